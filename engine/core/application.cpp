@@ -1,0 +1,243 @@
+#include "engine/core/application.h"
+
+#include <algorithm>
+
+#include "engine/core/core.h"
+#include "engine/core/log.h"
+#include "engine/core/statics.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+namespace {
+Application* g_current = nullptr;
+
+void ResetFlags() {
+    Application::isEditor = false;
+    Application::isDevelopmentBuild = false;
+    Application::internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    Application::targetFrameRate = -1;
+    Application::qualityLevel = 0;
+    Application::quitRequested = false;
+    Application::openedUrls.clear();
+    Application::backgroundRequests = 0;
+}
+}  // namespace
+
+bool Application::isEditor = false;
+bool Application::isDevelopmentBuild = false;
+NetworkReachability Application::internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+int Application::targetFrameRate = -1;
+int Application::qualityLevel = 0;
+bool Application::quitRequested = false;
+std::vector<std::string> Application::openedUrls;
+int Application::backgroundRequests = 0;
+
+Application::Application() {
+    if (g_current) throw Exception("an Application already exists");
+    g_current = this;
+    core_ = std::make_unique<detail::Core>();
+}
+
+Application::~Application() {
+    core_->Teardown();
+    // Services go newest first: a later service may lean on an earlier one.
+    while (!services_.empty()) services_.pop_back();
+    core_.reset();
+    Statics::ResetAll();
+    ResetFlags();
+    g_current = nullptr;
+}
+
+Application* Application::Current() { return g_current; }
+bool Application::isPlaying() { return g_current != nullptr; }
+
+void Application::Step() { core_->Step(); }
+void Application::StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) core_->Step();
+}
+void Application::SetFrameTime(double seconds) { core_->time.frameTime = seconds; }
+void Application::SetFrameClock(std::function<double()> clock) { core_->time.clock = std::move(clock); }
+void Application::AddHook(FrameHook hook, std::function<void()> work) {
+    core_->hooks[static_cast<size_t>(hook)].push_back(std::move(work));
+}
+
+namespace {
+template <class F>
+void ForEachComponent(detail::Core& core, F&& f) {
+    std::vector<Ref<Component>> all;
+    for (auto& s : core.scenes)
+        for (auto& root : s->roots)
+            root->VisitTree(true, [&](const GameObject& go) {
+                for (auto& c : go.components()) all.emplace_back(c.get());
+                return true;
+            });
+    for (auto& ref : all)
+        if (Component* c = ref.get()) f(*c);
+}
+}  // namespace
+
+void Application::SendPause(bool paused) {
+    ForEachComponent(*core_, [&](Component& c) {
+        if (c.isActiveAndEnabled()) Guard(c.TypeName(), [&] { c.OnApplicationPause(paused); });
+    });
+}
+
+void Application::Quit() {
+    quitRequested = true;
+    ForEachComponent(*core_, [&](Component& c) {
+        if (c.isActiveAndEnabled()) Guard(c.TypeName(), [&] { c.OnApplicationQuit(); });
+    });
+}
+
+// --- Time ------------------------------------------------------------------------------------
+
+namespace {
+detail::TimeState& T() { return detail::Core::Get().time; }
+}  // namespace
+
+float Time::deltaTime() {
+    auto& t = T();
+    return static_cast<float>(t.inFixedStep ? t.fixedDelta : t.delta);
+}
+float Time::unscaledDeltaTime() {
+    auto& t = T();
+    return static_cast<float>(t.inFixedStep ? t.fixedDelta : t.unscaledDelta);
+}
+float Time::fixedDeltaTime() { return static_cast<float>(T().fixedDelta); }
+void Time::SetFixedDeltaTime(float s) { T().fixedDelta = s > 0.0001f ? s : 0.0001f; }
+double Time::time() { return T().time; }
+double Time::unscaledTime() { return T().unscaledTime; }
+double Time::fixedTime() { return T().fixedTime; }
+double Time::realtimeSinceStartup() { return T().unscaledTime; }
+int64_t Time::frameCount() { return T().frame; }
+float Time::timeScale() { return static_cast<float>(T().timeScale); }
+void Time::SetTimeScale(float s) { T().timeScale = s < 0 ? 0 : s; }
+float Time::maximumDeltaTime() { return static_cast<float>(T().maximumDelta); }
+void Time::SetMaximumDeltaTime(float s) { T().maximumDelta = s; }
+bool Time::inFixedTimeStep() { return T().inFixedStep; }
+
+namespace detail {
+
+Core::Core() {
+    keptScene = NewScene("DontDestroyOnLoad");
+    activeScene = NewScene("");  // the unnamed first scene
+}
+
+Core::~Core() = default;
+
+void Core::RunHook(FrameHook hook) {
+    auto& list = hooks[static_cast<size_t>(hook)];
+    for (size_t i = 0; i < list.size(); ++i) Guard("Application", [&] { list[i](); });
+}
+
+// One frame. Each phase says why it stands where it does.
+void Core::Step() {
+    // 1. Time first: everything in the frame reads this frame's clock.
+    double unscaled = time.clock ? time.clock() : time.frameTime;
+    unscaled = std::clamp(unscaled, 0.0, time.maximumDelta);
+    ++time.frame;
+    time.unscaledDelta = unscaled;
+    time.delta = unscaled * time.timeScale;
+    time.unscaledTime += unscaled;
+    time.time += time.delta;
+    time.phase = 1;
+
+    // 2. Scene requests of the last frame complete at this boundary.
+    time.phase = 2;
+    CompleteSceneRequests();
+
+    // 3. Fixed steps catch up with scaled time; none at a time scale of 0.
+    time.phase = 3;
+    time.fixedAccumulator += time.delta;
+    while (time.fixedAccumulator >= time.fixedDelta - 1e-9) {
+        time.fixedAccumulator -= time.fixedDelta;
+        ++time.fixedStep;
+        time.fixedTime += time.fixedDelta;
+        time.inFixedStep = true;
+        RunPendingStarts();
+        const size_t n = frameList.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = frameList[i];
+            if (c && c->enabledState_ && c->started_) Guard(c->TypeName(), [&] { c->FixedUpdate(); });
+        }
+        RunHook(FrameHook::PhysicsStep);
+        RunHook(FrameHook::PhysicsCallbacks);
+        ResumeFixedWaits();
+        RunHook(FrameHook::FixedTweens);
+        time.inFixedStep = false;
+    }
+
+    // 4. Input and outside callbacks arrive before the game looks at them in Update.
+    time.phase = 4;
+    RunHook(FrameHook::Input);
+    RunHook(FrameHook::UIEvents);
+    RunHook(FrameHook::Callbacks);
+
+    // 5. Update, after the Starts of everything woken since the last pending-Start point.
+    time.phase = 5;
+    RunPendingStarts();
+    {
+        const size_t n = frameList.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = frameList[i];
+            if (c && c->enabledState_ && c->started_) Guard(c->TypeName(), [&] { c->Update(); });
+        }
+    }
+
+    // 6. Routines and delayed calls see this frame's Update results.
+    time.phase = 6;
+    ResumeFrameWaits();
+    FireInvocations();
+
+    // 7. Tweens, animators and particles move what Update decided.
+    time.phase = 7;
+    RunHook(FrameHook::Tweens);
+    RunHook(FrameHook::Animators);
+    RunHook(FrameHook::Particles);
+
+    // 8. LateUpdate sees everything moved (cameras follow here).
+    time.phase = 8;
+    {
+        const size_t n = frameList.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = frameList[i];
+            if (c && c->enabledState_ && c->started_) Guard(c->TypeName(), [&] { c->LateUpdate(); });
+        }
+    }
+    RunHook(FrameHook::LateTweens);
+
+    // 9. Draw the settled frame.
+    time.phase = 9;
+    RunHook(FrameHook::Draw);
+
+    // 10. End-of-frame routines, then removals last: anything destroyed during the frame was
+    // expected to live until now.
+    time.phase = 10;
+    ResumeEndOfFrameWaits();
+    ProcessRemovals();
+    time.phase = 0;
+}
+
+void Core::Teardown() {
+    // Everything goes the way a removal goes, kept scene included, so OnDestroy runs.
+    std::vector<int> handles;
+    for (auto& s : scenes) handles.push_back(s->handle);
+    for (int h : handles) {
+        if (SceneData* s = FindScene(h)) {
+            std::vector<Ref<GameObject>> roots;
+            for (auto& go : s->roots) roots.emplace_back(go.get());
+            for (auto& ref : roots)
+                if (GameObject* go = ref.get()) RemoveNow(go);
+        }
+    }
+    graveyard.clear();
+    for (uint32_t i = 0; i < routines.size(); ++i)
+        if (routines[i].used) Kill({i, routines[i].generation});
+    scenes.clear();
+    frameList.clear();
+    invocations.clear();
+}
+
+}  // namespace detail
+}  // namespace engine

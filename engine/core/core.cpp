@@ -1,0 +1,277 @@
+#include "engine/core/core.h"
+
+#include <algorithm>
+
+#include "engine/core/guard.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+
+namespace engine::detail {
+
+namespace {
+void Call(Component& c, void (Component::*callback)()) {
+    Guard(c.TypeName(), [&] { (c.*callback)(); });
+}
+}  // namespace
+
+Core& Core::Get() {
+    Application* app = Application::Current();
+    if (!app) throw Exception("no Application: create one before using objects, scenes or routines");
+    return app->core();
+}
+
+// --- objects ---------------------------------------------------------------------------------
+
+GameObject* Core::CreateObject(std::string name, Transform* parent) {
+    std::unique_ptr<GameObject> go(new GameObject());
+    go->SetName(std::move(name));
+    auto t = std::make_unique<Transform>();
+    t->gameObject_ = go.get();
+    go->transform_ = t.get();
+    go->components_.push_back(std::move(t));
+    GameObject* raw = go.get();
+    raw->activeInHierarchy_ = parent ? parent->gameObject()->activeInHierarchy_ : true;
+    int sceneHandle = buildScene ? buildScene : activeScene;
+    AttachTo(std::move(go), parent, sceneHandle);
+    if (buildDepth > 0) builtObjects.push_back(raw);
+    else if (raw->activeInHierarchy_) WakeTree(*raw);
+    return raw;
+}
+
+void Core::AttachTo(std::unique_ptr<GameObject> go, Transform* parent, int sceneHandle) {
+    go->transform_->parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(std::move(go));
+        return;
+    }
+    SceneData* scene = FindScene(sceneHandle);
+    if (!scene) scene = FindScene(activeScene);
+    go->sceneHandle_ = scene->handle;
+    scene->roots.push_back(std::move(go));
+}
+
+std::unique_ptr<GameObject> Core::Detach(GameObject& go) {
+    auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) -> std::unique_ptr<GameObject> {
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->get() == &go) {
+                auto owned = std::move(*it);
+                list.erase(it);
+                return owned;
+            }
+        return nullptr;
+    };
+    if (Transform* p = go.transform_->parent_) return take(p->children_);
+    if (SceneData* s = FindScene(go.sceneHandle_)) return take(s->roots);
+    return nullptr;
+}
+
+void Core::AttachComponent(GameObject& go, std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->gameObject_ = &go;
+    go.components_.push_back(std::move(c));
+    if (!go.woken_ || !go.activeInHierarchy_ || go.removing_) return;
+    raw->awoken_ = true;
+    if (raw->receivesFrameCallbacks_) {
+        raw->frameIndex_ = static_cast<int>(frameList.size());
+        frameList.push_back(raw);
+    }
+    Call(*raw, &Component::Awake);
+    if (raw->IsAlive()) UpdateEnabled(*raw);
+}
+
+void Core::WakeTree(GameObject& go) {
+    if (!go.activeInHierarchy_ || go.removing_ || !go.IsAlive()) return;
+    go.woken_ = true;
+    // Components added by an Awake are woken inside AddComponent; walk only the ones here now.
+    const size_t count = go.components_.size();
+    for (size_t i = 0; i < count && i < go.components_.size(); ++i) {
+        Component& c = *go.components_[i];
+        if (c.awoken_ || c.removing_) continue;
+        c.awoken_ = true;
+        if (c.receivesFrameCallbacks_) {
+            c.frameIndex_ = static_cast<int>(frameList.size());
+            frameList.push_back(&c);
+        }
+        Call(c, &Component::Awake);
+        if (!go.activeInHierarchy_) return;
+    }
+    for (size_t i = 0; i < count && i < go.components_.size(); ++i) UpdateEnabled(*go.components_[i]);
+    for (size_t i = 0; i < go.transform_->children_.size(); ++i) WakeTree(*go.transform_->children_[i]);
+}
+
+void Core::UpdateEnabled(Component& c) {
+    GameObject& go = *c.gameObject_;
+    const bool desired =
+        c.awoken_ && !c.removing_ && !go.removing_ && go.activeInHierarchy_ && c.BehaviourEnabled();
+    if (desired == c.enabledState_) return;
+    c.enabledState_ = desired;
+    if (desired) {
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            startQueue.push_back(Ref<Component>(&c));
+        }
+        Call(c, &Component::OnEnable);
+    } else {
+        Call(c, &Component::OnDisable);
+    }
+}
+
+void Core::RecomputeActive(GameObject& go, bool parentActive) {
+    go.activeInHierarchy_ = parentActive && go.activeSelf_;
+    for (auto& child : go.transform_->children_) RecomputeActive(*child, go.activeInHierarchy_);
+}
+
+void Core::OnActiveChanged(GameObject& go) {
+    Transform* parent = go.transform_->parent_;
+    const bool parentActive = !parent || parent->gameObject()->activeInHierarchy_;
+    const bool now = parentActive && go.activeSelf_;
+    if (now == go.activeInHierarchy_) return;
+    if (now) {
+        RecomputeActive(go, parentActive);
+        if (buildDepth == 0 || go.woken_) WakeTree(go);
+        return;
+    }
+    std::vector<Ref<GameObject>> affected;
+    go.VisitTree(false, [&](const GameObject& g) {
+        affected.emplace_back(const_cast<GameObject*>(&g));
+        return true;
+    });
+    RecomputeActive(go, parentActive);
+    for (auto& ref : affected) {
+        GameObject* g = ref.get();
+        if (!g) continue;
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component& c = *g->components_[i];
+            UpdateEnabled(c);
+            if (auto* b = dynamic_cast<Behaviour*>(&c)) StopOwner(*b);
+        }
+    }
+}
+
+void Core::RunPendingStarts() {
+    auto queue = std::move(startQueue);
+    startQueue.clear();
+    for (auto& ref : queue) {
+        Component* c = ref.get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->enabledState_) continue;
+        c->started_ = true;
+        Call(*c, &Component::Start);
+    }
+}
+
+void Core::RequestRemoval(Object* object, float delay) {
+    if (delay > 0) delayedRemovals.push_back({Ref<Object>(object), time.time + delay});
+    else removalQueue.push_back(Ref<Object>(object));
+}
+
+void Core::RemoveNow(Object* object) {
+    if (auto* c = dynamic_cast<Component*>(object)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Error("Destroying the transform component is not permitted. Destroy the game object instead.");
+            return;
+        }
+        if (c->removing_) return;
+        GameObject& go = *c->gameObject_;
+        if (c->enabledState_) {
+            c->enabledState_ = false;
+            Call(*c, &Component::OnDisable);
+        }
+        if (auto* b = dynamic_cast<Behaviour*>(c)) StopOwner(*b);
+        if (c->awoken_) Call(*c, &Component::OnDestroy);
+        c->removing_ = true;
+        if (c->frameIndex_ >= 0) frameList[c->frameIndex_] = nullptr;
+        c->frameIndex_ = -1;
+        c->ReleaseSlot();
+        for (auto it = go.components_.begin(); it != go.components_.end(); ++it)
+            if (it->get() == c) {
+                graveyard.push_back(std::move(*it));
+                go.components_.erase(it);
+                break;
+            }
+        return;
+    }
+    auto* go = dynamic_cast<GameObject*>(object);
+    if (!go) {
+        object->ReleaseSlot();  // a data asset: its owner frees the memory
+        return;
+    }
+    if (go->removing_) return;
+    std::vector<GameObject*> tree;
+    go->VisitTree(true, [&](const GameObject& g) {
+        tree.push_back(const_cast<GameObject*>(&g));
+        return true;
+    });
+    for (GameObject* g : tree) g->removing_ = true;
+    for (GameObject* g : tree)
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component& c = *g->components_[i];
+            if (c.enabledState_) {
+                c.enabledState_ = false;
+                Call(c, &Component::OnDisable);
+            }
+            if (auto* b = dynamic_cast<Behaviour*>(&c)) StopOwner(*b);
+        }
+    for (GameObject* g : tree)
+        for (size_t i = 0; i < g->components_.size(); ++i)
+            if (g->components_[i]->awoken_) Call(*g->components_[i], &Component::OnDestroy);
+    for (GameObject* g : tree) {
+        for (auto& c : g->components_) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopOwner(*b);  // started in OnDestroy
+            c->removing_ = true;
+            if (c->frameIndex_ >= 0) frameList[c->frameIndex_] = nullptr;
+            c->frameIndex_ = -1;
+            c->ReleaseSlot();
+        }
+        g->ReleaseSlot();
+    }
+    if (auto owned = Detach(*go)) graveyard.push_back(std::move(owned));
+}
+
+void Core::ProcessRemovals() {
+    for (size_t i = 0; i < delayedRemovals.size();) {
+        auto& d = delayedRemovals[i];
+        if (!d.object) {
+            delayedRemovals.erase(delayedRemovals.begin() + static_cast<long>(i));
+        } else if (time.time >= d.at - 1e-6) {
+            removalQueue.push_back(d.object);
+            delayedRemovals.erase(delayedRemovals.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    // OnDestroy may destroy more; those go in the same frame.
+    for (int round = 0; round < 64 && !removalQueue.empty(); ++round) {
+        auto queue = std::move(removalQueue);
+        removalQueue.clear();
+        for (auto& ref : queue)
+            if (Object* o = ref.get()) RemoveNow(o);
+    }
+    CompactFrameList();
+    graveyard.clear();
+}
+
+void Core::CompactFrameList() {
+    size_t out = 0;
+    for (size_t i = 0; i < frameList.size(); ++i) {
+        Component* c = frameList[i];
+        if (!c) continue;
+        c->frameIndex_ = static_cast<int>(out);
+        frameList[out++] = c;
+    }
+    frameList.resize(out);
+}
+
+BuildScope::BuildScope() { ++Core::Get().buildDepth; }
+
+BuildScope::~BuildScope() {
+    Core& core = Core::Get();
+    if (--core.buildDepth > 0) return;
+    auto built = std::move(core.builtObjects);
+    core.builtObjects.clear();
+    for (auto& ref : built)
+        if (GameObject* go = ref.get()) core.WakeTree(*go);
+}
+
+}  // namespace engine::detail

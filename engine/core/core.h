@@ -1,0 +1,171 @@
+#pragma once
+
+// The world behind the public engine API: scenes, wake order, removals, routines, delayed calls
+// and the frame clock. Engine modules may include it; game code never does.
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+
+namespace engine::detail {
+
+struct TimeState {
+    double unscaledDelta = 1.0 / 60.0;
+    double delta = 1.0 / 60.0;
+    double time = 0;
+    double unscaledTime = 0;
+    double fixedTime = 0;
+    double fixedDelta = 0.02;
+    double fixedAccumulator = 0;
+    double timeScale = 1;
+    double maximumDelta = 1.0 / 3.0;
+    int64_t frame = 0;
+    int64_t fixedStep = 0;
+    bool inFixedStep = false;
+    int phase = 0;  // the phase of the frame now running, 0 between frames
+    double frameTime = 1.0 / 60.0;
+    std::function<double()> clock;
+};
+
+struct SceneData {
+    int handle = 0;
+    std::string name;
+    std::vector<std::unique_ptr<GameObject>> roots;
+    bool unloading = false;
+};
+
+struct RoutineRecord {
+    uint32_t generation = 1;
+    bool used = false;
+    std::coroutine_handle<Routine::promise_type> root;
+    std::coroutine_handle<> resumePoint;
+    Ref<Behaviour> owner;
+    std::string ownerType;
+    RoutineGroup* group = nullptr;
+    std::shared_ptr<void> keep;
+    WaitSpec wait;
+    int64_t waitFrame = 0;
+    int64_t waitFixedStep = 0;
+    double waitTarget = 0;
+    int running = 0;
+    bool stopRequested = false;
+    std::vector<RoutineId> waiters;
+};
+
+struct Invocation {
+    Ref<Behaviour> target;
+    std::string method;
+    double at = 0;
+    double repeat = -1;
+};
+
+class Core {
+public:
+    Core();
+    ~Core();
+
+    static Core& Get();
+
+    // Frame.
+    TimeState time;
+    std::array<std::vector<std::function<void()>>, static_cast<size_t>(FrameHook::Count)> hooks;
+    void RunHook(FrameHook hook);
+    void Step();
+    void Teardown();
+
+    // Objects.
+    std::vector<Component*> frameList;
+    std::vector<Ref<Component>> startQueue;
+    std::vector<std::unique_ptr<Object>> graveyard;
+    std::vector<Ref<Object>> removalQueue;
+    struct DelayedRemoval {
+        Ref<Object> object;
+        double at;
+    };
+    std::vector<DelayedRemoval> delayedRemovals;
+    int buildDepth = 0;
+    std::vector<Ref<GameObject>> builtObjects;
+
+    GameObject* CreateObject(std::string name, Transform* parent);
+    void AttachComponent(GameObject& go, std::unique_ptr<Component> c);
+    void WakeTree(GameObject& go);
+    void UpdateEnabled(Component& c);
+    void OnActiveChanged(GameObject& go);
+    void RunPendingStarts();
+    void RequestRemoval(Object* object, float delay);
+    void RemoveNow(Object* object);
+    void ProcessRemovals();
+    void CompactFrameList();
+    std::unique_ptr<GameObject> Detach(GameObject& go);
+    void AttachTo(std::unique_ptr<GameObject> go, Transform* parent, int sceneHandle);
+    void RecomputeActive(GameObject& go, bool parentActive);
+
+    // Scenes.
+    std::vector<std::unique_ptr<SceneData>> scenes;  // load order; the kept scene first
+    int nextSceneHandle = 1;
+    int activeScene = 0;
+    int keptScene = 0;
+    int buildScene = 0;  // the scene whose builder is running
+    struct SceneRequest {
+        std::string name;
+        LoadSceneMode mode;
+        bool unload;
+    };
+    std::vector<SceneRequest> sceneRequests;
+    std::map<std::string, SceneManager::Builder> builders;
+    SceneManager::Source source;
+    Event<Scene, LoadSceneMode> sceneLoaded;
+    Event<Scene> sceneUnloaded;
+    SceneData* FindScene(int handle);
+    SceneData* FindScene(const std::string& name);
+    int NewScene(const std::string& name);
+    void CompleteSceneRequests();
+    void UnloadScene(int handle);
+    void LoadSceneNow(const std::string& name, LoadSceneMode mode);
+
+    // Routines.
+    std::deque<RoutineRecord> routines;
+    std::vector<uint32_t> freeRoutines;
+    std::vector<RoutineId> frameWaits;  // phase 6: next frame, seconds, conditions, ready
+    std::vector<RoutineId> fixedWaits;
+    std::vector<RoutineId> endOfFrameWaits;
+    RoutineRecord* Record(RoutineId id);
+    RoutineHandle Start(Behaviour& owner, Routine routine, RoutineGroup* group, std::shared_ptr<void> keep);
+    void Resume(RoutineId id);
+    void Stop(RoutineId id);
+    void Kill(RoutineId id);
+    void Finish(RoutineId id);
+    void BeginWait(RoutineId id, std::coroutine_handle<> at, WaitSpec spec);
+    void ResumeFrameWaits();
+    void ResumeFixedWaits();
+    void ResumeEndOfFrameWaits();
+    void StopGroup(RoutineGroup* group);
+    void StopOwner(Behaviour& owner);
+
+    // Delayed calls.
+    std::vector<Invocation> invocations;
+    void FireInvocations();
+};
+
+// Deferred waking for builds (scenes, templates): objects made inside wake when the outermost
+// scope ends, in the order they were made.
+class BuildScope {
+public:
+    BuildScope();
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/time.h"
+#include "tests/support/app_fixture.h"
+
+using engine::Ref;
+
+namespace {
+
+std::vector<std::string> journal;
+
+// Recorder whose journal is set before Awake runs: the constructor is the only earlier point.
+class Rec : public Recorder {
+public:
+    Rec() { journal = &::journal; }
+};
+
+class LifecycleTest : public AppFixture {
+protected:
+    LifecycleTest() { journal.clear(); }
+};
+
+TEST_F(LifecycleTest, AwakeAndOnEnableRunInsideAddComponentAndStartBeforeTheFirstUpdate) {
+    auto* go = MakeObject();
+    auto* r = go->AddComponent<Rec>();
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    EXPECT_FALSE(r->started());
+    journal.clear();
+    app->SetFrameTime(0.02);  // exactly one fixed step
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Start", "r:FixedUpdate", "r:Update", "r:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourWakesButGetsNoStartUntilEnabled) {
+    auto* go = MakeObject();
+    go->SetActive(false);
+    auto* r = go->AddComponent<Rec>();
+    r->SetEnabled(false);
+    EXPECT_TRUE(journal.empty());  // inactive objects do not wake
+    go->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake"}));
+    Step();
+    EXPECT_FALSE(r->started());
+    r->SetEnabled(true);
+    Step();
+    EXPECT_TRUE(r->started());
+    // The second frame at 1/60 s holds the first fixed step of 0.02 s.
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:FixedUpdate", "r:Update",
+                                                 "r:LateUpdate"}));
+}
+
+class Spawner : public engine::Behaviour {
+public:
+    Ref<Rec> spawned;
+    void Update() override {
+        if (!spawned) spawned = gameObject()->AddComponent<Rec>();
+    }
+};
+
+TEST_F(LifecycleTest, BehaviourMadeDuringUpdateStartsAtTheNextPendingStartPoint) {
+    app->SetFrameTime(0.01);  // frame 1 has no fixed step, frame 2 reaches 0.02 s
+    auto* go = MakeObject();
+    auto* s = go->AddComponent<Spawner>();
+    Step();
+    // Made in Update: no Update or LateUpdate in the frame it was made.
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    ASSERT_TRUE(s->spawned);
+    journal.clear();
+    Step();  // this frame holds a fixed step: Start comes at its head
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Start", "r:FixedUpdate", "r:Update", "r:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ParentDeactivationDisablesChildrenAndReactivationEnablesThem) {
+    auto* parent = MakeObject("parent");
+    auto* child = MakeObject("child", parent->transform());
+    auto* r = child->AddComponent<Rec>();
+    journal.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(r->isActiveAndEnabled());
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:OnDisable", "r:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyKeepsTheObjectAliveUntilTheEndOfTheFrame) {
+    auto* parent = MakeObject("parent");
+    auto* child = MakeObject("child", parent->transform());
+    child->AddComponent<Rec>();
+    Ref<engine::GameObject> parentRef(parent), childRef(child);
+    Ref<Rec> rec(child->GetComponent<Rec>());
+    Step();
+    journal.clear();
+    engine::Destroy(parent);
+    EXPECT_TRUE(parentRef);
+    EXPECT_EQ(parent->transform()->Find("child"), child->transform());
+    Step();
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(rec);
+    EXPECT_THROW((void)rec->started(), engine::Exception);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:FixedUpdate", "r:Update", "r:LateUpdate", "r:OnDisable",
+                                                 "r:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyWithDelayCountsScaledTime) {
+    auto* go = MakeObject();
+    Ref<engine::GameObject> ref(go);
+    engine::Destroy(go, 0.5f);
+    Step(29);
+    EXPECT_TRUE(ref);
+    engine::Time::SetTimeScale(0);
+    Step(100);
+    EXPECT_TRUE(ref);
+    engine::Time::SetTimeScale(1);
+    Step();
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
+    auto* go = MakeObject();
+    auto* r = go->AddComponent<Rec>();
+    engine::DestroyImmediate(r);
+    EXPECT_EQ(go->GetComponent<Rec>(), nullptr);
+    EXPECT_TRUE(go->IsAlive());
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:OnDisable", "r:OnDestroy"}));
+}
+
+class Thrower : public engine::Behaviour {
+public:
+    void Update() override { throw engine::Exception("broken"); }
+};
+class Counter : public engine::Behaviour {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+TEST_F(LifecycleTest, ExceptionInOneUpdateLeavesTheOthersRunning) {
+    MakeObject()->AddComponent<Thrower>();
+    auto* c = MakeObject()->AddComponent<Counter>();
+    Step(3);
+    EXPECT_EQ(c->updates, 3);
+    EXPECT_EQ(engine::Log::Count("Thrower: broken"), 3);
+}
+
+class AwakeFinder : public engine::Behaviour {
+public:
+    bool sawSibling = false;
+    void Awake() override { sawSibling = transform()->parent()->Find("second") != nullptr; }
+};
+
+TEST_F(LifecycleTest, LookupsFindDerivedAndExactTypesAndSkipInactiveOnRequest) {
+    auto* root = MakeObject("root");
+    auto* a = MakeObject("a", root->transform());
+    auto* b = MakeObject("b", a->transform());
+    b->AddComponent<Counter>();
+    EXPECT_NE(root->GetComponentInChildren<engine::Behaviour>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Rec>(), nullptr);
+    EXPECT_NE(b->GetComponentExact<Counter>(), nullptr);
+    EXPECT_EQ(b->GetComponentExact<engine::Behaviour>(), nullptr);
+    a->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Counter>(), nullptr);
+    EXPECT_NE(root->GetComponentInChildren<Counter>(true), nullptr);
+    EXPECT_EQ(b->GetComponentInParent<Counter>(), nullptr);
+    EXPECT_NE(b->GetComponentInParent<Counter>(true), nullptr);
+    EXPECT_EQ(root->transform()->Find("a/b"), b->transform());
+}
+
+class Invoked : public engine::Behaviour {
+public:
+    int calls = 0;
+    void Fire() { ++calls; }
+};
+
+TEST_F(LifecycleTest, InvokeFiresAfterScaledDelayEvenWhenDisabledAndCancelDropsIt) {
+    engine::Methods::Register<Invoked>("Fire", &Invoked::Fire);
+    auto* go = MakeObject();
+    auto* i = go->AddComponent<Invoked>();
+    i->Invoke("Fire", 0.5f);
+    i->SetEnabled(false);
+    go->SetActive(false);
+    Step(29);
+    EXPECT_EQ(i->calls, 0);
+    Step();
+    EXPECT_EQ(i->calls, 1);
+    i->Invoke("Fire", 0.1f);
+    EXPECT_TRUE(i->IsInvoking("Fire"));
+    i->CancelInvoke("Fire");
+    Step(20);
+    EXPECT_EQ(i->calls, 1);
+}
+
+TEST_F(LifecycleTest, TransformKeepsWorldPlacementWhenReparented) {
+    auto* a = MakeObject("a");
+    a->transform()->SetPosition({10, 0, 0});
+    a->transform()->SetEulerAngles({0, 90, 0});
+    auto* b = MakeObject("b");
+    b->transform()->SetPosition({10, 0, 5});
+    b->transform()->SetParent(a->transform(), true);
+    auto p = b->transform()->position();
+    EXPECT_NEAR(p.x, 10, 1e-4);
+    EXPECT_NEAR(p.z, 5, 1e-4);
+    auto local = b->transform()->localPosition();
+    EXPECT_NEAR(local.x, -5, 1e-4);  // a faces +x, so world +z is a's local -x
+    b->transform()->SetParent(nullptr, false);
+    EXPECT_NEAR(b->transform()->position().x, -5, 1e-4);
+    EXPECT_NEAR(a->transform()->forward().x, 1, 1e-5);
+}
+
+}  // namespace
