@@ -21,15 +21,23 @@ int64_t Clock::LocalSeconds() const {
     return now + UtcOffsetAt(now);
 }
 
-DateTime Clock::UtcNow() const { return DateTime::FromUnixSeconds(UnixSeconds()); }
-DateTime Clock::LocalNow() const { return DateTime::FromUnixSeconds(LocalSeconds()); }
+DateTime Clock::UtcNow() const {
+    return DateTime::FromUnixSeconds(UnixSeconds());
+}
+DateTime Clock::LocalNow() const {
+    return DateTime::FromUnixSeconds(LocalSeconds());
+}
 
 DateTime Clock::ToLocal(int64_t unixSeconds) const {
     return DateTime::FromUnixSeconds(unixSeconds + UtcOffsetAt(unixSeconds));
 }
 
-int Clock::WeekOfYear() const { return LocalNow().WeekOfYear(); }
-std::string Clock::LocalZoneName() const { return ZoneNameAt(UnixSeconds()); }
+int Clock::WeekOfYear() const {
+    return LocalNow().WeekOfYear();
+}
+std::string Clock::LocalZoneName() const {
+    return ZoneNameAt(UnixSeconds());
+}
 
 Clock& Clock::Current() {
     auto& clock = Installed();
@@ -37,7 +45,11 @@ Clock& Clock::Current() {
     return *clock;
 }
 
-void Clock::Install(std::unique_ptr<Clock> clock) { Installed() = std::move(clock); }
-void Clock::ResetToSystem() { Installed().reset(); }
+void Clock::Install(std::unique_ptr<Clock> clock) {
+    Installed() = std::move(clock);
+}
+void Clock::ResetToSystem() {
+    Installed().reset();
+}
 
 }  // namespace engine

@@ -7,7 +7,9 @@ namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
 
 // Mondays-first index (0..6) of 1 January of the date's year.
 int JanuaryFirstIndex(const DateTime& d) {
@@ -24,8 +26,10 @@ int WeekOneStart(const DateTime& d) {
 
 int WeeksInIsoYear(int year) {
     DateTime jan1 = DateTime::FromUnixSeconds(DateTime::ToUnixSeconds(year, 1, 1));
-    return jan1.dayOfWeek == DayOfWeek::Thursday || (IsLeapYear(year) && jan1.dayOfWeek == DayOfWeek::Wednesday) ? 53
-                                                                                                                 : 52;
+    return jan1.dayOfWeek == DayOfWeek::Thursday ||
+                   (IsLeapYear(year) && jan1.dayOfWeek == DayOfWeek::Wednesday)
+               ? 53
+               : 52;
 }
 
 DateTime LastDayOfPreviousYear(const DateTime& d) {
@@ -34,7 +38,9 @@ DateTime LastDayOfPreviousYear(const DateTime& d) {
 
 }  // namespace
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 DateTime DateTime::FromUnixSeconds(int64_t seconds) {
     using namespace std::chrono;
@@ -56,7 +62,11 @@ DateTime DateTime::FromUnixSeconds(int64_t seconds) {
 
 int64_t DateTime::ToUnixSeconds(int year, int month, int day, int hour, int minute, int second) {
     using namespace std::chrono;
-    sys_days first{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1};
+    // Months outside 1..12 run on into the neighbouring years.
+    int64_t monthIndex = static_cast<int64_t>(year) * 12 + (month - 1);
+    int64_t y = FloorDiv(monthIndex, 12);
+    unsigned m = static_cast<unsigned>(monthIndex - y * 12) + 1;
+    sys_days first{std::chrono::year{static_cast<int>(y)} / std::chrono::month{m} / 1};
     int64_t days = first.time_since_epoch().count() + (day - 1);
     return days * kSecondsPerDay + hour * 3600 + minute * 60 + second;
 }

@@ -7,11 +7,21 @@
 namespace engine {
 
 // Sunday first, numbered as the game's data and saves number them.
-enum class DayOfWeek : int { Sunday = 0, Monday = 1, Tuesday = 2, Wednesday = 3, Thursday = 4, Friday = 5, Saturday = 6 };
+enum class DayOfWeek : int {
+    Sunday = 0,
+    Monday = 1,
+    Tuesday = 2,
+    Wednesday = 3,
+    Thursday = 4,
+    Friday = 5,
+    Saturday = 6
+};
 ENGINE_ENUM_NAMES(DayOfWeek, Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday)
 
 // 0 for Monday .. 6 for Sunday: the order of a week that starts on Monday.
-constexpr int MondayFirstIndex(DayOfWeek day) { return (static_cast<int>(day) + 6) % 7; }
+constexpr int MondayFirstIndex(DayOfWeek day) {
+    return (static_cast<int>(day) + 6) % 7;
+}
 
 // An ISO 8601 week: the week-numbering year may differ from the calendar year in the first and
 // last days of January and December.
@@ -35,8 +45,8 @@ struct DateTime {
 
     // The date of Unix seconds read as UTC; add a zone's offset first for its local date.
     static DateTime FromUnixSeconds(int64_t seconds);
-    // Fields read as UTC (dayOfWeek and dayOfYear are ignored; a day past the month's end runs
-    // on into the next month).
+    // Fields read as UTC (dayOfWeek and dayOfYear are ignored; a day or month out of its range
+    // runs on into the next: month 13 is January of the next year, day 0 the previous month's last).
     static int64_t ToUnixSeconds(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
     int64_t ToUnixSeconds() const { return ToUnixSeconds(year, month, day, hour, minute, second); }
 

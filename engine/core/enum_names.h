@@ -91,12 +91,12 @@ std::vector<EnumEntry<E>> MakeTable(std::string_view list, std::initializer_list
 }  // namespace enum_detail
 }  // namespace engine
 
-#define ENGINE_ENUM_NAMES(Type, ...)                                                          \
-    inline std::span<const ::engine::EnumEntry<Type>> EnumNames(Type) {                       \
-        using enum Type;                                                                      \
-        static const std::vector<::engine::EnumEntry<Type>> table =                           \
-            ::engine::enum_detail::MakeTable<Type>(#__VA_ARGS__, {__VA_ARGS__});              \
-        return table;                                                                         \
+#define ENGINE_ENUM_NAMES(Type, ...)                                             \
+    inline std::span<const ::engine::EnumEntry<Type>> EnumNames(Type) {          \
+        using enum Type;                                                         \
+        static const std::vector<::engine::EnumEntry<Type>> table =              \
+            ::engine::enum_detail::MakeTable<Type>(#__VA_ARGS__, {__VA_ARGS__}); \
+        return table;                                                            \
     }
 
 #define ENGINE_ENUM_NAMES_FRIEND(Type, ...) friend ENGINE_ENUM_NAMES(Type, __VA_ARGS__)

@@ -15,7 +15,9 @@ namespace {
                     std::string(pattern) + "\"");
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 template <class V>
 std::string Components(const V& v, int count, std::string_view format, std::string_view fallback) {
@@ -30,11 +32,21 @@ std::string Components(const V& v, int count, std::string_view format, std::stri
 
 }  // namespace
 
-std::string FormatValue(const glm::vec2& v, std::string_view format) { return Components(v, 2, format, "F2"); }
-std::string FormatValue(const glm::vec3& v, std::string_view format) { return Components(v, 3, format, "F2"); }
-std::string FormatValue(const glm::vec4& v, std::string_view format) { return Components(v, 4, format, "F2"); }
-std::string FormatValue(const glm::ivec2& v, std::string_view format) { return Components(v, 2, format, ""); }
-std::string FormatValue(const glm::ivec3& v, std::string_view format) { return Components(v, 3, format, ""); }
+std::string FormatValue(const glm::vec2& v, std::string_view format) {
+    return Components(v, 2, format, "F2");
+}
+std::string FormatValue(const glm::vec3& v, std::string_view format) {
+    return Components(v, 3, format, "F2");
+}
+std::string FormatValue(const glm::vec4& v, std::string_view format) {
+    return Components(v, 4, format, "F2");
+}
+std::string FormatValue(const glm::ivec2& v, std::string_view format) {
+    return Components(v, 2, format, "");
+}
+std::string FormatValue(const glm::ivec3& v, std::string_view format) {
+    return Components(v, 3, format, "");
+}
 
 std::string FormatValue(const glm::quat& q, std::string_view format) {
     return Components(glm::vec4(q.x, q.y, q.z, q.w), 4, format, "F5");
@@ -42,10 +54,13 @@ std::string FormatValue(const glm::quat& q, std::string_view format) {
 
 namespace format_detail {
 
-void AppendEnum(std::string& out, std::optional<std::string_view> name, long long number, std::string_view format) {
+void AppendEnum(std::string& out, std::optional<std::string_view> name, long long number,
+                std::string_view format) {
     if (format.empty() || format == "G" || format == "g" || format == "F" || format == "f") {
-        if (name) out += *name;
-        else out += std::to_string(number);
+        if (name)
+            out += *name;
+        else
+            out += std::to_string(number);
     } else if (format[0] == 'D' || format[0] == 'd') {
         out += FormatNumber(number, format);
     } else {
@@ -119,8 +134,8 @@ std::string FormatArguments(std::string_view pattern, std::span<const Argument> 
 
         if (index >= arguments.size()) {
             throw Exception("Format: placeholder {" + std::to_string(index) + "} but " +
-                            std::to_string(arguments.size()) + " argument(s) given, in \"" + std::string(pattern) +
-                            "\"");
+                            std::to_string(arguments.size()) + " argument(s) given, in \"" +
+                            std::string(pattern) + "\"");
         }
         const Argument& argument = arguments[index];
         if (width == 0) {
@@ -129,7 +144,8 @@ std::string FormatArguments(std::string_view pattern, std::span<const Argument> 
         }
         std::string piece;
         argument.append(piece, argument.value, format);
-        size_t pad = static_cast<size_t>(width) > piece.size() ? static_cast<size_t>(width) - piece.size() : 0;
+        size_t pad =
+            static_cast<size_t>(width) > piece.size() ? static_cast<size_t>(width) - piece.size() : 0;
         if (!leftAligned) out.append(pad, ' ');
         out += piece;
         if (leftAligned) out.append(pad, ' ');

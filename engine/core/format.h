@@ -1,13 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
-#include <cstring>
+#include <glm/fwd.hpp>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-#include <glm/fwd.hpp>
 
 #include "engine/core/enum_names.h"
 #include "engine/core/number_format.h"
@@ -57,7 +56,8 @@ concept HasFormatValue = requires(const T& v) {
 template <class T>
 inline constexpr bool kUnsupported = false;
 
-void AppendEnum(std::string& out, std::optional<std::string_view> name, long long number, std::string_view format);
+void AppendEnum(std::string& out, std::optional<std::string_view> name, long long number,
+                std::string_view format);
 
 template <class T>
 void Append(std::string& out, const T& value, std::string_view format) {
@@ -66,14 +66,17 @@ void Append(std::string& out, const T& value, std::string_view format) {
     } else if constexpr (std::is_same_v<T, char>) {
         out += value;
     } else if constexpr (std::is_enum_v<T>) {
-        static_assert(NamedEnum<T>, "engine::Format: declare EnumNames for this enumeration (engine/core/enum_names.h)");
+        static_assert(NamedEnum<T>,
+                      "engine::Format: declare EnumNames for this enumeration (engine/core/enum_names.h)");
         AppendEnum(out, EnumName(value), static_cast<long long>(value), format);
     } else if constexpr (std::is_integral_v<T> || std::is_same_v<T, float> || std::is_same_v<T, double>) {
         out += FormatNumber(value, format);
     } else if constexpr (std::is_same_v<T, long double>) {
         out += FormatNumber(static_cast<double>(value), format);
-    } else if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>) {
-        out.append(value, strnlen(value, std::extent_v<T>));
+    } else if constexpr (std::is_array_v<T> &&
+                         std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>) {
+        // A char array is text up to its first NUL (a string literal's end), never past the array.
+        out.append(value, std::find(value, value + std::extent_v<T>, '\0'));
     } else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) {
         if (value) out += value;
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
@@ -83,7 +86,8 @@ void Append(std::string& out, const T& value, std::string_view format) {
     } else if constexpr (HasFormatValue<T>) {
         out += FormatValue(value);
     } else {
-        static_assert(kUnsupported<T>, "engine::Format: no text form for this type; declare FormatValue next to it");
+        static_assert(kUnsupported<T>,
+                      "engine::Format: no text form for this type; declare FormatValue next to it");
     }
 }
 

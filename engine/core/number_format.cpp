@@ -84,7 +84,7 @@ void Round(Decimal& d, int keep) {
     if (up) {
         while (!d.digits.empty() && d.digits.back() == '9') d.digits.pop_back();
         if (d.digits.empty()) {
-            d.digits = "1";
+            d.digits.push_back('1');  // every digit was a carried 9
             ++d.scale;
         } else {
             ++d.digits.back();
@@ -94,14 +94,16 @@ void Round(Decimal& d, int keep) {
 }
 
 char DigitAt(const Decimal& d, int index) {
-    return index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(index)] : '0';
+    return index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(index)]
+                                                                   : '0';
 }
 
 void AppendExponent(std::string& out, int exponent, char letter, int minDigits) {
     out += letter;
     out += exponent < 0 ? '-' : '+';
     std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
-    if (static_cast<int>(digits.size()) < minDigits) out.append(static_cast<size_t>(minDigits) - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < minDigits)
+        out.append(static_cast<size_t>(minDigits) - digits.size(), '0');
     out += digits;
 }
 
@@ -163,9 +165,12 @@ void AppendGeneral(std::string& out, const Decimal& d, int maxIntegerDigits, cha
 
 int DefaultMaxIntegerDigits(Kind kind) {
     switch (kind) {
-        case Kind::Single: return 7;
-        case Kind::Double: return 15;
-        default: return INT_MAX;
+        case Kind::Single:
+            return 7;
+        case Kind::Double:
+            return 15;
+        default:
+            return INT_MAX;
     }
 }
 
@@ -195,12 +200,12 @@ std::vector<std::string_view> SplitSections(std::string_view format) {
 }
 
 struct Layout {
-    int digitCount = 0;        // '0' and '#' placeholders
-    int decimalPos = -1;       // placeholders before the point
-    int firstZero = INT_MAX;   // index of the first '0'
-    int lastZero = 0;          // one past the last '0'
+    int digitCount = 0;       // '0' and '#' placeholders
+    int decimalPos = -1;      // placeholders before the point
+    int firstZero = INT_MAX;  // index of the first '0'
+    int lastZero = 0;         // one past the last '0'
     bool groups = false;
-    int scaleAdjust = 0;       // powers of ten from '%' and scaling commas
+    int scaleAdjust = 0;  // powers of ten from '%' and scaling commas
 };
 
 Layout Analyse(std::string_view section, std::string_view format) {
@@ -209,7 +214,9 @@ Layout Analyse(std::string_view section, std::string_view format) {
     for (size_t i = 0; i < section.size(); ++i) {
         char c = section[i];
         switch (c) {
-            case '#': ++l.digitCount; break;
+            case '#':
+                ++l.digitCount;
+                break;
             case '0':
                 if (l.firstZero == INT_MAX) l.firstZero = l.digitCount;
                 ++l.digitCount;
@@ -231,8 +238,12 @@ Layout Analyse(std::string_view section, std::string_view format) {
                     commaCount = 1;
                 }
                 break;
-            case '%': l.scaleAdjust += 2; break;
-            case '\\': ++i; break;
+            case '%':
+                l.scaleAdjust += 2;
+                break;
+            case '\\':
+                ++i;
+                break;
             case '\'':
             case '"': {
                 size_t close = section.find(c, i + 1);
@@ -245,22 +256,23 @@ Layout Analyse(std::string_view section, std::string_view format) {
                     (section[i + 1] == '0' || section[i + 1] == '+' || section[i + 1] == '-'))
                     Fail(format, "exponents in custom formats are not supported");
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     if (l.decimalPos < 0) l.decimalPos = l.digitCount;
     if (commaPos >= 0) {
-        if (commaPos == l.decimalPos) l.scaleAdjust -= commaCount * 3;
-        else l.groups = true;
+        if (commaPos == l.decimalPos)
+            l.scaleAdjust -= commaCount * 3;
+        else
+            l.groups = true;
     }
     return l;
 }
 
 std::string FormatCustom(const Decimal& number, std::string_view format) {
     std::vector<std::string_view> sections = SplitSections(format);
-    auto pick = [&](size_t n) {
-        return n < sections.size() && !sections[n].empty() ? n : size_t{0};
-    };
+    auto pick = [&](size_t n) { return n < sections.size() && !sections[n].empty() ? n : size_t{0}; };
     size_t section = pick(number.IsZero() ? 2 : number.negative ? 1 : 0);
     Decimal d;
     Layout l;
@@ -281,8 +293,8 @@ std::string FormatCustom(const Decimal& number, std::string_view format) {
     std::string out;
     int firstZero = l.firstZero < l.decimalPos ? l.decimalPos - l.firstZero : 0;
     int lastZero = l.lastZero > l.decimalPos ? l.decimalPos - l.lastZero : 0;
-    int digPos = std::max(d.scale, l.decimalPos);   // integer positions still to write
-    int adjust = d.scale - l.decimalPos;             // > 0: more integer digits than placeholders
+    int digPos = std::max(d.scale, l.decimalPos);  // integer positions still to write
+    int adjust = d.scale - l.decimalPos;           // > 0: more integer digits than placeholders
     size_t di = 0;
     bool pointWritten = false;
     auto put = [&](char c) {
@@ -322,7 +334,8 @@ std::string FormatCustom(const Decimal& number, std::string_view format) {
                     pointWritten = true;
                 }
                 break;
-            case ',': break;
+            case ',':
+                break;
             case '\\':
                 if (i + 1 < s.size()) out += s[++i];
                 break;
@@ -334,7 +347,9 @@ std::string FormatCustom(const Decimal& number, std::string_view format) {
                 i = end;
                 break;
             }
-            default: out += c; break;
+            default:
+                out += c;
+                break;
         }
     }
     return out;
@@ -349,8 +364,9 @@ std::string FormatDecimal(const Decimal& d, std::string_view format) {
         return out;
     }
     char letter = format[0];
-    bool standard = ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')) && format.size() <= 3 &&
-                    std::all_of(format.begin() + 1, format.end(), [](char c) { return c >= '0' && c <= '9'; });
+    bool standard =
+        ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')) && format.size() <= 3 &&
+        std::all_of(format.begin() + 1, format.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!standard) return FormatCustom(d, format);
 
     int precision = -1;
@@ -402,7 +418,8 @@ std::string FormatDecimal(const Decimal& d, std::string_view format) {
             }
             return out;
         }
-        default: Fail(format, "unknown standard format");
+        default:
+            Fail(format, "unknown standard format");
     }
 }
 
@@ -424,13 +441,19 @@ std::string FormatNumber(float value, std::string_view format) {
 }
 
 namespace number_detail {
-std::string FormatSigned(int64_t value, std::string_view format) { return FormatDecimal(FromSigned(value), format); }
+std::string FormatSigned(int64_t value, std::string_view format) {
+    return FormatDecimal(FromSigned(value), format);
+}
 std::string FormatUnsigned(uint64_t value, std::string_view format) {
     return FormatDecimal(FromUnsigned(value, false), format);
 }
 }  // namespace number_detail
 
-std::string ToString(float value) { return FormatNumber(value); }
-std::string ToString(double value) { return FormatNumber(value); }
+std::string ToString(float value) {
+    return FormatNumber(value);
+}
+std::string ToString(double value) {
+    return FormatNumber(value);
+}
 
 }  // namespace engine

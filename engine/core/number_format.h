@@ -38,10 +38,11 @@ std::string FormatUnsigned(uint64_t value, std::string_view format);
 }  // namespace number_detail
 
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-std::string FormatNumber(T value, std::string_view format = {}) {
-    if constexpr (std::is_signed_v<T>) return number_detail::FormatSigned(value, format);
-    else return number_detail::FormatUnsigned(value, format);
+requires(!std::same_as<T, bool>) std::string FormatNumber(T value, std::string_view format = {}) {
+    if constexpr (std::is_signed_v<T>)
+        return number_detail::FormatSigned(value, format);
+    else
+        return number_detail::FormatUnsigned(value, format);
 }
 
 // The shortest text that reads back to the same value, in the default layout above: 3, 0.3, 2.5.

@@ -9,13 +9,18 @@
 namespace engine {
 namespace {
 
-bool EarlierTime(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool EarlierTime(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 
 }  // namespace
 
-AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) : AnimationCurve(std::vector<Keyframe>(keys)) {}
+AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys)
+    : AnimationCurve(std::vector<Keyframe>(keys)) {}
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
+    SetKeys(std::move(keys));
+}
 
 void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
     std::stable_sort(keys.begin(), keys.end(), EarlierTime);
@@ -52,16 +57,19 @@ float AnimationCurve::Evaluate(float time) const {
     float s = (time - k0.time) / dt;
     float s2 = s * s, s3 = s2 * s;
     float m0 = k0.outTangent * dt, m1 = k1.inTangent * dt;
-    return (2.0f * s3 - 3.0f * s2 + 1.0f) * k0.value + (s3 - 2.0f * s2 + s) * m0 + (-2.0f * s3 + 3.0f * s2) * k1.value +
-           (s3 - s2) * m1;
+    return (2.0f * s3 - 3.0f * s2 + 1.0f) * k0.value + (s3 - 2.0f * s2 + s) * m0 +
+           (-2.0f * s3 + 3.0f * s2) * k1.value + (s3 - s2) * m1;
 }
 
-int AnimationCurve::AddKey(float time, float value) { return AddKey(Keyframe{time, value}); }
+int AnimationCurve::AddKey(float time, float value) {
+    return AddKey(Keyframe{time, value});
+}
 
 int AnimationCurve::AddKey(const Keyframe& key) {
     auto at = std::lower_bound(keys_.begin(), keys_.end(), key, EarlierTime);
     if (at != keys_.end() && at->time == key.time) return -1;
-    return static_cast<int>(keys_.insert(at, key) - keys_.begin());
+    auto inserted = keys_.insert(at, key);
+    return static_cast<int>(inserted - keys_.begin());
 }
 
 int AnimationCurve::MoveKey(int index, const Keyframe& key) {
@@ -69,10 +77,12 @@ int AnimationCurve::MoveKey(int index, const Keyframe& key) {
     Keyframe moved = key;
     float oldTime = keys_[static_cast<size_t>(index)].time;
     keys_.erase(keys_.begin() + index);
-    auto clash = std::find_if(keys_.begin(), keys_.end(), [&](const Keyframe& k) { return k.time == moved.time; });
+    auto clash =
+        std::find_if(keys_.begin(), keys_.end(), [&](const Keyframe& k) { return k.time == moved.time; });
     if (clash != keys_.end()) moved.time = oldTime;
     auto at = std::upper_bound(keys_.begin(), keys_.end(), moved, EarlierTime);
-    return static_cast<int>(keys_.insert(at, moved) - keys_.begin());
+    auto inserted = keys_.insert(at, moved);
+    return static_cast<int>(inserted - keys_.begin());
 }
 
 void AnimationCurve::RemoveKey(int index) {

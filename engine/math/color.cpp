@@ -52,8 +52,8 @@ std::string ToHtmlStringRGBA(const Color& c) {
 
 std::string FormatValue(const Color& c, std::string_view format) {
     if (format.empty()) format = "F3";
-    return "RGBA(" + FormatNumber(c.r, format) + ", " + FormatNumber(c.g, format) + ", " + FormatNumber(c.b, format) +
-           ", " + FormatNumber(c.a, format) + ")";
+    return "RGBA(" + FormatNumber(c.r, format) + ", " + FormatNumber(c.g, format) + ", " +
+           FormatNumber(c.b, format) + ", " + FormatNumber(c.a, format) + ")";
 }
 
 }  // namespace engine

@@ -16,7 +16,8 @@ struct Color {
     float a = 0.0f;
 
     constexpr Color() = default;
-    constexpr Color(float red, float green, float blue, float alpha = 1.0f) : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color(float red, float green, float blue, float alpha = 1.0f)
+        : r(red), g(green), b(blue), a(alpha) {}
     constexpr explicit Color(const Vector4& v) : r(v.x), g(v.y), b(v.z), a(v.w) {}
 
     static const Color white;
@@ -52,12 +53,16 @@ inline constexpr Color Color::magenta{1.0f, 0.0f, 1.0f, 1.0f};
 inline constexpr Color Color::gray{0.5f, 0.5f, 0.5f, 1.0f};
 inline constexpr Color Color::clear{0.0f, 0.0f, 0.0f, 0.0f};
 
-constexpr Color operator*(float f, const Color& c) { return c * f; }
+constexpr Color operator*(float f, const Color& c) {
+    return c * f;
+}
 
 constexpr Color LerpUnclamped(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-constexpr Color Lerp(const Color& a, const Color& b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+constexpr Color Lerp(const Color& a, const Color& b, float t) {
+    return LerpUnclamped(a, b, Clamp01(t));
+}
 
 // "#RGB", "#RRGGBB", "#RGBA" or "#RRGGBBAA" (the '#' optional, hex digits in either case).
 std::optional<Color> ParseHtmlColor(std::string_view text);

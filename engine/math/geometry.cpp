@@ -37,16 +37,22 @@ bool Bounds::Intersects(const Bounds& o) const {
     return lo.x <= ohi.x && hi.x >= olo.x && lo.y <= ohi.y && hi.y >= olo.y && lo.z <= ohi.z && hi.z >= olo.z;
 }
 
-void Bounds::Encapsulate(const Vector3& point) { SetMinMax(glm::min(min(), point), glm::max(max(), point)); }
+void Bounds::Encapsulate(const Vector3& point) {
+    SetMinMax(glm::min(min(), point), glm::max(max(), point));
+}
 
 void Bounds::Encapsulate(const Bounds& other) {
     Encapsulate(other.center - other.extents);
     Encapsulate(other.center + other.extents);
 }
 
-Vector3 Bounds::ClosestPoint(const Vector3& point) const { return glm::clamp(point, min(), max()); }
+Vector3 Bounds::ClosestPoint(const Vector3& point) const {
+    return glm::clamp(point, min(), max());
+}
 
-float Bounds::SqrDistance(const Vector3& point) const { return SqrMagnitude(point - ClosestPoint(point)); }
+float Bounds::SqrDistance(const Vector3& point) const {
+    return SqrMagnitude(point - ClosestPoint(point));
+}
 
 bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
     // Slabs: the ray is inside the box between its latest entry and earliest exit.

@@ -31,7 +31,9 @@ struct Plane {
     // True on the side the normal points to (a point on the plane is not).
     bool GetSide(const Vector3& point) const { return GetDistanceToPoint(point) > 0.0f; }
     bool SameSide(const Vector3& a, const Vector3& b) const { return GetSide(a) == GetSide(b); }
-    Vector3 ClosestPointOnPlane(const Vector3& point) const { return point - normal * GetDistanceToPoint(point); }
+    Vector3 ClosestPointOnPlane(const Vector3& point) const {
+        return point - normal * GetDistanceToPoint(point);
+    }
     Plane flipped() const { return Plane(-normal, -distance); }
 
     // Where the ray meets the plane. Sets enter to the distance along the ray, and returns true when

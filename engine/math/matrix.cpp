@@ -17,7 +17,9 @@ Vector3 MultiplyPoint(const Matrix4x4& m, const Vector3& point) {
     return Vector3(p) * w;
 }
 
-Vector3 MultiplyPoint3x4(const Matrix4x4& m, const Vector3& point) { return Vector3(m * Vector4(point, 1.0f)); }
+Vector3 MultiplyPoint3x4(const Matrix4x4& m, const Vector3& point) {
+    return Vector3(m * Vector4(point, 1.0f));
+}
 
 Vector3 MultiplyVector(const Matrix4x4& m, const Vector3& direction) {
     return Vector3(m * Vector4(direction, 0.0f));

@@ -1,7 +1,6 @@
 #include "engine/math/quaternion.h"
 
 #include <algorithm>
-
 #include <glm/mat3x3.hpp>
 
 namespace engine {
@@ -27,7 +26,9 @@ Quaternion Euler(float x, float y, float z) {
     return AngleAxis(y, Vector3Up) * AngleAxis(x, Vector3Right) * AngleAxis(z, Vector3Forward);
 }
 
-Quaternion Euler(const Vector3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+Quaternion Euler(const Vector3& degrees) {
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 
 Vector3 EulerAngles(const Quaternion& rotation) {
     Quaternion q = Normalize(rotation);
@@ -81,7 +82,9 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     return Normalize(glm::quat_cast(glm::mat3(right, trueUp, f)));
 }
 
-float Dot(const Quaternion& a, const Quaternion& b) { return glm::dot(a, b); }
+float Dot(const Quaternion& a, const Quaternion& b) {
+    return glm::dot(a, b);
+}
 
 Quaternion Normalize(const Quaternion& q) {
     float length = std::sqrt(glm::dot(q, q));
@@ -89,7 +92,9 @@ Quaternion Normalize(const Quaternion& q) {
     return q / length;
 }
 
-Quaternion Inverse(const Quaternion& q) { return glm::inverse(q); }
+Quaternion Inverse(const Quaternion& q) {
+    return glm::inverse(q);
+}
 
 Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
     Quaternion end = b;
@@ -104,14 +109,18 @@ Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
     return Normalize(a * (std::sin((1.0f - t) * theta) / sinTheta) + end * (std::sin(t * theta) / sinTheta));
 }
 
-Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
+    return SlerpUnclamped(a, b, Clamp01(t));
+}
 
 Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
     Quaternion end = glm::dot(a, b) < 0.0f ? -b : b;
     return Normalize(a * (1.0f - t) + end * t);
 }
 
-Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
+    return LerpUnclamped(a, b, Clamp01(t));
+}
 
 float Angle(const Quaternion& a, const Quaternion& b) {
     float d = std::min(std::fabs(glm::dot(a, b)), 1.0f);
@@ -122,8 +131,8 @@ float Angle(const Quaternion& a, const Quaternion& b) {
 
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta) {
     float angle = Angle(from, to);
-    if (angle == 0.0f) return to;
-    return SlerpUnclamped(from, to, std::min(1.0f, maxDegreesDelta / angle));
+    if (angle == 0.0f || maxDegreesDelta >= angle) return to;
+    return SlerpUnclamped(from, to, maxDegreesDelta / angle);
 }
 
 }  // namespace engine

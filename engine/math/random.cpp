@@ -46,12 +46,18 @@ uint32_t Below(uint32_t span) {
 }
 
 // [-1, 1] on each axis.
-float Signed() { return Random::value() * 2.0f - 1.0f; }
+float Signed() {
+    return Random::value() * 2.0f - 1.0f;
+}
 
 }  // namespace
 
-void Random::InitState(int seed) { Current() = Seeded(seed); }
-Random::State Random::state() { return Current(); }
+void Random::InitState(int seed) {
+    Current() = Seeded(seed);
+}
+Random::State Random::state() {
+    return Current();
+}
 void Random::SetState(const State& state) {
     Current() = state;
     if ((state.x | state.y | state.z | state.w) == 0) Current().w = 1;

@@ -20,7 +20,9 @@ float MoveTowards(float current, float target, float maxDelta) {
     return current + Sign(target - current) * maxDelta;
 }
 
-float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 
 float PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
@@ -33,7 +35,9 @@ float DeltaAngle(float current, float target) {
     return delta;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float MoveTowardsAngle(float current, float target, float maxDelta) {
     float delta = DeltaAngle(current, target);
@@ -47,7 +51,8 @@ float SmoothStep(float from, float to, float t) {
     return to * t + from * (1.0f - t);
 }
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime) {
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                 float deltaTime) {
     // Without time nothing moves; the overshoot test below would divide by zero.
     if (!(deltaTime > 0.0f)) return current;
     smoothTime = std::max(0.0001f, smoothTime);
@@ -75,9 +80,17 @@ bool Approximately(float a, float b) {
 }
 
 // The default rounding mode rounds halves to even; nothing in the game changes it.
-float Round(float f) { return std::nearbyint(f); }
-int RoundToInt(float f) { return ToIntSaturated(std::nearbyint(f)); }
-int FloorToInt(float f) { return ToIntSaturated(std::floor(f)); }
-int CeilToInt(float f) { return ToIntSaturated(std::ceil(f)); }
+float Round(float f) {
+    return std::nearbyint(f);
+}
+int RoundToInt(float f) {
+    return ToIntSaturated(std::nearbyint(f));
+}
+int FloorToInt(float f) {
+    return ToIntSaturated(std::floor(f));
+}
+int CeilToInt(float f) {
+    return ToIntSaturated(std::ceil(f));
+}
 
 }  // namespace engine

@@ -49,7 +49,9 @@ Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
     return v - planeNormal * glm::dot(v, planeNormal) / sqrLength;
 }
 
-Vector3 Reflect(const Vector3& v, const Vector3& normal) { return v - 2.0f * glm::dot(normal, v) * normal; }
+Vector3 Reflect(const Vector3& v, const Vector3& normal) {
+    return v - 2.0f * glm::dot(normal, v) * normal;
+}
 
 float Angle(const Vector3& from, const Vector3& to) {
     return AngleBetween(glm::dot(from, to), SqrMagnitude(from) * SqrMagnitude(to));

@@ -38,7 +38,9 @@ template <glm::length_t N>
 float Dot(const VectorN<N>& a, const VectorN<N>& b) {
     return glm::dot(a, b);
 }
-inline Vector3 Cross(const Vector3& a, const Vector3& b) { return glm::cross(a, b); }
+inline Vector3 Cross(const Vector3& a, const Vector3& b) {
+    return glm::cross(a, b);
+}
 
 template <glm::length_t N>
 float SqrMagnitude(const VectorN<N>& v) {
@@ -74,7 +76,8 @@ template <glm::length_t N>
 VectorN<N> MoveTowards(const VectorN<N>& current, const VectorN<N>& target, float maxDistanceDelta) {
     VectorN<N> delta = target - current;
     float sqrDistance = SqrMagnitude(delta);
-    if (sqrDistance == 0.0f || (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
+    if (sqrDistance == 0.0f ||
+        (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
         return target;
     return current + delta / std::sqrt(sqrDistance) * maxDistanceDelta;
 }

@@ -4,8 +4,8 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <string>
@@ -233,7 +233,8 @@ TEST(FormatTest, MalformedPatternsAndMissingArgumentsThrowNamingThePattern) {
         {[] { Format("{0:X}", sample::LocationKey::LOCATION_1); }, "takes no format \"X\""},
         {[] { Format("{0:0.0E+0}", 1.0); }, "exponents in custom formats are not supported"},
     };
-    for (const Bad& c : cases) EXPECT_NE(ErrorOf(c.call).find(c.mentions), std::string::npos) << ErrorOf(c.call);
+    for (const Bad& c : cases)
+        EXPECT_NE(ErrorOf(c.call).find(c.mentions), std::string::npos) << ErrorOf(c.call);
 }
 
 }  // namespace
