@@ -142,12 +142,12 @@ std::string FormatArguments(std::string_view pattern, std::span<const Argument> 
             argument.append(out, argument.value, format);
             continue;
         }
-        std::string piece;
-        argument.append(piece, argument.value, format);
+        std::string text;
+        argument.append(text, argument.value, format);
         size_t pad =
-            static_cast<size_t>(width) > piece.size() ? static_cast<size_t>(width) - piece.size() : 0;
+            static_cast<size_t>(width) > text.size() ? static_cast<size_t>(width) - text.size() : 0;
         if (!leftAligned) out.append(pad, ' ');
-        out += piece;
+        out += text;
         if (leftAligned) out.append(pad, ' ');
     }
     return out;
