@@ -105,7 +105,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
     lastPressWasDrag_ = true;
     dragging_ = true;
     pointerStartLocal_ = Vector2(0, 0);
-    RectTransformUtility::ScreenPointToLocalPointInRectangle(*view(), data.position, data.pressEventCamera(),
+    // From the press, not from where the drag threshold was crossed: the content stays under the finger.
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(*view(), data.pressPosition, data.pressEventCamera(),
                                                              pointerStartLocal_);
     contentStart_ = c->anchoredPosition();
 }
