@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,12 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_screen.h"
 #include "tests/support/app_fixture.h"
+
+namespace engine {
+inline void PrintTo(const Rect& r, std::ostream* os) {
+    *os << "Rect(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")";
+}
+}  // namespace engine
 
 // A 1000 x 1000 screen; canvases without a scaler, so canvas units are screen pixels.
 class UIFixture : public AppFixture {
