@@ -43,7 +43,9 @@ AudioState& S() {
     return state;
 }
 
-double Now() { return Application::Current() ? Time::realtimeSinceStartup() : 0.0; }
+double Now() {
+    return Application::Current() ? Time::realtimeSinceStartup() : 0.0;
+}
 
 void DropFinished() {
     const double now = Now();
@@ -93,7 +95,8 @@ public:
         Expect(j.is_number_integer(), j, where, "an integer");
         return j.get<int>();
     }
-    void OnlyMembers(const nlohmann::json& j, const std::string& where, std::initializer_list<const char*> allowed) const {
+    void OnlyMembers(const nlohmann::json& j, const std::string& where,
+                     std::initializer_list<const char*> allowed) const {
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool known = false;
             for (const char* a : allowed) known = known || it.key() == a;
@@ -115,7 +118,9 @@ void AudioManager::AddPlaylist(Playlist playlist) {
     std::string name = playlist.name;
     S().playlists[name] = std::move(playlist);
 }
-void AudioManager::AddBus(const std::string& name) { S().buses.insert(name); }
+void AudioManager::AddBus(const std::string& name) {
+    S().buses.insert(name);
+}
 
 void AudioManager::LoadFile(const std::filesystem::path& file) {
     const std::string name = file.generic_string();
@@ -143,7 +148,8 @@ void AudioManager::LoadFile(const std::filesystem::path& file) {
             const std::string where = "buses[" + std::to_string(i) + "]";
             std::string bus = r.String(list[i], where);
             if (bus.empty()) r.Fail(where, "empty bus name");
-            if (!buses.insert(bus).second && !S().buses.count(bus)) r.Fail(where, "duplicate bus \"" + bus + "\"");
+            if (!buses.insert(bus).second && !S().buses.count(bus))
+                r.Fail(where, "duplicate bus \"" + bus + "\"");
         }
     }
     std::set<std::string> seen;
@@ -159,10 +165,12 @@ void AudioManager::LoadFile(const std::filesystem::path& file) {
             SoundGroup g;
             g.name = r.String(e["name"], where + ".name");
             if (g.name.empty()) r.Fail(where + ".name", "empty name");
-            if (!seen.insert(g.name).second) r.Fail(where + ".name", "duplicate sound group \"" + g.name + "\"");
+            if (!seen.insert(g.name).second)
+                r.Fail(where + ".name", "duplicate sound group \"" + g.name + "\"");
             if (e.contains("bus")) {
                 g.bus = r.String(e["bus"], where + ".bus");
-                if (!g.bus.empty() && !buses.count(g.bus)) r.Fail(where + ".bus", "undeclared bus \"" + g.bus + "\"");
+                if (!g.bus.empty() && !buses.count(g.bus))
+                    r.Fail(where + ".bus", "undeclared bus \"" + g.bus + "\"");
             }
             if (e.contains("duration")) {
                 g.duration = r.Number(e["duration"], where + ".duration");
@@ -214,14 +222,19 @@ void AudioManager::Reset() {
     S().output = output;
 }
 
-bool AudioManager::SoundGroupExists(const std::string& group) { return S().groups.count(group) > 0; }
-bool AudioManager::PlaylistExists(const std::string& playlist) { return S().playlists.count(playlist) > 0; }
+bool AudioManager::SoundGroupExists(const std::string& group) {
+    return S().groups.count(group) > 0;
+}
+bool AudioManager::PlaylistExists(const std::string& playlist) {
+    return S().playlists.count(playlist) > 0;
+}
 
 bool AudioManager::PlaySound(const std::string& group, float volume) {
     auto& s = S();
     auto it = s.groups.find(group);
     if (it == s.groups.end()) {
-        if (s.warnedUnknown.insert(group).second) Log::Warning("AudioManager: no sound group \"" + group + "\"");
+        if (s.warnedUnknown.insert(group).second)
+            Log::Warning("AudioManager: no sound group \"" + group + "\"");
         Record(AudioAction::PlaySound, group, volume, false);
         return false;
     }
@@ -270,7 +283,9 @@ bool AudioManager::ChangePlaylistByName(const std::string& playlist) {
     return true;
 }
 
-const std::string& AudioManager::currentPlaylist() { return S().playlist; }
+const std::string& AudioManager::currentPlaylist() {
+    return S().playlist;
+}
 
 void AudioManager::MuteAllPlaylists() {
     Record(AudioAction::MuteAllPlaylists, "");
@@ -282,8 +297,12 @@ void AudioManager::UnmuteAllPlaylists() {
     S().playlistsMuted = false;
     NotifyMusic();
 }
-bool AudioManager::playlistsMuted() { return S().playlistsMuted; }
-float AudioManager::playlistMasterVolume() { return S().playlistVolume; }
+bool AudioManager::playlistsMuted() {
+    return S().playlistsMuted;
+}
+float AudioManager::playlistMasterVolume() {
+    return S().playlistVolume;
+}
 void AudioManager::SetPlaylistMasterVolume(float volume) {
     volume = std::clamp(volume, 0.0f, 1.0f);
     Record(AudioAction::SetPlaylistMasterVolume, "", volume);
@@ -303,7 +322,9 @@ void AudioManager::UnmuteBus(const std::string& bus) {
     Record(AudioAction::UnmuteBus, bus, 1.0f, S().buses.count(bus) > 0);
     S().mutedBuses.erase(bus);
 }
-bool AudioManager::IsBusMuted(const std::string& bus) { return S().mutedBuses.count(bus) > 0; }
+bool AudioManager::IsBusMuted(const std::string& bus) {
+    return S().mutedBuses.count(bus) > 0;
+}
 
 void AudioManager::MuteEverything() {
     Record(AudioAction::MuteEverything, "");
@@ -315,10 +336,16 @@ void AudioManager::UnmuteEverything() {
     S().everythingMuted = false;
     NotifyMusic();
 }
-bool AudioManager::everythingMuted() { return S().everythingMuted; }
+bool AudioManager::everythingMuted() {
+    return S().everythingMuted;
+}
 
-const std::vector<AudioRecord>& AudioManager::Records() { return S().records; }
-void AudioManager::ClearRecords() { S().records.clear(); }
+const std::vector<AudioRecord>& AudioManager::Records() {
+    return S().records;
+}
+void AudioManager::ClearRecords() {
+    S().records.clear();
+}
 std::vector<std::string> AudioManager::PlayedSounds() {
     std::vector<std::string> out;
     for (auto& r : S().records)
@@ -326,6 +353,8 @@ std::vector<std::string> AudioManager::PlayedSounds() {
     return out;
 }
 
-void AudioManager::SetOutput(AudioOutput* output) { S().output = output; }
+void AudioManager::SetOutput(AudioOutput* output) {
+    S().output = output;
+}
 
 }  // namespace engine

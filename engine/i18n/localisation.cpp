@@ -46,7 +46,9 @@ std::map<std::string, std::string> Parse(const std::string& json, const std::str
     return out;
 }
 
-std::filesystem::path FileOf(const std::string& language) { return S().folder / (language + ".json"); }
+std::filesystem::path FileOf(const std::string& language) {
+    return S().folder / (language + ".json");
+}
 
 std::map<std::string, std::string> ReadFile(const std::string& language) {
     const auto path = FileOf(language);
@@ -79,7 +81,9 @@ void Localisation::SetFolder(const std::filesystem::path& folder) {
     s.texts.clear();
 }
 
-std::filesystem::path Localisation::folder() { return S().folder; }
+std::filesystem::path Localisation::folder() {
+    return S().folder;
+}
 
 void Localisation::SetLanguage(const std::string& language) {
     auto texts = ReadFile(language);
@@ -90,9 +94,12 @@ void Localisation::SetLanguage(const std::string& language) {
     s.loadFailed = false;
 }
 
-const std::string& Localisation::CurrentLanguage() { return S().language; }
+const std::string& Localisation::CurrentLanguage() {
+    return S().language;
+}
 
-void Localisation::LoadLanguage(const std::string& language, const std::string& json, const std::string& source) {
+void Localisation::LoadLanguage(const std::string& language, const std::string& json,
+                                const std::string& source) {
     auto texts = Parse(json, source);
     auto& s = S();
     s.language = language;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <set>
-#include <utility>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/application.h"
 #include "engine/core/exception.h"
@@ -94,14 +94,22 @@ public:
     // False when the event must wait for the next frame (its object already changed this frame).
     bool ApplyOne(const Queued& e) {
         switch (e.kind) {
-        case Kind::Touch: return ApplyTouch(e);
-        case Kind::Key: return ApplySwitch(keys, e.id, e.down);
-        case Kind::MouseButton:
-            mousePosition = e.position;
-            return ApplySwitch(mouse, e.id, e.down);
-        case Kind::MouseMove: mousePosition = e.position; return true;
-        case Kind::Scroll: scroll += e.position; return true;
-        case Kind::Gyro: gyro.Apply(e.attitude, e.acceleration); return true;
+            case Kind::Touch:
+                return ApplyTouch(e);
+            case Kind::Key:
+                return ApplySwitch(keys, e.id, e.down);
+            case Kind::MouseButton:
+                mousePosition = e.position;
+                return ApplySwitch(mouse, e.id, e.down);
+            case Kind::MouseMove:
+                mousePosition = e.position;
+                return true;
+            case Kind::Scroll:
+                scroll += e.position;
+                return true;
+            case Kind::Gyro:
+                gyro.Apply(e.attitude, e.acceleration);
+                return true;
         }
         return true;
     }
@@ -172,7 +180,9 @@ public:
     }
 };
 
-InputState* State() { return Application::FindService<InputState>(); }
+InputState* State() {
+    return Application::FindService<InputState>();
+}
 InputState& MakeState() {
     if (!Application::Current()) throw Exception("Input: no running Application to queue input for");
     return Application::Service<InputState>();
@@ -181,7 +191,9 @@ InputState& MakeState() {
 const std::vector<Touch> kNoTouches;
 Gyroscope g_idleGyro;
 
-bool ValidButton(int b) { return b >= 0 && b <= 2; }
+bool ValidButton(int b) {
+    return b >= 0 && b <= 2;
+}
 
 }  // namespace
 
@@ -207,12 +219,16 @@ bool Input::multiTouchEnabled() {
     auto* s = State();
     return s ? s->multiTouch : true;
 }
-void Input::SetMultiTouchEnabled(bool enabled) { MakeState().multiTouch = enabled; }
+void Input::SetMultiTouchEnabled(bool enabled) {
+    MakeState().multiTouch = enabled;
+}
 bool Input::simulateMouseWithTouches() {
     auto* s = State();
     return s ? s->simulateMouse : true;
 }
-void Input::SetSimulateMouseWithTouches(bool enabled) { MakeState().simulateMouse = enabled; }
+void Input::SetSimulateMouseWithTouches(bool enabled) {
+    MakeState().simulateMouse = enabled;
+}
 
 bool Input::GetMouseButton(int button) {
     auto* s = State();

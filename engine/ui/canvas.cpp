@@ -7,9 +7,13 @@
 
 namespace engine {
 
-Canvas::Canvas() { receivesFrameCallbacks_ = false; }
+Canvas::Canvas() {
+    receivesFrameCallbacks_ = false;
+}
 
-void Canvas::Awake() { rectTransform(); }
+void Canvas::Awake() {
+    rectTransform();
+}
 
 Component* Canvas::eventCamera() const {
     Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
@@ -47,7 +51,9 @@ float Canvas::scaleFactor() {
     return scaler->ComputeScale(UIScreen::size());
 }
 
-Rect Canvas::pixelRect() { return Rect(Vector2(0, 0), UIScreen::size()); }
+Rect Canvas::pixelRect() {
+    return Rect(Vector2(0, 0), UIScreen::size());
+}
 
 bool Canvas::isDrawn() const {
     for (const Canvas* c = this; c; c = c->parentCanvas())
@@ -55,7 +61,9 @@ bool Canvas::isDrawn() const {
     return true;
 }
 
-RectTransform* Canvas::rectTransform() { return RectTransform::Of(*gameObject()); }
+RectTransform* Canvas::rectTransform() {
+    return RectTransform::Of(*gameObject());
+}
 
 Canvas* Canvas::Of(const GameObject& object) {
     for (const GameObject* go = &object; go; go = go->ParentObject())

@@ -12,7 +12,11 @@ std::unique_ptr<CanvasCameraBridge>& Slot() {
 }
 }  // namespace
 
-void CanvasCameraBridge::Install(std::unique_ptr<CanvasCameraBridge> bridge) { Slot() = std::move(bridge); }
-const CanvasCameraBridge* CanvasCameraBridge::Current() { return Slot().get(); }
+void CanvasCameraBridge::Install(std::unique_ptr<CanvasCameraBridge> bridge) {
+    Slot() = std::move(bridge);
+}
+const CanvasCameraBridge* CanvasCameraBridge::Current() {
+    return Slot().get();
+}
 
 }  // namespace engine

@@ -24,8 +24,8 @@ public:
     virtual Vector3 WorldToScreenPoint(const Component& camera, const Vector3& world) const = 0;
     // Where a screen-space-camera canvas stands: in front of the camera at planeDistance, scaled
     // so that one canvas unit covers `scaleFactor` pixels. False leaves the canvas in pixel space.
-    virtual bool PlaceCanvas(const Component& camera, float planeDistance, float scaleFactor, Vector3& position,
-                             Quaternion& rotation, float& worldScale) const = 0;
+    virtual bool PlaceCanvas(const Component& camera, float planeDistance, float scaleFactor,
+                             Vector3& position, Quaternion& rotation, float& worldScale) const = 0;
 
     static void Install(std::unique_ptr<CanvasCameraBridge> bridge);
     // Null when none is installed. Reset between tests.

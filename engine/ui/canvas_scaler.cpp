@@ -11,9 +11,12 @@ float CanvasScaler::ComputeScale(Vector2 screen) const {
     const float sx = std::max(screen.x, 1.0f) / ref.x;
     const float sy = std::max(screen.y, 1.0f) / ref.y;
     switch (screenMatchMode_) {
-    case ScreenMatchMode::Expand: return std::min(sx, sy);
-    case ScreenMatchMode::Shrink: return std::max(sx, sy);
-    case ScreenMatchMode::MatchWidthOrHeight: break;
+        case ScreenMatchMode::Expand:
+            return std::min(sx, sy);
+        case ScreenMatchMode::Shrink:
+            return std::max(sx, sy);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
     }
     // Blending in log space keeps a half-way match fair to both axes.
     const float m = std::clamp(matchWidthOrHeight_, 0.0f, 1.0f);

@@ -23,7 +23,9 @@ EventSystem* EventSystem::current() {
     return &Application::Service<EventSystem>();
 }
 
-std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const { return UISystem::RaycastAll(screenPoint); }
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
+    return UISystem::RaycastAll(screenPoint);
+}
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     for (auto& [id, data] : pointers_)
@@ -88,7 +90,8 @@ void EventSystem::Process() {
         data.position = Vector2(mouse.x, mouse.y);
         data.scrollDelta = scroll;
         data.pointerCurrentRaycast = UISystem::RaycastTop(data.position);
-        ExecuteEvents::ExecuteHierarchy(data.pointerCurrentRaycast.gameObject.get(), data, ExecuteEvents::scrollHandler);
+        ExecuteEvents::ExecuteHierarchy(data.pointerCurrentRaycast.gameObject.get(), data,
+                                        ExecuteEvents::scrollHandler);
     }
 }
 
@@ -106,8 +109,10 @@ void EventSystem::Press(PointerEventData& data, GameObject* over) {
     GameObject* pressed = ExecuteEvents::ExecuteHierarchy(over, data, ExecuteEvents::pointerDownHandler);
     if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
     const double now = Time::unscaledTime();
-    if (pressed && pressed == data.lastPress.get() && now - data.clickTime < kDoubleClickSeconds) ++data.clickCount;
-    else data.clickCount = 1;
+    if (pressed && pressed == data.lastPress.get() && now - data.clickTime < kDoubleClickSeconds)
+        ++data.clickCount;
+    else
+        data.clickCount = 1;
     data.clickTime = now;
     data.pointerPress = pressed;
     data.rawPointerPress = over;
@@ -118,7 +123,9 @@ void EventSystem::Press(PointerEventData& data, GameObject* over) {
         ExecuteEvents::Execute(drag, data, ExecuteEvents::initializePotentialDrag);
 }
 
-void EventSystem::Move(PointerEventData& data, GameObject* over) { EnterExit(data, over); }
+void EventSystem::Move(PointerEventData& data, GameObject* over) {
+    EnterExit(data, over);
+}
 
 void EventSystem::Drag(PointerEventData& data) {
     GameObject* drag = data.pointerDrag.get();
@@ -137,19 +144,22 @@ void EventSystem::Drag(PointerEventData& data) {
         data.rawPointerPress = nullptr;
     }
     if (data.delta != Vector2(0, 0))
-        if (GameObject* d = data.pointerDrag.get()) ExecuteEvents::Execute(d, data, ExecuteEvents::dragHandler);
+        if (GameObject* d = data.pointerDrag.get())
+            ExecuteEvents::Execute(d, data, ExecuteEvents::dragHandler);
 }
 
 void EventSystem::Release(PointerEventData& data, bool canceled) {
     if (GameObject* pressed = data.pointerPress.get()) {
         ExecuteEvents::Execute(pressed, data, ExecuteEvents::pointerUpHandler);
         // The up handler may have changed the tree: look again.
-        GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(data.pointerCurrentRaycast.gameObject.get());
+        GameObject* clickHandler =
+            ExecuteEvents::GetEventHandler<IPointerClickHandler>(data.pointerCurrentRaycast.gameObject.get());
         if (!canceled && data.eligibleForClick && data.pointerPress.get() == clickHandler && clickHandler)
             ExecuteEvents::Execute(clickHandler, data, ExecuteEvents::pointerClickHandler);
     }
     if (data.dragging)
-        if (GameObject* drag = data.pointerDrag.get()) ExecuteEvents::Execute(drag, data, ExecuteEvents::endDragHandler);
+        if (GameObject* drag = data.pointerDrag.get())
+            ExecuteEvents::Execute(drag, data, ExecuteEvents::endDragHandler);
     data.eligibleForClick = false;
     data.pointerPress = nullptr;
     data.rawPointerPress = nullptr;

@@ -22,7 +22,8 @@ public:
     static constexpr auto pointerEnterHandler = &IPointerEnterHandler::OnPointerEnter;
     static constexpr auto pointerExitHandler = &IPointerExitHandler::OnPointerExit;
     static constexpr auto pointerClickHandler = &IPointerClickHandler::OnPointerClick;
-    static constexpr auto initializePotentialDrag = &IInitializePotentialDragHandler::OnInitializePotentialDrag;
+    static constexpr auto initializePotentialDrag =
+        &IInitializePotentialDragHandler::OnInitializePotentialDrag;
     static constexpr auto beginDragHandler = &IBeginDragHandler::OnBeginDrag;
     static constexpr auto dragHandler = &IDragHandler::OnDrag;
     static constexpr auto endDragHandler = &IEndDragHandler::OnEndDrag;

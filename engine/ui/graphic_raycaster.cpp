@@ -5,6 +5,8 @@
 
 namespace engine {
 
-void GraphicRaycaster::Awake() { EventSystem::current(); }
+void GraphicRaycaster::Awake() {
+    EventSystem::current();
+}
 
 }  // namespace engine

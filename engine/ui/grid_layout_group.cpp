@@ -8,7 +8,9 @@
 namespace engine {
 
 namespace {
-int CeilDiv(int a, int b) { return b <= 0 ? a : (a + b - 1) / b; }
+int CeilDiv(int a, int b) {
+    return b <= 0 ? a : (a + b - 1) / b;
+}
 }  // namespace
 
 float GridLayoutGroup::SizeFor(int axis, int cells) const {
@@ -24,27 +26,33 @@ int GridLayoutGroup::FittingCount(int axis) {
     return std::max(1, static_cast<int>(std::floor((size - pad + spacing_[axis] + 0.001f) / step)));
 }
 
-float GridLayoutGroup::GetMinSize(int axis) {
+LayoutSizes GridLayoutGroup::CalculateSizes(int axis) {
     const int n = static_cast<int>(rectChildren().size());
+    LayoutSizes s;
+    s.min = MinSize(axis, n);
+    s.preferred = s.min;
+    if (axis == 0 && constraint_ == Constraint::Flexible)
+        s.preferred = SizeFor(0, std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))))));
+    return s;
+}
+
+float GridLayoutGroup::MinSize(int axis, int n) {
     if (axis == 0) {
         int columns = 1;
-        if (constraint_ == Constraint::FixedColumnCount) columns = constraintCount_;
-        else if (constraint_ == Constraint::FixedRowCount) columns = CeilDiv(n, constraintCount_);
+        if (constraint_ == Constraint::FixedColumnCount)
+            columns = constraintCount_;
+        else if (constraint_ == Constraint::FixedRowCount)
+            columns = CeilDiv(n, constraintCount_);
         return SizeFor(0, std::max(columns, 1));
     }
     int rows;
-    if (constraint_ == Constraint::FixedColumnCount) rows = CeilDiv(n, constraintCount_);
-    else if (constraint_ == Constraint::FixedRowCount) rows = constraintCount_;
-    else rows = CeilDiv(n, FittingCount(0));
+    if (constraint_ == Constraint::FixedColumnCount)
+        rows = CeilDiv(n, constraintCount_);
+    else if (constraint_ == Constraint::FixedRowCount)
+        rows = constraintCount_;
+    else
+        rows = CeilDiv(n, FittingCount(0));
     return SizeFor(1, std::max(rows, 1));
-}
-
-float GridLayoutGroup::GetPreferredSize(int axis) {
-    if (axis == 0 && constraint_ == Constraint::Flexible) {
-        const int n = static_cast<int>(rectChildren().size());
-        return SizeFor(0, std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))))));
-    }
-    return GetMinSize(axis);
 }
 
 void GridLayoutGroup::SetLayout() {
@@ -88,8 +96,10 @@ void GridLayoutGroup::SetLayout() {
         }
         if (cornerX == 1) x = actualX - 1 - x;
         if (cornerY == 1) y = actualY - 1 - y;
-        SetChildAlongAxis(*children[static_cast<size_t>(i)], 0, start.x + (cellSize_.x + spacing_.x) * x, cellSize_.x);
-        SetChildAlongAxis(*children[static_cast<size_t>(i)], 1, start.y + (cellSize_.y + spacing_.y) * y, cellSize_.y);
+        SetChildAlongAxis(*children[static_cast<size_t>(i)], 0, start.x + (cellSize_.x + spacing_.x) * x,
+                          cellSize_.x);
+        SetChildAlongAxis(*children[static_cast<size_t>(i)], 1, start.y + (cellSize_.y + spacing_.y) * y,
+                          cellSize_.y);
     }
 }
 

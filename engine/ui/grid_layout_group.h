@@ -26,13 +26,12 @@ public:
     int constraintCount() const { return constraintCount_; }
     void SetConstraintCount(int n) { constraintCount_ = n < 1 ? 1 : n; }
 
-    float GetMinSize(int axis) override;
-    float GetPreferredSize(int axis) override;
-    float GetFlexibleSize(int) override { return 0.0f; }
+    LayoutSizes CalculateSizes(int axis) override;
     void SetLayout() override;
 
 private:
     int FittingCount(int axis);
+    float MinSize(int axis, int children);
     float SizeFor(int axis, int cells) const;
 
     Vector2 cellSize_{100.0f, 100.0f};

@@ -24,20 +24,15 @@ public:
     bool reverseArrangement() const { return reverseArrangement_; }
     void SetReverseArrangement(bool v) { reverseArrangement_ = v; }
 
-    float GetMinSize(int axis) override { return Totals(axis).min; }
-    float GetPreferredSize(int axis) override { return Totals(axis).preferred; }
-    float GetFlexibleSize(int axis) override { return Totals(axis).flexible; }
+    LayoutSizes CalculateSizes(int axis) override;
     void SetLayout() override;
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
 private:
-    struct Sizes {
-        float min = 0, preferred = 0, flexible = 0;
-    };
-    Sizes ChildSizes(RectTransform& child, int axis);
-    Sizes Totals(int axis);
+    LayoutSizes ChildSizes(RectTransform& child, int axis);
+    LayoutSizes Totals(int axis, const std::vector<LayoutSizes>& children);
     void SetAlongAxis(int axis);
 
     bool vertical_;

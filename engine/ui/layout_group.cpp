@@ -1,11 +1,14 @@
 #include "engine/ui/layout_group.h"
 
+#include "engine/ui/component_kinds.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
 
-RectTransform* LayoutGroup::rectTransform() { return RectTransform::Of(*gameObject()); }
+RectTransform* LayoutGroup::rectTransform() {
+    return RectTransform::Of(*gameObject());
+}
 
 std::vector<RectTransform*> LayoutGroup::rectChildren() {
     std::vector<RectTransform*> out;
@@ -13,11 +16,16 @@ std::vector<RectTransform*> LayoutGroup::rectChildren() {
     for (size_t i = 0; i < t->childCount(); ++i) {
         GameObject* child = t->GetChild(i)->gameObject();
         if (!child->activeInHierarchy()) continue;
-        auto* rt = child->GetComponent<RectTransform>();
-        if (!rt) continue;
-        auto* element = child->GetComponent<LayoutElement>();
-        if (element && element->isActiveAndEnabled() && element->ignoreLayout()) continue;
-        out.push_back(rt);
+        RectTransform* rt = nullptr;
+        bool ignored = false;
+        for (auto& c : child->components()) {
+            const uint32_t k = detail::KindsOf(*c);
+            if ((k & detail::kRectTransform) && !rt) rt = static_cast<RectTransform*>(c.get());
+            if ((k & detail::kLayoutElement) && c->isActiveAndEnabled() &&
+                static_cast<LayoutElement*>(c.get())->ignoreLayout())
+                ignored = true;
+        }
+        if (rt && !ignored) out.push_back(rt);
     }
     return out;
 }
@@ -28,7 +36,8 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) {
-    const float required = requiredSpaceWithoutPadding + (axis == 0 ? padding_.horizontal() : padding_.vertical());
+    const float required =
+        requiredSpaceWithoutPadding + (axis == 0 ? padding_.horizontal() : padding_.vertical());
     const float available = rectTransform()->rect().size()[axis];
     const float surplus = available - required;
     return (axis == 0 ? padding_.left : padding_.top) + surplus * GetAlignmentOnAxis(axis);
@@ -36,7 +45,8 @@ float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) {
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
     if (size < 0) size = child.sizeDelta()[axis];
-    child.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
+    child.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos,
+                                        size);
 }
 
 }  // namespace engine

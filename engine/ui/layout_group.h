@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/ui/layout_utility.h"
 #include "engine/ui/text_anchor.h"
 
 namespace engine {
@@ -34,9 +35,10 @@ public:
     void SetChildAlignment(TextAnchor a) { childAlignment_ = a; }
 
     // What the group asks of its own parent, by axis (0 horizontal, 1 vertical).
-    virtual float GetMinSize(int axis) = 0;
-    virtual float GetPreferredSize(int axis) = 0;
-    virtual float GetFlexibleSize(int axis) = 0;
+    virtual LayoutSizes CalculateSizes(int axis) = 0;
+    float GetMinSize(int axis) { return CalculateSizes(axis).min; }
+    float GetPreferredSize(int axis) { return CalculateSizes(axis).preferred; }
+    float GetFlexibleSize(int axis) { return CalculateSizes(axis).flexible; }
     // Places the children in the current rectangle.
     virtual void SetLayout() = 0;
 

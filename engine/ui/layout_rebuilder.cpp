@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) { UISystem::LayoutSubtree(rect); }
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
+    UISystem::LayoutSubtree(rect);
+}
 
 }  // namespace engine

@@ -2,43 +2,33 @@
 
 #include <algorithm>
 
+#include "engine/ui/component_kinds.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
 
-namespace {
-
-enum class Which { Min, Preferred, Flexible };
-
-float Own(RectTransform& rect, int axis, Which which) {
-    auto* group = rect.GetComponent<LayoutGroup>();
-    if (!group || !group->isActiveAndEnabled()) return 0.0f;
-    switch (which) {
-    case Which::Min: return group->GetMinSize(axis);
-    case Which::Preferred: return group->GetPreferredSize(axis);
-    case Which::Flexible: return group->GetFlexibleSize(axis);
+LayoutSizes LayoutUtility::GetSizes(RectTransform& rect, int axis) {
+    LayoutGroup* group = nullptr;
+    const LayoutElement* elements[4];
+    int elementCount = 0;
+    for (auto& c : rect.gameObject()->components()) {
+        const uint32_t k = detail::KindsOf(*c);
+        if ((k & detail::kLayoutGroup) && !group && c->isActiveAndEnabled()) group = static_cast<LayoutGroup*>(c.get());
+        if ((k & detail::kLayoutElement) && elementCount < 4 && c->isActiveAndEnabled())
+            elements[elementCount++] = static_cast<const LayoutElement*>(c.get());
     }
-    return 0.0f;
-}
-
-float Get(RectTransform& rect, int axis, Which which) {
-    float value = Own(rect, axis, which);
-    for (auto* e : rect.gameObject()->GetComponents<LayoutElement>()) {
-        if (!e->isActiveAndEnabled() || e->ignoreLayout()) continue;
-        const float set = which == Which::Min ? e->min(axis) : which == Which::Preferred ? e->preferred(axis) : e->flexible(axis);
-        if (set >= 0) value = set;
+    LayoutSizes s = group ? group->CalculateSizes(axis) : LayoutSizes{};
+    for (int i = 0; i < elementCount; ++i) {
+        const LayoutElement* e = elements[i];
+        if (e->ignoreLayout()) continue;
+        if (e->min(axis) >= 0) s.min = e->min(axis);
+        if (e->preferred(axis) >= 0) s.preferred = e->preferred(axis);
+        if (e->flexible(axis) >= 0) s.flexible = e->flexible(axis);
     }
-    return value;
+    s.preferred = std::max(s.min, s.preferred);
+    return s;
 }
-
-}  // namespace
-
-float LayoutUtility::GetMinSize(RectTransform& rect, int axis) { return Get(rect, axis, Which::Min); }
-float LayoutUtility::GetPreferredSize(RectTransform& rect, int axis) {
-    return std::max(Get(rect, axis, Which::Min), Get(rect, axis, Which::Preferred));
-}
-float LayoutUtility::GetFlexibleSize(RectTransform& rect, int axis) { return Get(rect, axis, Which::Flexible); }
 
 }  // namespace engine

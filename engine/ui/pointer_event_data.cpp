@@ -13,7 +13,11 @@ const Component* CameraOf(const RaycastResult& r) {
 }
 }  // namespace
 
-const Component* PointerEventData::pressEventCamera() const { return CameraOf(pointerPressRaycast); }
-const Component* PointerEventData::enterEventCamera() const { return CameraOf(pointerCurrentRaycast); }
+const Component* PointerEventData::pressEventCamera() const {
+    return CameraOf(pointerPressRaycast);
+}
+const Component* PointerEventData::enterEventCamera() const {
+    return CameraOf(pointerCurrentRaycast);
+}
 
 }  // namespace engine

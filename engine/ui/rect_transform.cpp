@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/ui/component_kinds.h"
+
 namespace engine {
 
 RectTransform* RectTransform::Create(const std::string& name, Transform* parent) {
@@ -14,13 +16,18 @@ RectTransform* RectTransform::Create(const std::string& name, RectTransform* par
 }
 
 RectTransform* RectTransform::Of(GameObject& object) {
-    if (auto* rt = object.GetComponent<RectTransform>()) return rt;
+    if (auto* rt = detail::FindKind<RectTransform>(object, detail::kRectTransform)) return rt;
     return object.AddComponent<RectTransform>();
 }
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform()->parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    if (p == cachedParent_)
+        if (RectTransform* r = cachedParentRect_.get()) return r;
+    cachedParent_ = p;
+    cachedParentRect_ = detail::FindKind<RectTransform>(*p->gameObject(), detail::kRectTransform);
+    return cachedParentRect_.get();
 }
 
 Rect RectTransform::rect() const {
@@ -69,7 +76,7 @@ void RectTransform::SyncTree() {
 void RectTransform::SyncChildren() {
     Transform* t = transform();
     for (size_t i = 0; i < t->childCount(); ++i)
-        if (auto* child = t->GetChild(i)->gameObject()->GetComponent<RectTransform>()) {
+        if (auto* child = detail::FindKind<RectTransform>(*t->GetChild(i)->gameObject(), detail::kRectTransform)) {
             child->SyncSelf();
             child->SyncChildren();
         }
@@ -82,6 +89,7 @@ Vector2 RectTransform::anchoredPosition() {
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     SyncSelf();
+    if (v == anchoredPosition_) return;
     anchoredPosition_ = v;
     WriteLocal();
 }
@@ -101,18 +109,21 @@ void RectTransform::SetAnchoredPosition3D(const Vector3& v) {
 // Changes that move or resize the rectangle keep the anchored position; the children follow.
 void RectTransform::SetAnchorMin(Vector2 v) {
     SyncSelf();
+    if (v == anchorMin_) return;
     anchorMin_ = v;
     WriteLocal();
     SyncChildren();
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
     SyncSelf();
+    if (v == anchorMax_) return;
     anchorMax_ = v;
     WriteLocal();
     SyncChildren();
 }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     SyncSelf();
+    if (min == anchorMin_ && max == anchorMax_) return;
     anchorMin_ = min;
     anchorMax_ = max;
     WriteLocal();
@@ -120,19 +131,25 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 }
 void RectTransform::SetPivot(Vector2 v) {
     SyncSelf();
+    if (v == pivot_) return;
     pivot_ = v;
     WriteLocal();
     SyncChildren();
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
     SyncSelf();
+    if (v == sizeDelta_) return;
     sizeDelta_ = v;
     WriteLocal();
     SyncChildren();
 }
 
-Vector2 RectTransform::offsetMin() { return anchoredPosition() - sizeDelta_ * pivot_; }
-Vector2 RectTransform::offsetMax() { return anchoredPosition() + sizeDelta_ * (Vector2(1, 1) - pivot_); }
+Vector2 RectTransform::offsetMin() {
+    return anchoredPosition() - sizeDelta_ * pivot_;
+}
+Vector2 RectTransform::offsetMax() {
+    return anchoredPosition() + sizeDelta_ * (Vector2(1, 1) - pivot_);
+}
 
 void RectTransform::SetOffsetMin(Vector2 v) {
     const Vector2 offset = v - offsetMin();
@@ -166,10 +183,15 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     const int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     const bool fromEnd = edge == Edge::Top || edge == Edge::Right;
     const float anchor = fromEnd ? 1.0f : 0.0f;
+    const float position = fromEnd ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
+    // Layouts place the same way every pass: nothing to do when nothing moves.
+    if (anchorMin_[axis] == anchor && anchorMax_[axis] == anchor && sizeDelta_[axis] == size &&
+        anchoredPosition_[axis] == position)
+        return;
     anchorMin_[axis] = anchor;
     anchorMax_[axis] = anchor;
     sizeDelta_[axis] = size;
-    anchoredPosition_[axis] = fromEnd ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
+    anchoredPosition_[axis] = position;
     WriteLocal();
     SyncChildren();
 }

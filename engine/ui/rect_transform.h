@@ -88,6 +88,9 @@ private:
     Vector2 anchoredPosition_{0, 0};
     Vector2 lastWritten_{0, 0};
     bool written_ = false;
+    // The parent's RectTransform, looked up again when the parent changes or it goes.
+    mutable const Transform* cachedParent_ = nullptr;
+    mutable Ref<RectTransform> cachedParentRect_;
 };
 
 }  // namespace engine

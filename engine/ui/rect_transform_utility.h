@@ -15,13 +15,14 @@ class RectTransformUtility {
 public:
     // The point of the rectangle's plane under the screen point. False when the camera looks
     // along the plane or away from it.
-    static bool ScreenPointToWorldPointInRectangle(RectTransform& rect, Vector2 screenPoint, const Component* camera,
-                                                   Vector3& worldPoint);
+    static bool ScreenPointToWorldPointInRectangle(RectTransform& rect, Vector2 screenPoint,
+                                                   const Component* camera, Vector3& worldPoint);
     // The same point in the rectangle's local space (the pivot at the origin).
-    static bool ScreenPointToLocalPointInRectangle(RectTransform& rect, Vector2 screenPoint, const Component* camera,
-                                                   Vector2& localPoint);
+    static bool ScreenPointToLocalPointInRectangle(RectTransform& rect, Vector2 screenPoint,
+                                                   const Component* camera, Vector2& localPoint);
     // Edges count as inside.
-    static bool RectangleContainsScreenPoint(RectTransform& rect, Vector2 screenPoint, const Component* camera);
+    static bool RectangleContainsScreenPoint(RectTransform& rect, Vector2 screenPoint,
+                                             const Component* camera);
     static Vector2 WorldToScreenPoint(const Component* camera, const Vector3& worldPoint);
 };
 

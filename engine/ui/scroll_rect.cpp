@@ -15,7 +15,9 @@ RectTransform* ScrollRect::view() {
     return RectTransform::Of(*gameObject());
 }
 
-Rect ScrollRect::ViewBounds() { return view()->rect(); }
+Rect ScrollRect::ViewBounds() {
+    return view()->rect();
+}
 
 Rect ScrollRect::ContentBounds() {
     RectTransform* c = content_.get();
@@ -39,8 +41,10 @@ Vector2 ScrollRect::normalizedPosition() {
     Vector2 out;
     for (int a = 0; a < 2; ++a) {
         const float hidden = cb.size()[a] - vb.size()[a];
-        if (hidden <= 0.0001f) out[a] = vb.min()[a] > cb.min()[a] + 0.0001f ? 1.0f : 0.0f;
-        else out[a] = (vb.min()[a] - cb.min()[a]) / hidden;
+        if (hidden <= 0.0001f)
+            out[a] = vb.min()[a] > cb.min()[a] + 0.0001f ? 1.0f : 0.0f;
+        else
+            out[a] = (vb.min()[a] - cb.min()[a]) / hidden;
     }
     return out;
 }
@@ -80,11 +84,15 @@ void ScrollRect::MoveContent(Vector2 anchored) {
         Vector3 offset(0, 0, 0);
         for (int a = 0; a < 2; ++a) {
             if (cb.size()[a] >= vb.size()[a]) {
-                if (cb.min()[a] > vb.min()[a]) offset[a] = vb.min()[a] - cb.min()[a];
-                else if (cb.max()[a] < vb.max()[a]) offset[a] = vb.max()[a] - cb.max()[a];
+                if (cb.min()[a] > vb.min()[a])
+                    offset[a] = vb.min()[a] - cb.min()[a];
+                else if (cb.max()[a] < vb.max()[a])
+                    offset[a] = vb.max()[a] - cb.max()[a];
             } else {
-                if (cb.min()[a] < vb.min()[a]) offset[a] = vb.min()[a] - cb.min()[a];
-                else if (cb.max()[a] > vb.max()[a]) offset[a] = vb.max()[a] - cb.max()[a];
+                if (cb.min()[a] < vb.min()[a])
+                    offset[a] = vb.min()[a] - cb.min()[a];
+                else if (cb.max()[a] > vb.max()[a])
+                    offset[a] = vb.max()[a] - cb.max()[a];
             }
         }
         if (offset != Vector3(0, 0, 0)) {
@@ -97,7 +105,9 @@ void ScrollRect::MoveContent(Vector2 anchored) {
     if (c->anchoredPosition() != before) onValueChanged.Invoke(normalizedPosition());
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { lastPressWasDrag_ = false; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    lastPressWasDrag_ = false;
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     RectTransform* c = content_.get();
@@ -106,20 +116,23 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
     dragging_ = true;
     pointerStartLocal_ = Vector2(0, 0);
     // From the press, not from where the drag threshold was crossed: the content stays under the finger.
-    RectTransformUtility::ScreenPointToLocalPointInRectangle(*view(), data.pressPosition, data.pressEventCamera(),
-                                                             pointerStartLocal_);
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(*view(), data.pressPosition,
+                                                             data.pressEventCamera(), pointerStartLocal_);
     contentStart_ = c->anchoredPosition();
 }
 
 void ScrollRect::OnDrag(PointerEventData& data) {
     if (!dragging_ || !content_) return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*view(), data.position, data.pressEventCamera(), local))
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*view(), data.position,
+                                                                  data.pressEventCamera(), local))
         return;
     MoveContent(contentStart_ + (local - pointerStartLocal_));
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& data) {
     RectTransform* c = content_.get();

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/math/vector.h"
 #include "engine/ui/event_interfaces.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_event.h"
-#include "engine/core/component.h"
 
 namespace engine {
 

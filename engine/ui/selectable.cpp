@@ -11,9 +11,17 @@ bool Selectable::IsInteractable() const {
 void Selectable::OnPointerDown(PointerEventData&) {
     if (IsInteractable()) pointerDown_ = true;
 }
-void Selectable::OnPointerUp(PointerEventData&) { pointerDown_ = false; }
-void Selectable::OnPointerEnter(PointerEventData&) { pointerInside_ = true; }
-void Selectable::OnPointerExit(PointerEventData&) { pointerInside_ = false; }
-void Selectable::OnDisable() { pointerDown_ = pointerInside_ = false; }
+void Selectable::OnPointerUp(PointerEventData&) {
+    pointerDown_ = false;
+}
+void Selectable::OnPointerEnter(PointerEventData&) {
+    pointerInside_ = true;
+}
+void Selectable::OnPointerExit(PointerEventData&) {
+    pointerInside_ = false;
+}
+void Selectable::OnDisable() {
+    pointerDown_ = pointerInside_ = false;
+}
 
 }  // namespace engine

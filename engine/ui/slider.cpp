@@ -37,8 +37,12 @@ void Slider::SetWholeNumbers(bool v) {
     UpdateVisuals();
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 void Slider::Set(float v, bool notify) {
     const float lo = std::min(minValue_, maxValue_), hi = std::max(minValue_, maxValue_);
@@ -55,15 +59,19 @@ float Slider::normalizedValue() const {
     return std::clamp((value_ - minValue_) / (maxValue_ - minValue_), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(minValue_ + (maxValue_ - minValue_) * std::clamp(n, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float n) {
+    SetValue(minValue_ + (maxValue_ - minValue_) * std::clamp(n, 0.0f, 1.0f));
+}
 
 void Slider::UpdateVisuals() {
     const int a = axis();
     const float n = normalizedValue();
     if (RectTransform* fill = fillRect_.get()) {
         Vector2 mn(0, 0), mx(1, 1);
-        if (reversed()) mn[a] = 1.0f - n;
-        else mx[a] = n;
+        if (reversed())
+            mn[a] = 1.0f - n;
+        else
+            mx[a] = n;
         fill->SetAnchors(mn, mx);
     }
     if (RectTransform* handle = handleRect_.get()) {
@@ -82,7 +90,8 @@ void Slider::UpdateDrag(PointerEventData& data) {
     if (!track) track = GetComponent<RectTransform>();
     if (!track) return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*track, data.position, data.pressEventCamera(), local))
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*track, data.position,
+                                                                  data.pressEventCamera(), local))
         return;
     const Rect r = track->rect();
     const int a = axis();
@@ -102,6 +111,8 @@ void Slider::OnDrag(PointerEventData& data) {
     if (IsInteractable()) UpdateDrag(data);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& data) { data.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& data) {
+    data.useDragThreshold = false;
+}
 
 }  // namespace engine

@@ -45,8 +45,12 @@ private:
     void Set(float v, bool notify);
     void UpdateVisuals();
     void UpdateDrag(PointerEventData& eventData);
-    int axis() const { return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1; }
-    bool reversed() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+    int axis() const {
+        return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1;
+    }
+    bool reversed() const {
+        return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+    }
 
     Ref<RectTransform> fillRect_;
     Ref<RectTransform> handleRect_;

@@ -29,8 +29,10 @@ void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool sendCallback) {
         // Others go off even in a strict group: one is on now.
         const bool keep = allowSwitchOff_;
         allowSwitchOff_ = true;
-        if (sendCallback) t->SetIsOn(false);
-        else t->SetIsOnWithoutNotify(false);
+        if (sendCallback)
+            t->SetIsOn(false);
+        else
+            t->SetIsOnWithoutNotify(false);
         allowSwitchOff_ = keep;
     }
 }
@@ -63,8 +65,10 @@ void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
     const bool keep = allowSwitchOff_;
     allowSwitchOff_ = true;
     for (Toggle* t : toggles()) {
-        if (sendCallback) t->SetIsOn(false);
-        else t->SetIsOnWithoutNotify(false);
+        if (sendCallback)
+            t->SetIsOn(false);
+        else
+            t->SetIsOnWithoutNotify(false);
     }
     allowSwitchOff_ = keep;
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_camera_bridge.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/component_kinds.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/graphic_raycaster.h"
@@ -20,9 +21,13 @@ namespace engine {
 
 namespace {
 
+using detail::KindsOf;
+
+Canvas* CanvasOn(const GameObject& go) { return detail::FindKind<Canvas>(go, detail::kCanvas); }
+
 void FindRootCanvases(GameObject& go, std::vector<Ref<Canvas>>& out) {
     if (!go.activeInHierarchy()) return;
-    if (auto* c = go.GetComponent<Canvas>()) {
+    if (auto* c = CanvasOn(go)) {
         out.emplace_back(c);
         return;  // canvases below belong to this one's tree
     }
@@ -37,83 +42,144 @@ std::vector<Ref<Canvas>> RootCanvases() {
     return out;
 }
 
+void Fit(GameObject& go) {
+    for (auto& c : go.components())
+        if ((KindsOf(*c) & detail::kContentSizeFitter) && c->isActiveAndEnabled())
+            static_cast<ContentSizeFitter*>(c.get())->Fit();
+}
+
 void FitPostOrder(GameObject& go) {
     if (!go.activeInHierarchy()) return;
     for (size_t i = 0; i < go.ChildCount(); ++i) FitPostOrder(*go.Child(i));
-    for (auto* f : go.GetComponents<ContentSizeFitter>())
-        if (f->isActiveAndEnabled()) f->Fit();
+    Fit(go);
 }
 
 void Arrange(GameObject& go) {
     if (!go.activeInHierarchy()) return;
-    for (auto* g : go.GetComponents<LayoutGroup>())
-        if (g->isActiveAndEnabled()) g->SetLayout();
+    for (auto& c : go.components())
+        if ((KindsOf(*c) & detail::kLayoutGroup) && c->isActiveAndEnabled())
+            static_cast<LayoutGroup*>(c.get())->SetLayout();
     for (size_t i = 0; i < go.ChildCount(); ++i) {
         GameObject& child = *go.Child(i);
         // A child sized by its content keeps that size whatever the group above gave it.
-        if (child.activeInHierarchy())
-            for (auto* f : child.GetComponents<ContentSizeFitter>())
-                if (f->isActiveAndEnabled()) f->Fit();
+        if (child.activeInHierarchy()) Fit(child);
         Arrange(child);
     }
 }
 
+// What a graphic inherits from the objects above it, gathered in one walk down the tree.
+struct Inherited {
+    Canvas* owner = nullptr;
+    bool raycaster = false;
+    CanvasGroup::Effect group;
+    int clip = -1;  // innermost mask above, in the clip list
+};
+
+struct ClipNode {
+    RectTransform* rect;
+    int parent;
+};
+
 struct Entry {
     Graphic* graphic;
     Canvas* owner;
+    Canvas* sorting;
+    const Component* camera;
+    bool raycaster;
+    CanvasGroup::Effect group;
+    int clip;
+    bool visible;
 };
 
 struct Batch {
-    Canvas* sorting;
     int order;
     int renderClass;  // 0: camera and world canvases, 1: overlay, drawn last
     std::vector<Entry> entries;
 };
 
-void Walk(GameObject& go, Canvas* owner, size_t batch, bool start, int renderClass, std::vector<Batch>& batches) {
-    if (!go.activeInHierarchy()) return;
-    if (auto* c = go.GetComponent<Canvas>()) {
-        // A disabled canvas hides its whole subtree.
-        if (!c->isActiveAndEnabled()) return;
-        owner = c;
-        if (!start && c->overrideSorting()) {
-            batches.push_back({c, c->sortingOrder(), renderClass, {}});
-            batch = batches.size() - 1;
-        }
-    }
-    for (auto* g : go.GetComponents<Graphic>())
-        if (g->isActiveAndEnabled()) batches[batch].entries.push_back({g, owner});
-    for (size_t i = 0; i < go.ChildCount(); ++i) Walk(*go.Child(i), owner, batch, false, renderClass, batches);
-}
-
-std::vector<Entry> DrawOrder() {
+struct Walker {
     std::vector<Batch> batches;
+    std::vector<ClipNode> clips;
+    const Component* camera = nullptr;
+
+    void Walk(GameObject& go, Inherited in, Canvas* sorting, size_t batch, bool start) {
+        if (!go.activeInHierarchy()) return;
+        Canvas* canvas = nullptr;
+        bool raycaster = false, resetGroups = false, clips = false, hideOwnGraphic = false;
+        RectTransform* rect = nullptr;
+        CanvasGroup::Effect mine;
+        for (auto& c : go.components()) {
+            const uint32_t k = KindsOf(*c);
+            if (!k) continue;
+            if ((k & detail::kCanvas) && !canvas) canvas = static_cast<Canvas*>(c.get());
+            if ((k & detail::kRectTransform) && !rect) rect = static_cast<RectTransform*>(c.get());
+            if (!c->isActiveAndEnabled()) continue;
+            if (k & detail::kGraphicRaycaster) raycaster = true;
+            if (k & detail::kCanvasGroup) {
+                auto* g = static_cast<CanvasGroup*>(c.get());
+                mine.alpha *= g->alpha();
+                mine.interactable = mine.interactable && g->interactable();
+                mine.blocksRaycasts = mine.blocksRaycasts && g->blocksRaycasts();
+                resetGroups = resetGroups || g->ignoreParentGroups();
+            }
+            if (k & (detail::kMask | detail::kRectMask2D)) clips = true;
+            if ((k & detail::kMask) && !static_cast<Mask*>(c.get())->showMaskGraphic()) hideOwnGraphic = true;
+        }
+        if (canvas) {
+            // A disabled canvas hides its whole subtree.
+            if (!canvas->isActiveAndEnabled()) return;
+            in.owner = canvas;
+            in.raycaster = raycaster;
+            if (!start && canvas->overrideSorting()) {
+                batches.push_back({canvas->sortingOrder(), batches[batch].renderClass, {}});
+                batch = batches.size() - 1;
+                sorting = canvas;
+            }
+        }
+        if (resetGroups) in.group = CanvasGroup::Effect{};
+        in.group.alpha *= mine.alpha;
+        in.group.interactable = in.group.interactable && mine.interactable;
+        in.group.blocksRaycasts = in.group.blocksRaycasts && mine.blocksRaycasts;
+
+        for (auto& c : go.components())
+            if ((KindsOf(*c) & detail::kGraphic) && c->isActiveAndEnabled())
+                batches[batch].entries.push_back({static_cast<Graphic*>(c.get()), in.owner, sorting, camera,
+                                                  in.raycaster, in.group, in.clip, !hideOwnGraphic});
+        // A mask clips what is below it, not its own graphic.
+        if (clips && rect) PushClip(rect, in);
+        for (size_t i = 0; i < go.ChildCount(); ++i) Walk(*go.Child(i), in, sorting, batch, false);
+    }
+
+    void PushClip(RectTransform* rect, Inherited& in) {
+        clips.push_back({rect, in.clip});
+        in.clip = static_cast<int>(clips.size()) - 1;
+    }
+};
+
+// Every drawn graphic with what it inherits, bottom to top.
+struct DrawOrder {
+    std::vector<Entry> entries;
+    std::vector<ClipNode> clips;
+};
+
+DrawOrder BuildOrder() {
+    Walker w;
     for (auto& ref : RootCanvases()) {
         Canvas* root = ref.get();
         if (!root) continue;
         const int cls = root->renderMode() == RenderMode::ScreenSpaceOverlay ? 1 : 0;
-        batches.push_back({root, root->sortingOrder(), cls, {}});
-        Walk(*root->gameObject(), root, batches.size() - 1, true, cls, batches);
+        w.batches.push_back({root->sortingOrder(), cls, {}});
+        w.camera = root->eventCamera();
+        w.Walk(*root->gameObject(), Inherited{}, root, w.batches.size() - 1, true);
     }
-    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+    std::stable_sort(w.batches.begin(), w.batches.end(), [](const Batch& a, const Batch& b) {
         if (a.renderClass != b.renderClass) return a.renderClass < b.renderClass;
         return a.order < b.order;
     });
-    std::vector<Entry> out;
-    for (auto& b : batches) out.insert(out.end(), b.entries.begin(), b.entries.end());
+    DrawOrder out;
+    for (auto& b : w.batches) out.entries.insert(out.entries.end(), b.entries.begin(), b.entries.end());
+    out.clips = std::move(w.clips);
     return out;
-}
-
-bool HasRaycaster(const Canvas& canvas) {
-    for (auto* r : canvas.gameObject()->GetComponents<GraphicRaycaster>())
-        if (r->isActiveAndEnabled()) return true;
-    return false;
-}
-
-bool Clips(const GameObject& go) {
-    const auto* mask = go.GetComponent<Mask>();
-    const auto* rectMask = go.GetComponent<RectMask2D>();
-    return (mask && mask->isActiveAndEnabled()) || (rectMask && rectMask->isActiveAndEnabled());
 }
 
 Rect ScreenBounds(RectTransform& rt, const Component* camera) {
@@ -148,29 +214,30 @@ void UISystem::UpdateLayout() {
 std::vector<UIDrawItem> UISystem::BuildDrawList() {
     UpdateLayout();
     const CanvasCameraBridge* bridge = CanvasCameraBridge::Current();
+    const DrawOrder order = BuildOrder();
+    std::vector<Rect> clipBounds(order.clips.size());
+    std::vector<bool> clipKnown(order.clips.size(), false);
     std::vector<UIDrawItem> out;
-    for (const Entry& e : DrawOrder()) {
+    out.reserve(order.entries.size());
+    for (const Entry& e : order.entries) {
         UIDrawItem item;
         item.graphic = e.graphic;
         item.canvas = e.owner;
-        Canvas* sorting = e.owner->sortingCanvas();
-        item.sortingCanvas = sorting;
-        item.sortingOrder = sorting->sortingOrder();
-        const Component* camera = e.owner->eventCamera();
-        item.screenSpace = !(bridge && camera);
+        item.sortingCanvas = e.sorting;
+        item.sortingOrder = e.sorting->sortingOrder();
+        item.screenSpace = !(bridge && e.camera);
         item.corners = e.graphic->rectTransform()->GetWorldCorners();
-        const auto group = CanvasGroup::Of(*e.graphic->gameObject());
         item.color = e.graphic->color();
-        item.color.a *= e.graphic->rendererAlpha() * group.alpha;
-        const auto* ownMask = e.graphic->GetComponent<Mask>();
-        item.visible = !(ownMask && ownMask->isActiveAndEnabled() && !ownMask->showMaskGraphic());
-        item.raycastable = e.graphic->raycastTarget() && group.blocksRaycasts && HasRaycaster(*e.owner);
-        for (GameObject* go = e.graphic->gameObject()->ParentObject(); go; go = go->ParentObject()) {
-            if (!Clips(*go)) continue;
-            auto* rt = go->GetComponent<RectTransform>();
-            if (!rt) continue;
-            const Rect bounds = ScreenBounds(*rt, camera);
-            item.clipRect = item.clipped ? item.clipRect.Intersection(bounds) : bounds;
+        item.color.a *= e.graphic->rendererAlpha() * e.group.alpha;
+        item.visible = e.visible;
+        item.raycastable = e.graphic->raycastTarget() && e.group.blocksRaycasts && e.raycaster;
+        for (int c = e.clip; c >= 0; c = order.clips[static_cast<size_t>(c)].parent) {
+            const size_t i = static_cast<size_t>(c);
+            if (!clipKnown[i]) {
+                clipBounds[i] = ScreenBounds(*order.clips[i].rect, e.camera);
+                clipKnown[i] = true;
+            }
+            item.clipRect = item.clipped ? item.clipRect.Intersection(clipBounds[i]) : clipBounds[i];
             item.clipped = true;
         }
         out.push_back(std::move(item));
@@ -180,18 +247,22 @@ std::vector<UIDrawItem> UISystem::BuildDrawList() {
 
 std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screenPoint) {
     std::vector<RaycastResult> out;
-    auto order = DrawOrder();
-    for (int i = static_cast<int>(order.size()) - 1; i >= 0; --i) {
-        const Entry& e = order[static_cast<size_t>(i)];
+    const DrawOrder order = BuildOrder();
+    for (int i = static_cast<int>(order.entries.size()) - 1; i >= 0; --i) {
+        const Entry& e = order.entries[static_cast<size_t>(i)];
         Graphic* g = e.graphic;
-        if (!g->raycastTarget() || !HasRaycaster(*e.owner)) continue;
-        if (!CanvasGroup::Of(*g->gameObject()).blocksRaycasts) continue;
-        if (!g->Raycast(screenPoint, e.owner->eventCamera())) continue;
+        if (!g->raycastTarget() || !e.raycaster || !e.group.blocksRaycasts) continue;
+        if (!RectTransformUtility::RectangleContainsScreenPoint(*g->rectTransform(), screenPoint, e.camera)) continue;
+        bool clipped = false;
+        for (int c = e.clip; c >= 0 && !clipped; c = order.clips[static_cast<size_t>(c)].parent)
+            clipped = !RectTransformUtility::RectangleContainsScreenPoint(*order.clips[static_cast<size_t>(c)].rect,
+                                                                          screenPoint, e.camera);
+        if (clipped) continue;
         RaycastResult r;
         r.gameObject = g->gameObject();
         r.graphic = g;
         r.screenPosition = screenPoint;
-        r.sortingOrder = e.owner->sortingCanvas()->sortingOrder();
+        r.sortingOrder = e.sorting->sortingOrder();
         r.depth = i;
         out.push_back(std::move(r));
     }

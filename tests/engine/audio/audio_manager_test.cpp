@@ -1,9 +1,10 @@
+#include "engine/audio/audio_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "engine/audio/audio_manager.h"
 #include "engine/core/exception.h"
 #include "tests/support/app_fixture.h"
 
@@ -86,8 +87,9 @@ TEST_F(AudioManagerTest, MutedBusAndMusicReachTheOutputSilently) {
     AudioManager::PlaySound("hit");  // both voices busy
     AudioManager::StopAllOfSound("hit");
     AudioManager::SetOutput(nullptr);
-    EXPECT_EQ(out.calls, (std::vector<std::string>{"start hit 0.0", "start hit 1.0", "music game 1.0", "music game 0.0",
-                                                   "music game 1.0", "music game 0.0", "stop hit"}));
+    EXPECT_EQ(out.calls,
+              (std::vector<std::string>{"start hit 0.0", "start hit 1.0", "music game 1.0", "music game 0.0",
+                                        "music game 1.0", "music game 0.0", "stop hit"}));
 }
 
 TEST_F(AudioManagerTest, ShippedDeclarationsLoad) {
@@ -109,11 +111,15 @@ TEST_F(AudioManagerTest, BadDeclarationsAreRefusedNamingFileAndEntry) {
         {"{\"sounds\": []}", "unknown member \"sounds\""},
         {"{\"soundGroups\": [{\"name\": \"a\", \"duration\": \"fast\"}]}",
          "soundGroups[0].duration: expected a number, got \"fast\""},
-        {"{\"soundGroups\": [{\"name\": \"a\"}, {\"name\": \"a\"}]}", "soundGroups[1].name: duplicate sound group"},
-        {"{\"soundGroups\": [{\"name\": \"a\", \"bus\": \"music\"}]}", "soundGroups[0].bus: undeclared bus \"music\""},
+        {"{\"soundGroups\": [{\"name\": \"a\"}, {\"name\": \"a\"}]}",
+         "soundGroups[1].name: duplicate sound group"},
+        {"{\"soundGroups\": [{\"name\": \"a\", \"bus\": \"music\"}]}",
+         "soundGroups[0].bus: undeclared bus \"music\""},
         {"{\"soundGroups\": [{\"bus\": \"x\"}]}", "soundGroups[0]: missing member \"name\""},
-        {"{\"soundGroups\": [{\"name\": \"a\", \"voices\": 0}]}", "soundGroups[0].voices: must be at least 1"},
-        {"{\"playlists\": [{\"name\": \"p\", \"songs\": [3]}]}", "playlists[0].songs[0]: expected a string, got 3"},
+        {"{\"soundGroups\": [{\"name\": \"a\", \"voices\": 0}]}",
+         "soundGroups[0].voices: must be at least 1"},
+        {"{\"playlists\": [{\"name\": \"p\", \"songs\": [3]}]}",
+         "playlists[0].songs[0]: expected a string, got 3"},
     };
     for (const auto& c : cases) {
         const auto path = WriteTemp("bad", c.json);

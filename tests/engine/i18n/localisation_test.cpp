@@ -1,10 +1,11 @@
+#include "engine/i18n/localisation.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/exception.h"
-#include "engine/i18n/localisation.h"
 #include "tests/support/app_fixture.h"
 
 using engine::Localisation;
@@ -41,16 +42,19 @@ TEST_F(LocalisationTest, BrokenLanguageFileIsRefusedNamingItAndKeepsTheLanguage)
     std::ofstream(dir / "num.json") << R"({"menu_play": 3})";
     Localisation::SetFolder(dir);
     Localisation::SetLanguage("en");
-    const std::pair<const char*, const char*> cases[] = {
-        {"bad", "malformed JSON"}, {"list", "expected an object"}, {"num", "menu_play: expected a string, got 3"},
-        {"fr", "no texts for language \"fr\""}};
+    const std::pair<const char*, const char*> cases[] = {{"bad", "malformed JSON"},
+                                                         {"list", "expected an object"},
+                                                         {"num", "menu_play: expected a string, got 3"},
+                                                         {"fr", "no texts for language \"fr\""}};
     for (auto [language, message] : cases) {
         try {
             Localisation::SetLanguage(language);
             ADD_FAILURE() << language;
         } catch (const engine::Exception& e) {
             const std::string what = e.what();
-            EXPECT_NE(what.find((dir / (std::string(language) + ".json")).generic_string()), std::string::npos) << what;
+            EXPECT_NE(what.find((dir / (std::string(language) + ".json")).generic_string()),
+                      std::string::npos)
+                << what;
             EXPECT_NE(what.find(message), std::string::npos) << what;
         }
         EXPECT_EQ(Localisation::CurrentLanguage(), "en");

@@ -1,7 +1,8 @@
+#include "engine/input/input.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/exception.h"
-#include "engine/input/input.h"
 #include "tests/support/app_fixture.h"
 
 using engine::Input;

@@ -1,3 +1,5 @@
+#include "engine/net/http.h"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -12,7 +14,6 @@
 
 #include "engine/core/core.h"
 #include "engine/core/time.h"
-#include "engine/net/http.h"
 #include "tests/support/app_fixture.h"
 
 using engine::Http;
@@ -46,7 +47,9 @@ public:
         for (int c : silent_) close(c);
         close(listen_);
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     int served() const { return served_; }
 
 private:
@@ -72,7 +75,8 @@ private:
             std::string status = "404 Not Found", body = "no such page";
             if (path == "/ok") status = "200 OK", body = "level,1\nna\xC3\xAFve \xE2\x9C\x93\n";
             if (path == "/latin1") status = "200 OK", body = "na\xEFve";
-            const std::string response = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+            const std::string response = "HTTP/1.1 " + status +
+                                         "\r\nContent-Length: " + std::to_string(body.size()) +
                                          "\r\nConnection: close\r\n\r\n" + body;
             send(c, response.data(), response.size(), MSG_NOSIGNAL);
             close(c);
@@ -189,7 +193,8 @@ TEST_F(HttpTest, SilentServerTimesOut) {
 TEST_F(HttpTest, RequestStillRunningAtTeardownIsAbandoned) {
     TestServer server;
     bool called = false;
-    Http::Get(server.Url("/slow"), [&](const HttpResult&) { called = true; }, 60.0);
+    Http::Get(
+        server.Url("/slow"), [&](const HttpResult&) { called = true; }, 60.0);
     Step(3);
     app.reset();  // must not wait for the minute
     EXPECT_FALSE(called);
@@ -208,12 +213,12 @@ TEST(HttpUtf8, InvalidSequencesAreFoundAtTheirFirstByte) {
     const std::pair<std::string, size_t> cases[] = {
         {"plain ascii", std::string::npos},
         {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", std::string::npos},  // 2, 3 and 4 bytes
-        {"ab\xFF", 2},                                               // never a UTF-8 byte
-        {"a\xC3", 1},                                                // cut short
-        {"a\xC0\xAF", 1},                                            // overlong '/'
-        {"\xED\xA0\x80", 0},                                         // a UTF-16 surrogate
-        {"\xF4\x90\x80\x80", 0},                                     // past U+10FFFF
-        {"x\xE2\x28\xA1", 1},                                        // bad continuation
+        {"ab\xFF", 2},                                                // never a UTF-8 byte
+        {"a\xC3", 1},                                                 // cut short
+        {"a\xC0\xAF", 1},                                             // overlong '/'
+        {"\xED\xA0\x80", 0},                                          // a UTF-16 surrogate
+        {"\xF4\x90\x80\x80", 0},                                      // past U+10FFFF
+        {"x\xE2\x28\xA1", 1},                                         // bad continuation
     };
     for (const auto& [text, at] : cases) EXPECT_EQ(Http::FindInvalidUtf8(text), at) << text;
 }

@@ -1,8 +1,9 @@
+#include "engine/ui/event_system.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/execute_events.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_system.h"
@@ -73,7 +74,8 @@ TEST_F(EventSystemTest, CanvasGroupThatDoesNotBlockRaycastsLetsPressesThrough) {
         bool innerIgnoresParents;
         const char* expected;
     };
-    const Case cases[] = {{true, false, "top:Down"}, {false, false, "bottom:Down"}, {false, true, "top:Down"}};
+    const Case cases[] = {
+        {true, false, "top:Down"}, {false, false, "bottom:Down"}, {false, true, "top:Down"}};
     for (const auto& c : cases) {
         auto* canvas = MakeCanvas("canvas");
         MakePanel("bottom", canvas, {0, 0}, {500, 500})->gameObject()->AddComponent<PointerLog>(&j, "bottom");
@@ -81,7 +83,8 @@ TEST_F(EventSystemTest, CanvasGroupThatDoesNotBlockRaycastsLetsPressesThrough) {
         holder->gameObject()->AddComponent<engine::CanvasGroup>()->SetBlocksRaycasts(c.topBlocks);
         auto* top = MakePanel("top", holder, {-400, -400}, {200, 200});  // holder is centred on the canvas
         top->gameObject()->AddComponent<PointerLog>(&j, "top");
-        if (c.innerIgnoresParents) top->gameObject()->AddComponent<engine::CanvasGroup>()->SetIgnoreParentGroups(true);
+        if (c.innerIgnoresParents)
+            top->gameObject()->AddComponent<engine::CanvasGroup>()->SetIgnoreParentGroups(true);
         Press({150, 150});
         EXPECT_EQ(j.at(1), c.expected) << c.topBlocks << c.innerIgnoresParents;
         Release({150, 150});
@@ -124,7 +127,8 @@ TEST_F(EventSystemTest, ButtonClicksOnlyWhenInteractableAndDisabledOnesPassTheCl
 
 TEST_F(EventSystemTest, ButtonListenersAreRemovedByIdOrAllAtOnce) {
     auto* canvas = MakeCanvas("canvas");
-    auto* button = MakePanel("button", canvas, {0, 0}, {100, 100})->gameObject()->AddComponent<engine::Button>();
+    auto* button =
+        MakePanel("button", canvas, {0, 0}, {100, 100})->gameObject()->AddComponent<engine::Button>();
     std::string got;
     auto a = button->onClick.AddListener([&] { got += "a"; });
     button->onClick.AddListener([&] { got += "b"; });
@@ -217,8 +221,8 @@ TEST_F(EventSystemTest, DraggingOffThePressedObjectExitsAndGivesNoClick) {
     Press({50, 50});
     MoveTo({250, 50});
     Release({250, 50});
-    EXPECT_EQ(j, (Journal{"A:Enter", "A:Down", "A:Exit", "B:Enter", "A:BeginDrag", "A:Drag", "A:Up", "A:EndDrag",
-                          "B:Exit"}));
+    EXPECT_EQ(j, (Journal{"A:Enter", "A:Down", "A:Exit", "B:Enter", "A:BeginDrag", "A:Drag", "A:Up",
+                          "A:EndDrag", "B:Exit"}));
 }
 
 TEST_F(EventSystemTest, DragOfAScrollRectBeatsTheClickOfAButtonInside) {
@@ -233,7 +237,8 @@ TEST_F(EventSystemTest, DragOfAScrollRectBeatsTheClickOfAButtonInside) {
     scroll->SetContent(content);
     scroll->SetHorizontal(false);
     scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
-    auto* button = MakePanel("button", content, {0, 1000}, {400, 200})->gameObject()->AddComponent<engine::Button>();
+    auto* button =
+        MakePanel("button", content, {0, 1000}, {400, 200})->gameObject()->AddComponent<engine::Button>();
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
 
@@ -282,12 +287,14 @@ TEST_F(EventSystemTest, CodeCanSendAPressAndAClickToAnotherButton) {
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
     engine::PointerEventData data;
-    EXPECT_TRUE(engine::ExecuteEvents::Execute(ad->gameObject(), data, engine::ExecuteEvents::pointerDownHandler));
+    EXPECT_TRUE(
+        engine::ExecuteEvents::Execute(ad->gameObject(), data, engine::ExecuteEvents::pointerDownHandler));
     EXPECT_TRUE(button->isPointerDown());
     engine::ExecuteEvents::Execute(ad->gameObject(), data, engine::ExecuteEvents::pointerClickHandler);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(j, (Journal{"ad:Down", "ad:Click"}));
-    EXPECT_FALSE(engine::ExecuteEvents::Execute(canvas->gameObject(), data, engine::ExecuteEvents::pointerClickHandler));
+    EXPECT_FALSE(engine::ExecuteEvents::Execute(canvas->gameObject(), data,
+                                                engine::ExecuteEvents::pointerClickHandler));
 }
 
 TEST_F(EventSystemTest, HandlerThatThrowsEndsOnlyItsCall) {

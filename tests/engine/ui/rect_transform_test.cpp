@@ -92,9 +92,11 @@ TEST_F(RectTransformTest, ScaledCanvasCoversTheScreen) {
     };
     using M = engine::CanvasScaler::ScreenMatchMode;
     const Case cases[] = {
-        {M::MatchWidthOrHeight, 0, {1080, 1920}, 1.0f},  {M::MatchWidthOrHeight, 1, {1080, 1920}, 1.5f},
+        {M::MatchWidthOrHeight, 0, {1080, 1920}, 1.0f},
+        {M::MatchWidthOrHeight, 1, {1080, 1920}, 1.5f},
         {M::MatchWidthOrHeight, 0.5f, {1080, 1920}, std::sqrt(1.5f)},
-        {M::Expand, 0, {1080, 1920}, 1.0f},              {M::Shrink, 0, {1080, 1920}, 1.5f},
+        {M::Expand, 0, {1080, 1920}, 1.0f},
+        {M::Shrink, 0, {1080, 1920}, 1.5f},
         {M::MatchWidthOrHeight, 0, {2160, 3840}, 2.0f},
     };
     for (const auto& c : cases) {
@@ -127,7 +129,8 @@ TEST_F(RectTransformTest, ScreenAndLocalPointsRoundTripThroughATurnedScaledEleme
     panel->transform()->SetLocalEulerAngles({0, 0, 30});
     panel->transform()->SetLocalScale({1.5f, 0.5f, 1});
 
-    for (Vector2 screen : {Vector2(500, 500), Vector2(611.5f, 402.25f), Vector2(0, 1000), Vector2(580, 440)}) {
+    for (Vector2 screen :
+         {Vector2(500, 500), Vector2(611.5f, 402.25f), Vector2(0, 1000), Vector2(580, 440)}) {
         Vector2 local;
         ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*panel, screen, nullptr, local));
         const Vector3 world = panel->transform()->TransformPoint(Vector3(local, 0));
@@ -138,7 +141,8 @@ TEST_F(RectTransformTest, ScreenAndLocalPointsRoundTripThroughATurnedScaledEleme
     // The pivot is the local origin, and the corners bound the rectangle.
     const Vector3 pivotWorld = panel->transform()->position();
     Vector2 local;
-    RectTransformUtility::ScreenPointToLocalPointInRectangle(*panel, {pivotWorld.x, pivotWorld.y}, nullptr, local);
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(*panel, {pivotWorld.x, pivotWorld.y}, nullptr,
+                                                             local);
     EXPECT_NEAR(local.x, 0, 1e-3f);
     EXPECT_NEAR(local.y, 0, 1e-3f);
     const auto corners = panel->GetWorldCorners();
@@ -158,7 +162,8 @@ public:
     Vector3 WorldToScreenPoint(const engine::Component&, const Vector3& w) const override {
         return {w.x * 0.5f + 100, w.y * 0.5f + 50, w.z + 1000};
     }
-    bool PlaceCanvas(const engine::Component&, float, float, Vector3&, engine::Quaternion&, float&) const override {
+    bool PlaceCanvas(const engine::Component&, float, float, Vector3&, engine::Quaternion&,
+                     float&) const override {
         return false;
     }
 };
@@ -183,7 +188,8 @@ TEST_F(RectTransformTest, WorldCanvasConvertsThroughTheInstalledCameraBridge) {
     EXPECT_EQ(canvas->eventCamera(), camera);
 
     Vector2 local;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*panel->rectTransform(), {25, -25}, camera, local));
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*panel->rectTransform(), {25, -25},
+                                                                         camera, local));
     EXPECT_NEAR(local.x, 50, 1e-3f);
     EXPECT_NEAR(local.y, 50, 1e-3f);
     Tap({25, -25});

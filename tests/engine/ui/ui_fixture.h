@@ -72,7 +72,8 @@ class PointerLog : public engine::Behaviour,
                    public engine::IDragHandler,
                    public engine::IEndDragHandler {
 public:
-    PointerLog(std::vector<std::string>* journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+    PointerLog(std::vector<std::string>* journal, std::string label)
+        : journal_(journal), label_(std::move(label)) {}
     void OnPointerDown(engine::PointerEventData&) override { Note("Down"); }
     void OnPointerUp(engine::PointerEventData&) override { Note("Up"); }
     void OnPointerEnter(engine::PointerEventData&) override { Note("Enter"); }

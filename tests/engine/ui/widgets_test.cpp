@@ -24,7 +24,8 @@ TEST_F(WidgetsTest, ToggleGroupKeepsExactlyOneOn) {
         auto* t = image->gameObject()->AddComponent<engine::Toggle>();
         t->SetIsOnWithoutNotify(false);
         t->SetGroup(group);
-        t->onValueChanged.AddListener([&changes, i](bool on) { changes += std::to_string(i) + (on ? "+" : "-"); });
+        t->onValueChanged.AddListener(
+            [&changes, i](bool on) { changes += std::to_string(i) + (on ? "+" : "-"); });
         tabs.push_back(t);
     }
     Step();  // the group's Start turns the first on
@@ -56,7 +57,7 @@ TEST_F(WidgetsTest, SliderFollowsThePointerAndShowsItsValue) {
     std::vector<float> seen;
     slider->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
 
-    Press({200, 25});  // a quarter along
+    Press({200, 25});               // a quarter along
     EXPECT_EQ(slider->value(), 3);  // 2.5 rounds up at whole numbers
     MoveTo({460, 25});
     MoveTo({900, 25});  // past the end: clamped
