@@ -1,7 +1,6 @@
 #include "engine/tween/ease.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -53,14 +52,6 @@ double FlashEase(Ease ease, double x, double legsValue, double damping) {
     return raw;
 }
 
-constexpr std::array<std::string_view, 36> kNames = {
-    "Unset",      "Linear",     "InSine",       "OutSine",   "InOutSine", "InQuad",      "OutQuad",
-    "InOutQuad",  "InCubic",    "OutCubic",     "InOutCubic", "InQuart",  "OutQuart",    "InOutQuart",
-    "InQuint",    "OutQuint",   "InOutQuint",   "InExpo",    "OutExpo",   "InOutExpo",   "InCirc",
-    "OutCirc",    "InOutCirc",  "InElastic",    "OutElastic", "InOutElastic", "InBack",  "OutBack",
-    "InOutBack",  "InBounce",   "OutBounce",    "InOutBounce", "Flash",   "InFlash",     "OutFlash",
-    "InOutFlash",
-};
 
 }  // namespace
 
@@ -149,17 +140,6 @@ float EvaluateEase(Ease ease, float time, float duration, std::optional<float> o
         case Ease::InOutFlash: r = FlashEase(ease, x, overshoot ? *overshoot : 3.0, period ? *period : 0.0); break;
     }
     return static_cast<float>(r);
-}
-
-std::string_view EaseName(Ease ease) {
-    const auto i = static_cast<size_t>(ease);
-    return i < kNames.size() ? kNames[i] : std::string_view("Unset");
-}
-
-std::optional<Ease> ParseEase(std::string_view name) {
-    for (size_t i = 0; i < kNames.size(); ++i)
-        if (kNames[i] == name) return static_cast<Ease>(i);
-    return std::nullopt;
 }
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 
 #include <functional>
 #include <optional>
-#include <string_view>
+
+#include "engine/core/enum_names.h"
 
 namespace engine {
 
@@ -46,6 +47,10 @@ enum class Ease : int {
     OutFlash = 34,
     InOutFlash = 35,
 };
+ENGINE_ENUM_NAMES(Ease, Unset, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic,
+                  InOutCubic, InQuart, OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo, OutExpo,
+                  InOutExpo, InCirc, OutCirc, InOutCirc, InElastic, OutElastic, InOutElastic, InBack, OutBack,
+                  InOutBack, InBounce, OutBounce, InOutBounce, Flash, InFlash, OutFlash, InOutFlash)
 
 // A custom ease: (time, duration) -> progress, 0 at the start and 1 at the end; values outside
 // 0..1 overshoot.
@@ -65,10 +70,5 @@ using EaseFunction = std::function<float(float time, float duration)>;
 //   they shrink towards the resting value as time goes on, below 0 they grow from it (0: none).
 float EvaluateEase(Ease ease, float time, float duration, std::optional<float> overshoot = std::nullopt,
                    std::optional<float> period = std::nullopt);
-
-// "OutQuad" for Ease::OutQuad; "Unset" for Unset.
-std::string_view EaseName(Ease ease);
-// The ease of that name (as EaseName spells it); empty for an unknown name.
-std::optional<Ease> ParseEase(std::string_view name);
 
 }  // namespace engine

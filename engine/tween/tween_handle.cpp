@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/log.h"
+#include "engine/math/animation_curve.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_manager.h"
@@ -59,6 +60,11 @@ template <class Self>
 Self& TweenHandle<Self>::SetEase(EaseFunction ease) {
     if (auto* t = Live()) t->customEase = std::move(ease);
     return self();
+}
+
+template <class Self>
+Self& TweenHandle<Self>::SetEase(const AnimationCurve& curve) {
+    return SetEase([curve](float time, float duration) { return curve.Evaluate(duration > 0 ? time / duration : 1.0f); });
 }
 
 template <class Self>

@@ -2,6 +2,8 @@
 
 // The small option types of tweens. Their numbers are stored in data; never reorder them.
 
+#include "engine/core/enum_names.h"
+
 namespace engine {
 
 // Which tween update advances a tween.
@@ -11,15 +13,18 @@ enum class UpdateKind : int {
     Fixed = 2,   // inside each fixed step, by the fixed step
     Manual = 3,  // only through Tweens::ManualUpdate
 };
+ENGINE_ENUM_NAMES(UpdateKind, Normal, Late, Fixed, Manual)
 
 enum class LoopType : int {
     Restart = 0,      // each loop starts again from the start value
     Yoyo = 1,         // every other loop runs backwards, ease mirrored
     Incremental = 2,  // each loop adds the whole change again
 };
+ENGINE_ENUM_NAMES(LoopType, Restart, Yoyo, Incremental)
 
 // Axes a vector tween may change; the others keep the value they have at each step.
 enum class AxisConstraint : int { None = 0, X = 2, Y = 4, Z = 8, W = 16 };
+ENGINE_ENUM_NAMES(AxisConstraint, None, X, Y, Z, W)
 constexpr AxisConstraint operator|(AxisConstraint a, AxisConstraint b) {
     return static_cast<AxisConstraint>(static_cast<int>(a) | static_cast<int>(b));
 }
@@ -33,14 +38,17 @@ enum class RotateMode : int {
     WorldAxisAdd = 2,   // the angles are added about the world axes
     LocalAxisAdd = 3,   // the angles are added about the object's own axes
 };
+ENGINE_ENUM_NAMES(RotateMode, Fast, FastBeyond360, WorldAxisAdd, LocalAxisAdd)
 
 enum class PathType : int {
     Linear = 0,      // straight segments between the points
     CatmullRom = 1,  // a smooth curve through every point
 };
+ENGINE_ENUM_NAMES(PathType, Linear, CatmullRom)
 
 // How a path tween may orient its object. Paths always move in full 3D; no orientation option is
 // offered yet, so the mode is recorded only.
 enum class PathMode : int { Ignore = 0, Full3D = 1, TopDown2D = 2, Sideways2D = 3 };
+ENGINE_ENUM_NAMES(PathMode, Ignore, Full3D, TopDown2D, Sideways2D)
 
 }  // namespace engine

@@ -1,11 +1,17 @@
 #include "engine/tween/tweens.h"
 
+#include "engine/tween/alpha_plugin.h"
 #include "engine/tween/tween_manager.h"
 
 namespace engine {
 
 Tween Tweens::Make(std::unique_ptr<detail::TweenPlugin> plugin, float duration, const Object* target) {
     return Tween(TweenManager::Get().Create(std::move(plugin), duration, target));
+}
+
+Tween Tweens::ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float alpha, float duration,
+                      const Object* target) {
+    return Make(std::make_unique<detail::AlphaPlugin>(std::move(getter), std::move(setter), alpha), duration, target);
 }
 
 Tween Tweens::DelayedCall(float delay, std::function<void()> callback, const Object* target) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/math/color.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween.h"
@@ -44,6 +45,10 @@ public:
                                                              std::function<void(T)>(std::move(setter)), end),
                     duration, target);
     }
+
+    // A tween of a colour's alpha alone (fades); the other channels stay as they are at each step.
+    static Tween ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float alpha, float duration,
+                         const Object* target = nullptr);
 
     // A tween that does nothing but run its clock: OnComplete after `delay` seconds.
     static Tween DelayedCall(float delay, std::function<void()> callback, const Object* target = nullptr);

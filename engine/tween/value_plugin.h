@@ -7,6 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/math/color.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/tween/tween_core.h"
@@ -97,6 +98,26 @@ struct TweenValue<Quaternion> {
     static Quaternion Constrain(const Quaternion&, const Quaternion& v, AxisConstraint) { return v; }
     static bool From(const std::any& a, Quaternion& out) {
         if (auto* q = std::any_cast<Quaternion>(&a)) return out = *q, true;
+        return false;
+    }
+};
+
+// Colours blend component-wise, alpha included (the W axis constraint is alpha).
+template <>
+struct TweenValue<Color> {
+    static Color At(const Color& start, const Color& end, float p, int cycles) {
+        Color v = start * (1.0f - p) + end * p;
+        if (cycles != 0) v = v + (end - start) * static_cast<float>(cycles);
+        return v;
+    }
+    static Color Add(const Color& value, const Color& by) { return value + by; }
+    static float Distance(const Color& a, const Color& b) { return glm::length(b.ToVector4() - a.ToVector4()); }
+    static Color Snap(const Color& v) { return v; }
+    static Color Constrain(const Color& current, const Color& v, AxisConstraint axes) {
+        return Color(TweenValue<Vector4>::Constrain(current.ToVector4(), v.ToVector4(), axes));
+    }
+    static bool From(const std::any& a, Color& out) {
+        if (auto* c = std::any_cast<Color>(&a)) return out = *c, true;
         return false;
     }
 };

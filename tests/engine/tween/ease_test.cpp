@@ -56,11 +56,11 @@ const EaseCase kCases[] = {
 
 TEST(EaseTest, EveryEaseStartsAtZeroEndsAtOneAndPassesItsKnownMiddle) {
     for (const auto& c : kCases) {
-        SCOPED_TRACE(std::string(engine::EaseName(c.ease)));
+        SCOPED_TRACE(engine::EnumToString(c.ease));
         EXPECT_FLOAT_EQ(EvaluateEase(c.ease, 0, 2), 0);
         EXPECT_FLOAT_EQ(EvaluateEase(c.ease, 2, 2), 1);
         EXPECT_NEAR(EvaluateEase(c.ease, 1, 2), c.middle, 1e-6);
-        EXPECT_EQ(engine::ParseEase(engine::EaseName(c.ease)), c.ease);
+        EXPECT_EQ(engine::EnumFromName<Ease>(engine::EnumToString(c.ease)), c.ease);
     }
 }
 
@@ -83,7 +83,7 @@ TEST(EaseTest, OptionsTuneBackElasticAndFlash) {
     // Zero duration is finished; time is clamped.
     EXPECT_EQ(EvaluateEase(Ease::InQuad, 0, 0), 1);
     EXPECT_EQ(EvaluateEase(Ease::InQuad, 5, 1), 1);
-    EXPECT_EQ(engine::ParseEase("Wobbly"), std::nullopt);
+    EXPECT_EQ(engine::EnumFromName<Ease>("Wobbly"), std::nullopt);
 }
 
 }  // namespace
