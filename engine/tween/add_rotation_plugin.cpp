@@ -4,8 +4,8 @@
 
 namespace engine::detail {
 
-AddRotationPlugin::AddRotationPlugin(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
-                                     const Vector3& by, bool ownAxes)
+AddRotationPlugin::AddRotationPlugin(std::function<Quaternion()> getter,
+                                     std::function<void(Quaternion)> setter, const Vector3& by, bool ownAxes)
     : getter_(std::move(getter)), setter_(std::move(setter)), by_(by), ownAxes_(ownAxes) {}
 
 float AddRotationPlugin::Startup(const TweenCore&) {

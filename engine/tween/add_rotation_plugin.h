@@ -11,8 +11,8 @@ namespace engine::detail {
 // object's own: (0, 720, 0) turns twice. Incremental loops keep turning.
 class AddRotationPlugin final : public TweenPlugin {
 public:
-    AddRotationPlugin(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, const Vector3& by,
-                      bool ownAxes);
+    AddRotationPlugin(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
+                      const Vector3& by, bool ownAxes);
 
     float Startup(const TweenCore& tween) override;
     void Apply(const TweenCore& tween, float progress, int cycles) override;

@@ -30,8 +30,10 @@ bool AlphaPlugin::ChangeEnd(const std::any& value, const TweenCore& t) {
     if (!TweenValue<float>::From(value, v)) return false;
     value_ = v;
     if (!t.startedUp) return true;
-    if (t.isFrom) start_ = t.isRelative ? end_ + v : v;
-    else end_ = t.isRelative ? start_ + v : v;
+    if (t.isFrom)
+        start_ = t.isRelative ? end_ + v : v;
+    else
+        end_ = t.isRelative ? start_ + v : v;
     return true;
 }
 

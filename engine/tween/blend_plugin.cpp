@@ -19,12 +19,20 @@ void BlendPlugin::Apply(const TweenCore& t, float progress, int cycles) {
     const Vector3 delta = now - applied_;
     applied_ = now;
     switch (part_) {
-        case Part::Position: transform_->SetPosition(transform_->position() + delta); break;
-        case Part::LocalPosition: transform_->SetLocalPosition(transform_->localPosition() + delta); break;
-        case Part::Scale: transform_->SetLocalScale(transform_->localScale() + delta); break;
+        case Part::Position:
+            transform_->SetPosition(transform_->position() + delta);
+            break;
+        case Part::LocalPosition:
+            transform_->SetLocalPosition(transform_->localPosition() + delta);
+            break;
+        case Part::Scale:
+            transform_->SetLocalScale(transform_->localScale() + delta);
+            break;
         case Part::Rotation:
-            if (space_ == Space::World) transform_->SetRotation(glm::normalize(Euler(delta) * transform_->rotation()));
-            else transform_->SetLocalRotation(glm::normalize(transform_->localRotation() * Euler(delta)));
+            if (space_ == Space::World)
+                transform_->SetRotation(glm::normalize(Euler(delta) * transform_->rotation()));
+            else
+                transform_->SetLocalRotation(glm::normalize(transform_->localRotation() * Euler(delta)));
             break;
     }
 }

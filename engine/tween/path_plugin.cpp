@@ -8,7 +8,11 @@ namespace engine::detail {
 
 PathPlugin::PathPlugin(Transform* transform, std::vector<Vector3> points, PathType type, PathMode mode,
                        int resolution, bool local)
-    : transform_(transform), points_(std::move(points)), type_(type), mode_(mode), resolution_(resolution),
+    : transform_(transform),
+      points_(std::move(points)),
+      type_(type),
+      mode_(mode),
+      resolution_(resolution),
       local_(local) {}
 
 float PathPlugin::Startup(const TweenCore& t) {
@@ -27,8 +31,10 @@ void PathPlugin::Apply(const TweenCore& t, float progress, int cycles) {
     if (cycles != 0 && !path_.points().empty())
         p += (path_.points().back() - path_.points().front()) * static_cast<float>(cycles);
     if (t.snapping) p = glm::round(p);
-    if (local_) transform_->SetLocalPosition(p);
-    else transform_->SetPosition(p);
+    if (local_)
+        transform_->SetLocalPosition(p);
+    else
+        transform_->SetPosition(p);
 }
 
 }  // namespace engine::detail

@@ -13,8 +13,8 @@ namespace engine::detail {
 // backwards to the start; incremental loops shift the path by its end-to-start difference.
 class PathPlugin final : public TweenPlugin {
 public:
-    PathPlugin(Transform* transform, std::vector<Vector3> points, PathType type, PathMode mode, int resolution,
-               bool local);
+    PathPlugin(Transform* transform, std::vector<Vector3> points, PathType type, PathMode mode,
+               int resolution, bool local);
 
     float Startup(const TweenCore& tween) override;
     void Apply(const TweenCore& tween, float progress, int cycles) override;

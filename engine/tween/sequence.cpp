@@ -48,12 +48,14 @@ Sequence& Sequence::PrependInterval(float seconds) {
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> callback) {
-    if (auto* s = Live()) TweenManager::Get().InsertCallback(*s, s->duration, detail::MakeCallback(std::move(callback)));
+    if (auto* s = Live())
+        TweenManager::Get().InsertCallback(*s, s->duration, detail::MakeCallback(std::move(callback)));
     return *this;
 }
 
 Sequence& Sequence::InsertCallback(float time, std::function<void()> callback) {
-    if (auto* s = Live()) TweenManager::Get().InsertCallback(*s, time, detail::MakeCallback(std::move(callback)));
+    if (auto* s = Live())
+        TweenManager::Get().InsertCallback(*s, time, detail::MakeCallback(std::move(callback)));
     return *this;
 }
 

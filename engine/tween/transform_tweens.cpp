@@ -23,8 +23,8 @@ Tween Value(Transform* t, std::function<T()> get, std::function<void(T)> set, co
 }
 
 // One coordinate of a vector property.
-Tween Axis(Transform* t, Vector3 (Transform::*get)() const, void (Transform::*set)(const Vector3&), int axis, float to,
-           float duration) {
+Tween Axis(Transform* t, Vector3 (Transform::*get)() const, void (Transform::*set)(const Vector3&), int axis,
+           float to, float duration) {
     return Value<float>(
         t, [t, get, axis] { return (t->*get)()[axis]; },
         [t, get, set, axis](float v) {
@@ -42,14 +42,16 @@ Tween Rotation(Transform* t, bool local, const Vector3& euler, float duration, R
         local ? std::function<void(Quaternion)>([t](Quaternion q) { t->SetLocalRotation(q); })
               : std::function<void(Quaternion)>([t](Quaternion q) { t->SetRotation(q); });
     switch (mode) {
-        case RotateMode::Fast: break;
+        case RotateMode::Fast:
+            break;
         case RotateMode::FastBeyond360:
             return Value<Vector3>(
-                t, [get] { return EulerAngles(get()); }, [set](Vector3 e) { set(Euler(e)); }, euler, duration);
+                t, [get] { return EulerAngles(get()); }, [set](Vector3 e) { set(Euler(e)); }, euler,
+                duration);
         case RotateMode::WorldAxisAdd:
         case RotateMode::LocalAxisAdd:
-            return Tweens::Make(std::make_unique<detail::AddRotationPlugin>(std::move(get), std::move(set), euler,
-                                                                            mode == RotateMode::LocalAxisAdd),
+            return Tweens::Make(std::make_unique<detail::AddRotationPlugin>(
+                                    std::move(get), std::move(set), euler, mode == RotateMode::LocalAxisAdd),
                                 duration, t);
     }
     // Fast: relative angles count in the object's own frame.
@@ -62,10 +64,13 @@ Tween Vibration(Transform* t, detail::VibrationPlugin::Part part, float duration
 }
 
 detail::VibrationPlugin::MakeKeys Punch(const Vector3& punch, int vibrato, float elasticity) {
-    return [=](float duration) { return detail::VibrationPlugin::PunchKeys(punch, duration, vibrato, elasticity); };
+    return [=](float duration) {
+        return detail::VibrationPlugin::PunchKeys(punch, duration, vibrato, elasticity);
+    };
 }
 
-detail::VibrationPlugin::MakeKeys Shake(const Vector3& strength, int vibrato, float randomness, bool fadeOut) {
+detail::VibrationPlugin::MakeKeys Shake(const Vector3& strength, int vibrato, float randomness,
+                                        bool fadeOut) {
     return [=](float duration) {
         return detail::VibrationPlugin::ShakeKeys(strength, duration, vibrato, randomness, fadeOut);
     };
@@ -89,17 +94,21 @@ Tween TransformTweens::MoveZ(Transform* t, float to, float duration, bool snappi
 }
 Tween TransformTweens::LocalMove(Transform* t, const Vector3& to, float duration, bool snapping) {
     return Value<Vector3>(
-               t, [t] { return t->localPosition(); }, [t](Vector3 p) { t->SetLocalPosition(p); }, to, duration)
+               t, [t] { return t->localPosition(); }, [t](Vector3 p) { t->SetLocalPosition(p); }, to,
+               duration)
         .SetSnapping(snapping);
 }
 Tween TransformTweens::LocalMoveX(Transform* t, float to, float duration, bool snapping) {
-    return Axis(t, &Transform::localPosition, &Transform::SetLocalPosition, 0, to, duration).SetSnapping(snapping);
+    return Axis(t, &Transform::localPosition, &Transform::SetLocalPosition, 0, to, duration)
+        .SetSnapping(snapping);
 }
 Tween TransformTweens::LocalMoveY(Transform* t, float to, float duration, bool snapping) {
-    return Axis(t, &Transform::localPosition, &Transform::SetLocalPosition, 1, to, duration).SetSnapping(snapping);
+    return Axis(t, &Transform::localPosition, &Transform::SetLocalPosition, 1, to, duration)
+        .SetSnapping(snapping);
 }
 Tween TransformTweens::LocalMoveZ(Transform* t, float to, float duration, bool snapping) {
-    return Axis(t, &Transform::localPosition, &Transform::SetLocalPosition, 2, to, duration).SetSnapping(snapping);
+    return Axis(t, &Transform::localPosition, &Transform::SetLocalPosition, 2, to, duration)
+        .SetSnapping(snapping);
 }
 
 Tween TransformTweens::Rotate(Transform* t, const Vector3& euler, float duration, RotateMode mode) {
@@ -119,8 +128,8 @@ Tween TransformTweens::LocalRotateQuaternion(Transform* t, const Quaternion& to,
 
 Tween TransformTweens::LookAt(Transform* t, const Vector3& towards, float duration, AxisConstraint axes,
                               const Vector3& up) {
-    auto plugin = std::make_unique<ValuePlugin<Quaternion>>([t] { return t->rotation(); },
-                                                            [t](Quaternion q) { t->SetRotation(q); }, Quaternion());
+    auto plugin = std::make_unique<ValuePlugin<Quaternion>>(
+        [t] { return t->rotation(); }, [t](Quaternion q) { t->SetRotation(q); }, Quaternion());
     plugin->resolveEnd = [t, towards, axes, up](const Quaternion& start) {
         const Quaternion look = LookRotation(towards - t->position(), up);
         if (axes == AxisConstraint::None) return look;
@@ -138,7 +147,9 @@ Tween TransformTweens::Scale(Transform* t, const Vector3& to, float duration) {
     return Value<Vector3>(
         t, [t] { return t->localScale(); }, [t](Vector3 s) { t->SetLocalScale(s); }, to, duration);
 }
-Tween TransformTweens::Scale(Transform* t, float to, float duration) { return Scale(t, Vector3(to), duration); }
+Tween TransformTweens::Scale(Transform* t, float to, float duration) {
+    return Scale(t, Vector3(to), duration);
+}
 Tween TransformTweens::ScaleX(Transform* t, float to, float duration) {
     return Axis(t, &Transform::localScale, &Transform::SetLocalScale, 0, to, duration);
 }
@@ -155,7 +166,8 @@ Tween TransformTweens::PunchPosition(Transform* t, const Vector3& punch, float d
                                      float elasticity, bool snapping) {
     return Vibration(t, Part::Position, duration, Punch(punch, vibrato, elasticity)).SetSnapping(snapping);
 }
-Tween TransformTweens::PunchScale(Transform* t, const Vector3& punch, float duration, int vibrato, float elasticity) {
+Tween TransformTweens::PunchScale(Transform* t, const Vector3& punch, float duration, int vibrato,
+                                  float elasticity) {
     return Vibration(t, Part::Scale, duration, Punch(punch, vibrato, elasticity));
 }
 Tween TransformTweens::PunchRotation(Transform* t, const Vector3& punch, float duration, int vibrato,
@@ -165,18 +177,19 @@ Tween TransformTweens::PunchRotation(Transform* t, const Vector3& punch, float d
 
 Tween TransformTweens::ShakePosition(Transform* t, float duration, const Vector3& strength, int vibrato,
                                      float randomness, bool snapping, bool fadeOut) {
-    return Vibration(t, Part::Position, duration, Shake(strength, vibrato, randomness, fadeOut)).SetSnapping(snapping);
+    return Vibration(t, Part::Position, duration, Shake(strength, vibrato, randomness, fadeOut))
+        .SetSnapping(snapping);
 }
-Tween TransformTweens::ShakePosition(Transform* t, float duration, float strength, int vibrato, float randomness,
-                                     bool snapping, bool fadeOut) {
+Tween TransformTweens::ShakePosition(Transform* t, float duration, float strength, int vibrato,
+                                     float randomness, bool snapping, bool fadeOut) {
     return ShakePosition(t, duration, Vector3(strength), vibrato, randomness, snapping, fadeOut);
 }
 Tween TransformTweens::ShakeRotation(Transform* t, float duration, const Vector3& strength, int vibrato,
                                      float randomness, bool fadeOut) {
     return Vibration(t, Part::Rotation, duration, Shake(strength, vibrato, randomness, fadeOut));
 }
-Tween TransformTweens::ShakeRotation(Transform* t, float duration, float strength, int vibrato, float randomness,
-                                     bool fadeOut) {
+Tween TransformTweens::ShakeRotation(Transform* t, float duration, float strength, int vibrato,
+                                     float randomness, bool fadeOut) {
     return ShakeRotation(t, duration, Vector3(strength), vibrato, randomness, fadeOut);
 }
 Tween TransformTweens::ShakeScale(Transform* t, float duration, const Vector3& strength, int vibrato,
@@ -188,15 +201,17 @@ Tween TransformTweens::ShakeScale(Transform* t, float duration, float strength, 
     return ShakeScale(t, duration, Vector3(strength), vibrato, randomness, fadeOut);
 }
 
-Tween TransformTweens::Path(Transform* t, std::vector<Vector3> points, float duration, PathType type, PathMode mode,
-                            int resolution) {
+Tween TransformTweens::Path(Transform* t, std::vector<Vector3> points, float duration, PathType type,
+                            PathMode mode, int resolution) {
     return Tweens::Make(
-        std::make_unique<detail::PathPlugin>(t, std::move(points), type, mode, resolution, false), duration, t);
+        std::make_unique<detail::PathPlugin>(t, std::move(points), type, mode, resolution, false), duration,
+        t);
 }
 Tween TransformTweens::LocalPath(Transform* t, std::vector<Vector3> points, float duration, PathType type,
                                  PathMode mode, int resolution) {
     return Tweens::Make(
-        std::make_unique<detail::PathPlugin>(t, std::move(points), type, mode, resolution, true), duration, t);
+        std::make_unique<detail::PathPlugin>(t, std::move(points), type, mode, resolution, true), duration,
+        t);
 }
 
 using BlendPart = detail::BlendPlugin::Part;
@@ -211,7 +226,8 @@ Tween TransformTweens::BlendableScaleBy(Transform* t, const Vector3& by, float d
     return Tweens::Make(std::make_unique<detail::BlendPlugin>(t, BlendPart::Scale, by), duration, t);
 }
 Tween TransformTweens::BlendableRotateBy(Transform* t, const Vector3& byEuler, float duration, Space space) {
-    return Tweens::Make(std::make_unique<detail::BlendPlugin>(t, BlendPart::Rotation, byEuler, space), duration, t);
+    return Tweens::Make(std::make_unique<detail::BlendPlugin>(t, BlendPart::Rotation, byEuler, space),
+                        duration, t);
 }
 
 }  // namespace engine

@@ -26,10 +26,12 @@ public:
     // World rotation to Euler angles (degrees). Fast takes the shortest turn; FastBeyond360
     // interpolates the angles as numbers (from the current angles read in 0..360, so 0 -> 720
     // turns twice); WorldAxisAdd and LocalAxisAdd turn by the angles about the world or own axes.
-    static Tween Rotate(Transform* t, const Vector3& euler, float duration, RotateMode mode = RotateMode::Fast);
+    static Tween Rotate(Transform* t, const Vector3& euler, float duration,
+                        RotateMode mode = RotateMode::Fast);
     static Tween RotateQuaternion(Transform* t, const Quaternion& to, float duration);
     // The same on the local rotation (WorldAxisAdd turns about the parent's axes).
-    static Tween LocalRotate(Transform* t, const Vector3& euler, float duration, RotateMode mode = RotateMode::Fast);
+    static Tween LocalRotate(Transform* t, const Vector3& euler, float duration,
+                             RotateMode mode = RotateMode::Fast);
     static Tween LocalRotateQuaternion(Transform* t, const Quaternion& to, float duration);
     // Turns to look at a world point (the direction taken when the tween starts); with axes set,
     // only those Euler axes change.
@@ -73,10 +75,12 @@ public:
     // Moves from the current position through `points` (world positions) at an even speed;
     // `resolution` is how finely each curved segment is measured. The path always moves in full
     // 3D; `mode` is recorded for orientation options not offered yet.
-    static Tween Path(Transform* t, std::vector<Vector3> points, float duration, PathType type = PathType::Linear,
-                      PathMode mode = PathMode::Full3D, int resolution = 10);
+    static Tween Path(Transform* t, std::vector<Vector3> points, float duration,
+                      PathType type = PathType::Linear, PathMode mode = PathMode::Full3D,
+                      int resolution = 10);
     static Tween LocalPath(Transform* t, std::vector<Vector3> points, float duration,
-                           PathType type = PathType::Linear, PathMode mode = PathMode::Full3D, int resolution = 10);
+                           PathType type = PathType::Linear, PathMode mode = PathMode::Full3D,
+                           int resolution = 10);
 
     // Blendable tweens add only their own change at every step, so several on one object (and
     // ordinary tweens) add up.
@@ -84,7 +88,8 @@ public:
     static Tween BlendableLocalMoveBy(Transform* t, const Vector3& by, float duration);
     static Tween BlendableScaleBy(Transform* t, const Vector3& by, float duration);
     // Turns by Euler degrees about the world axes or the object's own (Space::Self).
-    static Tween BlendableRotateBy(Transform* t, const Vector3& byEuler, float duration, Space space = Space::World);
+    static Tween BlendableRotateBy(Transform* t, const Vector3& byEuler, float duration,
+                                   Space space = Space::World);
 };
 
 }  // namespace engine

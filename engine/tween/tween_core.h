@@ -45,11 +45,11 @@ struct SequenceEntry {
 struct TweenCore {
     uint32_t index = kNoTween;  // its slot in the pool
     uint64_t serial = 0;        // 0 while the slot is free
-    uint64_t createdAt = 0;  // the update pass number when it was made; it advances in later passes
+    uint64_t createdAt = 0;     // the update pass number when it was made; it advances in later passes
     bool isSequence = false;
-    bool killed = false;    // dead: handles read it as gone; the slot is freed after the pass
-    bool updated = false;   // had its first update (a sequence is locked from then on)
-    bool advanced = false;  // its clock has been set at least once since it was made or rewound
+    bool killed = false;         // dead: handles read it as gone; the slot is freed after the pass
+    bool updated = false;        // had its first update (a sequence is locked from then on)
+    bool advanced = false;       // its clock has been set at least once since it was made or rewound
     uint32_t parent = kNoTween;  // the sequence it is nested in
 
     bool hasTarget = false;
@@ -63,7 +63,7 @@ struct TweenCore {
     double delay = 0;
     double delayElapsed = 0;
     double duration = 0;  // seconds; the speed, for a speed-based tween until it starts
-    int loops = 1;       // -1 endless
+    int loops = 1;        // -1 endless
     LoopType loopType = LoopType::Restart;
     double elapsed = 0;  // played time over all loops, delay excluded
 

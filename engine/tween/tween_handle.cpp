@@ -64,7 +64,9 @@ Self& TweenHandle<Self>::SetEase(EaseFunction ease) {
 
 template <class Self>
 Self& TweenHandle<Self>::SetEase(const AnimationCurve& curve) {
-    return SetEase([curve](float time, float duration) { return curve.Evaluate(duration > 0 ? time / duration : 1.0f); });
+    return SetEase([curve](float time, float duration) {
+        return curve.Evaluate(duration > 0 ? time / duration : 1.0f);
+    });
 }
 
 template <class Self>
@@ -210,8 +212,10 @@ void TweenHandle<Self>::Pause() const {
 template <class Self>
 void TweenHandle<Self>::TogglePause() const {
     if (auto* t = Live()) {
-        if (t->playing) TweenManager::Get().Pause(*t);
-        else TweenManager::Get().Play(*t);
+        if (t->playing)
+            TweenManager::Get().Pause(*t);
+        else
+            TweenManager::Get().Play(*t);
     }
 }
 

@@ -88,7 +88,9 @@ TweenManager& TweenManager::Get() {
     return Application::Service<TweenManager>();
 }
 
-TweenManager* TweenManager::Find() { return Application::FindService<TweenManager>(); }
+TweenManager* TweenManager::Find() {
+    return Application::FindService<TweenManager>();
+}
 
 // --- records ---------------------------------------------------------------------------------
 
@@ -113,7 +115,8 @@ TweenCore& TweenManager::NewRecord(const Object* target) {
     return t;
 }
 
-TweenId TweenManager::Create(std::unique_ptr<detail::TweenPlugin> plugin, float duration, const Object* target) {
+TweenId TweenManager::Create(std::unique_ptr<detail::TweenPlugin> plugin, float duration,
+                             const Object* target) {
     TweenCore& t = NewRecord(target);
     t.duration = std::max(0.0f, duration);
     t.plugin = std::move(plugin);
@@ -132,9 +135,13 @@ TweenCore* TweenManager::Live(TweenId id) {
     return t.serial == id.serial && !t.killed ? &t : nullptr;
 }
 
-uint32_t TweenManager::IndexOf(const TweenCore& t) const { return t.index; }
+uint32_t TweenManager::IndexOf(const TweenCore& t) const {
+    return t.index;
+}
 
 void TweenManager::Collect() {
+    if (!dirty_) return;
+    dirty_ = false;
     std::vector<uint32_t> dead;
     size_t out = 0;
     for (size_t i = 0; i < order_.size(); ++i) {
@@ -192,6 +199,7 @@ void TweenManager::KillCore(TweenCore& t, bool fireKill) {
     t.killed = true;
     t.playing = false;
     ++t.version;
+    dirty_ = true;
     if (t.isSequence)
         for (const auto& e : t.entries)
             if (e.child != kNoTween) KillCore(pool_[e.child], fireKill);
@@ -215,7 +223,8 @@ void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDelt
     for (size_t i = 0; i < n; ++i) {
         const OrderEntry e = order_[i];
         TweenCore& t = pool_[e.index];
-        if (t.serial != e.serial || t.killed || t.parent != kNoTween || t.updateKind != kind || t.createdAt >= pass)
+        if (t.serial != e.serial || t.killed || t.parent != kNoTween || t.updateKind != kind ||
+            t.createdAt >= pass)
             continue;
         Step(t, t.unscaled ? unscaledDeltaTime : deltaTime);
     }
@@ -343,10 +352,20 @@ void TweenManager::AdvanceTo(TweenCore& t, double target, bool callbacks) {
         return;
     }
     const double total = t.totalDuration();
-    const double e = std::clamp(SnapToMultiple(target, t.duration), 0.0, total);
     const double old = t.elapsed;
-    const int oldLoop = LoopForward(t, old);
-    const int newLoop = LoopForward(t, e);
+    double e;
+    int oldLoop = 0, newLoop = 0;
+    if (t.loops == 1) {  // most tweens: no loop arithmetic
+        e = std::clamp(target, 0.0, total);
+        if (total - e < kEpsilon)
+            e = total;
+        else if (e < kEpsilon)
+            e = 0;
+    } else {
+        e = std::clamp(SnapToMultiple(target, t.duration), 0.0, total);
+        oldLoop = LoopForward(t, old);
+        newLoop = LoopForward(t, e);
+    }
     t.elapsed = e;
     if (!ApplyLoop(t, newLoop, (e - newLoop * t.duration) / t.duration)) return;
     int steps = e > old ? newLoop - oldLoop : 0;
@@ -355,7 +374,8 @@ void TweenManager::AdvanceTo(TweenCore& t, double target, bool callbacks) {
     Finish(t, steps, reachedEnd, callbacks, version);
 }
 
-void TweenManager::Finish(TweenCore& t, int stepCompletes, bool reachedEnd, bool callbacks, uint32_t version) {
+void TweenManager::Finish(TweenCore& t, int stepCompletes, bool reachedEnd, bool callbacks,
+                          uint32_t version) {
     if (reachedEnd) t.complete = true;
     if (!callbacks) return;
     auto go = [&] { return !t.killed && t.version == version; };
@@ -512,8 +532,10 @@ void TweenManager::DriveChild(TweenCore& c, double time, bool forward, bool call
 void TweenManager::ResetState(TweenCore& t, bool includeDelay) {
     ++t.version;
     if (t.startedUp && !t.killed) {
-        if (t.isSequence) RewindChildren(t);
-        else ApplyLoop(t, 0, 0);
+        if (t.isSequence)
+            RewindChildren(t);
+        else
+            ApplyLoop(t, 0, 0);
     }
     t.elapsed = 0;
     t.complete = false;
@@ -526,8 +548,10 @@ void TweenManager::ResetState(TweenCore& t, bool includeDelay) {
 void TweenManager::RewindChildren(TweenCore& s) {
     for (size_t k = s.entries.size(); k-- > 0;) {
         SequenceEntry& e = s.entries[k];
-        if (e.child == kNoTween) e.fired = false;
-        else if (!pool_[e.child].killed) ResetState(pool_[e.child], true);
+        if (e.child == kNoTween)
+            e.fired = false;
+        else if (!pool_[e.child].killed)
+            ResetState(pool_[e.child], true);
     }
 }
 
@@ -544,8 +568,10 @@ void TweenManager::JumpChildrenToEnd(TweenCore& s) {
         c.delayElapsed = c.delay;
         c.startFired = c.playFired = c.advanced = true;
         c.elapsed = c.totalDuration();
-        if (c.isSequence) JumpChildrenToEnd(c);
-        else ApplyLoop(c, c.loops - 1, 1);
+        if (c.isSequence)
+            JumpChildrenToEnd(c);
+        else
+            ApplyLoop(c, c.loops - 1, 1);
         c.complete = true;
     }
 }
@@ -607,14 +633,19 @@ bool TweenManager::Insert(TweenCore& s, double at, TweenCore& c) {
     e.start = at;
     s.entries.push_back(std::move(e));
     c.parent = s.index;
+    dirty_ = true;
     s.lastInsert = at;
     s.duration = std::max(s.duration, at + Span(c));
     return true;
 }
 
-bool TweenManager::Append(TweenCore& s, TweenCore& c) { return Insert(s, s.duration, c); }
+bool TweenManager::Append(TweenCore& s, TweenCore& c) {
+    return Insert(s, s.duration, c);
+}
 
-bool TweenManager::Join(TweenCore& s, TweenCore& c) { return Insert(s, s.lastInsert, c); }
+bool TweenManager::Join(TweenCore& s, TweenCore& c) {
+    return Insert(s, s.lastInsert, c);
+}
 
 bool TweenManager::Prepend(TweenCore& s, TweenCore& c) {
     if (Locked(s) || !CanNest(s, c)) return false;
@@ -624,6 +655,7 @@ bool TweenManager::Prepend(TweenCore& s, TweenCore& c) {
     e.child = c.index;
     s.entries.insert(s.entries.begin(), std::move(e));
     c.parent = s.index;
+    dirty_ = true;
     s.lastInsert = 0;
     s.duration += span;
     return true;
@@ -758,7 +790,8 @@ std::vector<TweenId> TweenManager::TweensOf(const Object* target, bool anyTarget
     for (const auto& e : order_) {
         const TweenCore& t = pool_[e.index];
         if (t.serial != e.serial || t.killed || t.parent != kNoTween) continue;
-        if (anyTarget || (t.hasTarget && target && t.target.get() == target)) out.push_back({e.index, e.serial});
+        if (anyTarget || (t.hasTarget && target && t.target.get() == target))
+            out.push_back({e.index, e.serial});
     }
     return out;
 }

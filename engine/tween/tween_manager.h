@@ -107,7 +107,8 @@ private:
     std::vector<uint32_t> free_;
     std::vector<OrderEntry> order_;  // creation order; stale entries are dropped by Collect
     uint64_t pass_ = 0;
-    int busy_ = 0;  // depth of tween code on the stack; records are freed only at 0
+    int busy_ = 0;        // depth of tween code on the stack; records are freed only at 0
+    bool dirty_ = false;  // a tween was killed or nested since the last Collect
 };
 
 }  // namespace engine

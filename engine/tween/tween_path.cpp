@@ -5,7 +5,9 @@
 namespace engine {
 
 TweenPath::TweenPath(std::vector<Vector3> points, PathType type, int resolution)
-    : points_(std::move(points)), type_(type), resolution_(type == PathType::Linear ? 1 : std::max(1, resolution)) {
+    : points_(std::move(points)),
+      type_(type),
+      resolution_(type == PathType::Linear ? 1 : std::max(1, resolution)) {
     if (points_.size() < 2) return;
     const size_t segments = points_.size() - 1;
     walked_.reserve(segments * resolution_ + 1);
@@ -42,7 +44,8 @@ Vector3 TweenPath::At(float fraction) const {
     if (fraction >= 1 || total_ <= 0) return points_.back();
     const float target = fraction * total_;
     // The first measuring step at or past the target; step 0 (the start) is at length 0.
-    const size_t j = static_cast<size_t>(std::lower_bound(walked_.begin(), walked_.end(), target) - walked_.begin());
+    const size_t j =
+        static_cast<size_t>(std::lower_bound(walked_.begin(), walked_.end(), target) - walked_.begin());
     if (j == 0) return points_.front();
     const float before = walked_[j - 1];
     const float piece = walked_[j] - before;

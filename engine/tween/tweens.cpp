@@ -9,9 +9,10 @@ Tween Tweens::Make(std::unique_ptr<detail::TweenPlugin> plugin, float duration, 
     return Tween(TweenManager::Get().Create(std::move(plugin), duration, target));
 }
 
-Tween Tweens::ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float alpha, float duration,
-                      const Object* target) {
-    return Make(std::make_unique<detail::AlphaPlugin>(std::move(getter), std::move(setter), alpha), duration, target);
+Tween Tweens::ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float alpha,
+                      float duration, const Object* target) {
+    return Make(std::make_unique<detail::AlphaPlugin>(std::move(getter), std::move(setter), alpha), duration,
+                target);
 }
 
 Tween Tweens::DelayedCall(float delay, std::function<void()> callback, const Object* target) {
@@ -100,6 +101,8 @@ Ease Tweens::defaultEase() {
     return m ? m->defaultEase : Ease::OutQuad;
 }
 
-void Tweens::SetDefaultEase(Ease ease) { TweenManager::Get().defaultEase = ease == Ease::Unset ? Ease::OutQuad : ease; }
+void Tweens::SetDefaultEase(Ease ease) {
+    TweenManager::Get().defaultEase = ease == Ease::Unset ? Ease::OutQuad : ease;
+}
 
 }  // namespace engine

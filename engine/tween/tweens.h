@@ -47,8 +47,8 @@ public:
     }
 
     // A tween of a colour's alpha alone (fades); the other channels stay as they are at each step.
-    static Tween ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float alpha, float duration,
-                         const Object* target = nullptr);
+    static Tween ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float alpha,
+                         float duration, const Object* target = nullptr);
 
     // A tween that does nothing but run its clock: OnComplete after `delay` seconds.
     static Tween DelayedCall(float delay, std::function<void()> callback, const Object* target = nullptr);

@@ -3,9 +3,8 @@
 #include <any>
 #include <cmath>
 #include <functional>
-#include <utility>
-
 #include <glm/gtc/quaternion.hpp>
+#include <utility>
 
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
@@ -89,7 +88,9 @@ struct TweenValue<Quaternion> {
         }
         return v;
     }
-    static Quaternion Add(const Quaternion& value, const Quaternion& by) { return glm::normalize(value * by); }
+    static Quaternion Add(const Quaternion& value, const Quaternion& by) {
+        return glm::normalize(value * by);
+    }
     static float Distance(const Quaternion& a, const Quaternion& b) {
         const float d = std::fmin(1.0f, std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))));
         return glm::degrees(2.0f * std::acos(d));
@@ -111,7 +112,9 @@ struct TweenValue<Color> {
         return v;
     }
     static Color Add(const Color& value, const Color& by) { return value + by; }
-    static float Distance(const Color& a, const Color& b) { return glm::length(b.ToVector4() - a.ToVector4()); }
+    static float Distance(const Color& a, const Color& b) {
+        return glm::length(b.ToVector4() - a.ToVector4());
+    }
     static Color Snap(const Color& v) { return v; }
     static Color Constrain(const Color& current, const Color& v, AxisConstraint axes) {
         return Color(TweenValue<Vector4>::Constrain(current.ToVector4(), v.ToVector4(), axes));
@@ -161,8 +164,10 @@ public:
         value_ = v;
         resolveEnd = nullptr;
         if (!t.startedUp) return true;
-        if (t.isFrom) start_ = t.isRelative ? Traits::Add(end_, v) : v;
-        else end_ = t.isRelative ? Traits::Add(start_, v) : v;
+        if (t.isFrom)
+            start_ = t.isRelative ? Traits::Add(end_, v) : v;
+        else
+            end_ = t.isRelative ? Traits::Add(start_, v) : v;
         return true;
     }
 

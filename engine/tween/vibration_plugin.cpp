@@ -18,9 +18,12 @@ VibrationPlugin::VibrationPlugin(Transform* transform, Part part, MakeKeys makeK
     : transform_(transform), part_(part), makeKeys_(std::move(makeKeys)) {}
 
 float VibrationPlugin::Startup(const TweenCore& t) {
-    if (part_ == Part::Position) base_ = transform_->localPosition();
-    else if (part_ == Part::Scale) base_ = transform_->localScale();
-    else baseRotation_ = transform_->localRotation();
+    if (part_ == Part::Position)
+        base_ = transform_->localPosition();
+    else if (part_ == Part::Scale)
+        base_ = transform_->localScale();
+    else
+        baseRotation_ = transform_->localRotation();
     keys_.clear();
     keys_.push_back(Vector3Zero);
     for (const Vector3& k : makeKeys_(static_cast<float>(t.duration))) keys_.push_back(k);
@@ -42,14 +45,18 @@ void VibrationPlugin::Apply(const TweenCore& t, float progress, int) {
             transform_->SetLocalPosition(p);
             break;
         }
-        case Part::Scale: transform_->SetLocalScale(base_ + offset); break;
+        case Part::Scale:
+            transform_->SetLocalScale(base_ + offset);
+            break;
         case Part::Rotation:
-            transform_->SetLocalRotation(offset == Vector3Zero ? baseRotation_ : baseRotation_ * Euler(offset));
+            transform_->SetLocalRotation(offset == Vector3Zero ? baseRotation_
+                                                               : baseRotation_ * Euler(offset));
             break;
     }
 }
 
-std::vector<Vector3> VibrationPlugin::PunchKeys(const Vector3& punch, float duration, int vibrato, float elasticity) {
+std::vector<Vector3> VibrationPlugin::PunchKeys(const Vector3& punch, float duration, int vibrato,
+                                                float elasticity) {
     const int n = KeyCount(duration, vibrato);
     elasticity = std::clamp(elasticity, 0.0f, 1.0f);
     std::vector<Vector3> keys;

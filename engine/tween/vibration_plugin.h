@@ -23,12 +23,13 @@ public:
 
     // Offsets of a punch: out along `punch`, back past the start by `elasticity` (0..1) of the
     // swing, and so on, shrinking evenly to nothing; `vibrato` swings per second (at least two).
-    static std::vector<Vector3> PunchKeys(const Vector3& punch, float duration, int vibrato, float elasticity);
+    static std::vector<Vector3> PunchKeys(const Vector3& punch, float duration, int vibrato,
+                                          float elasticity);
     // Offsets of a shake: `vibrato` random offsets per second (at least two) scaled per axis by
     // `strength`, each roughly opposite the last, turned away from it by up to `randomness`
     // degrees; with fadeOut they shrink evenly to nothing. Draws from engine::Random.
-    static std::vector<Vector3> ShakeKeys(const Vector3& strength, float duration, int vibrato, float randomness,
-                                          bool fadeOut);
+    static std::vector<Vector3> ShakeKeys(const Vector3& strength, float duration, int vibrato,
+                                          float randomness, bool fadeOut);
 
 private:
     Transform* transform_;

@@ -34,13 +34,13 @@ protected:
 
 TEST_F(SequenceTest, TimelineOfAppendInsertJoinIntervalsAndCallbacks) {
     Sequence s = Tweens::Sequence();
-    s.Append(Value(a, 1, 0.5f, "A"))        // 0 .. 0.5
-        .AppendCallback(Note("cb1"))         // 0.5
+    s.Append(Value(a, 1, 0.5f, "A"))            // 0 .. 0.5
+        .AppendCallback(Note("cb1"))            // 0.5
         .Insert(0.25f, Value(b, 1, 0.5f, "B"))  // 0.25 .. 0.75
-        .Join(Value(c, 1, 0.25f, "C"))       // 0.25 .. 0.5
-        .AppendInterval(0.25f)               // length 1
-        .AppendCallback(Note("cb2"))         // 1
-        .PrependInterval(0.5f)               // everything half a second later
+        .Join(Value(c, 1, 0.25f, "C"))          // 0.25 .. 0.5
+        .AppendInterval(0.25f)                  // length 1
+        .AppendCallback(Note("cb2"))            // 1
+        .PrependInterval(0.5f)                  // everything half a second later
         .OnStart(Note("S.start"))
         .OnComplete(Note("S.complete"));
     EXPECT_FLOAT_EQ(s.Duration(), 1.5f);
@@ -57,7 +57,8 @@ TEST_F(SequenceTest, PrependPutsATweenFirstAndPushesTheRestBack) {
     Sequence s = Tweens::Sequence();
     s.Append(Value(a, 1, 0.25f, "A")).Prepend(Value(b, 1, 0.5f, "B"));
     Step(50);
-    EXPECT_EQ(journal, (std::vector<std::string>{"B.start@1", "B.complete@30", "A.start@30", "A.complete@45"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"B.start@1", "B.complete@30", "A.start@30", "A.complete@45"}));
 }
 
 TEST_F(SequenceTest, RestartLoopsReplayTheNestedCallbacksAndYoyoLoopsRunBack) {
@@ -68,8 +69,9 @@ TEST_F(SequenceTest, RestartLoopsReplayTheNestedCallbacksAndYoyoLoopsRunBack) {
         .OnStepComplete(Note("step"))
         .OnComplete(Note("done"));
     Step(30);
-    EXPECT_EQ(journal, (std::vector<std::string>{"A.start@1", "cb@6", "A.complete@15", "step@15", "A.start@16",
-                                                 "cb@21", "A.complete@30", "step@30", "done@30"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"A.start@1", "cb@6", "A.complete@15", "step@15", "A.start@16",
+                                        "cb@21", "A.complete@30", "step@30", "done@30"}));
     EXPECT_EQ(a, 1);
 
     journal.clear();
@@ -100,7 +102,8 @@ TEST_F(SequenceTest, NestedTweensAreDrivenOnlyThroughTheirSequence) {
     Step();
     Sequence late = Tweens::Sequence();
     late.Append(started);
-    EXPECT_TRUE(engine::Log::Contains("cannot add a tween that has already started", engine::LogLevel::Error));
+    EXPECT_TRUE(
+        engine::Log::Contains("cannot add a tween that has already started", engine::LogLevel::Error));
     Step(5);
     EXPECT_GT(b, 0);
     // Nor can anything be added to a running sequence.
@@ -144,8 +147,9 @@ TEST_F(SequenceTest, CompleteWithoutCallbacksSetsEveryValueSilently) {
 TEST_F(SequenceTest, NestedTweenKeepsItsDelayAndFiniteYoyoLoops) {
     int steps = 0;
     Sequence s = Tweens::Sequence();
-    s.Append(Value(a, 1, 0.25f, "A").SetDelay(0.25f).SetLoops(3, LoopType::Yoyo).OnStepComplete([&] { ++steps; }))
-        .Append(Value(b, 1, 0.25f, "B"));
+    s.Append(Value(a, 1, 0.25f, "A").SetDelay(0.25f).SetLoops(3, LoopType::Yoyo).OnStepComplete([&] {
+         ++steps;
+     })).Append(Value(b, 1, 0.25f, "B"));
     EXPECT_FLOAT_EQ(s.Duration(), 1.25f);
     Step(60);
     EXPECT_EQ(steps, 3);
@@ -172,8 +176,8 @@ TEST_F(SequenceTest, SequenceInsideASequence) {
     outer.AppendInterval(0.25f).Append(inner).Append(Value(b, 1, 0.25f, "B")).SetLoops(2);
     Step(90);
     EXPECT_EQ(journal, (std::vector<std::string>{"A.start@15", "A.complete@30", "inner.cb@30", "B.start@30",
-                                                 "B.complete@45", "A.start@60", "A.complete@75", "inner.cb@75",
-                                                 "B.start@75", "B.complete@90"}));
+                                                 "B.complete@45", "A.start@60", "A.complete@75",
+                                                 "inner.cb@75", "B.start@75", "B.complete@90"}));
 }
 
 TEST_F(SequenceTest, PlayBackwardsRunsTheTimelineToItsStart) {

@@ -1,3 +1,5 @@
+#include "engine/tween/transform_tweens.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include "engine/core/transform.h"
 #include "engine/math/animation_curve.h"
 #include "engine/math/random.h"
-#include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_path.h"
 #include "engine/tween/tweens.h"
 #include "tests/support/app_fixture.h"
@@ -86,13 +87,24 @@ TEST_F(TransformTweensTest, PunchesAndShakesSwingAndComeBackExactlyToTheirStart)
         std::function<Tween(Transform*)> make;
     };
     const Case cases[] = {
-        {"punch position", [](Transform* t) { return TransformTweens::PunchPosition(t, {0, 1, 0}, 0.5f); }},
-        {"punch scale", [](Transform* t) { return TransformTweens::PunchScale(t, Vector3(0.1f), 0.4f, 10, 1); }},
-        {"punch scale, no vibrato", [](Transform* t) { return TransformTweens::PunchScale(t, Vector3(1), 0.4f, 0); }},
-        {"punch rotation", [](Transform* t) { return TransformTweens::PunchRotation(t, {0, 0, 45}, 0.3f, 10, 1); }},
-        {"shake position", [](Transform* t) { return TransformTweens::ShakePosition(t, 0.5f, 2.0f, 20, 90); }},
+        {"punch position",
+         [](Transform* t) {
+             return TransformTweens::PunchPosition(t, {0, 1, 0}, 0.5f);
+         }},
+        {"punch scale",
+         [](Transform* t) { return TransformTweens::PunchScale(t, Vector3(0.1f), 0.4f, 10, 1); }},
+        {"punch scale, no vibrato",
+         [](Transform* t) { return TransformTweens::PunchScale(t, Vector3(1), 0.4f, 0); }},
+        {"punch rotation",
+         [](Transform* t) {
+             return TransformTweens::PunchRotation(t, {0, 0, 45}, 0.3f, 10, 1);
+         }},
+        {"shake position",
+         [](Transform* t) { return TransformTweens::ShakePosition(t, 0.5f, 2.0f, 20, 90); }},
         {"shake position, no fade",
-         [](Transform* t) { return TransformTweens::ShakePosition(t, 0.5f, Vector3(1, 1, 0), 10, 90, false, false); }},
+         [](Transform* t) {
+             return TransformTweens::ShakePosition(t, 0.5f, Vector3(1, 1, 0), 10, 90, false, false);
+         }},
         {"shake rotation", [](Transform* t) { return TransformTweens::ShakeRotation(t, 0.5f, 30.0f); }},
         {"shake scale", [](Transform* t) { return TransformTweens::ShakeScale(t, 0.5f, 0.5f); }},
     };
@@ -193,8 +205,12 @@ TEST_F(TransformTweensTest, BlendableTweensAddUpOnOneObject) {
 
     // The spinning pick-up: a full turn about its own axes, restarting, plus a swing about the world axes.
     Transform* token = Make("token");
-    TransformTweens::BlendableRotateBy(token, {0, 360, 0}, 0.5f, engine::Space::Self).SetLoops(-1).SetEase(Ease::Linear);
-    TransformTweens::BlendableRotateBy(token, {20, 0, 0}, 0.25f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::Linear);
+    TransformTweens::BlendableRotateBy(token, {0, 360, 0}, 0.5f, engine::Space::Self)
+        .SetLoops(-1)
+        .SetEase(Ease::Linear);
+    TransformTweens::BlendableRotateBy(token, {20, 0, 0}, 0.25f)
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetEase(Ease::Linear);
     Step(60);
     ExpectSameRotation(token->rotation(), Quaternion(1, 0, 0, 0), 1e-3f);
 }
@@ -220,12 +236,14 @@ TEST_F(TransformTweensTest, ChangeEndValueRedirectsARunningMove) {
     EXPECT_EQ(t->position(), Vector3(0, 10, 0));
     Tween bad = TransformTweens::Move(t, {1, 1, 1}, 1);
     bad.ChangeEndValue(3.0f);
-    EXPECT_TRUE(engine::Log::Contains("ChangeEndValue with a value of another type", engine::LogLevel::Error));
+    EXPECT_TRUE(
+        engine::Log::Contains("ChangeEndValue with a value of another type", engine::LogLevel::Error));
 }
 
 TEST_F(TransformTweensTest, SpeedBasedMoveTakesItsTimeFromTheDistance) {
     Transform* t = Make();
-    Tween tw = TransformTweens::Move(t, {0, 3, 4}, 10).SetSpeedBased().SetEase(Ease::Linear);  // 5 units at 10/s
+    Tween tw =
+        TransformTweens::Move(t, {0, 3, 4}, 10).SetSpeedBased().SetEase(Ease::Linear);  // 5 units at 10/s
     Step(15);
     ExpectNear(t->position(), {0, 1.5f, 2});
     Step(15);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/tween/tweens.h"
 #include "tests/support/app_fixture.h"
@@ -131,19 +132,27 @@ struct LoopCase {
 
 TEST_F(TweenTest, LoopsCountStepsAndEndWhereTheirTypeSays) {
     const LoopCase cases[] = {
-        {3, LoopType::Restart, 90, 2, 3, true},        {3, LoopType::Restart, 75, 1, 2, false},
-        {2, LoopType::Yoyo, 60, 0, 2, true},           {3, LoopType::Yoyo, 90, 2, 3, true},
-        {2, LoopType::Yoyo, 45, 1, 1, false},          {3, LoopType::Incremental, 90, 6, 3, true},
-        {3, LoopType::Incremental, 45, 3, 1, false},   {-1, LoopType::Yoyo, 300, 0, 10, false},
-        {-1, LoopType::Incremental, 150, 10, 5, false}, {-1, LoopType::Restart, 165, 1, 5, false},
+        {3, LoopType::Restart, 90, 2, 3, true},
+        {3, LoopType::Restart, 75, 1, 2, false},
+        {2, LoopType::Yoyo, 60, 0, 2, true},
+        {3, LoopType::Yoyo, 90, 2, 3, true},
+        {2, LoopType::Yoyo, 45, 1, 1, false},
+        {3, LoopType::Incremental, 90, 6, 3, true},
+        {3, LoopType::Incremental, 45, 3, 1, false},
+        {-1, LoopType::Yoyo, 300, 0, 10, false},
+        {-1, LoopType::Incremental, 150, 10, 5, false},
+        {-1, LoopType::Restart, 165, 1, 5, false},
     };
     for (const auto& c : cases) {
         value = 0;
         journal.clear();
-        Tween t = Value(2, 0.5f).SetLoops(c.loops, c.type).OnStepComplete(Note("step")).OnComplete(Note("complete"));
+        Tween t = Value(2, 0.5f)
+                      .SetLoops(c.loops, c.type)
+                      .OnStepComplete(Note("step"))
+                      .OnComplete(Note("complete"));
         Step(c.frames);
-        SCOPED_TRACE("loops " + std::to_string(c.loops) + " type " + std::to_string(static_cast<int>(c.type)) +
-                     " frames " + std::to_string(c.frames));
+        SCOPED_TRACE("loops " + std::to_string(c.loops) + " type " +
+                     std::to_string(static_cast<int>(c.type)) + " frames " + std::to_string(c.frames));
         EXPECT_NEAR(value, c.value, 1e-4);
         EXPECT_EQ(Count("step"), c.steps);
         EXPECT_EQ(Count("complete"), c.complete ? 1 : 0);
@@ -190,7 +199,8 @@ TEST_F(TweenTest, KillWithoutCompletionAndCompleteWithoutCallbacks) {
 TEST_F(TweenTest, UnscaledTweensMoveAtTimeScaleZeroAndScaledOnesDoNot) {
     float scaled = 0, unscaled = 0;
     Tweens::To([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 0.5f);
-    Tween u = Tweens::To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 0.5f).SetUpdate(true);
+    Tween u =
+        Tweens::To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 0.5f).SetUpdate(true);
     Time::SetTimeScale(0);
     Step(30);
     EXPECT_EQ(scaled, 0);
@@ -238,7 +248,11 @@ TEST_F(TweenTest, DestroyedTargetStillTweensUntilTheRemovalAtTheEndOfTheFrame) {
     auto* go = MakeObject("mover");
     engine::Transform* tr = go->transform();
     int updates = 0;
-    Tweens::To([tr] { return tr->position().x; }, [tr](float x) { tr->SetPosition({x, 0, 0}); }, 1.0f, 1.0f, tr)
+    Tweens::To([tr] { return tr->position().x; },
+               [tr](float x) {
+                   tr->SetPosition({x, 0, 0});
+               },
+               1.0f, 1.0f, tr)
         .OnUpdate([&] { ++updates; });
     engine::Destroy(go);
     Step(3);
@@ -409,6 +423,40 @@ TEST_F(TweenTest, KillCompleteAndPauseByTargetAndId) {
     Value(1, 1);
     EXPECT_EQ(Tweens::KillAll(), 2);
     EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, DefaultEaseIsOutQuadAndValueTypesFollowTheGetter) {
+    Tweens::To([this] { return value; }, [this](float v) { value = v; }, 1.0f, 1.0f);
+    int whole = 0;
+    Tweens::To([&] { return whole; }, [&](int v) { whole = v; }, 10, 1.0f).SetEase(Ease::Linear);
+    engine::Vector2 flat{0, 0};
+    Tweens::To([&] { return flat; }, [&](engine::Vector2 v) { flat = v; }, engine::Vector2(2, 4), 1.0f)
+        .SetEase(Ease::Linear);
+    engine::Vector3 v3{5, 5, 5};
+    Tweens::To([&] { return v3; }, [&](engine::Vector3 v) { v3 = v; }, engine::Vector3(1, 1, 1), 1.0f)
+        .SetEase(Ease::Linear)
+        .SetAxisConstraint(engine::AxisConstraint::Y);
+    Step(15);
+    EXPECT_NEAR(value, 0.4375f, 1e-5);  // OutQuad at a quarter
+    EXPECT_EQ(whole, 3);                // 2.5: halves round away from zero
+    EXPECT_NEAR(flat.y, 1, 1e-5);
+    EXPECT_EQ(v3.x, 5);
+    EXPECT_NEAR(v3.y, 4, 1e-5);
+    EXPECT_EQ(Tweens::defaultEase(), Ease::OutQuad);
+}
+
+TEST_F(TweenTest, TweensWithoutATargetLiveAcrossSceneLoadsAndTargetsInTheOldSceneDie) {
+    engine::SceneManager::Register("next", [](engine::Scene) {});
+    auto* go = MakeObject("in the first scene");
+    float y = 0;
+    Value(1, 1);  // no target
+    Tween bound = Tweens::To([&] { return y; }, [&](float v) { y = v; }, 1.0f, 1.0f, go);
+    Step(10);
+    engine::SceneManager::LoadScene("next");
+    Step(60);
+    EXPECT_EQ(value, 1);
+    EXPECT_FALSE(bound.IsActive());
+    EXPECT_LT(y, 0.5f);
 }
 
 class Waiter : public engine::Behaviour {};
