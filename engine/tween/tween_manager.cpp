@@ -37,6 +37,11 @@ std::string WhoOf(const TweenCore& t) {
 }
 
 // The loop that `elapsed` lies in, going forward: a loop boundary belongs to the loop it begins.
+// Below the snapping margin a length counts as none: its loops all end in one update.
+bool ZeroLength(const TweenCore& t) {
+    return t.duration < kEpsilon;
+}
+
 int LoopForward(const TweenCore& t, double elapsed) {
     if (!t.infinite() && elapsed >= t.totalDuration()) return t.loops - 1;
     return static_cast<int>(std::floor(elapsed / t.duration));
@@ -325,7 +330,7 @@ bool TweenManager::ApplyLoop(TweenCore& t, int loop, double fraction) {
     const double f = mirrored ? 1 - fraction : fraction;
     const int cycles = t.loopType == LoopType::Incremental ? loop : 0;
     return Run(t, [&] {
-        const float p = t.duration > 0 ? EaseAt(t, f * t.duration, t.duration) : static_cast<float>(f);
+        const float p = ZeroLength(t) ? static_cast<float>(f) : EaseAt(t, f * t.duration, t.duration);
         t.plugin->Apply(t, p, cycles);
     });
 }
@@ -337,7 +342,7 @@ void TweenManager::AdvanceTo(TweenCore& t, double target, bool callbacks) {
     }
     const uint32_t version = t.version;
     t.advanced = true;
-    if (t.duration <= 0) {
+    if (ZeroLength(t)) {
         // Zero length: every loop runs at once (one loop per update when endless).
         const bool forward = target >= t.elapsed;
         t.elapsed = 0;
@@ -394,7 +399,7 @@ void TweenManager::AdvanceSequence(TweenCore& s, double target, bool callbacks) 
     const bool wasAdvanced = s.advanced;
     s.advanced = true;
     const double d = s.duration;
-    if (d <= 0) {
+    if (ZeroLength(s)) {
         if (target < s.elapsed) {
             if (DriveChildren(s, 0, -1, callbacks)) Finish(s, 0, false, callbacks, version);
             return;
@@ -456,8 +461,11 @@ bool TweenManager::DriveLoop(TweenCore& s, int loop, double from, double to, boo
     const bool mirrored = s.loopType == LoopType::Yoyo && loop % 2 == 1;
     double a = mirrored ? d - from : from;
     double b = mirrored ? d - to : to;
-    a = EaseAt(s, a, d) * d;
-    b = EaseAt(s, b, d) * d;
+    if (!Run(s, [&] {
+            a = EaseAt(s, a, d) * d;
+            b = EaseAt(s, b, d) * d;
+        }))
+        return false;
     return DriveChildren(s, a, b, callbacks);
 }
 
@@ -516,17 +524,17 @@ void TweenManager::DriveChild(TweenCore& c, double time, bool forward, bool call
         }
         if (c.killed || c.version != version) return;
         const double e = std::max(0.0, time - delay);
-        if (c.advanced && e == c.elapsed && c.duration > 0) return;
+        if (c.advanced && e == c.elapsed && !ZeroLength(c)) return;
         AdvanceTo(c, e, callbacks);
         return;
     }
     if (!c.startedUp) return;
     const double e = time - delay;
-    const bool movesBack = c.duration > 0 ? e < c.elapsed - kEpsilon : c.complete && time < delay - kEpsilon;
+    const bool movesBack = !ZeroLength(c) ? e < c.elapsed - kEpsilon : c.complete && time < delay - kEpsilon;
     if (time < delay) c.delayElapsed = std::max(0.0, time);
     if (!movesBack) return;
     c.complete = false;
-    AdvanceTo(c, c.duration > 0 ? std::max(0.0, e) : -1.0, callbacks);
+    AdvanceTo(c, !ZeroLength(c) ? std::max(0.0, e) : -1.0, callbacks);
 }
 
 void TweenManager::ResetState(TweenCore& t, bool includeDelay) {
@@ -762,7 +770,7 @@ void TweenManager::Complete(TweenCore& t, bool withCallbacks) {
     if (!t.startedUp) Startup(t);
     if (t.killed) return;
     // An endless tween ends with the loop it is in.
-    if (t.infinite()) t.loops = t.duration > 0 ? static_cast<int>(std::floor(t.elapsed / t.duration)) + 1 : 1;
+    if (t.infinite()) t.loops = ZeroLength(t) ? 1 : static_cast<int>(std::floor(t.elapsed / t.duration)) + 1;
     t.delayElapsed = t.delay;
     if (!t.startFired) {
         t.startFired = true;

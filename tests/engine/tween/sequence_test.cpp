@@ -169,6 +169,17 @@ TEST_F(SequenceTest, SequenceOfOnlyCallbacksAndEmptySequencesCompleteAtTheFirstU
     EXPECT_EQ(journal, (std::vector<std::string>{"cb@1", "done@1", "empty@1"}));
 }
 
+TEST_F(SequenceTest, AThrowingSequenceCallbackKillsTheSequence) {
+    Sequence s = Tweens::Sequence();
+    s.Append(Value(a, 1, 0.25f, "A"))
+        .AppendCallback([] { throw engine::Exception("bad step"); })
+        .Append(Value(b, 1, 0.25f, "B"));
+    Step(40);
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_EQ(b, 0);
+    EXPECT_TRUE(engine::Log::Contains("Sequence: bad step", engine::LogLevel::Error));
+}
+
 TEST_F(SequenceTest, SequenceInsideASequence) {
     Sequence inner = Tweens::Sequence();
     inner.Append(Value(a, 1, 0.25f, "A")).AppendCallback(Note("inner.cb"));

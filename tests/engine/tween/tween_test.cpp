@@ -312,6 +312,23 @@ TEST_F(TweenTest, CallbacksMayKillAndMakeTweensWhileTheUpdateRuns) {
     EXPECT_TRUE(a.IsActive());
 }
 
+TEST_F(TweenTest, ATweenRestartedFromItsOwnCompletionLivesOnAndOneKilledThereDiesOnce) {
+    int completes = 0, kills = 0;
+    Tween t = Value(1, 0.25f);
+    t.OnComplete([&] {
+         ++completes;
+         t.Restart();
+     }).OnKill([&] { ++kills; });
+    Step(45);
+    EXPECT_EQ(completes, 3);
+    EXPECT_TRUE(t.IsActive());
+    Tween k = Value(1, 0.25f);
+    k.OnComplete([&] { k.Kill(); }).OnKill([&] { ++kills; });
+    Step(15);
+    EXPECT_EQ(kills, 1);
+    EXPECT_FALSE(k.IsActive());
+}
+
 TEST_F(TweenTest, LaterMadeTweenWritesLast) {
     auto from0 = [] { return 0.0f; };
     auto write = [this](float v) { value = v; };
