@@ -48,8 +48,8 @@ Vector3 TweenPath::At(float fraction) const {
         static_cast<size_t>(std::lower_bound(walked_.begin(), walked_.end(), target) - walked_.begin());
     if (j == 0) return points_.front();
     const float before = walked_[j - 1];
-    const float piece = walked_[j] - before;
-    const float within = piece > 0 ? (target - before) / piece : 0.0f;
+    const float stepLength = walked_[j] - before;
+    const float within = stepLength > 0 ? (target - before) / stepLength : 0.0f;
     const size_t segment = (j - 1) / resolution_;
     const float t = (static_cast<float>((j - 1) % resolution_) + within) / resolution_;
     if (segment >= points_.size() - 1) return points_.back();

@@ -8,7 +8,7 @@
 namespace engine {
 
 // The shape of a path tween: a line or a Catmull-Rom curve through points in full 3D, walked at
-// an even speed. `resolution` is how many pieces each curved segment is measured in (the walk
+// an even speed. `resolution` is how many steps each curved segment is measured in (the walk
 // is even to that precision; the position is always on the curve). The curve passes through
 // every point; its ends continue the first and last segments.
 class TweenPath {
