@@ -28,7 +28,7 @@ enum class RenderMode : int { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, Wor
 class Canvas : public Behaviour {
 public:
     Canvas();
-    // Gives the object its RectTransform.
+    // Gives the object its RectTransform, sized to the screen when it is a root canvas.
     void Awake() override;
 
     RenderMode renderMode() const { return renderMode_; }

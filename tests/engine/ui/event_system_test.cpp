@@ -256,6 +256,12 @@ TEST_F(EventSystemTest, DragOfAScrollRectBeatsTheClickOfAButtonInside) {
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(scroll->lastPressWasDrag());
 
+    // The wheel over the view scrolls it; wheel up shows what is above.
+    engine::Input::QueueMouseMove({100, 100});
+    engine::Input::QueueScroll({0, 20});
+    Step();
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 30.0f);
+
     // Clamped: the top of the content cannot come below the top of the view.
     Press({100, 100});
     MoveTo({100, 0});

@@ -195,3 +195,18 @@ TEST_F(RectTransformTest, WorldCanvasConvertsThroughTheInstalledCameraBridge) {
     Tap({25, -25});
     EXPECT_EQ(j.size(), 5u);
 }
+
+TEST_F(RectTransformTest, RootCanvasHasTheScreenSizeAsSoonAsItWakesAndFollowsTheScreen) {
+    auto* canvas = MakeCanvas("canvas");
+    EXPECT_EQ(canvas->rectTransform()->rect().size(), Vector2(1000, 1000));
+    auto* stretched = RectTransform::Create("panel", canvas->rectTransform());
+    stretched->SetAnchors({0, 0}, {1, 1});
+    stretched->SetSizeDelta({0, 0});
+    engine::UIScreen::SetSize(800, 600);
+    Step();
+    EXPECT_EQ(stretched->rect().size(), Vector2(800, 600));
+    EXPECT_EQ(canvas->pixelRect(), engine::Rect(0, 0, 800, 600));
+    EXPECT_EQ(engine::UIScreen::safeArea(), engine::Rect(0, 0, 800, 600));
+    engine::UIScreen::SetSafeArea({0, 40, 800, 520});
+    EXPECT_EQ(engine::UIScreen::safeArea().yMax(), 560);
+}

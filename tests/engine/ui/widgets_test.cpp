@@ -7,7 +7,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
+#include "engine/tween/ease.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/ui_tweens.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 using engine::Vector2;
@@ -99,4 +101,22 @@ TEST_F(WidgetsTest, DrawListCarriesOrderColoursGroupAlphaAndClips) {
     // The label sticks out of its mask: no hit there, and the backdrop takes the press.
     EXPECT_EQ(engine::UISystem::RaycastTop({280, 280}).gameObject.get(), label);
     EXPECT_EQ(engine::UISystem::RaycastTop({400, 300}).gameObject.get(), back->gameObject());
+}
+
+TEST_F(WidgetsTest, UITweensMoveTheirComponentAndDieWithIt) {
+    auto* canvas = MakeCanvas("canvas");
+    auto* group = canvas->gameObject()->AddComponent<engine::CanvasGroup>();
+    auto* bar = MakePanel("bar", canvas, {0, 0}, {100, 10});
+    bar->SetType(engine::Image::Type::Filled);
+    bar->SetFillAmount(0);
+    engine::UITweens::Fade(group, 0.0f, 0.5f).SetEase(engine::Ease::Linear);
+    engine::UITweens::FillAmount(bar, 1.0f, 1.0f).SetEase(engine::Ease::Linear);
+    engine::UITweens::SizeDelta(bar->rectTransform(), {300, 10}, 1.0f).SetEase(engine::Ease::Linear);
+    Step(15);
+    EXPECT_NEAR(group->alpha(), 0.5f, 1e-4f);
+    EXPECT_NEAR(bar->fillAmount(), 0.25f, 1e-4f);
+    EXPECT_NEAR(bar->rectTransform()->rect().width, 150.0f, 1e-2f);
+    engine::Destroy(bar->gameObject());
+    Step(60);  // the bar's tweens went with it, the group's finished
+    EXPECT_EQ(group->alpha(), 0.0f);
 }
