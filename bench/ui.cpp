@@ -33,8 +33,10 @@ engine::Canvas* BuildScreen() {
         for (int c = 0; c < 3; ++c) {
             auto* cell = engine::RectTransform::Create("cell", row);
             cell->gameObject()->AddComponent<engine::LayoutElement>()->SetPreferredWidth(100);
-            if (c == 1) cell->gameObject()->AddComponent<engine::Text>()->SetText("LEVEL 3");
-            else cell->gameObject()->AddComponent<engine::Image>();
+            if (c == 1)
+                cell->gameObject()->AddComponent<engine::Text>()->SetText("LEVEL 3");
+            else
+                cell->gameObject()->AddComponent<engine::Image>();
             if (c == 2) cell->gameObject()->AddComponent<engine::Button>();
             auto* badge = engine::RectTransform::Create("badge", cell);
             badge->gameObject()->AddComponent<engine::Image>();
@@ -73,7 +75,8 @@ void FrameWithATap(benchmark::State& state) {
     app.Step();
     bool down = false;
     for (auto _ : state) {
-        engine::Input::QueueTouch(0, down ? engine::TouchPhase::Ended : engine::TouchPhase::Began, {500, 1900});
+        engine::Input::QueueTouch(0, down ? engine::TouchPhase::Ended : engine::TouchPhase::Began,
+                                  {500, 1900});
         down = !down;
         app.Step();
     }

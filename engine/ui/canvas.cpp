@@ -13,6 +13,8 @@ Canvas::Canvas() {
 
 void Canvas::Awake() {
     rectTransform();
+    // Code that wakes with the canvas reads the screen-sized rectangle, not a default one.
+    UpdateRootPlacement();
 }
 
 Component* Canvas::eventCamera() const {

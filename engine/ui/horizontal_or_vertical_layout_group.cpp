@@ -10,8 +10,10 @@ LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, in
     const bool control = axis == 0 ? childControlWidth_ : childControlHeight_;
     const bool expand = axis == 0 ? childForceExpandWidth_ : childForceExpandHeight_;
     LayoutSizes s;
-    if (!control) s.min = s.preferred = child.sizeDelta()[axis];
-    else s = LayoutUtility::GetSizes(child, axis);
+    if (!control)
+        s.min = s.preferred = child.sizeDelta()[axis];
+    else
+        s = LayoutUtility::GetSizes(child, axis);
     if (expand) s.flexible = std::max(s.flexible, 1.0f);
     return s;
 }
@@ -65,7 +67,8 @@ void HorizontalOrVerticalLayoutGroup::SetAlongAxis(int axis) {
         const float inner = size - (axis == 0 ? padding().horizontal() : padding().vertical());
         for (size_t i = 0; i < children.size(); ++i) {
             const LayoutSizes& c = sizes[i];
-            const float required = std::clamp(inner, c.min, c.flexible > 0 ? size : std::max(c.min, c.preferred));
+            const float required =
+                std::clamp(inner, c.min, c.flexible > 0 ? size : std::max(c.min, c.preferred));
             const float start = GetStartOffset(axis, required);
             if (control) {
                 SetChildAlongAxis(*children[i], axis, start, required);
@@ -83,8 +86,10 @@ void HorizontalOrVerticalLayoutGroup::SetAlongAxis(int axis) {
     float flexibleMultiplier = 0;
     const float surplus = size - total.preferred;
     if (surplus > 0) {
-        if (total.flexible == 0) pos = GetStartOffset(axis, total.preferred - pad);
-        else flexibleMultiplier = surplus / total.flexible;
+        if (total.flexible == 0)
+            pos = GetStartOffset(axis, total.preferred - pad);
+        else
+            flexibleMultiplier = surplus / total.flexible;
     }
     float minMaxLerp = 0;
     if (total.min != total.preferred)

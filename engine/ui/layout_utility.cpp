@@ -15,7 +15,8 @@ LayoutSizes LayoutUtility::GetSizes(RectTransform& rect, int axis) {
     int elementCount = 0;
     for (auto& c : rect.gameObject()->components()) {
         const uint32_t k = detail::KindsOf(*c);
-        if ((k & detail::kLayoutGroup) && !group && c->isActiveAndEnabled()) group = static_cast<LayoutGroup*>(c.get());
+        if ((k & detail::kLayoutGroup) && !group && c->isActiveAndEnabled())
+            group = static_cast<LayoutGroup*>(c.get());
         if ((k & detail::kLayoutElement) && elementCount < 4 && c->isActiveAndEnabled())
             elements[elementCount++] = static_cast<const LayoutElement*>(c.get());
     }

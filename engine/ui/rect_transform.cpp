@@ -76,7 +76,8 @@ void RectTransform::SyncTree() {
 void RectTransform::SyncChildren() {
     Transform* t = transform();
     for (size_t i = 0; i < t->childCount(); ++i)
-        if (auto* child = detail::FindKind<RectTransform>(*t->GetChild(i)->gameObject(), detail::kRectTransform)) {
+        if (auto* child =
+                detail::FindKind<RectTransform>(*t->GetChild(i)->gameObject(), detail::kRectTransform)) {
             child->SyncSelf();
             child->SyncChildren();
         }

@@ -23,7 +23,9 @@ namespace {
 
 using detail::KindsOf;
 
-Canvas* CanvasOn(const GameObject& go) { return detail::FindKind<Canvas>(go, detail::kCanvas); }
+Canvas* CanvasOn(const GameObject& go) {
+    return detail::FindKind<Canvas>(go, detail::kCanvas);
+}
 
 void FindRootCanvases(GameObject& go, std::vector<Ref<Canvas>>& out) {
     if (!go.activeInHierarchy()) return;
@@ -252,11 +254,12 @@ std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screenPoint) {
         const Entry& e = order.entries[static_cast<size_t>(i)];
         Graphic* g = e.graphic;
         if (!g->raycastTarget() || !e.raycaster || !e.group.blocksRaycasts) continue;
-        if (!RectTransformUtility::RectangleContainsScreenPoint(*g->rectTransform(), screenPoint, e.camera)) continue;
+        if (!RectTransformUtility::RectangleContainsScreenPoint(*g->rectTransform(), screenPoint, e.camera))
+            continue;
         bool clipped = false;
         for (int c = e.clip; c >= 0 && !clipped; c = order.clips[static_cast<size_t>(c)].parent)
-            clipped = !RectTransformUtility::RectangleContainsScreenPoint(*order.clips[static_cast<size_t>(c)].rect,
-                                                                          screenPoint, e.camera);
+            clipped = !RectTransformUtility::RectangleContainsScreenPoint(
+                *order.clips[static_cast<size_t>(c)].rect, screenPoint, e.camera);
         if (clipped) continue;
         RaycastResult r;
         r.gameObject = g->gameObject();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/tween/ease.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_mask_2d.h"
@@ -7,7 +8,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
-#include "engine/tween/ease.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_tweens.h"
 #include "tests/engine/ui/ui_fixture.h"
