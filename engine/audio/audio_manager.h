@@ -65,7 +65,7 @@ public:
     // The names played (accepted PlaySound requests), in order.
     static std::vector<std::string> PlayedSounds();
 
-    // The front end's player; null for none. Not owned.
+    // The front end's player; null for none. Not owned; the reset between Applications drops it.
     static void SetOutput(AudioOutput* output);
 };
 

@@ -6,7 +6,8 @@
 namespace engine {
 
 // Translated texts by key, one JSON object of "key": "text" per language in
-// <folder>/<language>.json (the folder defaults to assets/texts of the source tree). The language
+// <folder>/<language>.json (the folder defaults to assets/texts of the source tree; an installed
+// game sets its own with SetFolder). The language
 // is loaded on its first use; English ("en") until told otherwise. Resets between tests.
 class Localisation {
 public:

@@ -20,7 +20,7 @@ namespace engine {
 // over kMaxBodyBytes, and a body that is not valid UTF-8 (refused rather than repaired, so an
 // import never stores altered text). A UTF-8 byte-order mark at the start is dropped.
 // Redirects are followed (at most 5), to http and https only. Proxies are never used, so loopback
-// servers are reached directly.
+// servers are reached directly. Call from the main thread.
 class Http {
 public:
     using Callback = std::function<void(const HttpResult&)>;
