@@ -167,7 +167,10 @@ Object* Assets::LoadObject(std::string_view rawPath) {
     d.entries.emplace(path, std::move(owned));
     // Registered before it is filled, so that files referring to each other find each other.
     try {
-        return type == "GameObject" ? LoadTemplate(entry, doc, display) : LoadDataAsset(entry, doc, display, type);
+        if (type == "GameObject") return LoadTemplate(entry, doc, display);
+        Object* asset = LoadDataAsset(entry, doc, display, type);
+        entry.asset->assetPath_ = path;
+        return asset;
     } catch (...) {
         Forget(path);
         throw;

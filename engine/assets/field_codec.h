@@ -24,9 +24,12 @@
 #include <glm/vec4.hpp>
 
 #include "engine/assets/type_family.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "engine/core/guard.h"
 #include "engine/core/ref.h"
+#include "engine/math/animation_curve.h"
+#include "engine/math/color.h"
 #include "engine/math/quaternion.h"
 
 namespace engine::detail {
@@ -144,22 +147,16 @@ inline constexpr bool kPlain<std::string> = true;
 
 // --- enums ------------------------------------------------------------------------------------
 
-// An enum names its values with EnumNames(E) found by argument-dependent lookup (enum_names.h).
-template <class E>
-concept EnumWithNames = std::is_enum_v<E> && requires(E e) {
-    { EnumNames(e).begin()->name } -> std::convertible_to<std::string_view>;
-};
-
 [[noreturn]] void FailEnumName(JsonView v, ReadContext& ctx, const std::vector<std::string_view>& names);
 
+// A name of the enum's EnumNames table (engine/core/enum_names.h), exact case.
 template <class E>
 bool EnumFromText(std::string_view text, E& value) {
-    if constexpr (EnumWithNames<E>) {
-        for (const auto& entry : EnumNames(E{}))
-            if (std::string_view(entry.name) == text) {
-                value = entry.value;
-                return true;
-            }
+    if constexpr (NamedEnum<E>) {
+        if (auto found = EnumFromName<E>(text)) {
+            value = *found;
+            return true;
+        }
     }
     return false;
 }
@@ -167,8 +164,8 @@ bool EnumFromText(std::string_view text, E& value) {
 template <class E>
 std::vector<std::string_view> EnumNameList() {
     std::vector<std::string_view> names;
-    if constexpr (EnumWithNames<E>)
-        for (const auto& entry : EnumNames(E{})) names.push_back(entry.name);
+    if constexpr (NamedEnum<E>)
+        for (const auto& entry : EnumValues<E>()) names.push_back(entry.name);
     return names;
 }
 
@@ -241,6 +238,40 @@ struct Codec<Quaternion> {
 };
 template <>
 inline constexpr bool kPlain<Quaternion> = true;
+
+// [r, g, b, a] (or [r, g, b] with alpha 1, or "#RRGGBB[AA]" in hand-written data).
+void ReadColor(JsonView v, Color& value, ReadContext& ctx);
+
+template <>
+struct Codec<Color> {
+    static constexpr const char* kind = "Color";
+    static void Read(JsonView v, Color& value, ReadContext& ctx) { ReadColor(v, value, ctx); }
+    static void Write(JsonWriter& w, const Color& c, WriteContext&) {
+        w.BeginArray();
+        w.Float(c.r);
+        w.Float(c.g);
+        w.Float(c.b);
+        w.Float(c.a);
+        w.EndArray();
+    }
+    static void Copy(Color& d, const Color& s, CopyContext&) { d = s; }
+};
+template <>
+inline constexpr bool kPlain<Color> = true;
+
+// A list of keys, each [time, value] (flat tangents) or [time, value, inTangent, outTangent].
+void ReadCurve(JsonView v, AnimationCurve& value, ReadContext& ctx);
+void WriteCurve(JsonWriter& w, const AnimationCurve& value);
+
+template <>
+struct Codec<AnimationCurve> {
+    static constexpr const char* kind = "AnimationCurve";
+    static void Read(JsonView v, AnimationCurve& value, ReadContext& ctx) { ReadCurve(v, value, ctx); }
+    static void Write(JsonWriter& w, const AnimationCurve& value, WriteContext&) { WriteCurve(w, value); }
+    static void Copy(AnimationCurve& d, const AnimationCurve& s, CopyContext&) { d = s; }
+};
+template <>
+inline constexpr bool kPlain<AnimationCurve> = true;
 
 // --- lists, arrays, dictionaries, sets --------------------------------------------------------
 
@@ -348,6 +379,14 @@ struct KeyCodec<K> {
     static std::string Write(K key) { return std::to_string(static_cast<long long>(static_cast<U>(key))); }
 };
 
+// Tree maps and sets iterate in key order already; hashed ones are sorted for writing.
+template <class C>
+inline constexpr bool kOrdered = false;
+template <class K, class V, class C, class A>
+inline constexpr bool kOrdered<std::map<K, V, C, A>> = true;
+template <class T, class C, class A>
+inline constexpr bool kOrdered<std::set<T, C, A>> = true;
+
 template <class Map>
 struct MapCodec {
     using K = typename Map::key_type;
@@ -370,7 +409,7 @@ struct MapCodec {
         std::vector<const typename Map::value_type*> entries;
         entries.reserve(value.size());
         for (const auto& e : value) entries.push_back(&e);
-        if constexpr (!std::is_same_v<Map, std::map<K, V, typename Map::key_compare, typename Map::allocator_type>>)
+        if constexpr (!kOrdered<Map>)
             std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
         w.BeginObject();
         for (auto* e : entries) {
@@ -418,7 +457,7 @@ struct SetCodec {
         std::vector<const T*> elements;
         elements.reserve(value.size());
         for (const auto& e : value) elements.push_back(&e);
-        if constexpr (!std::is_same_v<Set, std::set<T, typename Set::key_compare, typename Set::allocator_type>>)
+        if constexpr (!kOrdered<Set>)
             std::sort(elements.begin(), elements.end(), [](auto* a, auto* b) { return *a < *b; });
         w.BeginArray();
         for (auto* e : elements) Codec<T>::Write(w, *e, ctx);

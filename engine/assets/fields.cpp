@@ -117,7 +117,7 @@ double ReadReal(JsonView v, ReadContext& ctx, bool single) {
     }
     if (!v.IsNumber()) ctx.Expected("a number", v);
     const double d = v.GetDouble();
-    if (single && std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+    if (single && std::isfinite(d) && std::isinf(static_cast<float>(d)))
         ctx.Expected("a number within the range of a float", v);
     return d;
 }
@@ -146,6 +146,56 @@ void ReadQuaternion(JsonView v, Quaternion& value, ReadContext& ctx) {
     }
     if (v.size() == 3) value = Euler(Vector3(c[0], c[1], c[2]));
     else value = Quaternion(c[3], c[0], c[1], c[2]);  // glm takes w first
+}
+
+void ReadColor(JsonView v, Color& value, ReadContext& ctx) {
+    if (v.IsString()) {
+        auto parsed = ParseHtmlColor(v.GetString());
+        if (!parsed) ctx.Expected("a colour [r, g, b, a] or \"#RRGGBB\"", v);
+        value = *parsed;
+        return;
+    }
+    if (!v.IsArray() || (v.size() != 3 && v.size() != 4)) ctx.Expected("a colour [r, g, b, a]", v);
+    float c[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i < v.size(); ++i) {
+        ReadContext::Step step(ctx, i);
+        c[i] = static_cast<float>(ReadReal(v[i], ctx, true));
+    }
+    value = Color(c[0], c[1], c[2], c[3]);
+}
+
+void ReadCurve(JsonView v, AnimationCurve& value, ReadContext& ctx) {
+    if (!v.IsArray()) ctx.Expected("a list of keys [time, value(, inTangent, outTangent)]", v);
+    std::vector<Keyframe> keys;
+    keys.reserve(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+        ReadContext::Step step(ctx, i);
+        JsonView k = v[i];
+        if (!k.IsArray() || (k.size() != 2 && k.size() != 4))
+            ctx.Expected("a key [time, value] or [time, value, inTangent, outTangent]", k);
+        float f[4] = {0, 0, 0, 0};
+        for (size_t j = 0; j < k.size(); ++j) {
+            ReadContext::Step at(ctx, j);
+            f[j] = static_cast<float>(ReadReal(k[j], ctx, true));
+        }
+        keys.push_back({f[0], f[1], f[2], f[3]});
+    }
+    value = AnimationCurve(std::move(keys));
+}
+
+void WriteCurve(JsonWriter& w, const AnimationCurve& value) {
+    w.BeginArray();
+    for (const Keyframe& k : value.keys()) {
+        w.BeginArray();
+        w.Float(k.time);
+        w.Float(k.value);
+        if (k.inTangent != 0 || k.outTangent != 0) {
+            w.Float(k.inTangent);
+            w.Float(k.outTangent);
+        }
+        w.EndArray();
+    }
+    w.EndArray();
 }
 
 bool ParseIntegerKey(const std::string& text, long long& out) {

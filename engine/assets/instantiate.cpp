@@ -17,9 +17,11 @@ struct ComponentPair {
     const Family<Component>::Entry* entry;
 };
 
+// `made` receives the copy's root as soon as it exists, so that a failure can remove it.
 GameObject* CloneNode(const GameObject& original, Transform* parent, bool root, CopyContext& ctx,
-                      std::vector<ComponentPair>& pairs) {
+                      std::vector<ComponentPair>& pairs, GameObject*& made) {
     GameObject* go = GameObject::Create(root ? original.name() + "(Clone)" : original.name(), parent);
+    if (root) made = go;
     if (original.tag() != "Untagged") go->SetTag(original.tag());
     go->SetLayer(original.layer());
     // A template's root stays inactive in the database; its copies take the template's flag.
@@ -44,7 +46,7 @@ GameObject* CloneNode(const GameObject& original, Transform* parent, bool root, 
         ctx.remap[c.get()] = raw;
         pairs.push_back({c.get(), raw, &entry});
     }
-    for (size_t i = 0; i < original.ChildCount(); ++i) CloneNode(*original.Child(i), &to, false, ctx, pairs);
+    for (size_t i = 0; i < original.ChildCount(); ++i) CloneNode(*original.Child(i), &to, false, ctx, pairs, made);
     return go;
 }
 
@@ -56,10 +58,17 @@ GameObject* CloneObject(const GameObject& original, const Placement& placement, 
     std::vector<ComponentPair> pairs;
     // Everything exists before the first Awake: the scope wakes the copy as it closes.
     BuildScope scope;
-    GameObject* root = CloneNode(original, placement.parent, true, ctx, pairs);
-    for (auto& p : pairs)
-        CopyRecord(p.entry->derived(p.copy), p.entry->derived(const_cast<Component*>(p.original)), p.entry->size,
-                   p.entry->reflect, ctx);
+    GameObject* root = nullptr;
+    try {
+        root = CloneNode(original, placement.parent, true, ctx, pairs, root);
+        for (auto& p : pairs)
+            CopyRecord(p.entry->derived(p.copy), p.entry->derived(const_cast<Component*>(p.original)), p.entry->size,
+                       p.entry->reflect, ctx);
+    } catch (...) {
+        // A half-made copy never wakes.
+        if (root) DestroyImmediate(root);
+        throw;
+    }
     Transform& t = *root->transform();
     if (placement.hasPose) {
         t.SetPositionAndRotation(placement.position, placement.rotation);

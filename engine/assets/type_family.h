@@ -41,8 +41,9 @@ public:
         auto it = byName_.find(name);
         return it == byName_.end() ? nullptr : it->second;
     }
-    const Entry* Find(const std::type_info& type) const {
-        auto it = byType_.find(std::type_index(type));
+    const Entry* Find(const std::type_info& type) const { return Find(std::type_index(type)); }
+    const Entry* Find(std::type_index type) const {
+        auto it = byType_.find(type);
         return it == byType_.end() ? nullptr : it->second;
     }
     // The entry of the object's dynamic type; throws naming it when it was never registered.
