@@ -62,7 +62,9 @@ std::string Normalise(std::string_view path) {
     return p;
 }
 
-fs::path FileOf(const std::string& path) { return Assets::Root() / (path + ".json"); }
+fs::path FileOf(const std::string& path) {
+    return Assets::Root() / (path + ".json");
+}
 
 std::string LastSegment(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -105,7 +107,8 @@ Object* LoadTemplate(Entry& entry, const JsonDocument& doc, const std::string& d
     return root;
 }
 
-Object* LoadDataAsset(Entry& entry, const JsonDocument& doc, const std::string& display, const std::string& type) {
+Object* LoadDataAsset(Entry& entry, const JsonDocument& doc, const std::string& display,
+                      const std::string& type) {
     auto* info = detail::Family<DataAsset>::Get().Find(type);
     if (!info || !info->create) {
         ReadContext ctx(display);
@@ -116,7 +119,8 @@ Object* LoadDataAsset(Entry& entry, const JsonDocument& doc, const std::string& 
     entry.asset->SetName(LastSegment(entry.path));
     db().byObject[entry.asset.get()] = &entry;
     ReadContext ctx(display);
-    detail::ReadRecord(doc.root(), info->derived(entry.asset.get()), info->reflect, ctx, info->name, {"type"});
+    detail::ReadRecord(doc.root(), info->derived(entry.asset.get()), info->reflect, ctx, info->name,
+                       {"type"});
     ctx.RunDeferred();
     return entry.asset.get();
 }
@@ -241,7 +245,8 @@ std::vector<std::string> Assets::List() {
     std::error_code ec;
     const fs::path root = Root();
     if (!fs::is_directory(root, ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+         ++it) {
         if (!it->is_regular_file() || it->path().extension() != ".json") continue;
         std::string rel = fs::relative(it->path(), root).generic_string();
         out.push_back(rel.substr(0, rel.size() - 5));
@@ -285,7 +290,8 @@ namespace detail {
 
 Object* LoadAssetReference(std::string_view path, ReadContext& ctx) {
     if (!Assets::Exists(path))
-        ctx.Fail("no asset at \"@" + std::string(path) + "\" (" + Assets::DisplayName(Normalise(path) + ".json") + ")");
+        ctx.Fail("no asset at \"@" + std::string(path) + "\" (" +
+                 Assets::DisplayName(Normalise(path) + ".json") + ")");
     return Assets::LoadObject(path);
 }
 

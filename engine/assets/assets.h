@@ -86,8 +86,8 @@ T* Assets::Load(std::string_view path) {
     Object* o = LoadObject(path);
     T* t = detail::ConvertReference<T>(o);
     if (!t)
-        throw Exception(DisplayName(std::string(path) + ".json") + ": is a " + TypeName(typeid(*o)) + ", not a " +
-                        TypeName(typeid(T)));
+        throw Exception(DisplayName(std::string(path) + ".json") + ": is a " + TypeName(typeid(*o)) +
+                        ", not a " + TypeName(typeid(T)));
     return t;
 }
 

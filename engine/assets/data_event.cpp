@@ -13,8 +13,8 @@ void CheckListener(JsonView entry, ReadContext& ctx) {
     if (!entry.Find("method")) ctx.Fail("a listener names its \"method\"");
 }
 
-void FailListenerMethod(const Object& target, const std::string& method, std::string_view wanted, ReadContext& ctx,
-                        const std::string& at) {
+void FailListenerMethod(const Object& target, const std::string& method, std::string_view wanted,
+                        ReadContext& ctx, const std::string& at) {
     ctx.FailAt(at + ".method", Types::NameOf(target) + " lists no method \"" + method + "\" taking " +
                                    std::string(wanted) + " in its Reflect");
 }

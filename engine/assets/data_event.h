@@ -31,7 +31,9 @@ public:
         std::function<void(Object&, const std::decay_t<Args>&...)> call;
     };
 
-    uint64_t AddListener(std::function<void(Args...)> listener) { return runtime_.AddListener(std::move(listener)); }
+    uint64_t AddListener(std::function<void(Args...)> listener) {
+        return runtime_.AddListener(std::move(listener));
+    }
     void RemoveListener(uint64_t id) { runtime_.RemoveListener(id); }
     [[nodiscard]] Subscription Subscribe(std::function<void(Args...)> listener) {
         return runtime_.Subscribe(std::move(listener));
@@ -126,15 +128,18 @@ struct Codec<DataEvent<Args...>> {
                 l.call = [fn](Object& o, const std::decay_t<Args>&...) { (*fn)(o); };
                 return;
             }
-        FailListenerMethod(*target, l.method, sizeof...(Args) ? "the event's arguments" : "no arguments", ctx, at);
+        FailListenerMethod(*target, l.method, sizeof...(Args) ? "the event's arguments" : "no arguments", ctx,
+                           at);
     }
     static void Write(JsonWriter& w, const Event& value, WriteContext& ctx) {
         w.BeginArray();
         for (const Listener& l : value.listeners) {
             w.BeginObject();
             w.Key("target");
-            if (Object* o = l.target.get()) w.String(ReferenceText(o, false, ctx));
-            else w.Null();
+            if (Object* o = l.target.get())
+                w.String(ReferenceText(o, false, ctx));
+            else
+                w.Null();
             w.Key("method");
             w.String(l.method);
             if (!l.argument.empty()) {

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <limits>
 #include <map>
 #include <memory>
@@ -17,11 +21,6 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 
 #include "engine/assets/type_family.h"
 #include "engine/core/enum_names.h"
@@ -40,7 +39,8 @@ inline constexpr bool kNoCodec = false;
 // The primary template: a field type Fields does not know.
 template <class T>
 struct Codec {
-    static_assert(kNoCodec<T>, "engine::Fields: this field type has no JSON form (see the kinds in fields.h)");
+    static_assert(kNoCodec<T>,
+                  "engine::Fields: this field type has no JSON form (see the kinds in fields.h)");
 };
 
 template <class T>
@@ -48,8 +48,12 @@ const FieldOps& OpsOf() {
     static constexpr FieldOps ops{
         Codec<T>::kind,
         [](JsonView v, void* p, ReadContext& c) { Codec<T>::Read(v, *static_cast<T*>(p), c); },
-        [](JsonWriter& w, const void* p, WriteContext& c) { Codec<T>::Write(w, *static_cast<const T*>(p), c); },
-        [](void* d, const void* s, CopyContext& c) { Codec<T>::Copy(*static_cast<T*>(d), *static_cast<const T*>(s), c); },
+        [](JsonWriter& w, const void* p, WriteContext& c) {
+            Codec<T>::Write(w, *static_cast<const T*>(p), c);
+        },
+        [](void* d, const void* s, CopyContext& c) {
+            Codec<T>::Copy(*static_cast<T*>(d), *static_cast<const T*>(s), c);
+        },
     };
     return ops;
 }
@@ -62,17 +66,20 @@ inline constexpr bool kPlain = false;
 
 template <class T>
 constexpr const char* IntegerKind() {
-    if constexpr (sizeof(T) == 1) return std::is_signed_v<T> ? "int8" : "uint8";
-    else if constexpr (sizeof(T) == 2) return std::is_signed_v<T> ? "int16" : "uint16";
-    else if constexpr (sizeof(T) == 4) return std::is_signed_v<T> ? "int" : "uint";
-    else return std::is_signed_v<T> ? "int64" : "uint64";
+    if constexpr (sizeof(T) == 1)
+        return std::is_signed_v<T> ? "int8" : "uint8";
+    else if constexpr (sizeof(T) == 2)
+        return std::is_signed_v<T> ? "int16" : "uint16";
+    else if constexpr (sizeof(T) == 4)
+        return std::is_signed_v<T> ? "int" : "uint";
+    else
+        return std::is_signed_v<T> ? "int64" : "uint64";
 }
 
 void FailIntegerRange(JsonView v, ReadContext& ctx, long double low, long double high);
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct Codec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Codec<T> {
     static constexpr const char* kind = IntegerKind<T>();
     static void Read(JsonView v, T& value, ReadContext& ctx) {
         if (!v.IsInteger()) ctx.Expected("an integer", v);
@@ -85,22 +92,25 @@ struct Codec<T> {
         } else {
             const int64_t i = v.GetInt();
             if constexpr (std::is_signed_v<T>) {
-                if (i < static_cast<int64_t>(low) || i > static_cast<int64_t>(high)) FailIntegerRange(v, ctx, low, high);
+                if (i < static_cast<int64_t>(low) || i > static_cast<int64_t>(high))
+                    FailIntegerRange(v, ctx, low, high);
             } else {
-                if (i < 0 || static_cast<uint64_t>(i) > static_cast<uint64_t>(high)) FailIntegerRange(v, ctx, low, high);
+                if (i < 0 || static_cast<uint64_t>(i) > static_cast<uint64_t>(high))
+                    FailIntegerRange(v, ctx, low, high);
             }
             value = static_cast<T>(i);
         }
     }
     static void Write(JsonWriter& w, const T& value, WriteContext&) {
-        if constexpr (std::is_signed_v<T>) w.Int(value);
-        else w.Unsigned(value);
+        if constexpr (std::is_signed_v<T>)
+            w.Int(value);
+        else
+            w.Unsigned(value);
     }
     static void Copy(T& d, const T& s, CopyContext&) { d = s; }
 };
 template <class T>
-    requires(std::is_arithmetic_v<T>)
-inline constexpr bool kPlain<T> = true;
+requires(std::is_arithmetic_v<T>) inline constexpr bool kPlain<T> = true;
 
 // Numbers, and the strings "NaN", "Infinity", "-Infinity".
 double ReadReal(JsonView v, ReadContext& ctx, bool single);
@@ -108,7 +118,9 @@ double ReadReal(JsonView v, ReadContext& ctx, bool single);
 template <>
 struct Codec<float> {
     static constexpr const char* kind = "float";
-    static void Read(JsonView v, float& value, ReadContext& ctx) { value = static_cast<float>(ReadReal(v, ctx, true)); }
+    static void Read(JsonView v, float& value, ReadContext& ctx) {
+        value = static_cast<float>(ReadReal(v, ctx, true));
+    }
     static void Write(JsonWriter& w, const float& value, WriteContext&) { w.Float(value); }
     static void Copy(float& d, const float& s, CopyContext&) { d = s; }
 };
@@ -170,7 +182,7 @@ std::vector<std::string_view> EnumNameList() {
 }
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct Codec<E> {
     using U = std::underlying_type_t<E>;
     static constexpr const char* kind = "enum";
@@ -190,7 +202,7 @@ struct Codec<E> {
     static void Copy(E& d, const E& s, CopyContext&) { d = s; }
 };
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 inline constexpr bool kPlain<E> = true;
 
 // --- vectors and rotations --------------------------------------------------------------------
@@ -199,9 +211,12 @@ void ExpectArrayOf(JsonView v, size_t count, std::string_view what, ReadContext&
 
 template <glm::length_t L, class T, glm::qualifier Q>
 struct Codec<glm::vec<L, T, Q>> {
-    static constexpr const char* kind = std::is_same_v<T, float>
-                                            ? (L == 2 ? "Vector2" : L == 3 ? "Vector3" : "Vector4")
-                                            : (L == 2 ? "Vector2Int" : L == 3 ? "Vector3Int" : "Vector4Int");
+    static constexpr const char* kind = std::is_same_v<T, float> ? (L == 2   ? "Vector2"
+                                                                    : L == 3 ? "Vector3"
+                                                                             : "Vector4")
+                                                                 : (L == 2   ? "Vector2Int"
+                                                                    : L == 3 ? "Vector3Int"
+                                                                             : "Vector4Int");
     static void Read(JsonView v, glm::vec<L, T, Q>& value, ReadContext& ctx) {
         ExpectArrayOf(v, L, L == 2 ? "[x, y]" : L == 3 ? "[x, y, z]" : "[x, y, z, w]", ctx);
         for (glm::length_t i = 0; i < L; ++i) {
@@ -354,19 +369,19 @@ struct KeyCodec<std::string> {
 bool ParseIntegerKey(const std::string& text, long long& out);
 [[noreturn]] void FailKey(const std::string& text, std::string_view what, ReadContext& ctx);
 template <class K>
-    requires(std::is_integral_v<K> && !std::is_same_v<K, bool>)
-struct KeyCodec<K> {
+requires(std::is_integral_v<K> && !std::is_same_v<K, bool>) struct KeyCodec<K> {
     static K Read(const std::string& text, ReadContext& ctx) {
         long long n = 0;
         if (!ParseIntegerKey(text, n) || n < static_cast<long long>(std::numeric_limits<K>::min()) ||
-            (n > 0 && static_cast<unsigned long long>(n) > static_cast<unsigned long long>(std::numeric_limits<K>::max())))
+            (n > 0 && static_cast<unsigned long long>(n) >
+                          static_cast<unsigned long long>(std::numeric_limits<K>::max())))
             FailKey(text, "an integer key", ctx);
         return static_cast<K>(n);
     }
     static std::string Write(K key) { return std::to_string(key); }
 };
 template <class K>
-    requires std::is_enum_v<K>
+requires std::is_enum_v<K>
 struct KeyCodec<K> {
     using U = std::underlying_type_t<K>;
     static K Read(const std::string& text, ReadContext& ctx) {
@@ -477,8 +492,7 @@ inline constexpr bool kPlain<std::unordered_set<T, H, E, A>> = true;
 // --- nested and polymorphic records -----------------------------------------------------------
 
 template <class T>
-    requires(Reflectable<T> && !std::is_base_of_v<Object, T>)
-struct Codec<T> {
+requires(Reflectable<T> && !std::is_base_of_v<Object, T>) struct Codec<T> {
     static constexpr const char* kind = "record";
     static void Read(JsonView v, T& value, ReadContext& ctx) {
         if (!v.IsObject()) ctx.Expected("an object", v);
@@ -489,7 +503,9 @@ struct Codec<T> {
         WriteRecordFields(w, const_cast<T*>(&value), &ReflectOf<T>, ctx);
         w.EndObject();
     }
-    static void Copy(T& d, const T& s, CopyContext& ctx) { CopyRecord(&d, &s, sizeof(T), &ReflectOf<T>, ctx); }
+    static void Copy(T& d, const T& s, CopyContext& ctx) {
+        CopyRecord(&d, &s, sizeof(T), &ReflectOf<T>, ctx);
+    }
 };
 
 [[noreturn]] void FailUnknownType(JsonView type, ReadContext& ctx, const std::vector<std::string>& known);
@@ -525,8 +541,10 @@ struct PointerCodec {
         if (!v.IsObject()) ctx.Expected("an object", v);
         const Entry* entry = nullptr;
         value.reset(Make(v, ctx, entry));
-        if (entry) ReadRecord(v, entry->derived(value.get()), entry->reflect, ctx, entry->name, {"type"});
-        else ReadRecord(v, value.get(), &ReflectOf<T>, ctx, {}, {"type"});
+        if (entry)
+            ReadRecord(v, entry->derived(value.get()), entry->reflect, ctx, entry->name, {"type"});
+        else
+            ReadRecord(v, value.get(), &ReflectOf<T>, ctx, {}, {"type"});
     }
     template <class P>
     static void Write(JsonWriter& w, const P& value, WriteContext& ctx) {
@@ -541,8 +559,10 @@ struct PointerCodec {
             w.Key("type");
             w.String(entry->name);
         }
-        if (entry) WriteRecordFields(w, entry->derived(value.get()), entry->reflect, ctx);
-        else WriteRecordFields(w, value.get(), &ReflectOf<T>, ctx);
+        if (entry)
+            WriteRecordFields(w, entry->derived(value.get()), entry->reflect, ctx);
+        else
+            WriteRecordFields(w, value.get(), &ReflectOf<T>, ctx);
         w.EndObject();
     }
     template <class P>
@@ -569,7 +589,9 @@ template <class T, class D>
 struct Codec<std::unique_ptr<T, D>> {
     static constexpr const char* kind = "object";
     static void Read(JsonView v, std::unique_ptr<T, D>& p, ReadContext& c) { PointerCodec<T>::Read(v, p, c); }
-    static void Write(JsonWriter& w, const std::unique_ptr<T, D>& p, WriteContext& c) { PointerCodec<T>::Write(w, p, c); }
+    static void Write(JsonWriter& w, const std::unique_ptr<T, D>& p, WriteContext& c) {
+        PointerCodec<T>::Write(w, p, c);
+    }
     static void Copy(std::unique_ptr<T, D>& d, const std::unique_ptr<T, D>& s, CopyContext& c) {
         PointerCodec<T>::Copy(d, s, c);
     }
@@ -580,7 +602,9 @@ template <class T>
 struct Codec<std::shared_ptr<T>> {
     static constexpr const char* kind = "object";
     static void Read(JsonView v, std::shared_ptr<T>& p, ReadContext& c) { PointerCodec<T>::Read(v, p, c); }
-    static void Write(JsonWriter& w, const std::shared_ptr<T>& p, WriteContext& c) { PointerCodec<T>::Write(w, p, c); }
+    static void Write(JsonWriter& w, const std::shared_ptr<T>& p, WriteContext& c) {
+        PointerCodec<T>::Write(w, p, c);
+    }
     static void Copy(std::shared_ptr<T>& d, const std::shared_ptr<T>& s, CopyContext& c) {
         PointerCodec<T>::Copy(d, s, c);
     }
@@ -597,8 +621,10 @@ void SplitReference(std::string_view text, std::string_view& path, std::string_v
 
 template <class T>
 Object* AsObject(T* p) {
-    if constexpr (std::is_base_of_v<Object, T>) return p;
-    else return dynamic_cast<Object*>(p);
+    if constexpr (std::is_base_of_v<Object, T>)
+        return p;
+    else
+        return dynamic_cast<Object*>(p);
 }
 
 // The T a reference names: the object itself, its component of type T, or the object of a
@@ -621,8 +647,8 @@ T* ConvertReference(Object* o) {
     }
 }
 
-[[noreturn]] void FailReferenceType(const std::string& text, const Object* found, const std::type_info& wanted,
-                                    ReadContext& ctx, const std::string& at);
+[[noreturn]] void FailReferenceType(const std::string& text, const Object* found,
+                                    const std::type_info& wanted, ReadContext& ctx, const std::string& at);
 
 template <class T>
 struct Codec<Ref<T>> {
@@ -644,7 +670,8 @@ struct Codec<Ref<T>> {
             value = Ref<T>(t);
             return;
         }
-        if (!ctx.scope) ctx.Fail("\"#\" references point inside an object template or a scene; this file is neither");
+        if (!ctx.scope)
+            ctx.Fail("\"#\" references point inside an object template or a scene; this file is neither");
         ReferenceScope* scope = ctx.scope;
         value = nullptr;
         ctx.Defer([&value, &ctx, scope, text, at = ctx.Path()] {
@@ -683,7 +710,7 @@ struct Codec<Ref<T>> {
 
 // Objects are never fields by value: they are referred to with Ref<T>.
 template <class T>
-    requires std::is_base_of_v<Object, T>
+requires std::is_base_of_v<Object, T>
 struct Codec<T> {
     static_assert(kNoCodec<T>, "engine::Fields: refer to objects with engine::Ref<T>");
 };
@@ -716,7 +743,8 @@ void AddOneParameter(MethodInfo& info, F invoke) {
 // P are the decayed parameter types; invoke(T&, const P&...) calls the method.
 template <class F, class T, class... P>
 MethodInfo MakeMethodFrom(F invoke, std::string_view name) {
-    static_assert(std::is_base_of_v<Object, T>, "engine::Fields::Method: methods belong to objects (components, assets)");
+    static_assert(std::is_base_of_v<Object, T>,
+                  "engine::Fields::Method: methods belong to objects (components, assets)");
     MethodInfo info;
     info.name = std::string(name);
     info.owner = typeid(T);
@@ -724,8 +752,10 @@ MethodInfo MakeMethodFrom(F invoke, std::string_view name) {
     info.arity = sizeof...(P);
     info.accepts = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
     using Call = std::function<void(Object&, const P&...)>;
-    info.call = std::make_shared<const Call>([invoke](Object& o, const P&... args) { invoke(dynamic_cast<T&>(o), args...); });
-    if constexpr (sizeof...(P) == 0) info.byName = [invoke](Object& o, const std::string*) { invoke(dynamic_cast<T&>(o)); };
+    info.call = std::make_shared<const Call>(
+        [invoke](Object& o, const P&... args) { invoke(dynamic_cast<T&>(o), args...); });
+    if constexpr (sizeof...(P) == 0)
+        info.byName = [invoke](Object& o, const std::string*) { invoke(dynamic_cast<T&>(o)); };
     if constexpr (sizeof...(P) == 1) AddOneParameter<T, P...>(info, invoke);
     return info;
 }

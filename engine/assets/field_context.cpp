@@ -17,7 +17,9 @@ std::string ReadContext::Path() const {
     return path;
 }
 
-void ReadContext::Fail(std::string_view message) const { FailAt(Path(), message); }
+void ReadContext::Fail(std::string_view message) const {
+    FailAt(Path(), message);
+}
 
 void ReadContext::FailAt(const std::string& path, std::string_view message) const {
     std::string text = file_ + ": ";

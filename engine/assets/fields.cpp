@@ -53,12 +53,16 @@ private:
 class RecordCopier : public Fields {
 public:
     RecordCopier(void* target, const void* source, size_t size, CopyContext& ctx)
-        : target_(static_cast<char*>(target)), source_(static_cast<const char*>(source)), size_(size), ctx_(ctx) {}
+        : target_(static_cast<char*>(target)),
+          source_(static_cast<const char*>(source)),
+          size_(size),
+          ctx_(ctx) {}
     void Field(std::string_view name, void* value, const FieldOps& ops) override {
         const auto offset = static_cast<char*>(value) - target_;
         // The copy finds the source's field at the target's offset: only members qualify.
         if (offset < 0 || static_cast<size_t>(offset) >= size_)
-            throw Exception("Reflect lists \"" + std::string(name) + "\", which is not a member of the object");
+            throw Exception("Reflect lists \"" + std::string(name) +
+                            "\", which is not a member of the object");
         ops.copy(value, source_ + offset, ctx_);
     }
 
@@ -144,8 +148,10 @@ void ReadQuaternion(JsonView v, Quaternion& value, ReadContext& ctx) {
         ReadContext::Step step(ctx, i);
         c[i] = static_cast<float>(ReadReal(v[i], ctx, true));
     }
-    if (v.size() == 3) value = Euler(Vector3(c[0], c[1], c[2]));
-    else value = Quaternion(c[3], c[0], c[1], c[2]);  // glm takes w first
+    if (v.size() == 3)
+        value = Euler(Vector3(c[0], c[1], c[2]));
+    else
+        value = Quaternion(c[3], c[0], c[1], c[2]);  // glm takes w first
 }
 
 void ReadColor(JsonView v, Color& value, ReadContext& ctx) {
@@ -227,8 +233,8 @@ void SplitReference(std::string_view text, std::string_view& path, std::string_v
     }
 }
 
-void FailReferenceType(const std::string& text, const Object* found, const std::type_info& wanted, ReadContext& ctx,
-                       const std::string& at) {
+void FailReferenceType(const std::string& text, const Object* found, const std::type_info& wanted,
+                       ReadContext& ctx, const std::string& at) {
     std::string what = found ? found->name() + " (" + TypeName(typeid(*found)) + ")" : "nothing";
     ctx.FailAt(at, "\"" + text + "\" is " + what + ", not a " + TypeName(wanted));
 }

@@ -107,7 +107,9 @@ protected:
 };
 
 template <class T>
-concept Reflectable = requires(T& t, Fields& f) { t.Reflect(f); };
+concept Reflectable = requires(T& t, Fields& f) {
+    t.Reflect(f);
+};
 
 namespace detail {
 
@@ -119,8 +121,8 @@ void ReflectOf(void* object, Fields& f) {
 
 // A record is a JSON object of its fields. `reserved` members (a component's "type") are not
 // fields; `typeName` names the type in an unknown-field message.
-void ReadRecord(JsonView value, void* object, ReflectFn reflect, ReadContext& ctx, std::string_view typeName = {},
-                std::initializer_list<std::string_view> reserved = {});
+void ReadRecord(JsonView value, void* object, ReflectFn reflect, ReadContext& ctx,
+                std::string_view typeName = {}, std::initializer_list<std::string_view> reserved = {});
 // The members only, without braces, so that callers can put "type" first.
 void WriteRecordFields(JsonWriter& w, void* object, ReflectFn reflect, WriteContext& ctx);
 // Copies the listed fields from `source` (an object of the same type, `size` bytes).

@@ -25,7 +25,8 @@ GameObject* CloneNode(const GameObject& original, Transform* parent, bool root, 
     if (original.tag() != "Untagged") go->SetTag(original.tag());
     go->SetLayer(original.layer());
     // A template's root stays inactive in the database; its copies take the template's flag.
-    const bool active = root ? Assets::TemplateActive(original).value_or(original.activeSelf()) : original.activeSelf();
+    const bool active =
+        root ? Assets::TemplateActive(original).value_or(original.activeSelf()) : original.activeSelf();
     if (!active) go->SetActive(false);
     const Transform& from = *original.transform();
     Transform& to = *go->transform();
@@ -46,7 +47,8 @@ GameObject* CloneNode(const GameObject& original, Transform* parent, bool root, 
         ctx.remap[c.get()] = raw;
         pairs.push_back({c.get(), raw, &entry});
     }
-    for (size_t i = 0; i < original.ChildCount(); ++i) CloneNode(*original.Child(i), &to, false, ctx, pairs, made);
+    for (size_t i = 0; i < original.ChildCount(); ++i)
+        CloneNode(*original.Child(i), &to, false, ctx, pairs, made);
     return go;
 }
 
@@ -62,8 +64,8 @@ GameObject* CloneObject(const GameObject& original, const Placement& placement, 
     try {
         root = CloneNode(original, placement.parent, true, ctx, pairs, root);
         for (auto& p : pairs)
-            CopyRecord(p.entry->derived(p.copy), p.entry->derived(const_cast<Component*>(p.original)), p.entry->size,
-                       p.entry->reflect, ctx);
+            CopyRecord(p.entry->derived(p.copy), p.entry->derived(const_cast<Component*>(p.original)),
+                       p.entry->size, p.entry->reflect, ctx);
     } catch (...) {
         // A half-made copy never wakes.
         if (root) DestroyImmediate(root);
@@ -84,10 +86,13 @@ std::unique_ptr<DataAsset> CloneAsset(const DataAsset& asset) {
     std::unique_ptr<DataAsset> copy(entry.create());
     copy->SetName(asset.name() + "(Clone)");
     CopyContext ctx;
-    CopyRecord(entry.derived(copy.get()), entry.derived(const_cast<DataAsset*>(&asset)), entry.size, entry.reflect, ctx);
+    CopyRecord(entry.derived(copy.get()), entry.derived(const_cast<DataAsset*>(&asset)), entry.size,
+               entry.reflect, ctx);
     return copy;
 }
 
-void FailNullOriginal() { throw Exception("Instantiate: the object to copy is missing or destroyed"); }
+void FailNullOriginal() {
+    throw Exception("Instantiate: the object to copy is missing or destroyed");
+}
 
 }  // namespace engine::detail

@@ -49,7 +49,8 @@ auto InstantiateWith(const T* original, const Placement& placement) {
     if constexpr (std::is_same_v<T, GameObject>) {
         return CloneObject(*original, placement, nullptr);
     } else {
-        static_assert(std::is_base_of_v<Component, T>, "engine::Instantiate copies objects, components and data assets");
+        static_assert(std::is_base_of_v<Component, T>,
+                      "engine::Instantiate copies objects, components and data assets");
         CopyContext map;
         CloneObject(*original->gameObject(), placement, &map);
         return static_cast<T*>(dynamic_cast<T*>(map.Map(const_cast<T*>(original))));
@@ -69,7 +70,8 @@ T* Instantiate(const T* original, Transform* parent, bool worldPositionStays = f
     return detail::InstantiateWith(original, {parent, worldPositionStays});
 }
 template <Instantiable T>
-T* Instantiate(const T* original, const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr) {
+T* Instantiate(const T* original, const Vector3& position, const Quaternion& rotation,
+               Transform* parent = nullptr) {
     return detail::InstantiateWith(original, {parent, false, true, position, rotation});
 }
 template <Instantiable T>
@@ -78,8 +80,7 @@ T* Instantiate(const T* original, Transform* parent, const Vector3& position, co
 }
 
 template <class T>
-    requires std::is_base_of_v<DataAsset, T>
-std::unique_ptr<T> Instantiate(const T* asset) {
+requires std::is_base_of_v<DataAsset, T> std::unique_ptr<T> Instantiate(const T* asset) {
     if (!asset || !asset->IsAlive()) detail::FailNullOriginal();
     // The copy has the asset's own class, which is a T.
     return std::unique_ptr<T>(static_cast<T*>(detail::CloneAsset(*asset).release()));

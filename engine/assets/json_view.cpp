@@ -2,11 +2,10 @@
 
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/exception.h"
 
@@ -16,28 +15,55 @@ using nlohmann::json;
 
 JsonView::Type JsonView::type() const {
     switch (value_->type()) {
-    case json::value_t::null: return Type::Null;
-    case json::value_t::boolean: return Type::Bool;
-    case json::value_t::number_integer: return Type::Integer;
-    case json::value_t::number_unsigned: return Type::Unsigned;
-    case json::value_t::number_float: return Type::Float;
-    case json::value_t::string: return Type::String;
-    case json::value_t::array: return Type::Array;
-    case json::value_t::object: return Type::Object;
-    default: return Type::Null;
+        case json::value_t::null:
+            return Type::Null;
+        case json::value_t::boolean:
+            return Type::Bool;
+        case json::value_t::number_integer:
+            return Type::Integer;
+        case json::value_t::number_unsigned:
+            return Type::Unsigned;
+        case json::value_t::number_float:
+            return Type::Float;
+        case json::value_t::string:
+            return Type::String;
+        case json::value_t::array:
+            return Type::Array;
+        case json::value_t::object:
+            return Type::Object;
+        default:
+            return Type::Null;
     }
 }
 
-bool JsonView::IsInteger() const { return value_->is_number_integer(); }
-bool JsonView::IsNumber() const { return value_->is_number(); }
-bool JsonView::GetBool() const { return value_->get<bool>(); }
-int64_t JsonView::GetInt() const { return value_->get<int64_t>(); }
-uint64_t JsonView::GetUnsigned() const { return value_->get<uint64_t>(); }
-double JsonView::GetDouble() const { return value_->get<double>(); }
-const std::string& JsonView::GetString() const { return value_->get_ref<const std::string&>(); }
+bool JsonView::IsInteger() const {
+    return value_->is_number_integer();
+}
+bool JsonView::IsNumber() const {
+    return value_->is_number();
+}
+bool JsonView::GetBool() const {
+    return value_->get<bool>();
+}
+int64_t JsonView::GetInt() const {
+    return value_->get<int64_t>();
+}
+uint64_t JsonView::GetUnsigned() const {
+    return value_->get<uint64_t>();
+}
+double JsonView::GetDouble() const {
+    return value_->get<double>();
+}
+const std::string& JsonView::GetString() const {
+    return value_->get_ref<const std::string&>();
+}
 
-size_t JsonView::size() const { return value_->is_array() || value_->is_object() ? value_->size() : 0; }
-JsonView JsonView::operator[](size_t index) const { return JsonView((*value_)[index]); }
+size_t JsonView::size() const {
+    return value_->is_array() || value_->is_object() ? value_->size() : 0;
+}
+JsonView JsonView::operator[](size_t index) const {
+    return JsonView((*value_)[index]);
+}
 
 std::optional<JsonView> JsonView::Find(std::string_view key) const {
     if (!value_->is_object()) return std::nullopt;
@@ -52,7 +78,9 @@ void JsonView::ForEachMemberErased(bool (*visit)(void*, const std::string&, Json
         if (!visit(f, it.key(), JsonView(it.value()))) return;
 }
 
-std::string JsonView::Dump() const { return value_->dump(); }
+std::string JsonView::Dump() const {
+    return value_->dump();
+}
 
 std::string JsonView::Describe(size_t limit) const {
     std::string text = value_->dump();
@@ -109,27 +137,32 @@ JsonDocument JsonDocument::Parse(std::string_view text, const std::string& name)
     std::string duplicate;
     auto callback = [&](int, json::parse_event_t event, json& parsed) {
         switch (event) {
-        case json::parse_event_t::object_start: frames.push_back({}); break;
-        case json::parse_event_t::array_start:
-            frames.push_back({});
-            frames.back().array = true;
-            break;
-        case json::parse_event_t::object_end:
-        case json::parse_event_t::array_end:
-            frames.pop_back();
-            Completed(frames);
-            break;
-        case json::parse_event_t::key: {
-            Frame& f = frames.back();
-            std::string key = parsed.get<std::string>();
-            if (!f.keys.insert(key).second) {
-                std::string path = PathOf(frames);
-                throw Exception(name + ": " + (path.empty() ? "" : path + ": ") + "duplicate key \"" + key + "\"");
+            case json::parse_event_t::object_start:
+                frames.push_back({});
+                break;
+            case json::parse_event_t::array_start:
+                frames.push_back({});
+                frames.back().array = true;
+                break;
+            case json::parse_event_t::object_end:
+            case json::parse_event_t::array_end:
+                frames.pop_back();
+                Completed(frames);
+                break;
+            case json::parse_event_t::key: {
+                Frame& f = frames.back();
+                std::string key = parsed.get<std::string>();
+                if (!f.keys.insert(key).second) {
+                    std::string path = PathOf(frames);
+                    throw Exception(name + ": " + (path.empty() ? "" : path + ": ") + "duplicate key \"" +
+                                    key + "\"");
+                }
+                f.key = std::move(key);
+                break;
             }
-            f.key = std::move(key);
-            break;
-        }
-        case json::parse_event_t::value: Completed(frames); break;
+            case json::parse_event_t::value:
+                Completed(frames);
+                break;
         }
         return true;
     };

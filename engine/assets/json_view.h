@@ -2,11 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -29,7 +28,7 @@ public:
     bool IsNumber() const;
 
     bool GetBool() const;
-    int64_t GetInt() const;      // Integer or Unsigned that fits
+    int64_t GetInt() const;  // Integer or Unsigned that fits
     uint64_t GetUnsigned() const;
     double GetDouble() const;
     const std::string& GetString() const;

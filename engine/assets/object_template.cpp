@@ -11,7 +11,8 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kObjectKeys[] = {"type", "name", "tag", "layer", "active", "components", "children"};
+constexpr std::string_view kObjectKeys[] = {"type",   "name",       "tag",     "layer",
+                                            "active", "components", "children"};
 
 void CheckKeys(JsonView value, ReadContext& ctx) {
     if (!ctx.strict) return;
@@ -31,7 +32,8 @@ std::string ReadString(JsonView v, ReadContext& ctx) {
 
 void ReadTransform(GameObject& object, JsonView entry, ReadContext& ctx) {
     auto fields = detail::TransformFields::Of(*object.transform());
-    detail::ReadRecord(entry, &fields, &detail::ReflectOf<detail::TransformFields>, ctx, "Transform", {"type"});
+    detail::ReadRecord(entry, &fields, &detail::ReflectOf<detail::TransformFields>, ctx, "Transform",
+                       {"type"});
     fields.ApplyTo(*object.transform());
 }
 
@@ -74,7 +76,8 @@ void ReadComponents(GameObject& object, JsonView list, ReadContext& ctx) {
             detail::FailUnknownType(*entry.Find("type"), ctx, detail::Family<Component>::Get().Names());
         }
         std::unique_ptr<Component> c(info->create());
-        detail::ReadRecord(entry, info->derived(c.get()), info->reflect, ctx, info->name, {"type", "enabled"});
+        detail::ReadRecord(entry, info->derived(c.get()), info->reflect, ctx, info->name,
+                           {"type", "enabled"});
         ReadEnabled(*c, entry, ctx);
         object.AddComponent(std::move(c));
     }
@@ -181,8 +184,10 @@ void ObjectTemplate::Fill(GameObject& object, JsonView value, ReadContext& ctx, 
         ReadContext::Step step(ctx, "active");
         bool flag = true;
         detail::Codec<bool>::Read(*on, flag, ctx);
-        if (active) *active = flag;
-        else if (!flag) object.SetActive(false);
+        if (active)
+            *active = flag;
+        else if (!flag)
+            object.SetActive(false);
     }
     if (auto components = value.Find("components")) {
         ReadContext::Step step(ctx, "components");
@@ -250,11 +255,13 @@ Object* TemplateScope::Resolve(std::string_view path, std::string_view type) {
 Object* SceneScope::Resolve(std::string_view path, std::string_view type) {
     const size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    if (first.empty()) throw Exception("\"#" + std::string(path) + "\": a scene reference starts with a root object's name");
+    if (first.empty())
+        throw Exception("\"#" + std::string(path) + "\": a scene reference starts with a root object's name");
     for (GameObject* root : roots) {
         if (root->name() != first) continue;
-        Transform* t = slash == std::string_view::npos ? root->transform()
-                                                       : root->transform()->Find(std::string(path.substr(slash + 1)));
+        Transform* t = slash == std::string_view::npos
+                           ? root->transform()
+                           : root->transform()->Find(std::string(path.substr(slash + 1)));
         if (!t) break;
         return detail::ResolveOn(*t->gameObject(), path, type);
     }

@@ -81,7 +81,9 @@ void SceneFiles::Use() {
         [](const std::string& name) { return Exists(name); });
 }
 
-bool SceneFiles::Exists(const std::string& name) { return Assets::Exists("scenes/" + name); }
+bool SceneFiles::Exists(const std::string& name) {
+    return Assets::Exists("scenes/" + name);
+}
 
 namespace {
 

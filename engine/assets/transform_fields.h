@@ -17,7 +17,9 @@ struct TransformFields {
         f("localRotation", localRotation);
         f("localScale", localScale);
     }
-    static TransformFields Of(const Transform& t) { return {t.localPosition(), t.localRotation(), t.localScale()}; }
+    static TransformFields Of(const Transform& t) {
+        return {t.localPosition(), t.localRotation(), t.localScale()};
+    }
     void ApplyTo(Transform& t) const {
         t.SetLocalPosition(localPosition);
         t.SetLocalRotation(localRotation);

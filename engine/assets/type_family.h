@@ -26,7 +26,7 @@ public:
     struct Entry {
         std::string name;
         std::type_index type;
-        Base* (*create)();  // null for abstract types
+        Base* (*create)();        // null for abstract types
         void* (*derived)(Base*);  // the object as its registered type, for its Reflect
         void (*reflect)(void*, Fields&);
         size_t size;

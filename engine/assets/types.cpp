@@ -44,7 +44,8 @@ private:
 
 class Setter : public Fields {
 public:
-    Setter(std::string_view field, JsonView value, ReadContext& ctx) : field_(field), value_(value), ctx_(ctx) {}
+    Setter(std::string_view field, JsonView value, ReadContext& ctx)
+        : field_(field), value_(value), ctx_(ctx) {}
     void Field(std::string_view name, void* value, const detail::FieldOps& ops) override {
         if (name != field_ || found_) return;
         found_ = true;
@@ -83,7 +84,8 @@ bool Types::Add(const TypeInfo& info) {
     if (byName != r.byName.end())
         throw Exception("type name \"" + info.name + "\" is taken by " + TypeName(*byName->second->cls));
     if (byType != r.byType.end())
-        throw Exception("type " + TypeName(*info.cls) + " is already registered as \"" + byType->second->name + "\"");
+        throw Exception("type " + TypeName(*info.cls) + " is already registered as \"" +
+                        byType->second->name + "\"");
     r.types.push_back(std::make_unique<TypeInfo>(info));
     TypeInfo* stored = r.types.back().get();
     r.byName.emplace(stored->name, stored);

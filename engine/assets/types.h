@@ -84,10 +84,14 @@ private:
 
 template <class Base, class T>
 void Types::Join(const std::string& name) {
-    static_assert(std::is_base_of_v<Base, T>, "engine::Types::Register<T, Bases...>: T must derive from each base");
-    typename detail::Family<Base>::Entry entry{name, typeid(T), nullptr,
+    static_assert(std::is_base_of_v<Base, T>,
+                  "engine::Types::Register<T, Bases...>: T must derive from each base");
+    typename detail::Family<Base>::Entry entry{name,
+                                               typeid(T),
+                                               nullptr,
                                                [](Base* b) -> void* { return static_cast<T*>(b); },
-                                               &detail::ReflectOf<T>, sizeof(T)};
+                                               &detail::ReflectOf<T>,
+                                               sizeof(T)};
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         entry.create = []() -> Base* { return new T(); };
     detail::Family<Base>::Get().Add(std::move(entry));

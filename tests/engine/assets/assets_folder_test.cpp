@@ -37,13 +37,15 @@ TEST_F(CheckAllTest, EachFileIsLoadedByTheKindItNamesAndEveryBrokenOneIsReported
     Assets::RegisterKind("Graph", [&](const std::string& path) { graphs.push_back(path); });
 
     const size_t roots = engine::SceneManager::GetActiveScene().rootCount();
-    EXPECT_EQ(Assets::CheckAll(), (std::vector<std::string>{
-                                      "assets/scenes/Bad.json: objects[0].active: expected true or false, got \"yes\"",
-                                      "assets/texts/en.json: names no \"type\" (GameObject, Scene or a data asset type)",
-                                  }));
+    EXPECT_EQ(Assets::CheckAll(),
+              (std::vector<std::string>{
+                  "assets/scenes/Bad.json: objects[0].active: expected true or false, got \"yes\"",
+                  "assets/texts/en.json: names no \"type\" (GameObject, Scene or a data asset type)",
+              }));
     EXPECT_EQ(graphs, std::vector<std::string>{"graphs/g"});
     Step();
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), roots) << "checked scenes leave nothing behind";
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), roots)
+        << "checked scenes leave nothing behind";
     EXPECT_EQ(Assets::List().size(), 6u);
     Assets::RegisterKind("Graph", [](const std::string&) {});
 }

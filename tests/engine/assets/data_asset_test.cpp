@@ -14,11 +14,13 @@ using engine::GameObject;
 class DataAssetTest : public AssetFixture {
 protected:
     DataAssetTest() {
-        Write("tables/t.json", R"({"type":"Table","rows":[{"kind":1,"hp":20,"steps":[{"delay":1,"name":"a"}]}],
+        Write("tables/t.json",
+              R"({"type":"Table","rows":[{"kind":1,"hp":20,"steps":[{"delay":1,"name":"a"}]}],
             "first":{"type":"SpawnWave","order":1,"kinds":[7],"step":{"delay":2}},
             "other":"@tables/u","enemy":"@templates/enemy","curve":[[0,0],[1,2]]})");
         Write("tables/u.json", R"({"type":"Table","other":"@tables/t"})");
-        Write("templates/enemy.json", R"({"type":"GameObject","components":[{"type":"Mover","table":"@tables/t"}]})");
+        Write("templates/enemy.json",
+              R"({"type":"GameObject","components":[{"type":"Mover","table":"@tables/t"}]})");
         Write("scenes/Empty.json", R"({"type":"Scene","objects":[]})");
     }
 };

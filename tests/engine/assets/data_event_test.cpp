@@ -37,8 +37,12 @@ TEST_F(DataEventTest, ListenersCallReflectedMethodsWithTheConstantOrTheEventsArg
     EXPECT_FALSE(fx->activeSelf());
     EXPECT_EQ(byCode, std::vector<int>{4});
     // The listeners of the copy point into the copy, not into the template.
-    EXPECT_TRUE(Assets::Load<GameObject>("templates/fighter")->transform()->Find("Arm")->gameObject()
-                    ->GetComponent<Mover>()->calls.empty());
+    EXPECT_TRUE(Assets::Load<GameObject>("templates/fighter")
+                    ->transform()
+                    ->Find("Arm")
+                    ->gameObject()
+                    ->GetComponent<Mover>()
+                    ->calls.empty());
 
     self->onHit.RemoveListener(id);
     self->onHit.Invoke(1);

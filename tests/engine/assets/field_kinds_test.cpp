@@ -151,8 +151,10 @@ TEST(JsonTest, MalformedTextAndWrongKindsThrowNamingThePlace) {
             Json::Read(c.text, steps, {"m_Value", false});
             ADD_FAILURE() << "accepted " << c.text;
         } catch (const engine::Exception& e) {
-            if (c.message) EXPECT_STREQ(e.what(), c.message);
-            else EXPECT_EQ(std::string(e.what()).rfind("m_Value: ", 0), 0u) << e.what();
+            if (c.message)
+                EXPECT_STREQ(e.what(), c.message);
+            else
+                EXPECT_EQ(std::string(e.what()).rfind("m_Value: ", 0), 0u) << e.what();
         }
     }
 }

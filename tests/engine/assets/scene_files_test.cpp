@@ -1,6 +1,7 @@
+#include "engine/assets/scene_files.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/assets/scene_files.h"
 #include "engine/core/scene_manager.h"
 #include "tests/engine/assets/asset_fixture.h"
 
@@ -55,7 +56,8 @@ TEST_F(SceneFilesTest, ABrokenSceneLogsTheFilesErrorAndNothingOfItWakes) {
         {"name":"Late","components":[{"type":"Mover","buddy":"#Nobody:Mover"}]}]})");
     SceneManager::LoadScene("Broken");
     Step();
-    EXPECT_TRUE(engine::Log::Contains("assets/scenes/Broken.json: objects[1].components[0].buddy: no object at \"#Nobody\""));
+    EXPECT_TRUE(engine::Log::Contains(
+        "assets/scenes/Broken.json: objects[1].components[0].buddy: no object at \"#Nobody\""));
     EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0u);
     EXPECT_TRUE(SceneManager::Exists("Arena"));
     EXPECT_FALSE(SceneManager::Exists("Nowhere"));
