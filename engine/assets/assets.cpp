@@ -307,6 +307,13 @@ std::optional<std::string> PathInside(const GameObject& root, const GameObject& 
 }
 }  // namespace
 
+std::string Describe(const Object& object) {
+    // Components carry their object's name.
+    const auto* c = dynamic_cast<const Component*>(&object);
+    const std::string& name = c && c->gameObject() ? c->gameObject()->name() : object.name();
+    return name + " (" + Types::NameOf(object) + ")";
+}
+
 std::string ReferenceText(const Object* target, bool objectForm, WriteContext& ctx) {
     const auto* component = dynamic_cast<const Component*>(target);
     const GameObject* go = component ? component->gameObject() : dynamic_cast<const GameObject*>(target);
@@ -314,19 +321,24 @@ std::string ReferenceText(const Object* target, bool objectForm, WriteContext& c
         if (auto path = PathInside(*ctx.root, *go)) {
             if (ctx.root->transform()->Find(*path) != go->transform())
                 throw Exception("a reference to \"" + *path + "\" is ambiguous: siblings share its name");
-            std::string text = "#" + *path;
-            if (component && !objectForm) text += ":" + Types::NameOf(*component);
+            // Appended piecewise: g++ 12 warns falsely (-Wrestrict) on "#" + string here.
+            std::string text = "#";
+            text += *path;
+            if (component && !objectForm) {
+                text += ':';
+                text += Types::NameOf(*component);
+            }
             return text;
         }
     }
     // Templates are referred to by their root (or its transform, or a root component).
     if (!go || !go->transform()->parent()) {
         std::string path = Assets::PathOf(*target);
-        if (!path.empty()) return "@" + path;
+        if (!path.empty()) return path.insert(0, 1, '@');
     }
-    if (ctx.describe) return target->name() + " (" + Types::NameOf(*target) + ")";
-    throw Exception("cannot write a reference to " + target->name() + " (" + Types::NameOf(*target) +
-                    "): it is neither an asset nor inside the object written");
+    if (ctx.describe) return Describe(*target);
+    throw Exception("cannot write a reference to " + Describe(*target) +
+                    ": it is neither an asset nor inside the object written");
 }
 
 }  // namespace detail

@@ -616,6 +616,8 @@ struct Codec<std::shared_ptr<T>> {
 Object* LoadAssetReference(std::string_view path, ReadContext& ctx);
 // The text a reference is written as: "@path", "#path" (objectForm) or "#path:Type".
 std::string ReferenceText(const Object* target, bool objectForm, WriteContext& ctx);
+// "Body (Mover)": an object's name (a component's object's) and its type, for messages.
+std::string Describe(const Object& object);
 // Splits "#Body/Head:Animator" into path and type.
 void SplitReference(std::string_view text, std::string_view& path, std::string_view& type);
 

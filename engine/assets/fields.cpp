@@ -16,7 +16,11 @@ class RecordReader : public Fields {
 public:
     RecordReader(JsonView object, ReadContext& ctx) : object_(object), ctx_(ctx) {}
     void Field(std::string_view name, void* value, const FieldOps& ops) override {
-        if (ctx_.strict) declared_.emplace_back(name);
+        if (ctx_.strict) {
+            if (Declared(std::string(name)))
+                throw Exception("Reflect lists \"" + std::string(name) + "\" twice");
+            declared_.emplace_back(name);
+        }
         auto member = object_.Find(name);
         if (!member) return;
         ++matched_;
@@ -235,7 +239,7 @@ void SplitReference(std::string_view text, std::string_view& path, std::string_v
 
 void FailReferenceType(const std::string& text, const Object* found, const std::type_info& wanted,
                        ReadContext& ctx, const std::string& at) {
-    std::string what = found ? found->name() + " (" + TypeName(typeid(*found)) + ")" : "nothing";
+    std::string what = found ? Describe(*found) : "nothing";
     ctx.FailAt(at, "\"" + text + "\" is " + what + ", not a " + TypeName(wanted));
 }
 

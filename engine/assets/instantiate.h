@@ -53,7 +53,7 @@ auto InstantiateWith(const T* original, const Placement& placement) {
                       "engine::Instantiate copies objects, components and data assets");
         CopyContext map;
         CloneObject(*original->gameObject(), placement, &map);
-        return static_cast<T*>(dynamic_cast<T*>(map.Map(const_cast<T*>(original))));
+        return dynamic_cast<T*>(map.Map(const_cast<T*>(original)));
     }
 }
 }  // namespace detail

@@ -76,3 +76,31 @@ TEST_F(DataEventTest, MethodsListedInReflectAreCallableByNameForInvoke) {
 
 }  // namespace
 }  // namespace assets_test
+
+namespace assets_test {
+namespace {
+
+TEST_F(DataEventTest, TheDebugConsoleListsFieldsInDeclarationOrderAndSetsThemFromJson) {
+    auto* mover = engine::Assets::Load<Mover>("templates/fighter");
+    auto* arm = mover->transform()->Find("Arm")->gameObject()->GetComponent<Mover>();
+    auto fields = engine::Types::ListFields(*mover);
+    ASSERT_EQ(fields.size(), 8u);
+    EXPECT_EQ(fields[0].name, "speed");
+    EXPECT_EQ(fields[0].kind, "float");
+    EXPECT_EQ(fields[0].value, "1");
+    EXPECT_EQ(fields[6].name, "onHit");
+    EXPECT_EQ(fields[6].kind, "event");
+    EXPECT_EQ(fields[6].value.rfind(R"x([{"target":"Arm (Mover)","method":"Hit","arg":3})x", 0), 0u)
+        << fields[6].value;
+
+    engine::Types::SetField(*arm, "speed", "2.5");
+    EXPECT_EQ(arm->speed, 2.5f);
+    EXPECT_THROW(engine::Types::SetField(*arm, "speed", "\"fast\""), engine::Exception);
+    EXPECT_THROW(engine::Types::SetField(*arm, "nope", "1"), engine::Exception);
+    auto placement = engine::Types::ListFields(*arm->transform());
+    EXPECT_EQ(placement[0].name, "localPosition");
+    EXPECT_EQ(placement[0].value, "[0,0,0]");
+}
+
+}  // namespace
+}  // namespace assets_test
