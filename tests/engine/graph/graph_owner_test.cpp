@@ -232,3 +232,32 @@ TEST_F(GraphOwnerTest, TheRunnerObjectDrivesUpdatesAndGraphsOutliveIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GraphOwnerTest, AKeptFlowCarriesItsParametersPastAWait) {
+    const size_t launch = def.AddNode<toy::Launch>();
+    const size_t step = def.AddNode<toy::Step>({}, "step");
+    const size_t wait = def.AddNode<toy::Wait>({}, "wait");
+    const size_t record = def.AddNode<toy::Record>({}, "record");
+    def.Connect(launch, "Launch", step, "In");
+    def.Connect(step, "Out", wait, "In");
+    def.Connect(wait, "Out", record, "In");
+    toy::ToyGraph* g = owner->StartGraph(def);
+    Step(30);
+    EXPECT_EQ(g->journal, (Journal{"step:step:0", "waited:wait:30", "record:record:1"}));
+}
+
+TEST_F(GraphOwnerTest, DestroyingTheOwnerDiscardsItsRunningGraph) {
+    const size_t launch = def.AddNode<toy::Launch>();
+    const size_t wait = def.AddNode<toy::Wait>();
+    def.Connect(launch, "Launch", wait, "In");
+    owner->StartGraph(def);
+    engine::Ref<engine::Node> node(owner->CurrentGraph()->GetNode<toy::Wait>());
+    engine::Destroy(owner->gameObject());
+    Step(40);
+    EXPECT_FALSE(node);
+    EXPECT_NE(engine::GraphRunner::Find(), nullptr);
+}
+
+}  // namespace
