@@ -81,7 +81,7 @@ std::shared_ptr<Graph> GraphDefinition::Instantiate(Behaviour* agent,
                                                     const std::function<bool(const Graph&)>& accept,
                                                     const std::string& expected) const {
     std::shared_ptr<Graph> graph(makeGraph_());
-    if (accept && !accept(*graph)) Fail("type", "graph type '" + graphType_ + "' is not a " + expected);
+    if (accept && !accept(*graph)) Fail("graph.type", "graph type '" + graphType_ + "' is not a " + expected);
     graph->definition_ = this;
     graph->agent_ = Ref<Behaviour>(agent);
     graph->blackboard_ = blackboard_;
@@ -90,7 +90,7 @@ std::shared_ptr<Graph> GraphDefinition::Instantiate(Behaviour* agent,
         try {
             setupGraph_(*graph);
         } catch (...) {
-            Fail("fields", MessageOf(std::current_exception()));
+            Fail("graph", MessageOf(std::current_exception()));
         }
     }
 

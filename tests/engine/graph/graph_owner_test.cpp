@@ -46,7 +46,8 @@ TEST_F(GraphOwnerTest, AGraphOfAnotherTypeIsRefusedAndAnInactiveOwnerStartsNothi
             try {
                 owner->StartGraph(other);
             } catch (const engine::Exception& e) {
-                EXPECT_STREQ(e.what(), "graphs/other.json: type: graph type 'OtherGraph' is not a ToyGraph");
+                EXPECT_STREQ(e.what(),
+                             "graphs/other.json: graph.type: graph type 'OtherGraph' is not a ToyGraph");
                 throw;
             }
         },
