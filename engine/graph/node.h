@@ -23,8 +23,10 @@ class GraphDefinition;
 
 // A node of a flow graph. Each graph instance owns fresh nodes: made, given their fields, then
 // asked to register their ports (once), then told when the graph starts, pauses, resumes, stops
-// and, each frame while it runs, to update. Every one of these calls runs in the failure guard
-// under the node's name (its type name unless set).
+// and, each frame while it runs, to update. The notifications, the input handlers and the
+// execute steps run in the failure guard under the node's name (its class name): a failure is
+// logged as "Name: message" and ends only that call. A registration that fails fails the build
+// of the instance instead.
 //
 // Game nodes derive from EventNode (outputs only) or FlowNode (inputs too).
 class Node : public Object {
