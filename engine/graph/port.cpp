@@ -1,6 +1,7 @@
 #include "engine/graph/port.h"
 
 #include "engine/core/guard.h"
+#include "engine/core/log.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/node.h"
 #include "engine/graph/value_type.h"
@@ -12,7 +13,24 @@ bool FlowInput::Call(Flow& flow) const {
     return Guard(node().name(), [&] { handler_(flow); });
 }
 
+namespace {
+// Outputs fired inside one another's handlers. A graph whose wiring loops back without a wait
+// would otherwise recurse until the stack runs out.
+int g_fireDepth = 0;
+constexpr int kMaxFireDepth = 200;
+}  // namespace
+
 void FlowOutput::Fire(Flow& flow) const {
+    if (g_fireDepth >= kMaxFireDepth) {
+        Log::Error(node().name() + ": flow output '" + id() +
+                   "' not fired: the wiring loops back on itself " + std::to_string(kMaxFireDepth) +
+                   " outputs deep without waiting");
+        return;
+    }
+    ++g_fireDepth;
+    struct Unwind {
+        ~Unwind() { --g_fireDepth; }
+    } unwind;
     Graph& graph = node().graph();
     // A handler may stop the graph and its owner may drop it; the nodes stay until we are done.
     auto hold = graph.weak_from_this().lock();

@@ -65,7 +65,9 @@ public:
 
     // Runs the handler of every input wired to this output, at once, in connection order, each
     // with this same flow. A handler that fails ends alone; the others still run. Does nothing
-    // once the graph has stopped (also when a handler stops it midway).
+    // once the graph has stopped (also when a handler stops it midway). Outputs fired inside
+    // handlers nest; past 200 deep (wiring that loops back without a wait) it logs an error and
+    // fires nothing.
     void Fire(Flow& flow) const;
     // Fires a flow made for the occasion: Fire(Flow()).
     void Fire(Flow&& flow) const { Fire(static_cast<Flow&>(flow)); }

@@ -237,3 +237,23 @@ TEST_F(GraphWiringTest, AFailingHandlerIsLoggedUnderItsNodeAndTheOtherHandlersSt
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GraphWiringTest, WiringThatLoopsBackWithoutAWaitStopsWithAnError) {
+    const size_t p = def.AddNode<toy::Ping>({}, "p");
+    const size_t a = def.AddNode<toy::Step>({}, "a");
+    def.Connect(p, "Out", a, "In");
+    def.Connect(a, "Out", a, "In");
+    toy::ToyGraph* g = owner->StartGraph(def);
+    g->journal.clear();
+    g->SendEvent<toy::Ping>();
+    EXPECT_EQ(g->journal.size(), 201u);  // the ping and 200 steps
+    EXPECT_EQ(g->journal.back(), "step:a:199");
+    EXPECT_EQ(engine::Log::Count("Step: flow output 'Out' not fired: the wiring loops back"), 1);
+    g->journal.clear();
+    g->SendEvent<toy::Ping>();  // the depth unwound
+    EXPECT_EQ(g->journal.size(), 201u);
+}
+
+}  // namespace
