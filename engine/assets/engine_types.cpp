@@ -2,6 +2,7 @@
 
 #include "engine/assets/types.h"
 #include "engine/core/game_object.h"
+#include "engine/graph/graph_types.h"
 
 namespace engine {
 
@@ -9,6 +10,7 @@ void RegisterEngineTypes() {
     // Data events switch objects and behaviours on and off, as the editor's events did.
     Types::RegisterMethod("SetActive", &GameObject::SetActive);
     Types::RegisterMethod("SetEnabled", &Behaviour::SetEnabled);
+    RegisterGraphTypes();
 }
 
 }  // namespace engine

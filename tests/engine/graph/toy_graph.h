@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/fields.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
 #include "engine/graph/event_node.h"
@@ -19,7 +20,12 @@ namespace toy {
 class ToyGraph : public engine::Graph {
 public:
     int depth = 1;  // set by Launch's registration, as a level graph builds its screen space
+    std::string title;
     std::vector<std::string> journal;
+    void Reflect(engine::Fields& f) {
+        f("depth", depth);
+        f("title", title);
+    }
     void Note(const std::string& line) { journal.push_back(line); }
 };
 
@@ -61,6 +67,7 @@ class Launch : public engine::EventNode {
 public:
     int depth = 1;
     engine::FlowOutput* launch = nullptr;
+    void Reflect(engine::Fields& f) { f("depth", depth); }
     void RegisterPorts() override {
         launch = AddFlowOutput("Launch");
         GraphOf(*this).depth = depth;
@@ -98,6 +105,7 @@ class Switch : public engine::FlowNode {
 public:
     std::vector<int> cases;
     engine::ValueInput<int>* value = nullptr;
+    void Reflect(engine::Fields& f) { f("cases", cases); }
     std::vector<engine::FlowOutput*> caseOutputs;
     engine::FlowOutput* fallback = nullptr;
     void RegisterPorts() override {
@@ -134,6 +142,7 @@ public:
 class Source : public engine::FlowNode {
 public:
     float amount = 0;
+    void Reflect(engine::Fields& f) { f("amount", amount); }
     void RegisterPorts() override {
         AddValueOutput<float>("Amount", [this] { return amount; });
     }
@@ -146,6 +155,10 @@ public:
     bool realtime = false;
     engine::FlowOutput* out = nullptr;
     engine::RoutineHandle routine;
+    void Reflect(engine::Fields& f) {
+        f("seconds", seconds);
+        f("realtime", realtime);
+    }
     void RegisterPorts() override {
         out = AddFlowOutput("Out");
         AddFlowInput("In", [this](engine::Flow& flow) { routine = StartRoutine(Run(flow.Copy())); });
