@@ -60,19 +60,19 @@ struct GraphFileConnections : GraphFilePart {
 //
 //   {
 //     "type": "FlowGraph",
-//     "graph": {"type": "Location", ...its fields},      // default: a plain Graph
+//     "graph": {"type": "Level", ...its fields},         // default: a plain Graph
 //     "blackboard": [{"name": "speed", "type": "float", "value": 2.5}],
 //     "nodes": [
-//       {"id": "launch", "type": "LaunchLocation", ...its fields},
-//       {"id": "switch", "type": "SwitchIntCustom", "intCases": [1, 2],
+//       {"id": "launch", "type": "Launch", ...its fields},
+//       {"id": "switch", "type": "Switch", "cases": [1, 2],
 //        "inputs": {"Index": 1}},                        // or {"Index": {"variable": "level"}}
 //       ...
 //     ],
 //     "connections": [{"from": "launch", "output": "Launch", "to": "switch", "input": "In"}]
 //   }
 //
-// Graph and node types are registered by name (engine::Types::Register<Location, engine::Graph>,
-// Register<LaunchLocation, engine::Node>). A node's "id" defaults to its position; "id", "type"
+// Graph and node types are registered by name (engine::Types::Register<Level, engine::Graph>,
+// Register<Launch, engine::Node>). A node's "id" defaults to its position; "id", "type"
 // and "inputs" are not node fields. Connections and input bindings name ports by identifier.
 // Blackboard variables and input constants are of the kinds bool, int, float, double, string,
 // Vector2, Vector3 and Vector4.

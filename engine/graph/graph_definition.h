@@ -23,14 +23,14 @@ class Behaviour;
 // and a blackboard. Each Instantiate makes a fresh instance from it. Graph assets are definitions
 // loaded from data; code builds them for tests and tools:
 //
-//   auto def = engine::GraphDefinition::Of<Location>("level graph");
-//   size_t launch = def.AddNode<LaunchLocation>();
-//   size_t landing = def.AddNode<SpawnCharacter>([](SpawnCharacter& n) { n.spawnHeight = 2; });
+//   auto def = engine::GraphDefinition::Of<Level>("level graph");
+//   size_t launch = def.AddNode<Launch>();
+//   size_t landing = def.AddNode<Landing>([](Landing& n) { n.height = 2; });
 //   def.Connect(launch, "Launch", landing, "In");
 //
 // Errors in the wiring (an unknown port, a type mismatch, a port registered twice) are found when
 // an instance is built: engine::Exception naming the definition's source and the path of the
-// entry, e.g. "graphs/level.json: connections[2].input: node 'landing' (SpawnCharacter) has no
+// entry, e.g. "graphs/level.json: connections[2].input: node 'landing' (Landing) has no
 // input 'Inn'". Validate() builds a throw-away instance to find them up front.
 class GraphDefinition {
 public:

@@ -41,7 +41,7 @@ private:
     std::shared_ptr<Graph> graph_;
 };
 
-// A graph owner typed for a graph type G: the game's runtime derives from GraphOwner<Location>.
+// A graph owner typed for a graph type G: a game's level runner derives from GraphOwner<Level>.
 template <class G>
 class GraphOwner : public GraphOwnerBase {
 public:
