@@ -6,8 +6,9 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/types.h"
 #include "engine/audio/audio_manager.h"
-#include "engine/i18n/localisation.h"
 #include "engine/core/game_object.h"
+#include "engine/i18n/localisation.h"
+#include "engine/graph/graph_types.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ void RegisterEngineTypes() {
         Localisation::Validate(text.str(), Assets::DisplayName("texts/" + file.filename().string()));
     });
     Assets::RegisterFolder("audio", [](const std::filesystem::path& file) { AudioManager::LoadFile(file); });
+    RegisterGraphTypes();
 }
 
 }  // namespace engine
