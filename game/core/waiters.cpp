@@ -62,7 +62,8 @@ std::shared_ptr<Lerper> Lerp(engine::Behaviour& owner, Getter<float> getter,
     lerper->setter = std::move(setter);
     lerper->target = target;
     lerper->duration = duration;
-    // The routine holds the lerper, so SetUpdate through a dropped handle still reaches it.
+    // Shared with the caller: a SetUpdate after this returns reaches the running steps, and the
+    // caller may drop its handle.
     lerper->current = owner.StartRoutine([lerper]() -> engine::Routine {
         const float start = lerper->getter();
         float t = 0;
