@@ -7,6 +7,7 @@
 #include "engine/core/format.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/tween/tweens.h"
 
 const engine::DateTime TimeManager::epochStart{};  // 1970-01-01 00:00:00 UTC
 
@@ -25,6 +26,16 @@ float TimeManager::GetTimeScale(const Owner& owner) const {
 
 void TimeManager::RemoveOwner(const Owner& owner) {
     _times.erase(owner);
+}
+
+engine::Tween TimeManager::TweenTimeScale(const Owner& owner, float end, float duration) {
+    // By Ref: a tween given another target may outlive the registry.
+    engine::Ref<TimeManager> self = this;
+    return engine::Tweens::To([self, owner] { return self ? self->GetTimeScale(owner) : 1.0f; },
+                              [self, owner](float v) {
+                                  if (self) self->SetTimeScale(owner, v);
+                              },
+                              end, duration, this);
 }
 
 void TimeManager::Reset() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/date_time.h"
 #include "engine/core/object.h"
+#include "engine/tween/tween.h"
 #include "game/core/singleton.h"
 
 // The registry of time-scale requests, one per owner, and the game's clock helpers. Kept across
@@ -32,6 +33,11 @@ public:
     // The owner's request; 1 when it has none (a tween of a new request starts from 1).
     float GetTimeScale(const Owner& owner) const;
     void RemoveOwner(const Owner& owner);
+    // A tween of the owner's request from its current value (1 when it has none) to `end`, read
+    // with GetTimeScale and written with SetTimeScale, in scaled time unless the caller says
+    // otherwise. It belongs to the registry; a caller whose tween must end with it gives the tween
+    // its own target.
+    engine::Tween TweenTimeScale(const Owner& owner, float end, float duration);
     // Leaves only "standard" at 1 and sets the engine's time scale to 1 at once.
     void Reset();
 

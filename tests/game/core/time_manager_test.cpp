@@ -6,6 +6,7 @@
 #include "engine/core/manual_clock.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/tween/tween.h"
 #include "tests/support/app_fixture.h"
 
 namespace {
@@ -69,6 +70,24 @@ TEST_F(TimeManagerTest, KeptAcrossSceneLoadsWithItsRequests) {
     EXPECT_EQ(TimeManager::Instance(), &registry);
     EXPECT_EQ(registry.gameObject()->name(), "[TimeManager]");
     EXPECT_FLOAT_EQ(registry.TimeScale(), 0.5f);
+}
+
+TEST_F(TimeManagerTest, ATweenedRequestStartsFromOneAndDiesWithTheTargetItIsGiven) {
+    auto* popup = MakeObject("popup");
+    const TimeManager::Owner popupKey = popup;  // the entry outlives the object
+    registry.TweenTimeScale(popup, 0.25f, 1.0f).SetEase(engine::Ease::Linear).SetTarget(popup);
+    Step(30);
+    const float halfWay = registry.GetTimeScale(popup);
+    EXPECT_NEAR(halfWay, 0.625f, 0.03f);
+    engine::DestroyImmediate(popup);
+    Step(60);
+    EXPECT_EQ(registry.GetTimeScale(popupKey), halfWay);
+
+    // On unscaled time a request still moves while the game stands still.
+    engine::Time::SetTimeScale(0);
+    registry.TweenTimeScale("PauseMenu", 0.0f, 0.5f).SetUpdate(true);
+    Step(40);
+    EXPECT_EQ(registry.GetTimeScale("PauseMenu"), 0.0f);
 }
 
 TEST_F(TimeManagerTest, TimeToStringCountsSecondsMinutesAndUnfoldedHours) {
