@@ -2,15 +2,17 @@
 
 #include <string>
 
+#include "engine/assets/instantiate.h"
+#include "engine/assets/resources.h"
+
 namespace Orvik::detail {
 
 // A copy, in the running game, of the resource packaged at `path` as a T; null when no resource
-// of that path and type exists. The game packages no service resources yet, so every lookup finds
-// nothing; this is the one place that changes when resources are read from the assets folder.
+// of that path and type exists.
 template <class T>
 T* InstantiateServiceResource(const std::string& path) {
-    (void)path;
-    return nullptr;
+    T* resource = engine::Resources::Load<T>(path);
+    return resource ? engine::Instantiate(resource) : nullptr;
 }
 
 }  // namespace Orvik::detail

@@ -1,7 +1,13 @@
 #include "game/core/singleton.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/assets.h"
+#include "engine/assets/types.h"
 #include "engine/core/exception.h"
 #include "engine/core/scene_manager.h"
 #include "game/core/resources_singleton.h"
@@ -31,7 +37,13 @@ namespace Orvik::Data {
 class ResourceProbe : public Orvik::ResourcesSingleton<ResourceProbe> {
 public:
     static inline int setups = 0;
-    void Setup() override { ++setups; }
+    int level = 0;
+    int ownSetups = 0;
+    void Reflect(engine::Fields& f) { f("level", level); }
+    void Setup() override {
+        ++setups;
+        ++ownSetups;
+    }
 };
 
 }  // namespace Orvik::Data
@@ -134,12 +146,58 @@ TEST_F(SingletonTest, ResetInstanceMakesTheNextInstanceLookAgainAndSetUpTheSameO
     EXPECT_NE(SingletonProbe::Instance(), service);
 }
 
-TEST_F(SingletonTest, ResourceNamesUseTheLastSegmentOfTheTypeName) {
+// An asset root of its own, in a fresh temporary folder, for packaged services.
+class ResourcesSingletonTest : public SingletonTest {
+protected:
+    ResourcesSingletonTest() {
+        engine::Types::Register<Orvik::Data::ResourceProbe>("ResourceProbe");
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "sidestrike-services-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        root = pattern;
+        previousRoot = engine::Assets::Root();
+        engine::Assets::SetRoot(root);
+    }
+    ~ResourcesSingletonTest() override {
+        engine::Assets::SetRoot(previousRoot);
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    void Package(const std::string& text) {
+        auto file = root / "resources/Services/[ResourceProbe].json";
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    std::filesystem::path root, previousRoot;
+};
+
+TEST_F(ResourcesSingletonTest, ThePackagedServiceIsCopiedOnceNamedAfterItsShortNameAndSetUp) {
+    Package(
+        R"({"type": "GameObject", "name": "Probe", "components": [{"type": "ResourceProbe", "level": 7}]})");
+    SceneManager::Register("Level", [](Scene) {});
+    auto* service = Orvik::Data::ResourceProbe::Instance();
+    EXPECT_EQ(service->gameObject()->name(), "[ResourceProbe]");
+    EXPECT_EQ(service->level, 7);
+    EXPECT_EQ(service->ownSetups, 1);
+    EXPECT_TRUE(service->gameObject()->activeInHierarchy());
+    EXPECT_EQ(service->gameObject()->scene(), SceneManager::GetActiveScene());
+    EXPECT_EQ(Orvik::Data::ResourceProbe::Instance(), service);
+    EXPECT_NE(engine::Resources::Load<Orvik::Data::ResourceProbe>("Services/[ResourceProbe]"), service);
+    // A copy lives as long as its scene; the next use copies the resource again.
+    engine::Ref<Orvik::Data::ResourceProbe> old = service;
+    SceneManager::LoadScene("Level");
+    Step();
+    EXPECT_FALSE(old);
+    EXPECT_EQ(Orvik::Data::ResourceProbe::Instance()->ownSetups, 1);
+    EXPECT_EQ(Orvik::Data::ResourceProbe::setups, 2);
+}
+
+TEST_F(ResourcesSingletonTest, ResourceNamesUseTheLastSegmentOfTheTypeName) {
     EXPECT_EQ(Orvik::Data::ResourceProbe::ObjectName(), "[ResourceProbe]");
     EXPECT_EQ(Orvik::Data::ResourceProbe::ResourcePath(), "Services/[ResourceProbe]");
 }
 
-TEST_F(SingletonTest, AServiceMissingFromTheResourcesFailsEachTimeWithItsFullNameAndIsNeverSetUp) {
+TEST_F(ResourcesSingletonTest, AServiceMissingFromTheResourcesFailsEachTimeWithItsFullNameAndIsNeverSetUp) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             Orvik::Data::ResourceProbe::Instance();
@@ -147,6 +205,8 @@ TEST_F(SingletonTest, AServiceMissingFromTheResourcesFailsEachTimeWithItsFullNam
         } catch (const engine::Exception& e) {
             EXPECT_STREQ(e.what(), "service Orvik.Data.ResourceProbe not found in resources");
         }
+        // A resource of another type at that path is not the service either.
+        Package(R"({"type": "GameObject", "name": "Probe"})");
     }
     EXPECT_EQ(Orvik::Data::ResourceProbe::setups, 0);
 }
