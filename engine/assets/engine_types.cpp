@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/i18n/localisation.h"
 #include "engine/graph/graph_types.h"
+#include "engine/ui/ui_types.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ void RegisterEngineTypes() {
     });
     Assets::RegisterFolder("audio", [](const std::filesystem::path& file) { AudioManager::LoadFile(file); });
     RegisterGraphTypes();
+    RegisterUITypes();
 }
 
 }  // namespace engine

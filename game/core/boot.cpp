@@ -1,0 +1,42 @@
+#include "game/core/boot.h"
+
+#include "engine/assets/assets.h"
+#include "engine/assets/engine_types.h"
+#include "engine/assets/scene_files.h"
+#include "engine/core/clock.h"
+#include "engine/core/exception.h"
+#include "engine/core/log.h"
+#include "engine/math/random.h"
+#include "engine/prefs/prefs.h"
+#include "game/core/game_types.h"
+
+bool Boot::Start(const Options& options) {
+    engine::RegisterEngineTypes();
+    RegisterGameTypes();
+
+    const auto errors = engine::Assets::CheckAll();
+    for (const auto& e : errors) engine::Log::Error(e);
+    if (!errors.empty()) return false;
+    engine::SceneFiles::Use();
+
+    if (options.memoryPrefs) {
+        engine::Prefs::UseInMemory();
+    } else {
+        const auto dir = options.dataDir.empty() ? engine::Prefs::DefaultDataDir() : options.dataDir;
+        // Without a file store the game still runs; the save then lasts as long as the process.
+        if (dir.empty() || !engine::Prefs::OpenDataDir(dir))
+            engine::Log::Warning("Boot: no data folder for the save; it is kept in memory only");
+    }
+
+    const uint32_t seed = options.seed ? *options.seed
+                                       : static_cast<uint32_t>(engine::Clock::Current().UnixSeconds());
+    engine::Random::InitState(static_cast<int>(seed));
+
+    try {
+        engine::SceneFiles::Build(kFirstSceneFile);
+    } catch (const engine::Exception& e) {
+        engine::Log::Error(e.what());
+        return false;
+    }
+    return true;
+}
