@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
+
+namespace engine {
+
+class Rigidbody;
+
+namespace detail {
+class PhysicsWorld;
+struct ColliderState;
+
+// A collider's shape in its own frame, in world units (the object's scale applied).
+struct ColliderShape {
+    enum class Kind { Box, Sphere, Capsule };
+    Kind kind = Kind::Box;
+    Vector3 halfExtents{0.5f, 0.5f, 0.5f};  // box
+    float radius = 0.5f;                    // sphere, capsule
+    float halfSegment = 0.0f;               // capsule: half the distance between its cap centres
+    int axis = 1;                           // capsule: 0 x, 1 y, 2 z
+};
+}  // namespace detail
+
+// A shape on an object. It moves with the nearest Rigidbody on its object or its parents and is
+// static without one. A trigger reports overlaps instead of colliding. Size and centre are read
+// in the object's frame with its world scale.
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    bool enabled() const { return enabled_; }
+    // Adds the collider to the world or takes it out (no exit callbacks for its contacts).
+    void SetEnabled(bool enabled);
+    bool BehaviourEnabled() const override { return enabled_; }
+
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool trigger);
+
+    // The body this collider moves with; null while it is static or out of the world.
+    Rigidbody* attachedRigidbody() const;
+
+    // The point of the shape nearest to `position`; the position itself when it lies inside.
+    Vector3 ClosestPoint(const Vector3& position) const;
+
+    // The shape's centre and rotation in world space.
+    Vector3 worldCenter() const;
+    Quaternion worldRotation() const;
+    // The shape in its own frame, scaled to world units.
+    virtual detail::ColliderShape Shape() const = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    Collider();
+    // Shape parameters changed: the world rebuilds what uses them.
+    void ShapeChanged();
+    virtual Vector3 LocalCenter() const = 0;
+
+private:
+    friend class detail::PhysicsWorld;
+    std::unique_ptr<detail::ColliderState> state_;
+    bool enabled_ = true;
+    bool isTrigger_ = false;
+};
+
+}  // namespace engine
