@@ -79,14 +79,14 @@ void ForEachComponent(detail::Core& core, F&& f) {
 
 void Application::SendPause(bool paused) {
     ForEachComponent(*core_, [&](Component& c) {
-        if (c.isActiveAndEnabled()) Guard(c.TypeName(), [&] { c.OnApplicationPause(paused); });
+        if (c.isActiveAndEnabled()) GuardLazy(c, [&] { c.OnApplicationPause(paused); });
     });
 }
 
 void Application::Quit() {
     quitRequested = true;
     ForEachComponent(*core_, [&](Component& c) {
-        if (c.isActiveAndEnabled()) Guard(c.TypeName(), [&] { c.OnApplicationQuit(); });
+        if (c.isActiveAndEnabled()) GuardLazy(c, [&] { c.OnApplicationQuit(); });
     });
 }
 
@@ -159,7 +159,7 @@ void Core::Step() {
         const size_t n = frameList.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = frameList[i];
-            if (c && c->enabledState_ && c->started_) Guard(c->TypeName(), [&] { c->FixedUpdate(); });
+            if (c && c->enabledState_ && c->started_) GuardLazy(*c, [&] { c->FixedUpdate(); });
         }
         RunHook(FrameHook::PhysicsStep);
         RunHook(FrameHook::PhysicsCallbacks);
@@ -181,7 +181,7 @@ void Core::Step() {
         const size_t n = frameList.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = frameList[i];
-            if (c && c->enabledState_ && c->started_) Guard(c->TypeName(), [&] { c->Update(); });
+            if (c && c->enabledState_ && c->started_) GuardLazy(*c, [&] { c->Update(); });
         }
     }
 
@@ -202,7 +202,7 @@ void Core::Step() {
         const size_t n = frameList.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = frameList[i];
-            if (c && c->enabledState_ && c->started_) Guard(c->TypeName(), [&] { c->LateUpdate(); });
+            if (c && c->enabledState_ && c->started_) GuardLazy(*c, [&] { c->LateUpdate(); });
         }
     }
     RunHook(FrameHook::LateTweens);

@@ -10,7 +10,7 @@ namespace engine::detail {
 
 namespace {
 void Call(Component& c, void (Component::*callback)()) {
-    Guard(c.TypeName(), [&] { (c.*callback)(); });
+    GuardLazy(c, [&] { (c.*callback)(); });
 }
 }  // namespace
 

@@ -125,6 +125,7 @@ public:
     std::vector<SceneRequest> sceneRequests;
     std::map<std::string, SceneManager::Builder> builders;
     SceneManager::Source source;
+    std::function<bool(const std::string&)> sourceHas;
     Event<Scene, LoadSceneMode> sceneLoaded;
     Event<Scene> sceneUnloaded;
     SceneData* FindScene(int handle);

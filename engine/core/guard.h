@@ -25,4 +25,16 @@ bool Guard(std::string_view who, F&& f) {
     }
 }
 
+// As Guard, with the name computed only on failure (per-frame callbacks are hot).
+template <class Who, class F>
+bool GuardLazy(const Who& who, F&& f) {
+    try {
+        f();
+        return true;
+    } catch (...) {
+        ReportFailure(who.TypeName(), std::current_exception());
+        return false;
+    }
+}
+
 }  // namespace engine

@@ -44,7 +44,7 @@ RoutineRecord* Core::Record(RoutineId id) {
 RoutineHandle Core::Start(Behaviour& owner, Routine routine, RoutineGroup* group, std::shared_ptr<void> keep) {
     if (!routine.valid()) return {};
     if (!owner.gameObject() || !owner.gameObject()->activeInHierarchy() || !owner.IsAlive()) {
-        Log::Error(owner.TypeName() + ": Coroutine couldn't be started because the the game object '" +
+        Log::Error(owner.TypeName() + ": Coroutine couldn't be started because the game object '" +
                    (owner.gameObject() ? owner.gameObject()->name() : std::string()) + "' is inactive!");
         return {};
     }

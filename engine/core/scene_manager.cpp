@@ -31,10 +31,15 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 size_t Scene::rootCount() const { return GetRootGameObjects().size(); }
 
 void SceneManager::Register(const std::string& name, Builder builder) { Core::Get().builders[name] = std::move(builder); }
-void SceneManager::SetSource(Source source) { Core::Get().source = std::move(source); }
+void SceneManager::SetSource(Source source, std::function<bool(const std::string&)> exists) {
+    Core::Get().source = std::move(source);
+    Core::Get().sourceHas = std::move(exists);
+}
 bool SceneManager::Exists(const std::string& name) {
     auto& core = Core::Get();
-    return core.builders.count(name) > 0 || static_cast<bool>(core.source);
+    if (core.builders.count(name) > 0) return true;
+    if (!core.source) return false;
+    return !core.sourceHas || core.sourceHas(name);
 }
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
@@ -157,7 +162,7 @@ void Core::UnloadScene(int handle) {
 
 void Core::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     auto builder = builders.find(name);
-    if (builder == builders.end() && !source) {
+    if (!SceneManager::Exists(name)) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
         return;
     }

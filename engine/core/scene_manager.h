@@ -19,7 +19,8 @@ public:
     static void Register(const std::string& name, Builder builder);
     // Asks for scenes not registered by code (scenes as data files); returns false when unknown.
     using Source = std::function<bool(const std::string& name, Scene scene)>;
-    static void SetSource(Source source);
+    // `exists` tells, before anything is unloaded, whether the source knows a scene.
+    static void SetSource(Source source, std::function<bool(const std::string&)> exists = {});
     static bool Exists(const std::string& name);
 
     // Single: everything but the kept scene goes first, then the new scene is built and woken.

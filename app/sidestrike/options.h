@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace sidestrike {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    int64_t frames = -1;
+    double seconds = -1;
+    std::string taps;
+    bool autoplay = false;
+    std::string screenshot;
+    std::string dataDir;
+    uint32_t seed = 0;
+    bool seedSet = false;
+    engine::LogLevel logLevel = engine::LogLevel::Info;
+};
+
+// False with a message on an unknown option or a bad value.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+std::string Usage();
+
+}  // namespace sidestrike

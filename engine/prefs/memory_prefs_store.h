@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "engine/prefs/prefs_store.h"
+
+namespace engine {
+
+// One write the store was asked for. Reads are not recorded: a game reads every frame.
+struct PrefsCall {
+    enum class Op { Set, Delete, DeleteAll, Save };
+    Op op;
+    std::string key;                 // empty for DeleteAll and Save
+    std::optional<PrefValue> value;  // what Set was given
+};
+
+// The headless store: values live as long as the object. Every write succeeds and is recorded.
+class MemoryPrefsStore : public PrefsStore {
+public:
+    std::optional<PrefValue> Get(std::string_view key) override;
+    bool Set(std::string_view key, const PrefValue& value) override;
+    bool Delete(std::string_view key) override;
+    bool DeleteAll() override;
+    bool Save() override;
+
+    // Every write since construction or the last ClearCalls, in order.
+    const std::vector<PrefsCall>& Calls() const { return calls; }
+    void ClearCalls() { calls.clear(); }
+    // Number of keys held.
+    std::size_t Size() const { return values.size(); }
+
+private:
+    std::map<std::string, PrefValue, std::less<>> values;
+    std::vector<PrefsCall> calls;
+};
+
+}  // namespace engine
