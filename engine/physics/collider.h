@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/math/geometry.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
 namespace engine {
 
 class Rigidbody;
+struct RaycastHit;
 
 namespace detail {
 class PhysicsWorld;
@@ -45,6 +47,13 @@ public:
 
     // The point of the shape nearest to `position`; the position itself when it lies inside.
     Vector3 ClosestPoint(const Vector3& position) const;
+
+    // The world-space box around the shape.
+    Bounds bounds() const;
+    // The point of bounds() nearest to `position`.
+    Vector3 ClosestPointOnBounds(const Vector3& position) const { return bounds().ClosestPoint(position); }
+    // Where the ray meets this collider alone within maxDistance (a ray starting inside misses).
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
 
     // The shape's centre and rotation in world space.
     Vector3 worldCenter() const;

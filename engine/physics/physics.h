@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/math/geometry.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/physics/raycast_hit.h"
@@ -49,16 +50,35 @@ public:
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                         float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction query = QueryTriggerInteraction::UseGlobal);
+    static bool Raycast(const Ray& ray, float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction query = QueryTriggerInteraction::UseGlobal) {
+        return Raycast(ray.origin, ray.direction, maxDistance, layerMask, query);
+    }
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
+                        int layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction query = QueryTriggerInteraction::UseGlobal) {
+        return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, query);
+    }
     // Every hit along the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(
         const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
         int layerMask = DefaultRaycastLayers,
         QueryTriggerInteraction query = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        const Ray& ray, float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction query = QueryTriggerInteraction::UseGlobal) {
+        return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, query);
+    }
     // A sphere swept along the ray; colliders it overlaps at the start are not hit. The hit point
     // lies on the collider's surface.
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                            float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
                            QueryTriggerInteraction query = QueryTriggerInteraction::UseGlobal);
+    static bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = Infinity,
+                           int layerMask = DefaultRaycastLayers,
+                           QueryTriggerInteraction query = QueryTriggerInteraction::UseGlobal) {
+        return SphereCast(ray.origin, radius, ray.direction, hit, maxDistance, layerMask, query);
+    }
     // Colliders touching or inside the sphere, in the order they joined the world.
     static std::vector<Collider*> OverlapSphere(
         const Vector3& position, float radius, int layerMask = AllLayers,

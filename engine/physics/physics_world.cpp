@@ -205,19 +205,6 @@ bool RayBox(const Vector3& o, const Vector3& d, const Vector3& h, float inflate,
     return hit;
 }
 
-bool RayShape(const ColliderShape& s, const Vector3& o, const Vector3& d, float inflate, float& t,
-              Vector3& n) {
-    switch (s.kind) {
-        case ColliderShape::Kind::Sphere:
-            return RaySphere(o, d, s.radius + inflate, t, n);
-        case ColliderShape::Kind::Capsule:
-            return RayCapsule(o, d, AxisVector(s.axis), s.halfSegment, s.radius + inflate, t, n);
-        case ColliderShape::Kind::Box:
-            return RayBox(o, d, s.halfExtents, inflate, t, n);
-    }
-    return false;
-}
-
 struct CandidateRay : btBroadphaseRayCallback {
     std::vector<const btCollisionObject*> objects;
     bool process(const btBroadphaseProxy* proxy) override {
@@ -235,6 +222,19 @@ struct CandidateBox : btBroadphaseAabbCallback {
 };
 
 }  // namespace
+
+bool RayShape(const ColliderShape& s, const Vector3& o, const Vector3& d, float inflate, float& t,
+              Vector3& n) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Sphere:
+            return RaySphere(o, d, s.radius + inflate, t, n);
+        case ColliderShape::Kind::Capsule:
+            return RayCapsule(o, d, AxisVector(s.axis), s.halfSegment, s.radius + inflate, t, n);
+        case ColliderShape::Kind::Box:
+            return RayBox(o, d, s.halfExtents, inflate, t, n);
+    }
+    return false;
+}
 
 btCollisionShape& EmptyShape() {
     static btEmptyShape shape;  // never changed after construction

@@ -96,6 +96,10 @@ btCollisionShape& EmptyShape();
 // Shape geometry in the shape's own frame.
 Vector3 ClosestPointLocal(const ColliderShape& shape, const Vector3& point);
 float ShapeVolume(const ColliderShape& shape);
+// Where a ray from outside the shape grown by `inflate` meets it: the distance and the surface
+// normal. False when it misses or starts inside.
+bool RayShape(const ColliderShape& shape, const Vector3& origin, const Vector3& direction, float inflate,
+              float& t, Vector3& normal);
 
 class PhysicsWorld {
 public:

@@ -344,6 +344,26 @@ TEST_F(QueryTest, OverlapsFindTouchingCollidersThroughTheMask) {
               std::vector<std::string>{});
 }
 
+TEST_F(QueryTest, ColliderBoundsFollowRotationAndAColliderRaycastsAlone) {
+    near->transform()->SetEulerAngles(Vector3(0, 0, 45));
+    const engine::Bounds b = near->bounds();
+    EXPECT_NEAR(b.extents.x, std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(b.extents.y, std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(b.extents.z, 0.5f, 1e-5f);
+    GameObject* go = MakeObject("pill");
+    go->transform()->SetPosition(Vector3(0, 10, 0));
+    go->transform()->SetEulerAngles(Vector3(0, 0, 90));
+    auto* pill = go->AddComponent<engine::CapsuleCollider>();  // height 2 along y, turned onto x
+    EXPECT_NEAR(pill->bounds().extents.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(pill->bounds().extents.y, 0.5f, 1e-5f);
+    RaycastHit hit;
+    ASSERT_TRUE(pill->Raycast(engine::Ray(Vector3(-5, 10, 0), Vector3(1, 0, 0)), hit, 10));
+    EXPECT_NEAR(hit.point.x, -1.0f, 1e-5f);
+    EXPECT_FALSE(pill->Raycast(engine::Ray(Vector3(-5, 10, 0), Vector3(1, 0, 0)), hit, 3.9f));
+    EXPECT_FALSE(
+        far->Raycast(engine::Ray(Vector3(-5, 10, 0), Vector3(1, 0, 0)), hit, 100));  // misses the rest
+}
+
 TEST_F(PhysicsTest, AJointHoldsAHangingBodyAtItsAnchor) {
     GameObject* bob = MakeObject("bob");
     bob->transform()->SetPosition(Vector3(0, 5, 0));
