@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/tween/ease.h"
+#include "engine/tween/tween_options.h"
+#include "engine/tween/tween_plugin.h"
+
+namespace engine::detail {
+
+// Names one tween: a slot of the manager's pool and the serial of the tween that took it. Serials
+// are unique for the life of the process, so a handle never names a later tween of its slot, nor
+// one of a later Application.
+struct TweenId {
+    uint32_t index = 0;
+    uint64_t serial = 0;
+    bool operator==(const TweenId&) const = default;
+};
+
+inline constexpr uint32_t kNoTween = std::numeric_limits<uint32_t>::max();
+
+using TweenCallback = std::shared_ptr<const std::function<void()>>;
+inline TweenCallback MakeCallback(std::function<void()> f) {
+    if (!f) return nullptr;
+    return std::make_shared<const std::function<void()>>(std::move(f));
+}
+
+// One entry of a sequence: a nested tween (or sequence) or a callback, at a time of the sequence.
+struct SequenceEntry {
+    uint32_t child = kNoTween;  // pool index of the nested tween, kNoTween for a callback
+    double start = 0;
+    TweenCallback callback;
+    bool fired = false;  // callbacks: passed in the current loop
+};
+
+// The record of one tween or sequence; the handles (Tween, Sequence) name it by TweenId.
+struct TweenCore {
+    uint32_t index = kNoTween;  // its slot in the pool
+    uint64_t serial = 0;        // 0 while the slot is free
+    uint64_t createdAt = 0;     // the update pass number when it was made; it advances in later passes
+    bool isSequence = false;
+    bool killed = false;         // dead: handles read it as gone; the slot is freed after the pass
+    bool updated = false;        // had its first update (a sequence is locked from then on)
+    bool advanced = false;       // its clock has been set at least once since it was made or rewound
+    uint32_t parent = kNoTween;  // the sequence it is nested in
+
+    bool hasTarget = false;
+    Ref<Object> target;
+    std::string id;
+
+    UpdateKind updateKind = UpdateKind::Normal;
+    bool unscaled = false;
+    float timeScale = 1;
+
+    double delay = 0;
+    double delayElapsed = 0;
+    double duration = 0;  // seconds; the speed, for a speed-based tween until it starts
+    int loops = 1;        // -1 endless
+    LoopType loopType = LoopType::Restart;
+    double elapsed = 0;  // played time over all loops, delay excluded
+
+    bool playing = true;
+    bool backwards = false;
+    bool startedUp = false;  // start values read
+    bool startFired = false;
+    bool playFired = false;
+    bool complete = false;
+
+    bool autoKill = true;
+    bool isFrom = false;
+    bool isRelative = false;
+    bool speedBased = false;
+    bool snapping = false;
+    AxisConstraint axis = AxisConstraint::None;
+
+    Ease ease = Ease::Unset;
+    std::optional<float> overshoot;
+    std::optional<float> period;
+    EaseFunction customEase;
+
+    TweenCallback onStart, onPlay, onUpdate, onStepComplete, onComplete, onKill;
+
+    std::unique_ptr<TweenPlugin> plugin;  // none for sequences and plain timers
+
+    // Sequences.
+    std::vector<SequenceEntry> entries;
+    double lastInsert = 0;  // where Join puts the next tween
+    bool sorted = false;
+
+    // Bumped by every control call (restart, rewind, goto, kill...), so a step that ran a
+    // callback which changed the tween stops instead of overwriting what the callback did.
+    uint32_t version = 0;
+
+    bool infinite() const { return loops < 0; }
+    double totalDuration() const {
+        return infinite() ? std::numeric_limits<double>::infinity() : duration * loops;
+    }
+};
+
+}  // namespace engine::detail
