@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/animation_system.h"
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
@@ -11,6 +12,20 @@ namespace engine {
 
 Animation::Animation() {
     receivesFrameCallbacks_ = false;
+}
+
+void AnimationState::Reflect(Fields& f) {
+    f("name", name);
+    f("clip", clip);
+    f("speed", speed);
+    f("wrapMode", wrapMode);
+}
+
+void Animation::Reflect(Fields& f) {
+    f("clip", clip);
+    f("playAutomatically", playAutomatically);
+    f("wrapMode", wrapMode);
+    f("clips", states_);
 }
 
 void Animation::Awake() {

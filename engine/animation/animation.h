@@ -5,10 +5,14 @@
 
 #include "engine/animation/animation_clip.h"
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 
 namespace engine {
 
+class Fields;
+
 enum class WrapMode : int { Default = 0, Once = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
+ENGINE_ENUM_NAMES(WrapMode, Default, Once, Loop, PingPong, ClampForever)
 
 // One clip's playback in a legacy Animation.
 struct AnimationState {
@@ -23,6 +27,7 @@ struct AnimationState {
     float length() const { return clip.length; }
     float normalizedTime() const { return clip.length > 0 ? time / clip.length : 0.0f; }
     void SetNormalizedTime(float t) { time = t * clip.length; }
+    void Reflect(Fields& f);  // name, clip, speed, wrapMode
 };
 
 // The legacy clip player: plays one clip at a time, advancing in phase 7 by scaled frame time ×
@@ -66,6 +71,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void Reflect(Fields& f);  // clip, playAutomatically, wrapMode, clips
 
 private:
     WrapMode Mode(const AnimationState& s) const;

@@ -4,12 +4,31 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/assets/fields.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 
 namespace engine {
+
+void AnimationEvent::Reflect(Fields& f) {
+    f("time", time);
+    f("functionName", functionName);
+    f("parameter", parameter);
+    f("stringParameter", stringParameter);
+    f("floatParameter", floatParameter);
+    f("intParameter", intParameter);
+}
+
+void AnimationClip::Reflect(Fields& f) {
+    f("name", name);
+    f("length", length);
+    f("isLooping", isLooping);
+    f("frameRate", frameRate);
+    f("events", events);
+    f("pose", pose);
+}
 
 std::string AnimationEvent::ArgumentText() const {
     switch (parameter) {

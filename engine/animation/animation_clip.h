@@ -3,12 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/enum_names.h"
+
 namespace engine {
 
+class Fields;
 class GameObject;
 
 // Which argument an animation event passes to its method.
 enum class AnimationEventParameter : int { None = 0, String = 1, Float = 2, Int = 3 };
+ENGINE_ENUM_NAMES(AnimationEventParameter, None, String, Float, Int)
 
 // A call of a method by name at a clip time (seconds).
 struct AnimationEvent {
@@ -21,6 +25,8 @@ struct AnimationEvent {
 
     // The argument as the method receives it: the string, or the number as text; empty for none.
     std::string ArgumentText() const;
+    // time, functionName, parameter, stringParameter, floatParameter, intParameter
+    void Reflect(Fields& f);
 };
 
 // A clip as the headless engine knows it: a length, a loop flag, events and an optional pose
@@ -32,6 +38,8 @@ struct AnimationClip {
     float frameRate = 30.0f;
     std::vector<AnimationEvent> events;
     std::string pose;
+
+    void Reflect(Fields& f);  // name, length, isLooping, frameRate, events, pose
 };
 
 namespace detail {

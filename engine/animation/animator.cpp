@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/animation_system.h"
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
@@ -45,8 +46,17 @@ Animator::Animator() {
 }
 Animator::~Animator() = default;
 
+void Animator::Reflect(Fields& f) {
+    f("runtimeAnimatorController", controller_);
+    f("speed", speed_);
+    f("updateMode", updateMode_);
+    f("keepAnimatorStateOnDisable", keepAnimatorStateOnDisable);
+}
+
 void Animator::Awake() {
     detail::AnimationSystem::Get().Add(*this);
+    // A controller filled in by data (not through SetRuntimeAnimatorController) binds here.
+    if (controller_ && layers_.empty()) SetRuntimeAnimatorController(controller_.get());
 }
 
 void Animator::OnEnable() {

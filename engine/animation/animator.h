@@ -8,11 +8,13 @@
 #include "engine/animation/animator_controller.h"
 #include "engine/animation/animator_state_info.h"
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
 
 namespace engine {
 
 enum class AnimatorUpdateMode : int { Normal = 0, AnimatePhysics = 1, UnscaledTime = 2 };
+ENGINE_ENUM_NAMES(AnimatorUpdateMode, Normal, AnimatePhysics, UnscaledTime)
 
 // Runs an AnimatorController's state machines. It advances in phase 7 by the frame time (scaled,
 // or unscaled in UnscaledTime mode) × `speed`, not while disabled or at speed 0, firing the clip
@@ -113,6 +115,9 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // runtimeAnimatorController (validated when the animator wakes), speed, updateMode,
+    // keepAnimatorStateOnDisable
+    void Reflect(Fields& f);
 
 private:
     struct StateData {

@@ -2,9 +2,58 @@
 
 #include <set>
 
+#include "engine/assets/fields.h"
 #include "engine/core/exception.h"
 
 namespace engine {
+
+void AnimatorControllerParameter::Reflect(Fields& f) {
+    f("name", name);
+    f("type", type);
+    f("defaultFloat", defaultFloat);
+    f("defaultInt", defaultInt);
+    f("defaultBool", defaultBool);
+}
+
+void AnimatorCondition::Reflect(Fields& f) {
+    f("mode", mode);
+    f("parameter", parameter);
+    f("threshold", threshold);
+}
+
+void AnimatorStateTransition::Reflect(Fields& f) {
+    f("destinationState", destinationState);
+    f("conditions", conditions);
+    f("hasExitTime", hasExitTime);
+    f("exitTime", exitTime);
+    f("hasFixedDuration", hasFixedDuration);
+    f("duration", duration);
+    f("offset", offset);
+    f("canTransitionToSelf", canTransitionToSelf);
+}
+
+void AnimatorState::Reflect(Fields& f) {
+    f("name", name);
+    f("tag", tag);
+    f("motion", motion);
+    f("speed", speed);
+    f("speedParameter", speedParameter);
+    f("transitions", transitions);
+}
+
+void AnimatorControllerLayer::Reflect(Fields& f) {
+    f("name", name);
+    f("defaultState", defaultState);
+    f("states", states);
+    f("anyStateTransitions", anyStateTransitions);
+    f("defaultWeight", defaultWeight);
+}
+
+void AnimatorController::Reflect(Fields& f) {
+    f("parameters", parameters);
+    f("layers", layers);
+    f("animationClips", animationClips);
+}
 
 const AnimationClip* AnimatorController::FindClip(const std::string& name) const {
     for (auto& c : animationClips)
@@ -13,7 +62,8 @@ const AnimationClip* AnimatorController::FindClip(const std::string& name) const
 }
 
 void AnimatorController::Validate() const {
-    const std::string who = "AnimatorController '" + this->name() + "': ";
+    // A controller from a file is named by its path, so the message says which file to fix.
+    const std::string who = "AnimatorController '" + (assetPath().empty() ? name() : assetPath()) + "': ";
     auto fail = [&](const std::string& what) { throw Exception(who + what); };
     std::set<std::string> clipNames;
     for (auto& c : animationClips) {

@@ -1,5 +1,6 @@
 #include "engine/physics/box_collider.h"
 
+#include "engine/assets/fields.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -12,6 +13,12 @@ void BoxCollider::SetCenter(const Vector3& center) {
 void BoxCollider::SetSize(const Vector3& size) {
     size_ = size;
     ShapeChanged();
+}
+
+void BoxCollider::Reflect(Fields& f) {
+    Collider::Reflect(f);
+    f("center", center_);
+    f("size", size_);
 }
 
 detail::ColliderShape BoxCollider::Shape() const {

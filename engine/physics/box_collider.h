@@ -13,6 +13,7 @@ public:
     void SetSize(const Vector3& size);
 
     detail::ColliderShape Shape() const override;
+    void Reflect(Fields& f);  // isTrigger, center, size
 
 protected:
     Vector3 LocalCenter() const override { return center_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/fields.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -26,6 +27,14 @@ void CapsuleCollider::SetDirection(int direction) {
     if (direction < 0 || direction > 2 || direction == direction_) return;
     direction_ = direction;
     ShapeChanged();
+}
+
+void CapsuleCollider::Reflect(Fields& f) {
+    Collider::Reflect(f);
+    f("center", center_);
+    f("radius", radius_);
+    f("height", height_);
+    f("direction", direction_);
 }
 
 detail::ColliderShape CapsuleCollider::Shape() const {

@@ -19,6 +19,7 @@ public:
     void SetDirection(int direction);
 
     detail::ColliderShape Shape() const override;
+    void Reflect(Fields& f);  // isTrigger, center, radius, height, direction
 
 protected:
     Vector3 LocalCenter() const override { return center_; }

@@ -3,9 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/fields.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
+
+void CharacterJoint::Reflect(Fields& f) {
+    Joint::Reflect(f);
+    f("swingAxis", swingAxis_);
+    f("lowTwistLimit", lowTwistLimit_);
+    f("highTwistLimit", highTwistLimit_);
+    f("swing1Limit", swing1Limit_);
+    f("swing2Limit", swing2Limit_);
+}
 
 void CharacterJoint::SetSwingAxis(const Vector3& axis) {
     swingAxis_ = axis;

@@ -16,6 +16,8 @@ public:
     float swing1Limit() const { return swing1Limit_; }
     float swing2Limit() const { return swing2Limit_; }
     void SetSwingLimits(float swing1, float swing2);
+    // the joint's, then swingAxis, lowTwistLimit, highTwistLimit, swing1Limit, swing2Limit
+    void Reflect(Fields& f);
 
 protected:
     std::unique_ptr<btTypedConstraint> Make(btRigidBody& a, btRigidBody& b, const btTransform& frameA,

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/core.h"
+#include "engine/assets/fields.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
@@ -20,17 +20,15 @@ Collider::~Collider() {
         if (auto* w = PhysicsWorld::Find()) w->Unregister(*this);
 }
 
+void Collider::Reflect(Fields& f) {
+    f("isTrigger", isTrigger_);
+}
+
 void Collider::OnEnable() {
     PhysicsWorld::Get().Register(*this);
 }
 void Collider::OnDisable() {
     if (auto* w = PhysicsWorld::Find()) w->Unregister(*this);
-}
-
-void Collider::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
-    enabled_ = enabled;
-    if (gameObject()) detail::Core::Get().UpdateEnabled(*this);
 }
 
 void Collider::SetIsTrigger(bool trigger) {

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Fields;
 class Rigidbody;
 struct RaycastHit;
 
@@ -29,15 +30,11 @@ struct ColliderShape {
 
 // A shape on an object. It moves with the nearest Rigidbody on its object or its parents and is
 // static without one. A trigger reports overlaps instead of colliding. Size and centre are read
-// in the object's frame with its world scale.
-class Collider : public Component {
+// in the object's frame with its world scale. Its on/off switch is the Behaviour one (so data and
+// data events can switch it); disabling it takes it out of the world without exit callbacks.
+class Collider : public Behaviour {
 public:
     ~Collider() override;
-
-    bool enabled() const { return enabled_; }
-    // Adds the collider to the world or takes it out (no exit callbacks for its contacts).
-    void SetEnabled(bool enabled);
-    bool BehaviourEnabled() const override { return enabled_; }
 
     bool isTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool trigger);
@@ -63,6 +60,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Reflect(Fields& f);  // isTrigger
 
 protected:
     Collider();
@@ -73,7 +71,6 @@ protected:
 private:
     friend class detail::PhysicsWorld;
     std::unique_ptr<detail::ColliderState> state_;
-    bool enabled_ = true;
     bool isTrigger_ = false;
 };
 

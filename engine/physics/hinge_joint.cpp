@@ -1,8 +1,16 @@
 #include "engine/physics/hinge_joint.h"
 
+#include "engine/assets/fields.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
+
+void HingeJoint::Reflect(Fields& f) {
+    Joint::Reflect(f);
+    f("useLimits", useLimits_);
+    f("minLimit", min_);
+    f("maxLimit", max_);
+}
 
 void HingeJoint::SetUseLimits(bool use) {
     useLimits_ = use;

@@ -12,6 +12,7 @@ public:
     float minLimit() const { return min_; }
     float maxLimit() const { return max_; }
     void SetLimits(float minDegrees, float maxDegrees);
+    void Reflect(Fields& f);  // the joint's, then useLimits, minLimit, maxLimit
 
 protected:
     std::unique_ptr<btTypedConstraint> Make(btRigidBody& a, btRigidBody& b, const btTransform& frameA,

@@ -1,5 +1,6 @@
 #include "engine/physics/joint.h"
 
+#include "engine/assets/fields.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
@@ -12,6 +13,13 @@ Joint::Joint() = default;
 Joint::~Joint() {
     if (registered_)
         if (auto* w = PhysicsWorld::Find()) w->Unregister(*this);
+}
+
+void Joint::Reflect(Fields& f) {
+    f("connectedBody", connectedBody_);
+    f("anchor", anchor_);
+    f("axis", axis_);
+    f("enableCollision", enableCollision_);
 }
 
 void Joint::OnEnable() {

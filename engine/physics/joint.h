@@ -12,6 +12,7 @@ class btTransform;
 
 namespace engine {
 
+class Fields;
 class Rigidbody;
 
 namespace detail {
@@ -38,6 +39,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Reflect(Fields& f);  // connectedBody, anchor, axis, enableCollision
 
 protected:
     Joint();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/fields.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_world.h"
 
@@ -24,6 +25,16 @@ Rigidbody::Rigidbody() : state_(std::make_unique<detail::BodyState>()) {
 Rigidbody::~Rigidbody() {
     if (state_->registered)
         if (auto* w = PhysicsWorld::Find()) w->Unregister(*this);
+}
+
+void Rigidbody::Reflect(Fields& f) {
+    f("mass", mass_);
+    f("drag", drag_);
+    f("angularDrag", angularDrag_);
+    f("useGravity", useGravity_);
+    f("isKinematic", isKinematic_);
+    f("constraints", constraints_);
+    f("maxAngularVelocity", maxAngularVelocity_);
 }
 
 void Rigidbody::OnEnable() {

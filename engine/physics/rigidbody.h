@@ -3,10 +3,13 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
 namespace engine {
+
+class Fields;
 
 namespace detail {
 class PhysicsWorld;
@@ -20,6 +23,7 @@ enum class ForceMode : int {
     VelocityChange = 2,  // metres per second, at once: mass ignored
     Acceleration = 5     // metres per second squared, over the step: mass ignored
 };
+ENGINE_ENUM_NAMES(ForceMode, Force, Impulse, VelocityChange, Acceleration)
 
 // Axes a body may not move along or turn about (world axes).
 enum class RigidbodyConstraints : int {
@@ -34,6 +38,9 @@ enum class RigidbodyConstraints : int {
     FreezeRotation = 112,
     FreezeAll = 126
 };
+ENGINE_ENUM_NAMES(RigidbodyConstraints, None, FreezePositionX, FreezePositionY, FreezePositionZ,
+                  FreezeRotationX, FreezeRotationY, FreezeRotationZ, FreezePosition, FreezeRotation,
+                  FreezeAll)
 inline RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
     return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
 }
@@ -108,6 +115,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // mass, drag, angularDrag, useGravity, isKinematic, constraints, maxAngularVelocity
+    void Reflect(Fields& f);
 
 private:
     friend class detail::PhysicsWorld;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/fields.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -15,6 +16,12 @@ void SphereCollider::SetCenter(const Vector3& center) {
 void SphereCollider::SetRadius(float radius) {
     radius_ = radius;
     ShapeChanged();
+}
+
+void SphereCollider::Reflect(Fields& f) {
+    Collider::Reflect(f);
+    f("center", center_);
+    f("radius", radius_);
 }
 
 detail::ColliderShape SphereCollider::Shape() const {

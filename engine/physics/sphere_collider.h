@@ -13,6 +13,7 @@ public:
     void SetRadius(float radius);
 
     detail::ColliderShape Shape() const override;
+    void Reflect(Fields& f);  // isTrigger, center, radius
 
 protected:
     Vector3 LocalCenter() const override { return center_; }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/render_system.h"
@@ -14,6 +15,22 @@ namespace engine {
 Camera::Camera() {
     receivesFrameCallbacks_ = false;
 }
+
+void Camera::Reflect(Fields& f) {
+    f("fieldOfView", fieldOfView_);
+    f("nearClipPlane", near_);
+    f("farClipPlane", far_);
+    f("orthographic", orthographic_);
+    f("orthographicSize", orthographicSize_);
+    f("depth", depth_);
+    f("cullingMask", cullingMask_);
+    f("backgroundColor", background_);
+    f("useOcclusionCulling", occlusionCulling_);
+}
+
+void Camera::Awake() {
+    detail::RenderSystem::Get();
+}  // the UI's camera bridge comes with it
 
 void Camera::OnEnable() {
     detail::RenderSystem::Get().AddCamera(*this);

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Fields;
+
 // A view of the world for the front end to draw: from its object's position, looking along the
 // object's forward (+z) axis with y up (the engine's left-handed space). It draws into its target
 // texture, or into `rect` (0..1 of the screen). Screen points are pixels from the bottom left of
@@ -74,8 +76,12 @@ public:
     static std::vector<Camera*> allCameras();
     static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // fieldOfView, nearClipPlane, farClipPlane, orthographic, orthographicSize, depth, cullingMask,
+    // backgroundColor, useOcclusionCulling
+    void Reflect(Fields& f);
 
 private:
     Vector3 ToCamera(const Vector3& world) const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/fields.h"
+
 namespace engine {
 
 namespace {
@@ -30,6 +32,22 @@ auto Sample(const std::vector<Key>& keys, float t, GradientMode mode, Get get, M
 }
 }  // namespace
 
+void GradientColorKey::Reflect(Fields& f) {
+    f("color", color);
+    f("time", time);
+}
+
+void GradientAlphaKey::Reflect(Fields& f) {
+    f("alpha", alpha);
+    f("time", time);
+}
+
+void Gradient::Reflect(Fields& f) {
+    f("mode", mode);
+    f("colorKeys", colorKeys_);
+    f("alphaKeys", alphaKeys_);
+}
+
 Gradient::Gradient(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys) {
     SetKeys(std::move(colorKeys), std::move(alphaKeys));
 }
@@ -42,6 +60,14 @@ void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<Grad
 }
 
 Color Gradient::Evaluate(float time) const {
+    // Keys filled in by data may come unsorted.
+    auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
+    if (!std::is_sorted(colorKeys_.begin(), colorKeys_.end(), byTime) ||
+        !std::is_sorted(alphaKeys_.begin(), alphaKeys_.end(), byTime)) {
+        Gradient sorted(colorKeys_, alphaKeys_);
+        sorted.mode = mode;
+        return sorted.Evaluate(time);
+    }
     const float t = Clamp01(time);
     Color c = Color::white;
     if (!colorKeys_.empty())

@@ -2,21 +2,27 @@
 
 #include <vector>
 
+#include "engine/core/enum_names.h"
 #include "engine/math/color.h"
 
 namespace engine {
 
+class Fields;
+
 struct GradientColorKey {
     Color color = Color::white;
     float time = 0.0f;  // 0..1
+    void Reflect(Fields& f);
 };
 
 struct GradientAlphaKey {
     float alpha = 1.0f;
     float time = 0.0f;  // 0..1
+    void Reflect(Fields& f);
 };
 
 enum class GradientMode : int { Blend = 0, Fixed = 1 };
+ENGINE_ENUM_NAMES(GradientMode, Blend, Fixed)
 
 // Colour and alpha keys over 0..1, evaluated separately: blended linearly between keys (or held
 // at the next key in Fixed mode), clamped outside them. No keys give white, alpha 1.
@@ -35,6 +41,7 @@ public:
     Color Evaluate(float time) const;
 
     bool operator==(const Gradient&) const;
+    void Reflect(Fields& f);  // mode, colorKeys, alphaKeys
 
 private:
     std::vector<GradientColorKey> colorKeys_;

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/math/color.h"
 
 namespace engine {
 
+class Fields;
+
 enum class LightType : int { Spot = 0, Directional = 1, Point = 2, Area = 3 };
+ENGINE_ENUM_NAMES(LightType, Spot, Directional, Point, Area)
 enum class LightShadows : int { None = 0, Hard = 1, Soft = 2 };
+ENGINE_ENUM_NAMES(LightShadows, None, Hard, Soft)
 
 // A light for the front end's simple lighting; it shines along its object's forward axis.
 class Light : public Behaviour {
@@ -27,6 +32,9 @@ public:
     void SetShadows(LightShadows s) { shadows_ = s; }
     int cullingMask() const { return cullingMask_; }
     void SetCullingMask(int mask) { cullingMask_ = mask; }
+
+    // type, color, intensity, range, spotAngle, shadows, cullingMask
+    void Reflect(Fields& f);
 
 private:
     LightType type_ = LightType::Point;

@@ -1,10 +1,18 @@
 #include "engine/render/material.h"
 
+#include "engine/assets/fields.h"
+
 namespace engine {
 
 Material::Material(const Material& source)
-    : Object(), shader_(source.shader_), properties_(source.properties_), keywords_(source.keywords_) {
+    : DataAsset(), shader_(source.shader_), properties_(source.properties_), keywords_(source.keywords_) {
     SetName(source.name());
+}
+
+void Material::Reflect(Fields& f) {
+    f("shader", shader_);
+    f("properties", properties_);
+    f("keywords", keywords_);
 }
 
 void Material::SetTexture(int id, Object* texture) {

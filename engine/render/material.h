@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "engine/core/object.h"
+#include "engine/assets/data_asset.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
 #include "engine/render/material_properties.h"
@@ -13,8 +13,9 @@ namespace engine {
 
 // A shader name and its property values, as plain data the front end draws with. A property
 // exists once it is set (or declared by the material's data); reads of absent ones give zero.
-// "_Color" is the main colour and "_MainTex" the main texture.
-class Material : public Object {
+// "_Color" is the main colour and "_MainTex" the main texture. A data asset: materials may be
+// files ({"type": "Material", "shader": ..., "properties": {"floats": {"_DissolveValue": 0}}}).
+class Material : public DataAsset {
 public:
     Material() = default;
     explicit Material(std::string shader) : shader_(std::move(shader)) {}
@@ -86,6 +87,8 @@ public:
     void CopyPropertiesFromMaterial(const Material& other);
 
     const MaterialProperties& properties() const { return properties_; }
+
+    void Reflect(Fields& f);  // shader, properties, keywords
 
     static int ColorId() {
         static const int id = Shader::PropertyToID("_Color");

@@ -1,39 +1,60 @@
 #include "engine/render/material_properties.h"
 
+#include "engine/assets/fields.h"
+#include "engine/render/shader.h"
+
 namespace engine {
 
+void TextureProperty::Reflect(Fields& f) {
+    f("name", name);
+    f("offset", offset);
+    f("scale", scale);
+}
+
+void MaterialProperties::Reflect(Fields& f) {
+    f("floats", floats);
+    f("colors", colors);
+    f("vectors", vectors);
+    f("textures", textures);
+}
+
+std::string MaterialProperties::Name(int id) {
+    std::string name = Shader::IDToName(id);
+    return name.empty() ? "#" + std::to_string(id) : name;
+}
+
 float MaterialProperties::GetFloat(int id) const {
-    auto it = floats_.find(id);
-    return it == floats_.end() ? 0.0f : it->second;
+    auto it = floats.find(Name(id));
+    return it == floats.end() ? 0.0f : it->second;
 }
 
 Color MaterialProperties::GetColor(int id) const {
-    auto it = colors_.find(id);
-    return it == colors_.end() ? Color() : it->second;
+    auto it = colors.find(Name(id));
+    return it == colors.end() ? Color() : it->second;
 }
 
 Vector4 MaterialProperties::GetVector(int id) const {
-    auto it = vectors_.find(id);
-    return it == vectors_.end() ? Vector4(0) : it->second;
+    auto it = vectors.find(Name(id));
+    return it == vectors.end() ? Vector4(0) : it->second;
 }
 
 TextureProperty MaterialProperties::GetTexture(int id) const {
-    auto it = textures_.find(id);
-    return it == textures_.end() ? TextureProperty() : it->second;
+    auto it = textures.find(Name(id));
+    return it == textures.end() ? TextureProperty() : it->second;
 }
 
 void MaterialProperties::Clear() {
-    floats_.clear();
-    colors_.clear();
-    vectors_.clear();
-    textures_.clear();
+    floats.clear();
+    colors.clear();
+    vectors.clear();
+    textures.clear();
 }
 
 void MaterialProperties::Overlay(const MaterialProperties& other) {
-    for (auto& [id, v] : other.floats_) floats_[id] = v;
-    for (auto& [id, v] : other.colors_) colors_[id] = v;
-    for (auto& [id, v] : other.vectors_) vectors_[id] = v;
-    for (auto& [id, v] : other.textures_) textures_[id] = v;
+    for (auto& [name, v] : other.floats) floats[name] = v;
+    for (auto& [name, v] : other.colors) colors[name] = v;
+    for (auto& [name, v] : other.vectors) vectors[name] = v;
+    for (auto& [name, v] : other.textures) textures[name] = v;
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Fields;
+
 // A texture slot: the texture (an object the front end resolves, or none) with its name, and the
 // offset and scale of its coordinates.
 struct TextureProperty {
@@ -16,42 +18,44 @@ struct TextureProperty {
     std::string name;
     Vector2 offset{0, 0};
     Vector2 scale{1, 1};
+
+    void Reflect(Fields& f);  // name, offset, scale
 };
 
-// Named shader values, keyed by property id (Shader::PropertyToID). Shared by materials, property
-// blocks and the global values. Absent values read as zero (textures as an empty slot).
+// Named shader values, shared by materials, property blocks and the global values. Ids are
+// Shader::PropertyToID of the names. Absent values read as zero (textures as an empty slot).
 class MaterialProperties {
 public:
-    bool HasFloat(int id) const { return floats_.count(id) != 0; }
-    bool HasColor(int id) const { return colors_.count(id) != 0; }
-    bool HasVector(int id) const { return vectors_.count(id) != 0; }
-    bool HasTexture(int id) const { return textures_.count(id) != 0; }
+    bool HasFloat(int id) const { return floats.count(Name(id)) != 0; }
+    bool HasColor(int id) const { return colors.count(Name(id)) != 0; }
+    bool HasVector(int id) const { return vectors.count(Name(id)) != 0; }
+    bool HasTexture(int id) const { return textures.count(Name(id)) != 0; }
     bool Has(int id) const { return HasFloat(id) || HasColor(id) || HasVector(id) || HasTexture(id); }
 
     float GetFloat(int id) const;
-    void SetFloat(int id, float value) { floats_[id] = value; }
+    void SetFloat(int id, float value) { floats[Name(id)] = value; }
     Color GetColor(int id) const;
-    void SetColor(int id, const Color& value) { colors_[id] = value; }
+    void SetColor(int id, const Color& value) { colors[Name(id)] = value; }
     Vector4 GetVector(int id) const;
-    void SetVector(int id, const Vector4& value) { vectors_[id] = value; }
+    void SetVector(int id, const Vector4& value) { vectors[Name(id)] = value; }
     TextureProperty GetTexture(int id) const;
-    TextureProperty& Texture(int id) { return textures_[id]; }
+    TextureProperty& Texture(int id) { return textures[Name(id)]; }
 
-    bool empty() const { return floats_.empty() && colors_.empty() && vectors_.empty() && textures_.empty(); }
+    bool empty() const { return floats.empty() && colors.empty() && vectors.empty() && textures.empty(); }
     void Clear();
-    // Values of `other` replace those of the same id here.
+    // Values of `other` replace those of the same name here.
     void Overlay(const MaterialProperties& other);
 
-    const std::map<int, float>& floats() const { return floats_; }
-    const std::map<int, Color>& colors() const { return colors_; }
-    const std::map<int, Vector4>& vectors() const { return vectors_; }
-    const std::map<int, TextureProperty>& textures() const { return textures_; }
+    void Reflect(Fields& f);  // floats, colors, vectors, textures
+
+    // By property name, as data writes them.
+    std::map<std::string, float> floats;
+    std::map<std::string, Color> colors;
+    std::map<std::string, Vector4> vectors;
+    std::map<std::string, TextureProperty> textures;
 
 private:
-    std::map<int, float> floats_;
-    std::map<int, Color> colors_;
-    std::map<int, Vector4> vectors_;
-    std::map<int, TextureProperty> textures_;
+    static std::string Name(int id);
 };
 
 }  // namespace engine

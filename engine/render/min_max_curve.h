@@ -1,12 +1,17 @@
 #pragma once
 
+#include "engine/core/enum_names.h"
 #include "engine/math/color.h"
 #include "engine/render/gradient.h"
 
 namespace engine {
 
+class Fields;
+
 enum class ParticleSystemCurveMode : int { Constant = 0, TwoConstants = 3 };
+ENGINE_ENUM_NAMES(ParticleSystemCurveMode, Constant, TwoConstants)
 enum class ParticleSystemGradientMode : int { Color = 0, Gradient = 1, TwoColors = 2, TwoGradients = 3 };
+ENGINE_ENUM_NAMES(ParticleSystemGradientMode, Color, Gradient, TwoColors, TwoGradients)
 
 // A particle setting that is one value or a range a particle draws from.
 struct MinMaxCurve {
@@ -32,6 +37,7 @@ struct MinMaxCurve {
                    ? constantMax
                    : constantMin + (constantMax - constantMin) * random01;
     }
+    void Reflect(Fields& f);  // mode, constantMin, constantMax
 };
 
 // A particle colour that is one colour, a range, or a gradient.
@@ -74,6 +80,7 @@ struct MinMaxGradient {
         }
         return colorMax;
     }
+    void Reflect(Fields& f);  // mode, colorMin, colorMax, gradientMin, gradientMax
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/guard.h"
 #include "engine/core/transform.h"
@@ -12,6 +13,55 @@
 namespace engine {
 
 ParticleSystem::ParticleSystem() = default;
+
+void MinMaxCurve::Reflect(Fields& f) {
+    f("mode", mode);
+    f("constantMin", constantMin);
+    f("constantMax", constantMax);
+}
+
+void MinMaxGradient::Reflect(Fields& f) {
+    f("mode", mode);
+    f("colorMin", colorMin);
+    f("colorMax", colorMax);
+    f("gradientMin", gradientMin);
+    f("gradientMax", gradientMax);
+}
+
+void ParticleSystem::MainModule::Reflect(Fields& f) {
+    f("duration", duration);
+    f("loop", loop);
+    f("playOnAwake", playOnAwake);
+    f("startDelay", startDelay);
+    f("startLifetime", startLifetime);
+    f("startSpeed", startSpeed);
+    f("startSize", startSize);
+    f("startColor", startColor);
+    f("simulationSpeed", simulationSpeed);
+    f("simulationSpace", simulationSpace);
+    f("customSimulationSpace", customSimulationSpace);
+    f("maxParticles", maxParticles);
+    f("stopAction", stopAction);
+    f("useUnscaledTime", useUnscaledTime);
+    f("gravityModifier", gravityModifier);
+}
+
+void ParticleSystem::EmissionModule::Reflect(Fields& f) {
+    f("enabled", enabled);
+    f("rateOverTime", rateOverTime);
+}
+
+void ParticleSystem::ColorOverLifetimeModule::Reflect(Fields& f) {
+    f("enabled", enabled);
+    f("color", color);
+}
+
+void ParticleSystem::Reflect(Fields& f) {
+    f("main", main_);
+    f("emission", emission_);
+    f("colorOverLifetime", colorOverLifetime_);
+    f("randomSeed", randomSeed);
+}
 
 void ParticleSystem::Awake() {
     detail::RenderSystem::Get().AddSimulated(*this);

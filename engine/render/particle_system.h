@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
@@ -12,8 +13,11 @@
 namespace engine {
 
 enum class ParticleSystemSimulationSpace : int { Local = 0, World = 1, Custom = 2 };
+ENGINE_ENUM_NAMES(ParticleSystemSimulationSpace, Local, World, Custom)
 enum class ParticleSystemStopBehavior : int { StopEmittingAndClear = 0, StopEmitting = 1 };
+ENGINE_ENUM_NAMES(ParticleSystemStopBehavior, StopEmittingAndClear, StopEmitting)
 enum class ParticleSystemStopAction : int { None = 0, Disable = 1, Destroy = 2, Callback = 3 };
+ENGINE_ENUM_NAMES(ParticleSystemStopAction, None, Disable, Destroy, Callback)
 
 // A simple deterministic particle emitter. It advances in phase 7 by scaled (or unscaled) frame
 // time × simulationSpeed while its object is active: particles leave the object's position along
@@ -40,14 +44,17 @@ public:
         ParticleSystemStopAction stopAction = ParticleSystemStopAction::None;
         bool useUnscaledTime = false;
         float gravityModifier = 0.0f;
+        void Reflect(Fields& f);
     };
     struct EmissionModule {
         bool enabled = true;
         MinMaxCurve rateOverTime = 10.0f;
+        void Reflect(Fields& f);
     };
     struct ColorOverLifetimeModule {
         bool enabled = false;
         MinMaxGradient color = Gradient();
+        void Reflect(Fields& f);
     };
     struct Particle {
         Vector3 position{0, 0, 0};  // in the simulation space
@@ -97,6 +104,7 @@ public:
     void Advance(float deltaTime);
     void Awake() override;
     void OnEnable() override;
+    void Reflect(Fields& f);  // main, emission, colorOverLifetime, randomSeed
 
 private:
     enum class State { Stopped, Playing, Paused };

@@ -6,6 +6,7 @@
 #include "engine/core/exception.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_canvas_bridge.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 
@@ -13,6 +14,7 @@ namespace engine::detail {
 
 RenderSystem::RenderSystem() {
     Application::Current()->AddHook(FrameHook::Particles, [this] { Advance(); });
+    if (!CanvasCameraBridge::Current()) CanvasCameraBridge::Install(std::make_unique<CameraCanvasBridge>());
 }
 
 RenderSystem& RenderSystem::Get() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/core.h"
+#include "engine/assets/fields.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/geometry_utility.h"
@@ -11,10 +11,12 @@ namespace engine {
 
 Renderer::~Renderer() = default;
 
-void Renderer::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
-    enabled_ = enabled;
-    if (gameObject()) detail::Core::Get().UpdateEnabled(*this);
+void Renderer::Reflect(Fields& f) {
+    f("sortingOrder", sortingOrder_);
+    f("sortingLayerName", sortingLayerName_);
+    f("shadowCastingMode", shadowCastingMode_);
+    f("receiveShadows", receiveShadows_);
+    f("sharedMaterials", slots_);
 }
 
 Bounds Renderer::bounds() const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
 #include "engine/math/geometry.h"
 #include "engine/render/material.h"
@@ -12,18 +13,18 @@
 
 namespace engine {
 
+class Fields;
+
 enum class ShadowCastingMode : int { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
+ENGINE_ENUM_NAMES(ShadowCastingMode, Off, On, TwoSided, ShadowsOnly)
 
 // Something the front end draws with materials. `material()` gives the renderer its own copy of
 // the shared material on first access (named "<name> (Instance)"), after which the shared slot
-// holds that copy too; `sharedMaterial` is the asset itself, shared with every user.
-class Renderer : public Component {
+// holds that copy too; `sharedMaterial` is the asset itself, shared with every user. Its on/off
+// switch is the Behaviour one (so data and data events can switch it); it has no frame callbacks.
+class Renderer : public Behaviour {
 public:
     ~Renderer() override;
-
-    bool enabled() const { return enabled_; }
-    void SetEnabled(bool enabled);
-    bool BehaviourEnabled() const override { return enabled_; }
 
     // World-space box around what is drawn.
     virtual Bounds bounds() const;
@@ -54,12 +55,14 @@ public:
     void GetPropertyBlock(MaterialPropertyBlock& block) const { block = block_; }
     void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
 
+    // sortingOrder, sortingLayerName, shadowCastingMode, receiveShadows, sharedMaterials
+    void Reflect(Fields& f);
+
 protected:
-    Renderer() = default;
+    Renderer() { receivesFrameCallbacks_ = false; }
 
 private:
     Material* OwnCopy(size_t slot);
-    bool enabled_ = true;
     int sortingOrder_ = 0;
     std::string sortingLayerName_ = "Default";
     ShadowCastingMode shadowCastingMode_ = ShadowCastingMode::On;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/statics.h"
+#include "engine/ui/ui_screen.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 namespace engine {
 
 // The device screen: pixel size, density and the safe area (pixels, origin bottom left). Headless
-// it is a portrait phone, 1080 × 1920 at 480 dpi; the front end and tests set it. Reset between
-// tests.
+// it is a portrait phone, 1080 × 1920 at 480 dpi; the front end and tests set it here (the UI's
+// UIScreen follows every change). Reset between tests.
 class Screen {
 public:
     static constexpr int kDefaultWidth = 1080;

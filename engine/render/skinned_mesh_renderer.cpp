@@ -1,10 +1,18 @@
 #include "engine/render/skinned_mesh_renderer.h"
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/geometry_utility.h"
 
 namespace engine {
+
+void SkinnedMeshRenderer::Reflect(Fields& f) {
+    Renderer::Reflect(f);
+    f("bones", bones_);
+    f("rootBone", rootBone_);
+    f("blendShapeWeights", weights_);
+}
 
 std::vector<Transform*> SkinnedMeshRenderer::bones() const {
     std::vector<Transform*> out;

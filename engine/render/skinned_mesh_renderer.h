@@ -29,6 +29,8 @@ public:
     void SetBlendShapeWeight(int index, float weight);
 
     Bounds bounds() const override;
+    // the renderer's, then bones, rootBone, blendShapeWeights
+    void Reflect(Fields& f);
 
 private:
     Ref<Mesh> mesh_;

@@ -23,6 +23,7 @@ public:
     void SetSize(const Vector2& size) { size_ = size; }
 
     Bounds bounds() const override;
+    void Reflect(Fields& f);  // the renderer's, then sprite, color, flipX, flipY, size
 
 private:
     std::string sprite_;

@@ -2,11 +2,24 @@
 
 #include <algorithm>
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/render_system.h"
 
 namespace engine {
+
+void TrailRenderer::Reflect(Fields& f) {
+    Renderer::Reflect(f);
+    f("time", time);
+    f("minVertexDistance", minVertexDistance);
+    f("emitting", emitting);
+    f("autodestruct", autodestruct);
+    f("widthMultiplier", widthMultiplier);
+    f("startWidth", startWidth);
+    f("endWidth", endWidth);
+    f("colorGradient", colorGradient);
+}
 
 void TrailRenderer::Awake() {
     detail::RenderSystem::Get().AddSimulated(*this);

@@ -33,6 +33,9 @@ public:
     void Clear() { points_.clear(); }
 
     Bounds bounds() const override;
+    // the renderer's, then time, minVertexDistance, emitting, autodestruct, widthMultiplier,
+    // startWidth, endWidth, colorGradient
+    void Reflect(Fields& f);
 
     void Advance(float deltaTime);
     void Awake() override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/exception.h"
@@ -378,6 +379,48 @@ TEST_F(PhysicsTest, AJointHoldsAHangingBodyAtItsAnchor) {
     Step(100);
     EXPECT_LT(glm::length(bob->transform()->position() - Vector3(0, 5, 0)), 0.05f);
     EXPECT_LT(body->worldCenterOfMass().y, 5.0f);
+}
+
+TEST_F(PhysicsTest, AKinematicRagdollHoldsStillThenFallsAndFliesWhenSwitchedToDynamic) {
+    Ground();
+    GameObject* enemy = MakeObject("enemy");
+    enemy->transform()->SetPosition(Vector3(0, 1.2f, 0));
+    auto bone = [&](const char* name, engine::Transform* parent, Rigidbody* connected, const Vector3& at) {
+        GameObject* go = MakeObject(name, parent);
+        go->transform()->SetPosition(at);
+        auto* capsule = go->AddComponent<engine::CapsuleCollider>();
+        capsule->SetRadius(0.1f);
+        capsule->SetHeight(0.5f);
+        capsule->SetCenter(Vector3(0, 0.25f, 0));
+        auto* body = go->AddComponent<Rigidbody>();
+        body->SetIsKinematic(true);
+        if (connected) go->AddComponent<engine::CharacterJoint>()->SetConnectedBody(connected);
+        return body;
+    };
+    Rigidbody* hips = bone("hips", enemy->transform(), nullptr, Vector3(0, 1.2f, 0));
+    Rigidbody* spine = bone("spine", hips->transform(), hips, Vector3(0, 1.7f, 0));
+    Rigidbody* head = bone("head", spine->transform(), spine, Vector3(0, 2.2f, 0));
+    Step(20);
+    EXPECT_EQ(head->transform()->position(), Vector3(0, 2.2f, 0));
+    // The animated object carries kinematic bones along.
+    enemy->transform()->SetPosition(Vector3(1, 1.2f, 0));
+    Step();
+    EXPECT_NEAR(head->transform()->position().x, 1.0f, 1e-5f);
+
+    for (Rigidbody* b : enemy->GetComponentsInChildren<Rigidbody>()) b->SetIsKinematic(false);
+    spine->AddForce(Vector3(8, 4, 0), ForceMode::VelocityChange);  // the killing blow
+    Step(10);
+    EXPECT_GT(hips->transform()->position().x, 1.3f);  // thrown along the blow, all of it
+    EXPECT_GT(head->transform()->position().x, 1.3f);
+    Step(150);
+    // At rest on the street, joints holding: the spine still starts where the hips end.
+    EXPECT_LT(hips->transform()->position().y, 0.6f);
+    const Vector3 hipsTop = hips->transform()->TransformPoint(Vector3(0, 0.5f, 0));
+    EXPECT_LT(glm::length(hipsTop - spine->transform()->position()), 0.1f);
+    for (Rigidbody* b : {hips, spine, head}) {
+        const Vector3 p = b->transform()->position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    }
 }
 
 // A scene with stacked boxes, balls and a jointed chain; every pose written as raw bits.
