@@ -20,7 +20,11 @@ void MaterialProperties::Reflect(Fields& f) {
 
 std::string MaterialProperties::Name(int id) {
     std::string name = Shader::IDToName(id);
-    return name.empty() ? "#" + std::to_string(id) : name;
+    if (!name.empty()) return name;
+    // Built up, not "#" + text: g++ 12 warns falsely about that form at -O3.
+    std::string unnamed(1, '#');
+    unnamed += std::to_string(id);
+    return unnamed;
 }
 
 float MaterialProperties::GetFloat(int id) const {

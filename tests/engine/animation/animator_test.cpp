@@ -316,6 +316,25 @@ TEST_F(AnimatorTest, AFaultyControllerIsRefusedWithAMessageNamingTheFault) {
     EXPECT_THROW(animator->SetRuntimeAnimatorController(noCondition.get()), engine::Exception);
 }
 
+TEST_F(AnimatorTest, SwappingTheControllerStartsTheNewOneAtItsDefaultsWithoutExitingTheOld) {
+    animator->Play("Run", 0, 0.5f);
+    animator->SetBool("Walk", true);
+    Step();
+    journal.clear();
+    auto menu = MakeController();
+    menu->layers[0].defaultState = "Punch";
+    animator->SetRuntimeAnimatorController(menu.get());
+    EXPECT_EQ(Current(), "Punch");
+    EXPECT_EQ(Time(), 0.0f);
+    EXPECT_FALSE(animator->GetBool("Walk"));
+    Step();
+    EXPECT_EQ(journal.front(), "enter Punch (current Punch)");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "exit Run (current Punch)"), 0);
+    animator->SetRuntimeAnimatorController(nullptr);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).fullPathHash, 0);
+    Step();  // nothing to run
+}
+
 TEST_F(AnimatorTest, ParametersOfAnotherTypeOrUnknownAreWarnedAboutAndLeftAlone) {
     animator->SetFloat("Walk", 2);
     EXPECT_FALSE(animator->GetBool("Walk"));
