@@ -7,8 +7,10 @@
 #include "engine/assets/types.h"
 #include "engine/audio/audio_manager.h"
 #include "engine/core/game_object.h"
-#include "engine/i18n/localisation.h"
 #include "engine/graph/graph_types.h"
+#include "engine/i18n/localisation.h"
+#include "engine/tween/tween_types.h"
+#include "engine/ui/ui_types.h"
 
 namespace engine {
 
@@ -24,6 +26,8 @@ void RegisterEngineTypes() {
     });
     Assets::RegisterFolder("audio", [](const std::filesystem::path& file) { AudioManager::LoadFile(file); });
     RegisterGraphTypes();
+    RegisterTweenTypes();
+    RegisterUITypes();
 }
 
 }  // namespace engine
