@@ -7,7 +7,8 @@ namespace engine {
 void Image::Reflect(Fields& f) {
     Graphic::Reflect(f);
     f("sprite", sprite_);
-    f("type", type_);
+    // Not "type": a component's "type" names the component in data.
+    f("imageType", type_);
     f("fillMethod", fillMethod_);
     f("fillAmount", fillAmount_);
     f("fillClockwise", fillClockwise_);

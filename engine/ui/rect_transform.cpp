@@ -32,10 +32,7 @@ Vector2 RectAnchoredPosition::Get() const {
 void RectAnchoredPosition::Set(Vector2 value) {
     RectTransform& r = *owner;
     r.anchoredPosition_ = value;
-    if (!r.gameObject()) {
-        r.placed_ = true;
-        return;
-    }
+    if (!r.gameObject()) return;
     // As if just written: the next look keeps the value, unless the Transform moves before it.
     const Vector3 local = r.transform()->localPosition();
     r.lastWritten_ = Vector2(local.x, local.y);
@@ -45,6 +42,9 @@ void RectAnchoredPosition::Set(Vector2 value) {
 }  // namespace detail
 
 void RectTransform::Reflect(Fields& f) {
+    // Only data reads an element that is on no object yet: its values, given or left at their
+    // defaults, hold at the first look.
+    if (!gameObject()) placed_ = true;
     f("anchorMin", anchorMin_);
     f("anchorMax", anchorMax_);
     f("pivot", pivot_);

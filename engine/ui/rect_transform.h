@@ -44,9 +44,10 @@ struct RectAnchoredPosition {
 // In data a RectTransform is a component of its own beside the object's Transform:
 //   {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
 //    "anchoredPosition": [0, 0], "sizeDelta": [-40, -40]}
-// The anchored position given there holds: the Transform's local x and y follow from it at the
-// first look (a Transform entry still sets z, rotation and scale). A copy (Instantiate) keeps the
-// original's anchored position under its new parent.
+// The anchored position there holds, also when left at its default: the Transform's local x and
+// y follow from it at the first look (a Transform entry still sets z, rotation and scale). A copy
+// (Instantiate) keeps the original's anchored position under its new parent, unless told to keep
+// the world position.
 class RectTransform : public Component {
 public:
     enum class Axis : int { Horizontal = 0, Vertical = 1 };
@@ -118,8 +119,8 @@ private:
     Vector2 anchoredPosition_{0, 0};
     Vector2 lastWritten_{0, 0};
     bool written_ = false;
-    // Data gave the anchored position before the element was on an object: it holds at the first
-    // look, where one never given adopts the Transform's position.
+    // Read from data before it was on an object: the anchored position holds at the first look,
+    // where an element added by code adopts its Transform's position.
     bool placed_ = false;
     detail::RectAnchoredPosition anchoredField_{this};
     // The parent's RectTransform, looked up again when the parent changes or it goes.
