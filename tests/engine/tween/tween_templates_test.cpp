@@ -2,6 +2,8 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/assets/object_template.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/tween/tween_animation_group.h"
 #include "engine/ui/canvas_group.h"
@@ -92,6 +94,32 @@ TEST_F(TweenTemplatesTest, UIKindsAnimateTheComponentsTheDataNames) {
     EXPECT_EQ(bar->GetComponent<engine::Image>()->fillAmount(), 0.25f);
     EXPECT_EQ(bar->GetComponent<engine::Image>()->color(), engine::Color(1, 0, 0, 1));
     EXPECT_TRUE(done->activeSelf()) << "onComplete from data";
+    EXPECT_FALSE(engine::Log::Contains("cannot animate"));
+}
+
+// The render kinds: a camera's field of view, a sprite's fade and colour.
+const char* kShot = R"({"type": "GameObject", "name": "Shot",
+  "components": [
+    {"type": "Camera"},
+    {"type": "TweenAnimation", "animationType": "FieldOfView", "endValueFloat": 30, "duration": 0.25,
+     "easeType": "Linear"},
+    {"type": "TweenAnimation", "animationType": "Fade", "target": "#Flash", "endValueFloat": 0, "duration": 0.25,
+     "easeType": "Linear"},
+    {"type": "TweenAnimation", "animationType": "Color", "target": "#Tint:SpriteRenderer",
+     "endValueColor": [0, 0, 1, 1], "duration": 0.25, "easeType": "Linear"}],
+  "children": [{"name": "Flash", "components": [{"type": "SpriteRenderer"}]},
+               {"name": "Tint", "components": [{"type": "SpriteRenderer"}]}]})";
+
+TEST_F(TweenTemplatesTest, RenderKindsAnimateCamerasAndSprites) {
+    Write("templates/shot.json", kShot);
+    GameObject* shot = engine::Instantiate(Assets::Load<GameObject>("templates/shot"));
+    Step(20);
+    EXPECT_EQ(shot->GetComponent<engine::Camera>()->fieldOfView(), 30);
+    auto sprite = [&](const char* name) {
+        return shot->transform()->Find(name)->gameObject()->GetComponent<engine::SpriteRenderer>()->color();
+    };
+    EXPECT_EQ(sprite("Flash"), engine::Color(1, 1, 1, 0));
+    EXPECT_EQ(sprite("Tint"), engine::Color(0, 0, 1, 1));
     EXPECT_FALSE(engine::Log::Contains("cannot animate"));
 }
 
