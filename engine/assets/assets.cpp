@@ -1,0 +1,345 @@
+#include "engine/assets/assets.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/assets/json_view.h"
+#include "engine/assets/object_template.h"
+#include "engine/assets/scene_files.h"
+#include "engine/assets/types.h"
+#include "engine/core/application.h"
+#include "engine/core/core.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Entry {
+    std::string path;
+    std::unique_ptr<DataAsset> asset;
+    std::unique_ptr<GameObject> prefab;
+    bool active = true;  // a template's "active"
+};
+
+struct Database {
+    fs::path root;
+    bool rootSet = false;
+    std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries;
+    std::unordered_map<const Object*, Entry*> byObject;  // assets and prefab roots
+    std::map<std::string, std::unique_ptr<JsonDocument>, std::less<>> documents;
+    std::map<std::string, std::function<void(const std::string&)>> kinds;
+};
+
+Database& db() {
+    static Database d;
+    return d;
+}
+
+fs::path DefaultRoot() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path beside = exe.parent_path() / "assets";
+        if (fs::is_directory(beside, ec)) return beside;
+    }
+#ifdef SIDESTRIKE_SOURCE_DIR
+    return fs::path(SIDESTRIKE_SOURCE_DIR) / "assets";
+#else
+    return fs::path("assets");
+#endif
+}
+
+std::string Normalise(std::string_view path) {
+    std::string p(path);
+    while (!p.empty() && p.front() == '/') p.erase(p.begin());
+    if (p.size() > 5 && p.ends_with(".json")) p.resize(p.size() - 5);
+    return p;
+}
+
+fs::path FileOf(const std::string& path) {
+    return Assets::Root() / (path + ".json");
+}
+
+std::string LastSegment(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void Forget(const std::string& path) {
+    Database& d = db();
+    auto it = d.entries.find(path);
+    if (it == d.entries.end()) return;
+    auto entry = std::move(it->second);
+    d.entries.erase(it);
+    if (entry->asset) d.byObject.erase(entry->asset.get());
+    if (entry->prefab) d.byObject.erase(entry->prefab.get());
+}
+
+std::string TypeOf(const JsonDocument& doc, const std::string& display) {
+    JsonView root = doc.root();
+    if (!root.IsObject()) throw Exception(display + ": expected an object, got " + root.Describe());
+    auto type = root.Find("type");
+    if (!type) throw Exception(display + ": names no \"type\" (GameObject, Scene or a data asset type)");
+    if (!type->IsString()) throw Exception(display + ": type: expected a type name, got " + type->Describe());
+    return type->GetString();
+}
+
+Object* LoadTemplate(Entry& entry, const JsonDocument& doc, const std::string& display) {
+    if (!Application::Current())
+        throw Exception(display + ": object templates are built inside an Application; create one first");
+    ReadContext ctx(display);
+    detail::BuildScope scope;
+    GameObject* root = GameObject::Create(LastSegment(entry.path));
+    // The template's tree stays dormant: inactive, in no scene, owned by the database.
+    root->SetActive(false);
+    entry.prefab = detail::Core::Get().Detach(*root);
+    db().byObject[root] = &entry;
+    TemplateScope scope2(*root);
+    ctx.scope = &scope2;
+    ObjectTemplate::Fill(*root, doc.root(), ctx, &entry.active);
+    ctx.RunDeferred();
+    return root;
+}
+
+Object* LoadDataAsset(Entry& entry, const JsonDocument& doc, const std::string& display,
+                      const std::string& type) {
+    auto* info = detail::Family<DataAsset>::Get().Find(type);
+    if (!info || !info->create) {
+        ReadContext ctx(display);
+        ReadContext::Step step(ctx, "type");
+        detail::FailUnknownType(*doc.root().Find("type"), ctx, detail::Family<DataAsset>::Get().Names());
+    }
+    entry.asset.reset(info->create());
+    entry.asset->SetName(LastSegment(entry.path));
+    db().byObject[entry.asset.get()] = &entry;
+    ReadContext ctx(display);
+    detail::ReadRecord(doc.root(), info->derived(entry.asset.get()), info->reflect, ctx, info->name,
+                       {"type"});
+    ctx.RunDeferred();
+    return entry.asset.get();
+}
+
+Object* ObjectOf(const Entry& e) {
+    if (e.asset) return e.asset.get();
+    return e.prefab.get();
+}
+
+}  // namespace
+
+void Assets::SetRoot(const fs::path& root) {
+    Reset();
+    db().root = root;
+    db().rootSet = true;
+}
+
+const fs::path& Assets::Root() {
+    Database& d = db();
+    if (!d.rootSet) {
+        d.root = DefaultRoot();
+        d.rootSet = true;
+    }
+    return d.root;
+}
+
+bool Assets::Exists(std::string_view path) {
+    std::error_code ec;
+    return fs::is_regular_file(FileOf(Normalise(path)), ec);
+}
+
+Object* Assets::LoadObject(std::string_view rawPath) {
+    Database& d = db();
+    const std::string path = Normalise(rawPath);
+    if (auto it = d.entries.find(path); it != d.entries.end()) {
+        Object* o = ObjectOf(*it->second);
+        if (o && o->IsAlive()) return o;
+        Forget(path);  // destroyed by someone: read it again
+    }
+    const std::string display = DisplayName(path + ".json");
+    if (!Exists(path)) throw Exception(display + ": no such asset");
+    JsonDocument doc = JsonDocument::ParseFile(FileOf(path).string(), display);
+    const std::string type = TypeOf(doc, display);
+    if (type == "Scene") throw Exception(display + ": is a scene; scenes load through SceneManager");
+    auto owned = std::make_unique<Entry>();
+    Entry& entry = *owned;
+    entry.path = path;
+    d.entries.emplace(path, std::move(owned));
+    // Registered before it is filled, so that files referring to each other find each other.
+    try {
+        if (type == "GameObject") return LoadTemplate(entry, doc, display);
+        Object* asset = LoadDataAsset(entry, doc, display, type);
+        entry.asset->assetPath_ = path;
+        return asset;
+    } catch (...) {
+        Forget(path);
+        throw;
+    }
+}
+
+void Assets::Reset() {
+    Database& d = db();
+    // Entries go one by one: a template's destruction must not find the maps half torn down.
+    auto entries = std::move(d.entries);
+    d.entries.clear();
+    d.byObject.clear();
+    d.documents.clear();
+    entries.clear();
+}
+
+std::string Assets::PathOf(const Object& object) {
+    Database& d = db();
+    if (d.byObject.empty()) return {};
+    const Object* key = &object;
+    if (auto* c = dynamic_cast<const Component*>(&object)) key = c->gameObject();
+    auto it = d.byObject.find(key);
+    return it == d.byObject.end() ? std::string() : it->second->path;
+}
+
+bool Assets::IsTemplateObject(const GameObject& object) {
+    const Transform* t = object.transform();
+    while (t->parent()) t = t->parent();
+    auto it = db().byObject.find(t->gameObject());
+    return it != db().byObject.end() && it->second->prefab;
+}
+
+std::optional<bool> Assets::TemplateActive(const GameObject& root) {
+    auto it = db().byObject.find(&root);
+    if (it == db().byObject.end() || !it->second->prefab) return std::nullopt;
+    return it->second->active;
+}
+
+std::string Assets::DisplayName(std::string_view path) {
+    fs::path root = Root();
+    std::string folder = root.filename().string();
+    if (folder.empty()) folder = root.parent_path().filename().string();
+    return folder + "/" + std::string(path);
+}
+
+const JsonDocument& Assets::Document(std::string_view rawPath) {
+    Database& d = db();
+    const std::string path = Normalise(rawPath);
+    if (auto it = d.documents.find(path); it != d.documents.end()) return *it->second;
+    const std::string display = DisplayName(path + ".json");
+    if (!Exists(path)) throw Exception(display + ": no such asset");
+    auto doc = std::make_unique<JsonDocument>(JsonDocument::ParseFile(FileOf(path).string(), display));
+    return *d.documents.emplace(path, std::move(doc)).first->second;
+}
+
+std::string Assets::KindOf(std::string_view path) {
+    const std::string p = Normalise(path);
+    const std::string display = DisplayName(p + ".json");
+    return TypeOf(JsonDocument::ParseFile(FileOf(p).string(), display), display);
+}
+
+void Assets::RegisterKind(const std::string& kind, std::function<void(const std::string&)> check) {
+    db().kinds[kind] = std::move(check);
+}
+
+std::vector<std::string> Assets::List() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    const fs::path root = Root();
+    if (!fs::is_directory(root, ec)) return out;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+         ++it) {
+        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+        std::string rel = fs::relative(it->path(), root).generic_string();
+        out.push_back(rel.substr(0, rel.size() - 5));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> Assets::CheckAll() {
+    std::vector<std::string> errors;
+    for (const std::string& path : List()) {
+        try {
+            const std::string kind = KindOf(path);
+            if (kind == "Scene") {
+                SceneFiles::Check(path);
+            } else if (auto it = db().kinds.find(kind); it != db().kinds.end()) {
+                it->second(path);
+            } else {
+                LoadObject(path);
+            }
+        } catch (const std::exception& e) {
+            errors.push_back(e.what());
+        }
+    }
+    return errors;
+}
+
+std::string Assets::Write(const DataAsset& asset) {
+    auto& info = detail::Family<DataAsset>::Get().Of(asset);
+    JsonWriter w;
+    WriteContext ctx;
+    w.BeginObject();
+    w.Key("type");
+    w.String(info.name);
+    detail::WriteRecordFields(w, info.derived(const_cast<DataAsset*>(&asset)), info.reflect, ctx);
+    w.EndObject();
+    return w.Take();
+}
+
+namespace detail {
+
+Object* LoadAssetReference(std::string_view path, ReadContext& ctx) {
+    if (!Assets::Exists(path))
+        ctx.Fail("no asset at \"@" + std::string(path) + "\" (" +
+                 Assets::DisplayName(Normalise(path) + ".json") + ")");
+    return Assets::LoadObject(path);
+}
+
+namespace {
+// The path from `root` to `go` ("" for the root), or nothing when `go` is outside it.
+std::optional<std::string> PathInside(const GameObject& root, const GameObject& go) {
+    std::string path;
+    for (const Transform* t = go.transform(); t; t = t->parent()) {
+        if (t == root.transform()) return path;
+        path = path.empty() ? t->gameObject()->name() : t->gameObject()->name() + "/" + path;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+std::string Describe(const Object& object) {
+    // Components carry their object's name.
+    const auto* c = dynamic_cast<const Component*>(&object);
+    const std::string& name = c && c->gameObject() ? c->gameObject()->name() : object.name();
+    return name + " (" + Types::NameOf(object) + ")";
+}
+
+std::string ReferenceText(const Object* target, bool objectForm, WriteContext& ctx) {
+    const auto* component = dynamic_cast<const Component*>(target);
+    const GameObject* go = component ? component->gameObject() : dynamic_cast<const GameObject*>(target);
+    if (ctx.root && go) {
+        if (auto path = PathInside(*ctx.root, *go)) {
+            if (ctx.root->transform()->Find(*path) != go->transform())
+                throw Exception("a reference to \"" + *path + "\" is ambiguous: siblings share its name");
+            // Appended piecewise: g++ 12 warns falsely (-Wrestrict) on "#" + string here.
+            std::string text = "#";
+            text += *path;
+            if (component && !objectForm) {
+                text += ':';
+                text += Types::NameOf(*component);
+            }
+            return text;
+        }
+    }
+    // Templates are referred to by their root (or its transform, or a root component).
+    if (!go || !go->transform()->parent()) {
+        std::string path = Assets::PathOf(*target);
+        if (!path.empty()) return path.insert(0, 1, '@');
+    }
+    if (ctx.describe) return Describe(*target);
+    throw Exception("cannot write a reference to " + Describe(*target) +
+                    ": it is neither an asset nor inside the object written");
+}
+
+}  // namespace detail
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include "engine/assets/instantiate.h"
+
+#include <vector>
+
+#include "engine/assets/assets.h"
+#include "engine/assets/types.h"
+#include "engine/core/core.h"
+#include "engine/core/transform.h"
+
+namespace engine::detail {
+
+namespace {
+
+struct ComponentPair {
+    const Component* original;
+    Component* copy;
+    const Family<Component>::Entry* entry;
+};
+
+// `made` receives the copy's root as soon as it exists, so that a failure can remove it.
+GameObject* CloneNode(const GameObject& original, Transform* parent, bool root, CopyContext& ctx,
+                      std::vector<ComponentPair>& pairs, GameObject*& made) {
+    GameObject* go = GameObject::Create(root ? original.name() + "(Clone)" : original.name(), parent);
+    if (root) made = go;
+    if (original.tag() != "Untagged") go->SetTag(original.tag());
+    go->SetLayer(original.layer());
+    // A template's root stays inactive in the database; its copies take the template's flag.
+    const bool active =
+        root ? Assets::TemplateActive(original).value_or(original.activeSelf()) : original.activeSelf();
+    if (!active) go->SetActive(false);
+    const Transform& from = *original.transform();
+    Transform& to = *go->transform();
+    to.SetLocalPosition(from.localPosition());
+    to.SetLocalRotation(from.localRotation());
+    to.SetLocalScale(from.localScale());
+    ctx.remap[&original] = go;
+    ctx.remap[&from] = &to;
+    auto& family = Family<Component>::Get();
+    for (auto& c : original.components()) {
+        if (c.get() == &from) continue;
+        const auto& entry = family.Of(*c);
+        if (!entry.create) throw Exception("cannot copy " + entry.name + ": it has no default constructor");
+        std::unique_ptr<Component> copy(entry.create());
+        if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->enabled())
+            static_cast<Behaviour*>(copy.get())->SetEnabled(false);
+        Component* raw = go->AddComponent(std::move(copy));
+        ctx.remap[c.get()] = raw;
+        pairs.push_back({c.get(), raw, &entry});
+    }
+    for (size_t i = 0; i < original.ChildCount(); ++i)
+        CloneNode(*original.Child(i), &to, false, ctx, pairs, made);
+    return go;
+}
+
+}  // namespace
+
+GameObject* CloneObject(const GameObject& original, const Placement& placement, CopyContext* map) {
+    CopyContext local;
+    CopyContext& ctx = map ? *map : local;
+    std::vector<ComponentPair> pairs;
+    // Everything exists before the first Awake: the scope wakes the copy as it closes.
+    BuildScope scope;
+    GameObject* root = nullptr;
+    try {
+        root = CloneNode(original, placement.parent, true, ctx, pairs, root);
+        for (auto& p : pairs)
+            CopyRecord(p.entry->derived(p.copy), p.entry->derived(const_cast<Component*>(p.original)),
+                       p.entry->size, p.entry->reflect, ctx);
+    } catch (...) {
+        // A half-made copy never wakes.
+        if (root) DestroyImmediate(root);
+        throw;
+    }
+    Transform& t = *root->transform();
+    if (placement.hasPose) {
+        t.SetPositionAndRotation(placement.position, placement.rotation);
+    } else if (placement.parent ? placement.worldPositionStays : original.transform()->parent() != nullptr) {
+        t.SetPositionAndRotation(original.transform()->position(), original.transform()->rotation());
+    }
+    return root;
+}
+
+std::unique_ptr<DataAsset> CloneAsset(const DataAsset& asset) {
+    const auto& entry = Family<DataAsset>::Get().Of(asset);
+    if (!entry.create) throw Exception("cannot copy " + entry.name + ": it has no default constructor");
+    std::unique_ptr<DataAsset> copy(entry.create());
+    copy->SetName(asset.name() + "(Clone)");
+    CopyContext ctx;
+    CopyRecord(entry.derived(copy.get()), entry.derived(const_cast<DataAsset*>(&asset)), entry.size,
+               entry.reflect, ctx);
+    return copy;
+}
+
+void FailNullOriginal() {
+    throw Exception("Instantiate: the object to copy is missing or destroyed");
+}
+
+}  // namespace engine::detail

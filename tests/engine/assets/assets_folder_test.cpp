@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/assets.h"
+#include "engine/assets/engine_types.h"
+#include "engine/core/scene_manager.h"
+#include "tests/engine/assets/asset_fixture.h"
+#include "tests/support/app_fixture.h"
+
+namespace assets_test {
+namespace {
+
+using engine::Assets;
+
+// Every file of the project's assets/ loads by its kind. The game's types join the registration
+// here as they come (the engine's are enough for what the folder holds so far).
+class AssetsFolderTest : public AppFixture {};
+
+TEST_F(AssetsFolderTest, EveryFileUnderAssetsLoads) {
+    engine::RegisterEngineTypes();
+    ASSERT_TRUE(std::filesystem::is_directory(Assets::Root())) << Assets::Root();
+    const auto errors = Assets::CheckAll();
+    for (const auto& e : errors) ADD_FAILURE() << e;
+    Assets::Reset();
+}
+
+class CheckAllTest : public AssetFixture {};
+
+TEST_F(CheckAllTest, EachFileIsLoadedByTheKindItNamesAndEveryBrokenOneIsReported) {
+    Write("tables/t.json", R"({"type":"Table","enemy":"@templates/e"})");
+    Write("templates/e.json", R"({"type":"GameObject","components":[{"type":"Mover"}]})");
+    Write("scenes/S.json", R"({"type":"Scene","objects":[{"template":"@templates/e"},{"name":"x"}]})");
+    Write("scenes/Bad.json", R"({"type":"Scene","objects":[{"name":"x","active":"yes"}]})");
+    Write("graphs/g.json", R"({"type":"Graph","nodes":[]})");
+    Write("texts/en.json", R"({"hello":"Hello"})");
+    Write("sheets/level.csv", "not json");
+    std::vector<std::string> graphs;
+    Assets::RegisterKind("Graph", [&](const std::string& path) { graphs.push_back(path); });
+
+    const size_t roots = engine::SceneManager::GetActiveScene().rootCount();
+    EXPECT_EQ(Assets::CheckAll(),
+              (std::vector<std::string>{
+                  "assets/scenes/Bad.json: objects[0].active: expected true or false, got \"yes\"",
+                  "assets/texts/en.json: names no \"type\" (GameObject, Scene or a data asset type)",
+              }));
+    EXPECT_EQ(graphs, std::vector<std::string>{"graphs/g"});
+    Step();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), roots)
+        << "checked scenes leave nothing behind";
+    EXPECT_EQ(Assets::List().size(), 6u);
+    Assets::RegisterKind("Graph", [](const std::string&) {});
+}
+
+}  // namespace
+}  // namespace assets_test

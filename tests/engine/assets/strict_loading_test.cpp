@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/assets/asset_fixture.h"
+
+namespace assets_test {
+namespace {
+
+using engine::Assets;
+
+class StrictLoadingTest : public AssetFixture {
+protected:
+    std::string LoadError(const std::string& path) {
+        try {
+            Assets::LoadObject(path);
+        } catch (const engine::Exception& e) {
+            return e.what();
+        }
+        return "(loaded)";
+    }
+};
+
+TEST_F(StrictLoadingTest, BadDataNamesTheFileAndTheJsonPath) {
+    Write("tables/t.json", R"({"type":"Table"})");
+    Write("templates/body.json", R"({"type":"GameObject","name":"B","children":[{"name":"Body"}]})");
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"templates/x", R"({"type":"GameObject","components":[{"type":"Mover","sped":2}]})",
+         "assets/templates/x.json: components[0].sped: unknown field of Mover"},
+        {"templates/x",
+         R"({"type":"GameObject","components":[{"type":"Transform"},{"type":"Mover","speed":"fast"}]})",
+         "assets/templates/x.json: components[1].speed: expected a number, got \"fast\""},
+        {"templates/x", R"({"type":"GameObject","components":[{"type":"Mover","speed":1,"speed":2}]})",
+         "assets/templates/x.json: components[0]: duplicate key \"speed\""},
+        {"templates/x", R"({"type":"GameObject","components":[{"type":"Mover","target":"#Nope"}]})",
+         "assets/templates/x.json: components[0].target: no object at \"#Nope\""},
+        {"templates/x",
+         R"({"type":"GameObject","components":[{"type":"Mover","buddy":"#Body"}],"children":[{"name":"Body"}]})",
+         "assets/templates/x.json: components[0].buddy: \"#Body\" is Body (GameObject), not a Mover"},
+        {"templates/x", R"({"type":"GameObject","components":[{"type":"Mover","head":"#:Holder"}]})",
+         "assets/templates/x.json: components[0].head: \"#\" has no Holder"},
+        {"templates/x", R"({"type":"GameObject","components":[{"type":"Mover","table":"@tables/none"}]})",
+         "assets/templates/x.json: components[0].table: no asset at \"@tables/none\" "
+         "(assets/tables/none.json)"},
+        {"templates/x", R"({"type":"GameObject","components":[{"type":"Mover","table":"@templates/body"}]})",
+         "assets/templates/x.json: components[0].table: \"@templates/body\" is B (GameObject), not a Table"},
+        {"templates/x",
+         R"({"type":"GameObject","components":[{"type":"Mover","onHit":[{"target":"#:Mover","method":"Jump","arg":1}]}]})",
+         "assets/templates/x.json: components[0].onHit[0].method: Mover lists no method \"Jump\" taking one "
+         "constant argument in its Reflect"},
+        {"templates/x",
+         R"({"type":"GameObject","components":[{"type":"Mover","onHit":[{"target":"#:Mover","method":"Hit","arg":"x"}]}]})",
+         "assets/templates/x.json: components[0].onHit[0].arg: expected an integer, got \"x\""},
+        {"templates/x", R"({"type":"GameObject","components":[{"type":"Holder","enabled":false}]})",
+         "assets/templates/x.json: components[0].enabled: Holder has no on/off switch (it is not a "
+         "Behaviour)"},
+        {"templates/x", R"({"type":"GameObject","tag":"Nobody"})", nullptr},
+        {"templates/x", R"({"type":"GameObject","colour":1})",
+         "assets/templates/x.json: colour: unknown member of an object template (name, tag, layer, active, "
+         "components, children)"},
+        {"tables/bad", R"({"type":"Table","rows":[{"kind":1},{"hp":"x"}]})",
+         "assets/tables/bad.json: rows[1].hp: expected an integer, got \"x\""},
+        {"tables/bad", R"({"type":"Table","rows":[{"hp":1,"hp":2}]})",
+         "assets/tables/bad.json: rows[0]: duplicate key \"hp\""},
+        {"tables/bad", R"({"type":"Table","rows":[{"kind":"Boss"}]})",
+         "assets/tables/bad.json: rows[0].kind: expected a number or one of None, Bandit, Biker, got "
+         "\"Boss\""},
+        {"tables/bad", R"({"type":"Table","rows":[{"hp":3000000000}]})",
+         "assets/tables/bad.json: rows[0].hp: expected an integer from -2147483648 to 2147483647, got "
+         "3000000000"},
+        {"tables/bad", R"({"type":"Table","first":{"type":"Sleep"}})",
+         "assets/tables/bad.json: first.type: unknown type \"Sleep\" (known: Command, SpawnWave, "
+         "WaitSeconds)"},
+        {"tables/bad", R"({"type":"Table","enemy":"#Body:Mover"})",
+         "assets/tables/bad.json: enemy: \"#\" references point inside an object template or a scene; this "
+         "file is neither"},
+        {"tables/bad", R"({"type":"Tabel"})", nullptr},
+        {"tables/bad", R"({"rows":[]})",
+         "assets/tables/bad.json: names no \"type\" (GameObject, Scene or a data asset type)"},
+        {"tables/bad", R"({"type":"Table","rows":[)", nullptr},
+    };
+    for (const Case& c : cases) {
+        Assets::Reset();
+        Write(std::string(c.file) + ".json", c.text);
+        const std::string error = LoadError(c.file);
+        if (c.message)
+            EXPECT_EQ(error, c.message) << c.text;
+        else
+            EXPECT_EQ(error.rfind("assets/" + std::string(c.file) + ".json: ", 0), 0u) << error;
+    }
+}
+
+TEST_F(StrictLoadingTest, AFailedLoadLeavesNothingBehindAndABrokenReferenceNamesItsOwnFile) {
+    Write("tables/inner.json", R"({"type":"Table","rows":[{"hp":true}]})");
+    Write("tables/outer.json", R"({"type":"Table","other":"@tables/inner"})");
+    EXPECT_EQ(LoadError("tables/outer"),
+              "assets/tables/inner.json: rows[0].hp: expected an integer, got true");
+    Write("tables/inner.json", R"({"type":"Table","rows":[{"hp":4}]})");
+    auto* outer = Assets::Load<Table>("tables/outer");
+    ASSERT_NE(outer->other.get(), nullptr);
+    EXPECT_EQ(outer->other->rows.at(0).hp, 4);
+}
+
+}  // namespace
+}  // namespace assets_test
