@@ -3,9 +3,9 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/engine_types.h"
 #include "engine/core/scene_manager.h"
+#include "game/data/data_types.h"
 #include "tests/engine/assets/asset_fixture.h"
 #include "tests/support/app_fixture.h"
-#include "game/data/data_types.h"
 
 namespace assets_test {
 namespace {
