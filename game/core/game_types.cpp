@@ -3,6 +3,7 @@
 #include "engine/assets/types.h"
 #include "game/core/pool.h"
 #include "game/core/simple_pool_object.h"
+#include "game/data/data_types.h"
 #include "game/flow/eye.h"
 
 void RegisterGameTypes() {
@@ -11,4 +12,6 @@ void RegisterGameTypes() {
     engine::Types::Register<Pool>("Pool");
     engine::Types::Register<SimplePoolObject>("SimplePoolObject");
     engine::Types::Register<Eye>("Eye");
+    // The data root, its tables and what the data files name.
+    Orvik::Data::RegisterDataTypes();
 }
