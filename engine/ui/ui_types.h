@@ -2,10 +2,11 @@
 
 namespace engine {
 
-// Registers the UI's components with engine::Types by their class names ("Canvas", "Text",
-// "Image", ...), so that scenes and templates can place them and reference them
-// ("#Canvas/Dots:Text"). Idempotent; called by RegisterEngineTypes. Their settings are not data
-// fields yet: code sets them.
+// Registers the UI components with engine::Types under their own names ("Canvas", "Image",
+// "Button", ...; "Graphic", "Selectable", "LayoutGroup" and "HorizontalOrVerticalLayoutGroup" for
+// references by base), and gives TweenAnimation its UI kinds: Fade (a canvas group or a graphic),
+// Color (a graphic), FillAmount (an image), AnchoredPosition and SizeDelta (a rect transform).
+// Idempotent; RegisterEngineTypes calls it.
 void RegisterUITypes();
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "game/core/pre_loading_sceen.h"
 #include "game/core/scene_loader.h"
 #include "game/core/simple_pool_object.h"
+#include "game/data/data_types.h"
 #include "game/flow/eye.h"
 #include "game/services/shop_manager.h"
 
@@ -16,6 +17,8 @@ void RegisterGameTypes() {
     engine::Types::Register<Pool>("Pool");
     engine::Types::Register<SimplePoolObject>("SimplePoolObject");
     engine::Types::Register<Eye>("Eye");
+    // The data root, its tables and what the data files name.
+    Orvik::Data::RegisterDataTypes();
 
     // Start-up and scene loading.
     engine::Types::Register<SceneLoader>("SceneLoader");
