@@ -152,33 +152,49 @@ bool Assets::Exists(std::string_view path) {
     return fs::is_regular_file(FileOf(Normalise(path)), ec);
 }
 
-Object* Assets::LoadObject(std::string_view rawPath) {
-    Database& d = db();
-    const std::string path = Normalise(rawPath);
-    if (auto it = d.entries.find(path); it != d.entries.end()) {
-        Object* o = ObjectOf(*it->second);
-        if (o && o->IsAlive()) return o;
-        Forget(path);  // destroyed by someone: read it again
-    }
-    const std::string display = DisplayName(path + ".json");
-    if (!Exists(path)) throw Exception(display + ": no such asset");
-    JsonDocument doc = JsonDocument::ParseFile(FileOf(path).string(), display);
+namespace {
+
+// Builds the object of a parsed file and keeps it under its path.
+Object* LoadParsed(const std::string& path, const JsonDocument& doc, const std::string& display) {
     const std::string type = TypeOf(doc, display);
     if (type == "Scene") throw Exception(display + ": is a scene; scenes load through SceneManager");
     auto owned = std::make_unique<Entry>();
     Entry& entry = *owned;
     entry.path = path;
-    d.entries.emplace(path, std::move(owned));
+    db().entries.emplace(path, std::move(owned));
     // Registered before it is filled, so that files referring to each other find each other.
     try {
         if (type == "GameObject") return LoadTemplate(entry, doc, display);
-        Object* asset = LoadDataAsset(entry, doc, display, type);
-        entry.asset->assetPath_ = path;
-        return asset;
+        return LoadDataAsset(entry, doc, display, type);
     } catch (...) {
         Forget(path);
         throw;
     }
+}
+
+// The loaded object at the path, or null (a destroyed one is forgotten, to be read again).
+Object* Loaded(const std::string& path) {
+    auto it = db().entries.find(path);
+    if (it == db().entries.end()) return nullptr;
+    Object* o = ObjectOf(*it->second);
+    if (o && o->IsAlive()) return o;
+    Forget(path);
+    return nullptr;
+}
+
+}  // namespace
+
+Object* Assets::LoadObject(std::string_view rawPath) {
+    const std::string path = Normalise(rawPath);
+    if (Object* o = Loaded(path)) return o;
+    const std::string display = DisplayName(path + ".json");
+    if (!Exists(path)) throw Exception(display + ": no such asset");
+    return Named(LoadParsed(path, JsonDocument::ParseFile(FileOf(path).string(), display), display), path);
+}
+
+Object* Assets::Named(Object* loaded, const std::string& path) {
+    if (auto* asset = dynamic_cast<DataAsset*>(loaded)) asset->assetPath_ = path;
+    return loaded;
 }
 
 void Assets::Reset() {
@@ -259,13 +275,15 @@ std::vector<std::string> Assets::CheckAll() {
     std::vector<std::string> errors;
     for (const std::string& path : List()) {
         try {
-            const std::string kind = KindOf(path);
+            const std::string display = DisplayName(path + ".json");
+            JsonDocument doc = JsonDocument::ParseFile(FileOf(path).string(), display);
+            const std::string kind = TypeOf(doc, display);
             if (kind == "Scene") {
                 SceneFiles::Check(path);
             } else if (auto it = db().kinds.find(kind); it != db().kinds.end()) {
                 it->second(path);
-            } else {
-                LoadObject(path);
+            } else if (!Loaded(path)) {
+                Named(LoadParsed(path, doc, display), path);
             }
         } catch (const std::exception& e) {
             errors.push_back(e.what());

@@ -79,6 +79,9 @@ public:
 
     // {"type": "TableEnemies", ...fields in declaration order}
     static std::string Write(const DataAsset& asset);
+
+private:
+    static Object* Named(Object* loaded, const std::string& path);
 };
 
 template <class T>

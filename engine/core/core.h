@@ -79,7 +79,8 @@ public:
 
     // Frame.
     TimeState time;
-    std::array<std::vector<std::function<void()>>, static_cast<size_t>(FrameHook::Count)> hooks;
+    // A deque: a hook may add another to its own list while it runs.
+    std::array<std::deque<std::function<void()>>, static_cast<size_t>(FrameHook::Count)> hooks;
     void RunHook(FrameHook hook);
     void Step();
     void Teardown();

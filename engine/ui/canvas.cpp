@@ -1,0 +1,111 @@
+#include "engine/ui/canvas.h"
+
+#include "engine/ui/canvas_camera_bridge.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_screen.h"
+
+namespace engine {
+
+Canvas::Canvas() {
+    receivesFrameCallbacks_ = false;
+}
+
+void Canvas::Awake() {
+    rectTransform();
+    // Code that wakes with the canvas reads the screen-sized rectangle, not a default one.
+    UpdateRootPlacement();
+}
+
+Component* Canvas::eventCamera() const {
+    Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
+    if (root->renderMode_ == RenderMode::ScreenSpaceOverlay) return nullptr;
+    return root->worldCamera_.get();
+}
+
+Canvas* Canvas::parentCanvas() const {
+    for (GameObject* go = gameObject()->ParentObject(); go; go = go->ParentObject())
+        if (auto* c = go->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* c = this;
+    while (Canvas* p = c->parentCanvas()) c = p;
+    return c;
+}
+
+Canvas* Canvas::sortingCanvas() {
+    Canvas* c = this;
+    while (!c->overrideSorting_) {
+        Canvas* p = c->parentCanvas();
+        if (!p) break;
+        c = p;
+    }
+    return c;
+}
+
+float Canvas::scaleFactor() {
+    Canvas* root = rootCanvas();
+    if (root->renderMode_ == RenderMode::WorldSpace) return 1.0f;
+    auto* scaler = root->GetComponent<CanvasScaler>();
+    if (!scaler || !scaler->enabled()) return 1.0f;
+    return scaler->ComputeScale(UIScreen::size());
+}
+
+Rect Canvas::pixelRect() {
+    return Rect(Vector2(0, 0), UIScreen::size());
+}
+
+bool Canvas::isDrawn() const {
+    for (const Canvas* c = this; c; c = c->parentCanvas())
+        if (!c->isActiveAndEnabled()) return false;
+    return true;
+}
+
+RectTransform* Canvas::rectTransform() {
+    return RectTransform::Of(*gameObject());
+}
+
+Canvas* Canvas::Of(const GameObject& object) {
+    for (const GameObject* go = &object; go; go = go->ParentObject())
+        if (auto* c = go->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+void Canvas::UpdateRootPlacement() {
+    if (!isRootCanvas() || renderMode_ == RenderMode::WorldSpace) return;
+    RectTransform* rt = rectTransform();
+    const float scale = scaleFactor();
+    const Vector2 screen = UIScreen::size();
+    rt->SetPivot(Vector2(0.5f, 0.5f));
+    rt->SetAnchors(Vector2(0, 0), Vector2(0, 0));
+    rt->SetSizeDelta(screen / scale);
+
+    Vector3 position(screen.x * 0.5f, screen.y * 0.5f, 0.0f);
+    Quaternion rotation(1, 0, 0, 0);
+    float worldScale = scale;
+    if (renderMode_ == RenderMode::ScreenSpaceCamera) {
+        const CanvasCameraBridge* bridge = CanvasCameraBridge::Current();
+        Component* camera = worldCamera_.get();
+        Vector3 p;
+        Quaternion q;
+        float s;
+        if (bridge && camera && bridge->PlaceCanvas(*camera, planeDistance_, scale, p, q, s)) {
+            position = p;
+            rotation = q;
+            worldScale = s;
+        }
+    }
+    Transform* t = transform();
+    if (t->position() != position) t->SetPosition(position);
+    if (t->rotation() != rotation) t->SetRotation(rotation);
+    Vector3 parentScale = t->parent() ? t->parent()->lossyScale() : Vector3(1, 1, 1);
+    auto divide = [](float a, float b) { return b == 0 ? a : a / b; };
+    const Vector3 local(divide(worldScale, parentScale.x), divide(worldScale, parentScale.y),
+                        divide(worldScale, parentScale.z));
+    if (t->localScale() != local) t->SetLocalScale(local);
+    rt->SyncTree();
+}
+
+}  // namespace engine

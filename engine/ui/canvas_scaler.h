@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/math/vector.h"
+
+namespace engine {
+
+// How a root canvas turns screen pixels into canvas units. It acts on the Canvas of its object.
+class CanvasScaler : public Behaviour {
+public:
+    enum class ScaleMode : int { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+    enum class ScreenMatchMode : int { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
+
+    CanvasScaler() { receivesFrameCallbacks_ = false; }
+
+    ScaleMode uiScaleMode() const { return uiScaleMode_; }
+    void SetUiScaleMode(ScaleMode m) { uiScaleMode_ = m; }
+    // ConstantPixelSize: pixels per canvas unit.
+    float scaleFactor() const { return scaleFactor_; }
+    void SetScaleFactor(float f) { scaleFactor_ = f > 0 ? f : 0.0001f; }
+    Vector2 referenceResolution() const { return referenceResolution_; }
+    void SetReferenceResolution(Vector2 r) { referenceResolution_ = r; }
+    ScreenMatchMode screenMatchMode() const { return screenMatchMode_; }
+    void SetScreenMatchMode(ScreenMatchMode m) { screenMatchMode_ = m; }
+    // MatchWidthOrHeight: 0 follows the width, 1 the height, between blends logarithmically.
+    float matchWidthOrHeight() const { return matchWidthOrHeight_; }
+    void SetMatchWidthOrHeight(float m) { matchWidthOrHeight_ = m; }
+
+    // The scale for a screen of this size.
+    float ComputeScale(Vector2 screenSize) const;
+
+private:
+    ScaleMode uiScaleMode_ = ScaleMode::ConstantPixelSize;
+    float scaleFactor_ = 1.0f;
+    Vector2 referenceResolution_{800.0f, 600.0f};
+    ScreenMatchMode screenMatchMode_ = ScreenMatchMode::MatchWidthOrHeight;
+    float matchWidthOrHeight_ = 0.0f;
+};
+
+}  // namespace engine

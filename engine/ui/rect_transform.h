@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/math/vector.h"
+#include "engine/ui/rect.h"
+
+namespace engine {
+
+// The rectangle of a UI element, laid out from its parent's rectangle.
+//
+// It accompanies the object's Transform rather than replacing it: the Transform keeps the
+// placement every other module reads (local position, rotation, scale, world matrix), and this
+// component keeps anchors, pivot, size and the anchored position, and writes the Transform's local
+// x and y from them. The anchored position is the truth: when the parent's rectangle changes, the
+// element keeps its anchored position and its local position follows. A write to the Transform's
+// local (or world) position by anyone else is noticed at the next read and taken as the new
+// anchored position (so SetParent keeping the world position, and code placing an element by its
+// local position, both behave). z stays the Transform's.
+//
+// Coordinates: the rectangle is in the element's local space with the pivot at the origin; the
+// anchor rectangle is a part of the parent's rectangle (anchorMin..anchorMax as fractions of it);
+// the anchored position is the pivot's offset from the anchor reference point (the point of the
+// anchor rectangle at the pivot's fraction); the size is the anchor rectangle's size plus
+// sizeDelta. An element without a parent RectTransform lays out against an empty rectangle.
+class RectTransform : public Component {
+public:
+    enum class Axis : int { Horizontal = 0, Vertical = 1 };
+    enum class Edge : int { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+
+    // A new UI object under `parent` (null: a root of the active scene) with a RectTransform.
+    static RectTransform* Create(const std::string& name, Transform* parent = nullptr);
+    static RectTransform* Create(const std::string& name, RectTransform* parent);
+    // The object's RectTransform, added when it has none.
+    static RectTransform* Of(GameObject& object);
+
+    Vector2 anchorMin() const { return anchorMin_; }
+    void SetAnchorMin(Vector2 v);
+    Vector2 anchorMax() const { return anchorMax_; }
+    void SetAnchorMax(Vector2 v);
+    void SetAnchors(Vector2 min, Vector2 max);
+    Vector2 pivot() const { return pivot_; }
+    void SetPivot(Vector2 v);
+    Vector2 anchoredPosition();
+    void SetAnchoredPosition(Vector2 v);
+    Vector3 anchoredPosition3D();
+    void SetAnchoredPosition3D(const Vector3& v);
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(Vector2 v);
+    // The lower left and upper right corners relative to the anchors.
+    Vector2 offsetMin();
+    void SetOffsetMin(Vector2 v);
+    Vector2 offsetMax();
+    void SetOffsetMax(Vector2 v);
+
+    // In local space: position is the lower left corner relative to the pivot.
+    Rect rect() const;
+    // Sets the size along an axis, keeping the anchors.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Anchors to one parent edge, `inset` from it, with the given size (how layouts place).
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+
+    // Lower left, upper left, upper right, lower right.
+    std::array<Vector3, 4> GetLocalCorners() const;
+    std::array<Vector3, 4> GetWorldCorners();
+
+    // The parent's RectTransform, or null.
+    RectTransform* parentRect() const;
+
+    // Brings the Transform in line: adopts a foreign write of its position, then writes the
+    // local position the layout asks for. Ancestors first, so world reads are right after it.
+    void Sync();
+    // Sync of this element and every element below it.
+    void SyncTree();
+
+private:
+    void SyncSelf();
+    void WriteLocal();
+    void SyncChildren();
+    Vector2 AnchorReference() const;
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 sizeDelta_{100.0f, 100.0f};
+    Vector2 anchoredPosition_{0, 0};
+    Vector2 lastWritten_{0, 0};
+    bool written_ = false;
+    // The parent's RectTransform, looked up again when the parent changes or it goes.
+    mutable const Transform* cachedParent_ = nullptr;
+    mutable Ref<RectTransform> cachedParentRect_;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/ui/rect_transform_utility.h"
+
+#include "engine/math/geometry.h"
+#include "engine/ui/canvas_camera_bridge.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(RectTransform& rect, Vector2 screenPoint,
+                                                              const Component* camera, Vector3& worldPoint) {
+    const CanvasCameraBridge* bridge = CanvasCameraBridge::Current();
+    // Without a camera the eye looks along +z from in front of every canvas.
+    Ray ray(Vector3(screenPoint.x, screenPoint.y, -100000.0f), Vector3(0, 0, 1));
+    if (camera && bridge) ray = bridge->ScreenPointToRay(*camera, screenPoint);
+    rect.Sync();
+    Transform* t = rect.transform();
+    const Plane plane(t->rotation() * Vector3(0, 0, -1), t->position());
+    float enter = 0;
+    // Either face counts: a canvas seen from behind is still under the point.
+    if (!plane.Raycast(ray, enter)) return false;
+    worldPoint = ray.GetPoint(enter);
+    return true;
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(RectTransform& rect, Vector2 screenPoint,
+                                                              const Component* camera, Vector2& localPoint) {
+    Vector3 world;
+    if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, world)) return false;
+    const Vector3 local = rect.transform()->InverseTransformPoint(world);
+    localPoint = Vector2(local.x, local.y);
+    return true;
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(RectTransform& rect, Vector2 screenPoint,
+                                                        const Component* camera) {
+    Vector2 local;
+    if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
+    return rect.rect().Contains(local);
+}
+
+Vector2 RectTransformUtility::WorldToScreenPoint(const Component* camera, const Vector3& worldPoint) {
+    const CanvasCameraBridge* bridge = CanvasCameraBridge::Current();
+    if (camera && bridge) {
+        const Vector3 s = bridge->WorldToScreenPoint(*camera, worldPoint);
+        return {s.x, s.y};
+    }
+    return {worldPoint.x, worldPoint.y};
+}
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/canvas_camera_bridge.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+using engine::RectTransform;
+using engine::RectTransformUtility;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+void ExpectNear(Vector3 a, Vector3 b, const char* what = "") {
+    EXPECT_NEAR(a.x, b.x, 1e-3f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-3f) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-3f) << what;
+}
+}  // namespace
+
+class RectTransformTest : public UIFixture {};
+
+TEST_F(RectTransformTest, StretchedChildFollowsItsParentsSize) {
+    auto* parent = RectTransform::Create("parent");
+    parent->SetSizeDelta({100, 100});
+    auto* child = RectTransform::Create("child", parent);
+    child->SetAnchors({0, 0}, {1, 1});
+    child->SetOffsetMin({10, 10});
+    child->SetOffsetMax({-10, -20});
+    EXPECT_EQ(child->rect(), engine::Rect(-40, -35, 80, 70));
+    parent->SetSizeDelta({200, 50});
+    EXPECT_EQ(child->rect().size(), Vector2(180, 20));
+    const auto corners = child->GetWorldCorners();
+    ExpectNear(corners[0], {-90, -15, 0}, "lower left");
+    ExpectNear(corners[2], {90, 5, 0}, "upper right");
+    EXPECT_EQ(child->offsetMin(), Vector2(10, 10));
+    EXPECT_EQ(child->offsetMax(), Vector2(-10, -20));
+}
+
+TEST_F(RectTransformTest, CornerAnchoredChildKeepsItsOffsetFromThatCorner) {
+    auto* parent = RectTransform::Create("parent");
+    parent->SetSizeDelta({100, 100});
+    auto* child = RectTransform::Create("child", parent);
+    child->SetAnchors({1, 1}, {1, 1});
+    child->SetPivot({1, 1});
+    child->SetSizeDelta({20, 10});
+    child->SetAnchoredPosition({-5, -5});
+    ExpectNear(child->transform()->position(), {45, 45, 0});
+    parent->SetSizeDelta({300, 40});
+    // The Transform follows at once, so plain world reads see it too.
+    ExpectNear(child->transform()->position(), {145, 15, 0});
+    EXPECT_EQ(child->anchoredPosition(), Vector2(-5, -5));
+}
+
+TEST_F(RectTransformTest, ForeignPositionWritesBecomeTheAnchoredPosition) {
+    auto* parent = RectTransform::Create("parent");
+    parent->SetSizeDelta({100, 100});
+    auto* child = RectTransform::Create("child", parent);
+    child->SetAnchors({0, 0}, {0, 0});
+    child->transform()->SetLocalPosition({-30, 20, 7});
+    EXPECT_EQ(child->anchoredPosition(), Vector2(20, 70));
+    EXPECT_EQ(child->anchoredPosition3D(), Vector3(20, 70, 7));
+
+    // Re-parenting that keeps the world position keeps the element where it is on screen.
+    auto* other = RectTransform::Create("other");
+    other->SetSizeDelta({10, 10});
+    other->transform()->SetPosition({100, 0, 0});
+    child->transform()->SetParent(other->transform(), true);
+    ExpectNear(child->transform()->position(), {-30, 20, 7});
+    EXPECT_EQ(child->anchoredPosition(), Vector2(-125, 25));
+}
+
+TEST_F(RectTransformTest, InsetFromParentEdgesPlacesAsLayoutsDo) {
+    auto* parent = RectTransform::Create("parent");
+    parent->SetSizeDelta({200, 100});
+    auto* child = RectTransform::Create("child", parent);
+    child->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, 10, 50);
+    child->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, 5, 20);
+    auto c = child->GetWorldCorners();
+    ExpectNear(c[1], {-90, 45, 0}, "upper left");
+    ExpectNear(c[3], {-40, 25, 0}, "lower right");
+    child->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 70);
+    EXPECT_EQ(child->rect().width, 70);
+}
+
+TEST_F(RectTransformTest, ScaledCanvasCoversTheScreen) {
+    struct Case {
+        engine::CanvasScaler::ScreenMatchMode mode;
+        float match;
+        Vector2 screen;
+        float scale;
+    };
+    using M = engine::CanvasScaler::ScreenMatchMode;
+    const Case cases[] = {
+        {M::MatchWidthOrHeight, 0, {1080, 1920}, 1.0f},
+        {M::MatchWidthOrHeight, 1, {1080, 1920}, 1.5f},
+        {M::MatchWidthOrHeight, 0.5f, {1080, 1920}, std::sqrt(1.5f)},
+        {M::Expand, 0, {1080, 1920}, 1.0f},
+        {M::Shrink, 0, {1080, 1920}, 1.5f},
+        {M::MatchWidthOrHeight, 0, {2160, 3840}, 2.0f},
+    };
+    for (const auto& c : cases) {
+        engine::UIScreen::SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+        auto* canvas = MakeCanvas("canvas");
+        auto* scaler = canvas->gameObject()->AddComponent<engine::CanvasScaler>();
+        scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+        scaler->SetReferenceResolution({1080, 1280});
+        scaler->SetScreenMatchMode(c.mode);
+        scaler->SetMatchWidthOrHeight(c.match);
+        canvas->UpdateRootPlacement();
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f);
+        const auto corners = canvas->rectTransform()->GetWorldCorners();
+        ExpectNear(corners[0], {0, 0, 0}, "screen lower left");
+        ExpectNear(corners[2], {c.screen.x, c.screen.y, 0}, "screen upper right");
+        EXPECT_NEAR(canvas->rectTransform()->rect().width * c.scale, c.screen.x, 1e-2f);
+        engine::DestroyImmediate(canvas->gameObject());
+    }
+}
+
+TEST_F(RectTransformTest, ScreenAndLocalPointsRoundTripThroughATurnedScaledElement) {
+    auto* canvas = MakeCanvas("canvas");
+    auto* scaler = canvas->gameObject()->AddComponent<engine::CanvasScaler>();
+    scaler->SetScaleFactor(2.0f);
+    canvas->UpdateRootPlacement();
+    auto* panel = RectTransform::Create("panel", canvas->rectTransform());
+    panel->SetSizeDelta({100, 50});
+    panel->SetPivot({0.25f, 0.75f});
+    panel->SetAnchoredPosition({40, -30});
+    panel->transform()->SetLocalEulerAngles({0, 0, 30});
+    panel->transform()->SetLocalScale({1.5f, 0.5f, 1});
+
+    for (Vector2 screen :
+         {Vector2(500, 500), Vector2(611.5f, 402.25f), Vector2(0, 1000), Vector2(580, 440)}) {
+        Vector2 local;
+        ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*panel, screen, nullptr, local));
+        const Vector3 world = panel->transform()->TransformPoint(Vector3(local, 0));
+        const Vector2 back = RectTransformUtility::WorldToScreenPoint(nullptr, world);
+        EXPECT_NEAR(back.x, screen.x, 1e-2f);
+        EXPECT_NEAR(back.y, screen.y, 1e-2f);
+    }
+    // The pivot is the local origin, and the corners bound the rectangle.
+    const Vector3 pivotWorld = panel->transform()->position();
+    Vector2 local;
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(*panel, {pivotWorld.x, pivotWorld.y}, nullptr,
+                                                             local);
+    EXPECT_NEAR(local.x, 0, 1e-3f);
+    EXPECT_NEAR(local.y, 0, 1e-3f);
+    const auto corners = panel->GetWorldCorners();
+    const Vector3 inside = (corners[0] * 0.9f + corners[2] * 0.1f);
+    const Vector3 outside = corners[0] * 1.1f - corners[2] * 0.1f;
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*panel, {inside.x, inside.y}, nullptr));
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*panel, {outside.x, outside.y}, nullptr));
+}
+
+namespace {
+// A camera that sees world x, y at half size, shifted by (100, 50) pixels, looking along +z.
+class HalfSizeBridge : public engine::CanvasCameraBridge {
+public:
+    engine::Ray ScreenPointToRay(const engine::Component&, Vector2 p) const override {
+        return engine::Ray(Vector3((p.x - 100) * 2, (p.y - 50) * 2, -1000), Vector3(0, 0, 1));
+    }
+    Vector3 WorldToScreenPoint(const engine::Component&, const Vector3& w) const override {
+        return {w.x * 0.5f + 100, w.y * 0.5f + 50, w.z + 1000};
+    }
+    bool PlaceCanvas(const engine::Component&, float, float, Vector3&, engine::Quaternion&,
+                     float&) const override {
+        return false;
+    }
+};
+}  // namespace
+
+TEST_F(RectTransformTest, WorldCanvasConvertsThroughTheInstalledCameraBridge) {
+    auto* cameraObject = MakeObject("camera");
+    auto* camera = cameraObject->AddComponent<engine::Behaviour>();
+    auto* canvas = MakeCanvas("world");
+    canvas->SetRenderMode(engine::RenderMode::WorldSpace);
+    canvas->SetWorldCamera(camera);
+    canvas->rectTransform()->SetSizeDelta({400, 400});
+    canvas->transform()->SetPosition({0, 0, 10});
+    auto* panel = MakePanel("panel", canvas, {0, 0}, {100, 100});  // world x, y from -200 to -100
+    std::vector<std::string> j;
+    panel->gameObject()->AddComponent<PointerLog>(&j, "panel");
+
+    // No bridge yet: the camera is ignored and screen pixels are world units.
+    EXPECT_EQ(RectTransformUtility::WorldToScreenPoint(camera, {10, 20, 0}), Vector2(10, 20));
+    engine::CanvasCameraBridge::Install(std::make_unique<HalfSizeBridge>());
+    EXPECT_EQ(RectTransformUtility::WorldToScreenPoint(camera, {10, 20, 0}), Vector2(105, 60));
+    EXPECT_EQ(canvas->eventCamera(), camera);
+
+    Vector2 local;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*panel->rectTransform(), {25, -25},
+                                                                         camera, local));
+    EXPECT_NEAR(local.x, 50, 1e-3f);
+    EXPECT_NEAR(local.y, 50, 1e-3f);
+    Tap({25, -25});
+    EXPECT_EQ(j.size(), 5u);
+}
+
+TEST_F(RectTransformTest, RootCanvasHasTheScreenSizeAsSoonAsItWakesAndFollowsTheScreen) {
+    auto* canvas = MakeCanvas("canvas");
+    EXPECT_EQ(canvas->rectTransform()->rect().size(), Vector2(1000, 1000));
+    auto* stretched = RectTransform::Create("panel", canvas->rectTransform());
+    stretched->SetAnchors({0, 0}, {1, 1});
+    stretched->SetSizeDelta({0, 0});
+    engine::UIScreen::SetSize(800, 600);
+    Step();
+    EXPECT_EQ(stretched->rect().size(), Vector2(800, 600));
+    EXPECT_EQ(canvas->pixelRect(), engine::Rect(0, 0, 800, 600));
+    EXPECT_EQ(engine::UIScreen::safeArea(), engine::Rect(0, 0, 800, 600));
+    engine::UIScreen::SetSafeArea({0, 40, 800, 520});
+    EXPECT_EQ(engine::UIScreen::safeArea().yMax(), 560);
+}
