@@ -14,7 +14,7 @@ public:
 
     Orvik::Data::WaveCommand Command() const override { return command; }
     Orvik::Data::WaveScript* Owner() const override { return wave; }
-    void SetOwner(Orvik::Data::WaveScript* wave) override { wave = wave; }
+    void SetOwner(Orvik::Data::WaveScript* newOwner) override { wave = newOwner; }
 
     Orvik::Data::WaveCommand command = Orvik::Data::WaveCommand::EndWave;
     Orvik::Data::WaveScript* wave = nullptr;

@@ -40,7 +40,7 @@ public:
 
     Orvik::Data::WaveCommand Command() const override { return command; }
     Orvik::Data::WaveScript* Owner() const override { return owner; }
-    void SetOwner(Orvik::Data::WaveScript* wave) override { owner = wave; }
+    void SetOwner(Orvik::Data::WaveScript* newOwner) override { owner = newOwner; }
 
     Orvik::Data::WaveCommand command = Orvik::Data::WaveCommand::Spawn;
     Orvik::Data::WaveScript* owner = nullptr;

@@ -22,7 +22,8 @@ public:
         f("purchaseName", purchaseName);
         f("key", key);
         f("id", id);
-        f("type", type);
+        // "type" names the asset's own class in a data file, so the product type goes by another name.
+        f("productType", type);
         f("price", price);
         f("groupPurchases", groupPurchases);
     }

@@ -5,6 +5,7 @@
 #include "engine/core/scene_manager.h"
 #include "tests/engine/assets/asset_fixture.h"
 #include "tests/support/app_fixture.h"
+#include "game/data/data_types.h"
 
 namespace assets_test {
 namespace {
@@ -12,11 +13,12 @@ namespace {
 using engine::Assets;
 
 // Every file of the project's assets/ loads by its kind. The game's types join the registration
-// here as they come (the engine's are enough for what the folder holds so far).
+// here as they come.
 class AssetsFolderTest : public AppFixture {};
 
 TEST_F(AssetsFolderTest, EveryFileUnderAssetsLoads) {
     engine::RegisterEngineTypes();
+    Orvik::Data::RegisterDataTypes();
     ASSERT_TRUE(std::filesystem::is_directory(Assets::Root())) << Assets::Root();
     const auto errors = Assets::CheckAll();
     for (const auto& e : errors) ADD_FAILURE() << e;
