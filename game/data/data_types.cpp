@@ -4,6 +4,9 @@
 #include "engine/assets/types.h"
 #include "game/abilities/ability_critical.h"
 #include "game/abilities/talent_super_powers.h"
+#include "game/core/continiously.h"
+#include "game/core/fx_trail_mesh_controller.h"
+#include "game/core/scale_by_position.h"
 #include "game/data/db.h"
 #include "game/flow/node_ability.h"
 #include "game/flow/node_begin_wave.h"
@@ -58,6 +61,10 @@ void RegisterDataTypes() {
     Types::Register<AbilityCritical, Ability>("AbilityCritical");
     Types::Register<Talent, Ability>("Talent");
     Types::Register<TalentSuperPowers, Talent, Ability>("TalentSuperPowers");
+
+    Types::Register<DefaultNamespace::Continiously>("Continiously");
+    Types::Register<FXTrailMeshController>("FXTrailMeshController");
+    Types::Register<ScaleByPosition>("ScaleByPosition");
 }
 
 }  // namespace Orvik::Data

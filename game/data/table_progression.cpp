@@ -14,6 +14,11 @@ LevelScript& TableProgression::GetLevel(int level) {
     return levels[std::max(0, level % n)];
 }
 
+int TableProgression::GamePlus(int level) const {
+    if (levels.empty()) throw engine::Exception("TableProgression " + assetPath() + ": the level table is empty");
+    return level / static_cast<int>(levels.size());
+}
+
 int TableProgression::FirstLevelNumberOf(LevelType type) const {
     for (const LevelScript& script : levels)
         if (script.type == type) return script.levelIndex + 1;

@@ -20,6 +20,10 @@ public:
     // negatives giving the first. Throws on an empty table.
     LevelScript& GetLevel(int level);
 
+    // The game-plus cycle of a completion level: level / count in whole numbers, 0 on the first
+    // pass (the game state's GamePlus). Throws on an empty table.
+    int GamePlus(int level) const;
+
     // levelIndex + 1 of the first script of that type. Throws when there is none.
     int FirstLevelNumberOf(LevelType type) const;
 
