@@ -4,6 +4,7 @@
 
 #include "engine/assets/fields.h"
 #include "game/data/ability_data.h"
+#include "game/data/booster_data.h"
 #include "game/save/inventory_records.h"
 
 namespace inventory_records {
@@ -20,6 +21,13 @@ struct BoostersStatus {
     // Level 0 for every record of the boosters table but NONE, by ascending id (equal ids keep
     // table order).
     static BoostersStatus CreateDefault();
+
+    // The first saved booster with that id, or null.
+    Booster* GetItem(Orvik::Data::BoosterData::ItemID id);
+    // The booster's value at a level of its progression; -1 means its saved level. Throws for a
+    // booster without a record, a saved level asked of a booster the save lacks, or a level
+    // outside the progression.
+    float GetValue(Orvik::Data::BoosterData::ItemID id, int level = -1);
 
     void Reflect(engine::Fields& f) {
         f("boosters", boosters);

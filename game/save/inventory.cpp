@@ -1,6 +1,7 @@
 #include "game/save/inventory.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <span>
 
 #include "engine/core/exception.h"
@@ -11,6 +12,7 @@
 #include "game/core/time_manager.h"
 #include "game/core/waiters.h"
 #include "game/data/db.h"
+#include "game/data/table_game_plus.h"
 #include "game/save/energy_helper.h"
 #include "game/save/migration.h"
 #include "game/services/analytics_aggregator.h"
@@ -124,6 +126,7 @@ void Inventory::Setup() {
 
     if (StartupRefused()) return;
 
+    CheckLaboratory();
     if (talents.Value().empty()) {
         std::vector<TalentLevel> fresh;
         for (TalentData::ItemID id : AscendingValues<TalentData::ItemID>()) fresh.emplace_back(id, 0);
@@ -361,4 +364,284 @@ void Inventory::EnergyAddFromAd() {
     const auto& table = *DB::Instance()->energy();
     lastEnergyAdUse.SetValue(EnergyHelper::UnixTimeSeconds());
     Energy.SetValue(std::min(Energy.Value() + table.energyForAd, table.maxEnergy));
+}
+
+void Inventory::CheckLaboratory() {
+    auto& table = *DB::Instance()->laboratory();
+    // Callers have long reached an item's status by the id's number: say so when the table's order
+    // would make that read another item.
+    const auto& items = table.Items();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (static_cast<size_t>(items[i].itemId) != i) {
+            engine::Log::Error(engine::Format(
+                "Inventory: the laboratory table{0} lists {1} at position {2}; its items must be in id order "
+                "(HEARTS, BERSERK, TOSSABLES, WEAPONS)",
+                table.assetPath().empty() ? std::string() : " (" + table.assetPath() + ")", items[i].itemId,
+                i));
+            break;
+        }
+    // A saved level the table no longer has would read past the item's levels.
+    for (LaboratoryItemStatus& status : laboratoryStatus.Value()._itemStatuses) {
+        auto record = std::find_if(items.begin(), items.end(), [&](const Orvik::Data::LaboratoryItemData& r) {
+            return r.itemId == status._itemId;
+        });
+        if (record == items.end() || record->progression.empty()) continue;
+        const int top = static_cast<int>(record->progression.size()) - 1;
+        if (status.level >= 0 && status.level <= top) continue;
+        const int clamped = std::clamp(status.level, 0, top);
+        engine::Log::Warning(engine::Format(
+            "Inventory: saved level {0} of hero-base item {1} is outside its levels 0 to {2}; using {3}",
+            status.level, status._itemId, top, clamped));
+        // In memory only: the store keeps the player's text until the laboratory is next saved.
+        status.level = clamped;
+    }
+}
+
+// --- progress, tutorial and play time ------------------------------------------------------------
+
+namespace {
+
+int64_t Now() {
+    return TimeManager::Instance()->CurrentDeviceTimestamp();
+}
+
+}  // namespace
+
+void Inventory::SetCompletion(int level, int wave, float superPunchFill) {
+    Completion& c = completion.Value();
+    c.level = level;
+    c.wave = wave;
+    c.superPunchFill = superPunchFill;
+    completion.Save();
+}
+
+void Inventory::SetStartTimestamp() {
+    startTimestamp.SetValue(Now());
+}
+
+void Inventory::IncreaseTotalSeconds() {
+    // Differences are absolute, so a start stamp in the future still adds.
+    if (startTimestamp.Value() != 0)
+        totalSecondsInGame.SetValue(totalSecondsInGame.Value() + std::llabs(Now() - startTimestamp.Value()));
+    SetStartTimestamp();
+}
+
+void Inventory::SetLevelStartTimestamp() {
+    levelStartTimestamp.SetValue(Now());
+}
+
+int64_t Inventory::CurrentLevelTime() {
+    if (levelStartTimestamp.Value() == 0) return levelTime.Value();
+    return levelTime.Value() + std::max<int64_t>(Now() - levelStartTimestamp.Value(), 0);
+}
+
+void Inventory::SaveCurrentLevelTime() {
+    levelTime.Value() = CurrentLevelTime();
+    engine::Log::Info(engine::Format("save {0} for level {1}", levelTime.Value(), completion.Value().level));
+    levelTime.Save();
+    levelStartTimestamp.SetValue(0);
+}
+
+void Inventory::ClearLevelTime() {
+    levelTime.SetValue(0);
+    levelStartTimestamp.SetValue(0);
+}
+
+void Inventory::SkipTutorial() {
+    FTUEStages& s = ftueStages.Value();
+    s.abilityScreenExit = s.abilityScreenSelect = s.abilityButton = s.backdash = true;
+    s.superpowerButton = s.superpowerScreenExit = s.superpowerScreenSelect = s.superpowerUse = true;
+    s.talentsUpgrade = true;
+    s.laboratoryBuilding = s.laboratoryButton = s.laboratoryKeys = s.laboratoryTokens = true;
+    ftueStages.Save();
+}
+
+bool Inventory::ShowAnnouncer(LocationID id) {
+    if (id == LocationID::BONUS_LOCATION_0) return true;
+    auto& shown = shownAnnouncers.Value();
+    if (std::find(shown.begin(), shown.end(), id) != shown.end()) return false;
+    shown.push_back(id);
+    return true;
+}
+
+// --- talents -------------------------------------------------------------------------------------
+
+namespace {
+
+Inventory::TalentLevel& TalentEntry(std::vector<Inventory::TalentLevel>& talents, TalentData::ItemID talent) {
+    for (Inventory::TalentLevel& entry : talents)
+        if (entry.talent == talent) return entry;
+    throw engine::Exception(engine::Format("talent {0} not found in inventory!", talent));
+}
+
+}  // namespace
+
+int Inventory::TalentGetLevel(TalentID talent) {
+    return TalentEntry(talents.Value(), talent).level;
+}
+
+void Inventory::TalentSetLevel(TalentID talent, int level) {
+    TalentEntry(talents.Value(), talent).level = level;
+    talents.Save();
+}
+
+void Inventory::TalentIncreaseLevel(TalentID talent) {
+    ++TalentEntry(talents.Value(), talent).level;
+    talents.Save();
+}
+
+int Inventory::TalentGetSumLevel() const {
+    int sum = 0;
+    for (const TalentLevel& entry : talents.Value()) sum += entry.level;
+    return sum;
+}
+
+bool Inventory::TalentUpgradeLocked(TalentID talent, int& blockingStage) {
+    blockingStage = 0;
+    const int current = TalentGetLevel(talent);
+    DB& db = *DB::Instance();
+    const auto& records = db.talents()->Items();
+    auto record = std::find_if(records.begin(), records.end(),
+                               [talent](const TalentData& r) { return r.itemId == talent; });
+    if (record == records.end())
+        throw engine::Exception(engine::Format("there are no talent {0} in table talents!!!!", talent));
+
+    // At or above the maximum, not only at it: a level set past a shrunk table must stay locked.
+    const int maxLevel =
+        db.gamePlus()->GetTalentMaxLevel(talent, static_cast<int>(record->progression.size()));
+    if (current + 1 >= maxLevel) return true;
+    // Beyond the levels set in the data the game-plus rules decide, and nothing blocks.
+    if (record->GetGamePlusLevel(current) >= 0) return false;
+    const TalentData::TalentProgression& entry = record->progression[static_cast<size_t>(current)];
+    if (!entry.blocked) return false;
+    blockingStage = entry.blockingStage;
+    return completion.Value().level + 1 < entry.blockingStage;
+}
+
+int64_t Inventory::GetTalentTimestamp(TalentID talent) {
+    for (const TalentCooldown& entry : talentsCooldowns.Value())
+        if (entry.talent == talent) return entry.timestamp;
+    throw engine::Exception(engine::Format("talent {0} has no cooldown entry in inventory", talent));
+}
+
+void Inventory::SetTalentTimestamp(TalentID talent, int64_t timestamp) {
+    for (TalentCooldown& entry : talentsCooldowns.Value())
+        if (entry.talent == talent) entry.timestamp = timestamp;
+    talentsCooldowns.Save();
+}
+
+// --- abilities and superpowers -------------------------------------------------------------------
+
+namespace {
+
+template <class Id>
+bool Holds(const std::vector<Id>& list, Id id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+template <class Id>
+void AddOnce(PlayerPrefsData<std::vector<Id>>& list, Id id) {
+    if (Holds(list.Value(), id)) return;
+    list.Value().push_back(id);
+    list.Save();
+}
+
+template <class Status, class Id>
+bool UsedIn(PlayerPrefsData<std::optional<std::vector<Status>>>& usage, Id id) {
+    if (!usage.Value()) {
+        engine::Log::Warning("too early to query inventory now");
+        return false;
+    }
+    for (const Status& entry : *usage.Value())
+        if (entry.id == id) return entry.used;
+    usage.Value()->emplace_back(id, false);
+    usage.Save();
+    return false;
+}
+
+template <class Status, class Id>
+void SetUsedIn(PlayerPrefsData<std::optional<std::vector<Status>>>& usage, Id id) {
+    if (usage.Value())
+        for (Status& entry : *usage.Value())
+            if (entry.id == id) {
+                if (entry.used) return;
+                entry.used = true;
+                usage.Save();
+                return;
+            }
+    throw engine::Exception(
+        engine::Format("Inventory: {0} has no usage entry; ask whether it was used first", id));
+}
+
+template <class Status>
+bool AllUsedIn(const std::optional<std::vector<Status>>& usage) {
+    return usage && std::all_of(usage->begin(), usage->end(), [](const Status& s) { return s.used; });
+}
+
+}  // namespace
+
+void Inventory::AbilityAdd(AbilityID id) {
+    AddOnce(abilities, id);
+}
+
+bool Inventory::AbilityUnlocked(AbilityID id) const {
+    return Holds(abilities.Value(), id);
+}
+
+bool Inventory::AbilityUsed(AbilityID id) {
+    return UsedIn(usedAbilities, id);
+}
+
+void Inventory::AbilitySetUsed(AbilityID id) {
+    SetUsedIn(usedAbilities, id);
+}
+
+bool Inventory::AbilityNotify(AbilityID id) const {
+    return Holds(notifyAbilities.Value(), id);
+}
+
+bool Inventory::AbilitiesHasUnused() {
+    // A copy: asking writes the usage list, whose change handlers may touch the owned list.
+    const std::vector<AbilityID> owned = abilities.Value();
+    return std::any_of(owned.begin(), owned.end(), [this](AbilityID id) { return !AbilityUsed(id); });
+}
+
+bool Inventory::AllAbilitiesUsed() const {
+    return AllUsedIn(usedAbilities.Value());
+}
+
+void Inventory::SuperpowerAdd(SuperpowerID id) {
+    AddOnce(superpowers, id);
+}
+
+bool Inventory::SuperpowerUnlocked(SuperpowerID id) const {
+    return Holds(superpowers.Value(), id);
+}
+
+bool Inventory::SuperpowerUsed(SuperpowerID id) {
+    return UsedIn(usedSuperpowers, id);
+}
+
+void Inventory::SuperpowerSetused(SuperpowerID id) {
+    SetUsedIn(usedSuperpowers, id);
+}
+
+bool Inventory::SuperpowerNotify(SuperpowerID id) const {
+    return Holds(notifySuperpower.Value(), id);
+}
+
+bool Inventory::SuperpowersHasUnused() {
+    const std::vector<SuperpowerID> owned = superpowers.Value();
+    return std::any_of(owned.begin(), owned.end(), [this](SuperpowerID id) { return !SuperpowerUsed(id); });
+}
+
+bool Inventory::AllSuperpowersGet() {
+    auto& table = *DB::Instance()->superpowers();
+    int free = 0;
+    for (SuperpowerID id : AscendingValues<SuperpowerID>())
+        if (id != SuperpowerID::NONE && !table.GetItem(id).inappPurchase) ++free;
+    int ownedFree = 0;
+    for (SuperpowerID id : superpowers.Value())
+        if (!table.GetItem(id).inappPurchase) ++ownedFree;
+    return ownedFree >= free;
 }

@@ -54,6 +54,7 @@ public:
     using SuperpowerID = Orvik::Data::SuperpowerData::ItemID;
     using SkinID = Orvik::Data::SkinData::ItemID;
     using LocationID = Orvik::Data::LocationData::ItemID;
+    using TalentID = Orvik::Data::TalentData::ItemID;
 
     // The A/B group a new player falls back to.
     static int defaultAbGroupSprint19;
@@ -164,6 +165,65 @@ public:
     // The rewarded video's energy (up to the cap) and the video's time stamp; both written.
     void EnergyAddFromAd();
 
+    // Progress, tutorial and play time. Times are the device's Unix seconds.
+    // Stores the three values into `completion` and writes it.
+    void SetCompletion(int level, int wave, float superPunchFill);
+    void SetStartTimestamp();
+    // Banks the play time since the start stamp, then stamps a new start. Nothing is banked while
+    // no measurement runs (a start stamp of 0): that would count the whole time since 1970.
+    void IncreaseTotalSeconds();
+    void SetLevelStartTimestamp();
+    // The level time banked so far plus the running measurement. With no measurement running it
+    // is the banked time alone; a clock set back adds nothing.
+    int64_t CurrentLevelTime();
+    // Folds the running measurement into `levelTime` and stops it.
+    void SaveCurrentLevelTime();
+    void ClearLevelTime();
+    // Marks thirteen tutorial stages as done.
+    void SkipTutorial();
+    // True the first time for a location (remembered in memory only), always for the bonus one.
+    bool ShowAnnouncer(LocationID id);
+
+    // Talents. The level operations throw "talent {0} not found in inventory!" for a talent
+    // missing from the save, leaving it unchanged.
+    int TalentGetLevel(TalentID talent);
+    void TalentSetLevel(TalentID talent, int level);
+    void TalentIncreaseLevel(TalentID talent);
+    int TalentGetSumLevel() const;
+    // Whether the next upgrade of the talent is locked, and the completed-level count it waits for
+    // (0 when it waits for none). A talent at or above its maximum level is locked. Throws
+    // "there are no talent {0} in table talents!!!!" for a talent without a table record.
+    bool TalentUpgradeLocked(TalentID talent, int& blockingStage);
+    // Unix seconds of the talent's last upgrade paid by a rewarded video (0 for none).
+    int64_t GetTalentTimestamp(TalentID talent);
+    // On every entry of the talent; writes the list even when none matched.
+    void SetTalentTimestamp(TalentID talent, int64_t timestamp);
+
+    // Abilities: owned, selected, looked at, flagged as new, video progress.
+    void AbilityAdd(AbilityID id);
+    bool AbilityUnlocked(AbilityID id) const;
+    // Whether the player has looked at the owned ability. An ability without a usage entry gets
+    // one (written); before the second set-up step has built the list: a warning and false.
+    bool AbilityUsed(AbilityID id);
+    // The entry must exist (AbilityUsed makes it).
+    void AbilitySetUsed(AbilityID id);
+    bool AbilityNotify(AbilityID id) const;
+    bool AbilitiesHasUnused();
+    bool AllAbilitiesUsed() const;
+
+    // Superpowers, the same way.
+    void SuperpowerAdd(SuperpowerID id);
+    bool SuperpowerUnlocked(SuperpowerID id) const;
+    bool SuperpowerUsed(SuperpowerID id);
+    void SuperpowerSetused(SuperpowerID id);
+    bool SuperpowerNotify(SuperpowerID id) const;
+    bool SuperpowersHasUnused();
+    // Whether every superpower not sold for money is owned.
+    bool AllSuperpowersGet();
+
 private:
+    // What the save needs of the laboratory table, checked when the save meets it.
+    void CheckLaboratory();
+
     std::string startupError_;
 };

@@ -25,6 +25,29 @@ struct Analytics {
     int spentAbilities = 0;
     int allSpent = 0;
 
+    // Coins earned by source and spent by kind; each changes memory only, the caller saves.
+    void AddReceivedEnemies(int n) {
+        currentLevelReceivedEnemies += n;
+        globalEarned += n;
+        receivedEnemies += n;
+    }
+    // The level's enemy coins count towards the level's reward too.
+    void AddReceivedLevelsWin(int n) {
+        globalEarned += n;
+        receivedLevelsWin += n + currentLevelReceivedEnemies;
+    }
+    void AddReceivedLevelsLose(int n) {
+        globalEarned += n;
+        receivedLevelsLose += n + currentLevelReceivedEnemies;
+    }
+    void AddReceivedAdWin(int n) { Earned(receivedAdWin, n); }
+    void AddReceivedAdLose(int n) { Earned(receivedAdLose, n); }
+    void AddReceivedBoosters(int n) { Earned(receivedBoosters, n); }
+    void AddReceivedArcade(int n) { Earned(receivedArcade, n); }
+    void AddSpentSkins(int n) { Spent(spentSkins, n); }
+    void AddSpentTalents(int n) { Spent(spentTalents, n); }
+    void AddSpentAbilities(int n) { Spent(spentAbilities, n); }
+
     void Reflect(engine::Fields& f) {
         f("lastLevelAnalyticsSent", lastLevelAnalyticsSent);
         f("lastLocationAnalyticsSent", lastLocationAnalyticsSent);
@@ -41,6 +64,16 @@ struct Analytics {
         f("spentTalents", spentTalents);
         f("spentAbilities", spentAbilities);
         f("allSpent", allSpent);
+    }
+
+private:
+    void Earned(int& source, int n) {
+        source += n;
+        globalEarned += n;
+    }
+    void Spent(int& kind, int n) {
+        kind += n;
+        allSpent += n;
     }
 };
 

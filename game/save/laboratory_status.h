@@ -52,6 +52,14 @@ public:
     // One item status per record of the laboratory table, in table order, at level 0.
     static LaboratoryStatus CreateDefault();
 
+    // The status of an item. Found by id, so that a table listed out of id order cannot hand out
+    // another item's status; throws naming the id when the save has none.
+    LaboratoryItemStatus& GetItem(Orvik::Data::LaboratoryItemData::ItemID id);
+    // The sum of the levels of all items.
+    int GetSumItemLevel() const;
+    // How many items have a level above 0.
+    int GetItemsCount() const;
+
     void Reflect(engine::Fields& f) {
         f("_itemStatuses", _itemStatuses);
         f("receivedDropOnLvls", receivedDropOnLvls);
