@@ -6,8 +6,12 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/types.h"
 #include "engine/audio/audio_manager.h"
-#include "engine/i18n/localisation.h"
 #include "engine/core/game_object.h"
+#include "engine/i18n/localisation.h"
+#include "engine/graph/graph_types.h"
+#include "engine/animation/animation_types.h"
+#include "engine/physics/physics_types.h"
+#include "engine/render/render_types.h"
 
 namespace engine {
 
@@ -22,6 +26,10 @@ void RegisterEngineTypes() {
         Localisation::Validate(text.str(), Assets::DisplayName("texts/" + file.filename().string()));
     });
     Assets::RegisterFolder("audio", [](const std::filesystem::path& file) { AudioManager::LoadFile(file); });
+    RegisterGraphTypes();
+    RegisterPhysicsTypes();
+    RegisterAnimationTypes();
+    RegisterRenderTypes();
 }
 
 }  // namespace engine

@@ -17,5 +17,5 @@ enum class BoneType : int {
     TopStick = 9,
     Spine2 = 10,
 };
-ENGINE_ENUM_NAMES(BoneType, Head, Body, Pelvis, LeftHand, RightHand, LeftLeg, RightLeg, None, BottomStick, TopStick,
-                  Spine2)
+ENGINE_ENUM_NAMES(BoneType, Head, Body, Pelvis, LeftHand, RightHand, LeftLeg, RightLeg, None, BottomStick,
+                  TopStick, Spine2)

@@ -13,7 +13,8 @@ void FXTrailMeshController::Update() {
         engine::Transform* bone = bones[i].get();
         engine::Transform* leader = bones[i - 1].get();
         if (!bone || !leader) continue;
-        float f = engine::Clamp01(timeScale * speedMult * static_cast<float>(n + 1 - i) / static_cast<float>(n));
+        float f =
+            engine::Clamp01(timeScale * speedMult * static_cast<float>(n + 1 - i) / static_cast<float>(n));
         bone->SetRotation(engine::Lerp(bone->rotation(), leader->rotation(), f));
         bone->SetPosition(engine::Lerp(bone->position(), leader->position(), f));
     }

@@ -13,7 +13,6 @@
 // scale of 0 it freezes.
 class FXTrailMeshController : public engine::Behaviour {
 public:
-
     void Reflect(engine::Fields& f) {
         f("speedMult", speedMult);
         f("bones", bones);

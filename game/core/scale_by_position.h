@@ -8,7 +8,6 @@
 // dependence(world z / ZLengthMul + ZOffset) x Mul. A ZLengthMul of 0 counts as 1.
 class ScaleByPosition : public engine::Behaviour {
 public:
-
     void Reflect(engine::Fields& f) {
         f("dependence", dependence);
         f("ZOffset", ZOffset);

@@ -12,7 +12,8 @@ const std::regex& Placeholder() {
 
 }  // namespace
 
-std::string StringUtility::FormatWith(const std::string& pattern, const std::function<void(Values&)>& collect) {
+std::string StringUtility::FormatWith(const std::string& pattern,
+                                      const std::function<void(Values&)>& collect) {
     Values values;
     bool collected = false;
     std::string out;

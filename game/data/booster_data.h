@@ -10,7 +10,14 @@ namespace Orvik::Data {
 // A pre-level booster: its value per booster level.
 class BoosterData : public BaseData {
 public:
-    enum class ItemID : int { DAMAGE_ENEMIES = 0, SUPERPOWER_FILL = 10, REWARD = 20, SHIELD = 30, ABILITY = 40, NONE = 1000 };
+    enum class ItemID : int {
+        DAMAGE_ENEMIES = 0,
+        SUPERPOWER_FILL = 10,
+        REWARD = 20,
+        SHIELD = 30,
+        ABILITY = 40,
+        NONE = 1000
+    };
     ENGINE_ENUM_NAMES_FRIEND(ItemID, DAMAGE_ENEMIES, SUPERPOWER_FILL, REWARD, SHIELD, ABILITY, NONE)
 
     void Reflect(engine::Fields& f) {

@@ -46,7 +46,8 @@ void RegisterDataTypes() {
     using namespace Orvik::Purchasing;
     Types::Register<PurchaseObject>("PurchaseObject");
     Types::Register<BundlePurchaseObject, PurchaseObject>("BundlePurchaseObject");
-    Types::Register<StarterPackPurchaseObject, BundlePurchaseObject, PurchaseObject>("StarterPackPurchaseObject");
+    Types::Register<StarterPackPurchaseObject, BundlePurchaseObject, PurchaseObject>(
+        "StarterPackPurchaseObject");
 
     using namespace Orvik::RuntimeFlow;
     Types::Register<LevelNode>("LevelNode");

@@ -63,8 +63,8 @@ TableDamage* DB::damage() {
     if (damageIndex < 0 || damageIndex >= count) {
         if (loggedDamageIndex_ != damageIndex) {
             loggedDamageIndex_ = damageIndex;
-            engine::Log::Error(engine::Format("DB: damage index {0} is outside the {1} damage tables; using entry 0",
-                                              damageIndex, count));
+            engine::Log::Error(engine::Format(
+                "DB: damage index {0} is outside the {1} damage tables; using entry 0", damageIndex, count));
         }
         return entry(group, 0) ? entry(group, 0) : entry(0, 0);
     }

@@ -4,15 +4,16 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "game/combat/spot_jump_settings.h"
 #include "game/core/resources_singleton.h"
-#include "game/data/super_punch_meter_settings.h"
 #include "game/data/shared_game_data.h"
+#include "game/data/super_punch_meter_settings.h"
 #include "game/data/table_abilities.h"
 #include "game/data/table_boosters.h"
 #include "game/data/table_damage.h"
-#include "game/data/table_energy.h"
 #include "game/data/table_enemies.h"
 #include "game/data/table_enemy_skins.h"
+#include "game/data/table_energy.h"
 #include "game/data/table_equipment.h"
 #include "game/data/table_game_plus.h"
 #include "game/data/table_laboratory.h"
@@ -23,7 +24,6 @@
 #include "game/data/table_skins.h"
 #include "game/data/table_superpowers.h"
 #include "game/data/table_talents.h"
-#include "game/combat/spot_jump_settings.h"
 #include "game/enemies/enemy_spot_jump_settings.h"
 
 namespace Orvik::Data {

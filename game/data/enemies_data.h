@@ -47,12 +47,21 @@ public:
         BossSharkHead = 101,
         None = 1000,
     };
-    ENGINE_ENUM_NAMES_FRIEND(ItemID, Fighter, Archer, BigFighter, MiddleFighter, GrenadeThrower1, GrenadeThrower3,
-                             Ninja, ArmoredThug, RocketThug1, RocketThug3, SuperNinja, CrusherThug, NinjaArmed,
-                             Gangster, Biker, Roller, PunkMolotov, ArmedBandit, ShieldBandit, BossBanditLeader,
-                             BossSharkHead, None)
+    ENGINE_ENUM_NAMES_FRIEND(ItemID, Fighter, Archer, BigFighter, MiddleFighter, GrenadeThrower1,
+                             GrenadeThrower3, Ninja, ArmoredThug, RocketThug1, RocketThug3, SuperNinja,
+                             CrusherThug, NinjaArmed, Gangster, Biker, Roller, PunkMolotov, ArmedBandit,
+                             ShieldBandit, BossBanditLeader, BossSharkHead, None)
 
-    enum class SkinPart : int { Body = 0, Weapon = 1, Hat = 2, Hair = 3, Backpack = 4, HandLeft = 5, HandRight = 6, Belt = 7 };
+    enum class SkinPart : int {
+        Body = 0,
+        Weapon = 1,
+        Hat = 2,
+        Hair = 3,
+        Backpack = 4,
+        HandLeft = 5,
+        HandRight = 6,
+        Belt = 7
+    };
     ENGINE_ENUM_NAMES_FRIEND(SkinPart, Body, Weapon, Hat, Hair, Backpack, HandLeft, HandRight, Belt)
 
     // A stat factor.

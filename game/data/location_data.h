@@ -27,7 +27,8 @@ public:
         LOCATION_5 = 4,
         BONUS_LOCATION_0 = 5,
     };
-    ENGINE_ENUM_NAMES_FRIEND(ItemID, LOCATION_1, LOCATION_2, LOCATION_3, LOCATION_4, LOCATION_5, BONUS_LOCATION_0)
+    ENGINE_ENUM_NAMES_FRIEND(ItemID, LOCATION_1, LOCATION_2, LOCATION_3, LOCATION_4, LOCATION_5,
+                             BONUS_LOCATION_0)
 
     // An effect at a screen edge when the player first arrives here.
     struct CelebrationVfx {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/enum_names.h"
 #include "engine/assets/fields.h"
+#include "engine/core/enum_names.h"
 
 namespace Orvik::Data {
 
@@ -37,7 +37,8 @@ public:
                              FIND_NEW_ABILITY_START_SHORT, FALLING_STAR_REWARD, GRENADE_THROWER_START,
                              GRENADE_THROWER_START_SHORT, GRENADE_THROWER_REWARD, BANDITS_VAULT_START_SHORT,
                              BANDITS_VAULT_START, BANDITS_VAULT_REWARD, KING_OF_THIEVES_BEFORE_START,
-                             KING_OF_THIEVES_START, KING_OF_THIEVES_REWARD, HEROS_LIFE_START, HEROS_LIFE_START_SHORT)
+                             KING_OF_THIEVES_START, KING_OF_THIEVES_REWARD, HEROS_LIFE_START,
+                             HEROS_LIFE_START_SHORT)
 
     // When the bubble is shown.
     enum class Placement : int { QUEST_BEGINS = 0, INGAME = 1, LEVEL_COMPLETE = 2, REWARD = 3, CUSTOM = 4 };
@@ -46,7 +47,14 @@ public:
     enum class Position : int { MENU_POS = 0, INGAME_POS = 1 };
     ENGINE_ENUM_NAMES_FRIEND(Position, MENU_POS, INGAME_POS)
     // Bubble style.
-    enum class Bubble : int { SQUARE_3 = 0, SQUARE_2 = 1, SQUARE_1 = 2, SKEWED_3 = 3, SKEWED_2 = 4, SKEWED_1 = 5 };
+    enum class Bubble : int {
+        SQUARE_3 = 0,
+        SQUARE_2 = 1,
+        SQUARE_1 = 2,
+        SKEWED_3 = 3,
+        SKEWED_2 = 4,
+        SKEWED_1 = 5
+    };
     ENGINE_ENUM_NAMES_FRIEND(Bubble, SQUARE_3, SQUARE_2, SQUARE_1, SKEWED_3, SKEWED_2, SKEWED_1)
 
     void Reflect(engine::Fields& f) {

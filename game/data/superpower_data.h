@@ -24,8 +24,8 @@ public:
         VIP_TORNADO = 402,
         NONE = 777,
     };
-    ENGINE_ENUM_NAMES_FRIEND(ItemID, DEBRIS, GAUNTLET, LASER_EYES, DEEP_FREEZE, TORNADO, TSUNAMI, SPACE_DUNK, BLINK,
-                             VIP_HAND_OF_GOD, VIP_DEEP_FREEZE, VIP_TORNADO, NONE)
+    ENGINE_ENUM_NAMES_FRIEND(ItemID, DEBRIS, GAUNTLET, LASER_EYES, DEEP_FREEZE, TORNADO, TSUNAMI, SPACE_DUNK,
+                             BLINK, VIP_HAND_OF_GOD, VIP_DEEP_FREEZE, VIP_TORNADO, NONE)
 
     // One step of the superpower unlock path.
     struct SuperpowerProgression {

@@ -40,8 +40,7 @@ private:
 };
 
 template <class TKey, class TItem>
-requires ICoreParam<TItem, TKey>
-TItem& Table<TKey, TItem>::GetItem(TKey key) {
+requires ICoreParam<TItem, TKey> TItem& Table<TKey, TItem>::GetItem(TKey key) {
     if (!itemsDict) {
         itemsDict.emplace();
         for (size_t i = 0; i < items.size(); ++i) (*itemsDict)[items[i].Key()] = i;

@@ -14,7 +14,8 @@ std::optional<std::string> TableAbilities::GetAddSoundByAbilityItemID(AbilityDat
     return std::nullopt;
 }
 
-std::vector<std::string> TableAbilities::AbilitiesNamesForIDs(const std::vector<AbilityData::ItemID>& ids) const {
+std::vector<std::string> TableAbilities::AbilitiesNamesForIDs(
+    const std::vector<AbilityData::ItemID>& ids) const {
     std::vector<std::string> names;
     for (AbilityData::ItemID id : ids) {
         std::string title;

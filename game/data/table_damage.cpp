@@ -42,7 +42,8 @@ float TableDamage::GetBaseDamage(DamageData::ItemID fromAttack, const Abilities&
 
 float TableDamage::GetSpecialDamage(DamageData::ItemID fromAttack, Orvik::RuntimeFlow::Character& character) {
     float damage = GetBaseDamage(fromAttack, character.Abilities());
-    if (auto* talent = character.HasAbility<TalentSuperPowers>()) return damage * (1 + talent->DamageMult() / 100);
+    if (auto* talent = character.HasAbility<TalentSuperPowers>())
+        return damage * (1 + talent->DamageMult() / 100);
     return damage;
 }
 
@@ -53,7 +54,8 @@ float TableDamage::GetSuperPowerMultiplier(Orvik::RuntimeFlow::Character& charac
 
 void TableDamage::AddMods(DamageData::ItemID attack, const Abilities& abilities) {
     auto add = [this](float mult, float flat, ModifierSource source) {
-        if (!engine::Approximately(mult, 0)) cachedAttack.AddModifier(mult, ModifierType::MULTIPLICATIVE, source);
+        if (!engine::Approximately(mult, 0))
+            cachedAttack.AddModifier(mult, ModifierType::MULTIPLICATIVE, source);
         if (!engine::Approximately(flat, 0)) cachedAttack.AddModifier(flat, ModifierType::ADDITIVE, source);
     };
     for (const auto& ability : abilities) {

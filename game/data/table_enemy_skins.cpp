@@ -9,7 +9,8 @@
 namespace Orvik::Data {
 
 const EnemiesData::SkinData* TableEnemySkins::GetSkin(EnemiesData::ItemID kind, float health, bool isHard,
-                                                      bool isGolden, LocationData::ItemID currentLocation) const {
+                                                      bool isGolden,
+                                                      LocationData::ItemID currentLocation) const {
     const EnemySkinData* record = nullptr;
     for (const EnemySkinData& item : items)
         if (item.itemID == kind) {
@@ -17,7 +18,8 @@ const EnemiesData::SkinData* TableEnemySkins::GetSkin(EnemiesData::ItemID kind, 
             break;
         }
     if (!record) {
-        engine::Log::Error(engine::Format("TableEnemySkins: no skin record for enemy {0}; it gets no skin", kind));
+        engine::Log::Error(
+            engine::Format("TableEnemySkins: no skin record for enemy {0}; it gets no skin", kind));
         return nullptr;
     }
 

@@ -26,8 +26,8 @@ int TableGamePlus::Talent::CalculateCost(float value, int level) const {
     return static_cast<int>(std::ceil(cost.CalculateValue(value, level)));
 }
 
-bool TableGamePlus::GetEnemyModify(LocationData::ItemID location, EnemiesData::ItemID enemy, ParametrType parametr,
-                                   int levelProgresion, float& value) const {
+bool TableGamePlus::GetEnemyModify(LocationData::ItemID location, EnemiesData::ItemID enemy,
+                                   ParametrType parametr, int levelProgresion, float& value) const {
     value = 0;
     for (const LocationGamePlus& record : items) {
         if (record.id != location) continue;
@@ -58,8 +58,8 @@ bool TableGamePlus::GetTalentCost(TalentData::ItemID id, float lastCost, int cur
     return GetTalentCost(*DB::Instance()->talents(), id, lastCost, currentLevel, cost);
 }
 
-bool TableGamePlus::GetTalentCost(TableTalents& talents, TalentData::ItemID id, float lastCost, int currentLevel,
-                                  int& cost) const {
+bool TableGamePlus::GetTalentCost(TableTalents& talents, TalentData::ItemID id, float lastCost,
+                                  int currentLevel, int& cost) const {
     cost = static_cast<int>(lastCost);
     const Talent* talent = FindTalent(id);
     if (!talent) return false;
@@ -79,8 +79,8 @@ bool TableGamePlus::GetTalentValue(TalentData::ItemID id, float lastValue, int m
     return GetTalentValue(*DB::Instance()->talents(), id, lastValue, maxLevel, currentLevel, value);
 }
 
-bool TableGamePlus::GetTalentValue(TableTalents& talents, TalentData::ItemID id, float lastValue, int maxLevel,
-                                   int currentLevel, float& value) const {
+bool TableGamePlus::GetTalentValue(TableTalents& talents, TalentData::ItemID id, float lastValue,
+                                   int maxLevel, int currentLevel, float& value) const {
     value = lastValue;
     const Talent* talent = FindTalent(id);
     if (!talent) return false;

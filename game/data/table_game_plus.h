@@ -37,7 +37,9 @@ public:
             f("step", step);
         }
         // (multiplier + step * (level - 1)) * value; callers truncate it to a whole number.
-        float CalculateValue(float value, int level) const { return (multiplier + step * (level - 1)) * value; }
+        float CalculateValue(float value, int level) const {
+            return (multiplier + step * (level - 1)) * value;
+        }
     };
 
     // A talent's extra levels beyond its edited ones.
@@ -64,7 +66,9 @@ public:
         int CalculateMaxLevel(int maxLevel) const;
         // Editor forms.
         int CalculateCost(float value, int level) const;
-        static float CalculateProgression(float value, float step, int level) { return (level - 1) * step + value; }
+        static float CalculateProgression(float value, float step, int level) {
+            return (level - 1) * step + value;
+        }
 
         TalentData::ItemID id = TalentData::ItemID::ATTACK_SPEED;
         MultiplierAndStep cost;
@@ -97,7 +101,8 @@ public:
     bool GetTalentCost(TableTalents& talents, TalentData::ItemID id, float lastCost, int currentLevel,
                        int& cost) const;
     // The talent's value on an extra level; false (value = lastValue) as for the cost.
-    bool GetTalentValue(TalentData::ItemID id, float lastValue, int maxLevel, int currentLevel, float& value) const;
+    bool GetTalentValue(TalentData::ItemID id, float lastValue, int maxLevel, int currentLevel,
+                        float& value) const;
     bool GetTalentValue(TableTalents& talents, TalentData::ItemID id, float lastValue, int maxLevel,
                         int currentLevel, float& value) const;
 

@@ -18,11 +18,12 @@ int TableLaboratory::GetMaxLaboratoryLevel() const {
     return level;
 }
 
-LaboratoryItemProgression& TableLaboratory::GetCurrentLevelItemData(LaboratoryItemData::ItemID itemId, int level) {
+LaboratoryItemProgression& TableLaboratory::GetCurrentLevelItemData(LaboratoryItemData::ItemID itemId,
+                                                                    int level) {
     LaboratoryItemData& item = GetItem(itemId);
     if (level < 0 || level >= static_cast<int>(item.progression.size()))
-        throw engine::Exception(engine::Format("TableLaboratory: level {0} of {1} is outside its {2} levels", level,
-                                               itemId, item.progression.size()));
+        throw engine::Exception(engine::Format("TableLaboratory: level {0} of {1} is outside its {2} levels",
+                                               level, itemId, item.progression.size()));
     return item.progression[level];
 }
 

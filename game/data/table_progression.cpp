@@ -9,26 +9,29 @@
 namespace Orvik::Data {
 
 LevelScript& TableProgression::GetLevel(int level) {
-    if (levels.empty()) throw engine::Exception("TableProgression " + assetPath() + ": the level table is empty");
+    if (levels.empty())
+        throw engine::Exception("TableProgression " + assetPath() + ": the level table is empty");
     int n = static_cast<int>(levels.size());
     return levels[std::max(0, level % n)];
 }
 
 int TableProgression::GamePlus(int level) const {
-    if (levels.empty()) throw engine::Exception("TableProgression " + assetPath() + ": the level table is empty");
+    if (levels.empty())
+        throw engine::Exception("TableProgression " + assetPath() + ": the level table is empty");
     return level / static_cast<int>(levels.size());
 }
 
 int TableProgression::FirstLevelNumberOf(LevelType type) const {
     for (const LevelScript& script : levels)
         if (script.type == type) return script.levelIndex + 1;
-    throw engine::Exception(engine::Format("TableProgression {0}: the level table has no {1} level", assetPath(), type));
+    throw engine::Exception(
+        engine::Format("TableProgression {0}: the level table has no {1} level", assetPath(), type));
 }
 
 void TableProgression::Prepare(TableLocations& locations) {
     auto reject = [this](size_t i, const std::string& why) {
-        throw engine::Exception(engine::Format("TableProgression {0}: level {1} (levels[{2}]) {3}", assetPath(),
-                                               i + 1, i, why));
+        throw engine::Exception(
+            engine::Format("TableProgression {0}: level {1} (levels[{2}]) {3}", assetPath(), i + 1, i, why));
     };
     const int count = static_cast<int>(locations.Items().size());
     for (size_t i = 0; i < levels.size(); ++i) {

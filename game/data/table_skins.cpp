@@ -28,7 +28,8 @@ int TableSkins::GetFirstSkinUnlockLevel() {
     int first = 0;
     if (TableSkins* skins = DB::Instance()->skins())
         for (const SkinData& skin : skins->Items())
-            if (skin.levelToUnlock > 0 && (first == 0 || skin.levelToUnlock < first)) first = skin.levelToUnlock;
+            if (skin.levelToUnlock > 0 && (first == 0 || skin.levelToUnlock < first))
+                first = skin.levelToUnlock;
     return first;
 }
 

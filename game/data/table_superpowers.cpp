@@ -15,7 +15,8 @@ int TableSuperpowers::GetFirstSuperpowerUnlockLevel() const {
 }
 
 std::vector<int> TableSuperpowers::GetSuperpowersDeltas() const {
-    if (superpowerProgressions.empty()) throw engine::Exception("TableSuperpowers: no superpower unlock step");
+    if (superpowerProgressions.empty())
+        throw engine::Exception("TableSuperpowers: no superpower unlock step");
     std::vector<int> deltas;
     int previous = 0;
     for (const auto& step : superpowerProgressions) {
@@ -25,7 +26,8 @@ std::vector<int> TableSuperpowers::GetSuperpowersDeltas() const {
     return deltas;
 }
 
-SuperpowerData::ItemID TableSuperpowers::GetRandomSuperpower(const std::vector<SuperpowerData::ItemID>& owned) {
+SuperpowerData::ItemID TableSuperpowers::GetRandomSuperpower(
+    const std::vector<SuperpowerData::ItemID>& owned) {
     std::vector<SuperpowerData::ItemID> candidates;
     for (const auto& entry : engine::EnumValues<SuperpowerData::ItemID>()) {
         SuperpowerData::ItemID id = entry.value;
@@ -42,7 +44,8 @@ SuperpowerData::ItemID TableSuperpowers::GetRandomSuperpower(const std::vector<S
     return candidates[index];
 }
 
-std::vector<std::string> TableSuperpowers::SuperpowersNamesForIDs(const std::vector<SuperpowerData::ItemID>& ids) const {
+std::vector<std::string> TableSuperpowers::SuperpowersNamesForIDs(
+    const std::vector<SuperpowerData::ItemID>& ids) const {
     std::vector<std::string> names;
     for (SuperpowerData::ItemID id : ids) {
         std::string title;

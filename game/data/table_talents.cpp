@@ -19,7 +19,9 @@ void TableTalents::Calculate() {
         if (talent.itemId != TalentData::ItemID::ATTACK_SPEED) continue;
         talent.progression.clear();
         for (int i = 0; i < attackSpeedLevelCount; ++i) {
-            float t = attackSpeedLevelCount > 1 ? static_cast<float>(i) / static_cast<float>(attackSpeedLevelCount - 1) : 0;
+            float t = attackSpeedLevelCount > 1
+                          ? static_cast<float>(i) / static_cast<float>(attackSpeedLevelCount - 1)
+                          : 0;
             talent.progression.push_back({upgradeCurve.Evaluate(t), false, 0});
         }
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "engine/assets/fields.h"
 #include "game/data/level_script.h"
 

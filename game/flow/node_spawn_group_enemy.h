@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/assets/fields.h"
-#include "game/flow/screen_space_anchor.h"
 #include "game/data/level_script.h"
+#include "game/flow/screen_space_anchor.h"
 
 namespace Orvik::RuntimeFlow {
 

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <stdexcept>
 
 #include "engine/assets/assets.h"
 #include "engine/core/enum_names.h"
+#include "engine/core/scene_manager.h"
 #include "engine/math/random.h"
 #include "game/data/data_types.h"
 #include "game/data/db.h"
@@ -107,6 +112,55 @@ TEST_F(DataSetTest, TheDataRootLoadsWithEveryTableTheCodeReliesOn) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Orvik::Data;
+
+// A data root of its own, in a temporary asset folder.
+class BrokenDataTest : public AppFixture {
+protected:
+    BrokenDataTest() {
+        RegisterDataTypes();
+        std::string pattern = (std::filesystem::temp_directory_path() / "sidestrike-data-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        temp = pattern;
+        root = temp / "assets";
+        previousRoot = engine::Assets::Root();
+        engine::Assets::SetRoot(root);
+        // Every table but the level table is the game's own.
+        std::filesystem::copy(previousRoot, root, std::filesystem::copy_options::recursive);
+    }
+    ~BrokenDataTest() override {
+        engine::Assets::SetRoot(previousRoot);
+        std::error_code ignored;
+        std::filesystem::remove_all(temp, ignored);
+    }
+    void WriteLevels(const std::string& levels) {
+        std::ofstream(root / "tables/levels.json", std::ios::trunc)
+            << R"({"type": "TableProgression", "levels": [)" << levels << "]}";
+    }
+    std::filesystem::path temp, root, previousRoot;
+};
+
+TEST_F(BrokenDataTest, ALevelThatCannotStartStopsTheDataRootAtLoadAndEveryLaterTry) {
+    WriteLevels(R"({"levelIndex": 0, "location": 0}, {"levelIndex": 1, "type": "Bonus"})");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            DB::Instance();
+            FAIL() << "broken data must not start";
+        } catch (const engine::Exception& e) {
+            EXPECT_NE(
+                std::string(e.what()).find("level 2 (levels[1]) is a bonus level without a bonus container"),
+                std::string::npos)
+                << e.what();
+        }
+    }
+    Step();
+    EXPECT_EQ(engine::SceneManager::KeptScene().rootCount(), 0u) << "no half-made root is left";
 }
 
 }  // namespace

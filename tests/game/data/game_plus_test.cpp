@@ -20,7 +20,8 @@ TEST_F(LevelTableTest, GetLevelWrapsAroundAndNegativesGiveTheFirstScript) {
     table.levels.resize(50);
     for (int i = 0; i < 50; ++i) table.levels[i].levelIndex = i;
     const std::pair<int, int> cases[] = {{0, 0}, {49, 49}, {50, 0}, {123, 23}, {-5, 0}, {-50, 0}, {-51, 0}};
-    for (auto [completion, script] : cases) EXPECT_EQ(table.GetLevel(completion).levelIndex, script) << completion;
+    for (auto [completion, script] : cases)
+        EXPECT_EQ(table.GetLevel(completion).levelIndex, script) << completion;
 }
 
 TEST_F(LevelTableTest, TheGamePlusCycleIsTheNumberOfCompletedPasses) {
@@ -43,10 +44,13 @@ TEST(GamePlusTest, RewardsGrowByTheStepPerCycleAndCallersTruncate) {
         int cycle;
         int truncated;
     };
-    const Case cases[] = {
-        {{1, 0.2f}, 100, 1, 100}, {{1, 0.2f}, 100, 2, 120}, {{1, 0.2f}, 100, 3, 140}, {{1.5f, 0.25f}, 7, 2, 12}};
+    const Case cases[] = {{{1, 0.2f}, 100, 1, 100},
+                          {{1, 0.2f}, 100, 2, 120},
+                          {{1, 0.2f}, 100, 3, 140},
+                          {{1.5f, 0.25f}, 7, 2, 12}};
     for (const Case& c : cases)
-        EXPECT_EQ(static_cast<int>(c.steps.CalculateValue(c.base, c.cycle)), c.truncated) << c.base << " " << c.cycle;
+        EXPECT_EQ(static_cast<int>(c.steps.CalculateValue(c.base, c.cycle)), c.truncated)
+            << c.base << " " << c.cycle;
     EXPECT_FLOAT_EQ((Steps{1.5f, 0.25f}.CalculateValue(7, 2)), 12.25f);
 }
 
@@ -114,8 +118,7 @@ TEST_F(GamePlusTableTest, TalentCostsStartPastTheEditedLevelsAndRoundHalfToEven)
         int cost;
     };
     // 60 edited levels: 59 is still edited, 60 the first extra level (g = 1), 61 the second.
-    const Case cases[] = {{59, 10, false, 10}, {60, 10, true, 12}, {61, 10, true, 18},
-                          {61, 9, true, 16}};
+    const Case cases[] = {{59, 10, false, 10}, {60, 10, true, 12}, {61, 10, true, 18}, {61, 9, true, 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         int cost = -1;
@@ -165,7 +168,8 @@ TEST_F(GamePlusTableTest, TalentValuesAndLevelLimitsFollowTheEntrysProgression) 
 TEST_F(GamePlusTableTest, AnEntryWhoseTalentHasNoRecordFailsTheLookup) {
     talents.Items().erase(talents.Items().begin());
     int cost = 0;
-    EXPECT_THROW(gamePlus.GetTalentCost(talents, TalentData::ItemID::DAMAGE, 10, 60, cost), engine::Exception);
+    EXPECT_THROW(gamePlus.GetTalentCost(talents, TalentData::ItemID::DAMAGE, 10, 60, cost),
+                 engine::Exception);
 }
 
 }  // namespace

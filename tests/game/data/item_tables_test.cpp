@@ -40,8 +40,8 @@ TEST_F(ItemTablesTest, ARandomSuperpowerIsOneNotOwnedNotSoldAndNotNone) {
         if (entry.value == Power::NONE) continue;
         SuperpowerData record;
         record.itemId = entry.value;
-        record.inappPurchase = entry.value == Power::VIP_HAND_OF_GOD || entry.value == Power::VIP_DEEP_FREEZE ||
-                               entry.value == Power::VIP_TORNADO;
+        record.inappPurchase = entry.value == Power::VIP_HAND_OF_GOD ||
+                               entry.value == Power::VIP_DEEP_FREEZE || entry.value == Power::VIP_TORNADO;
         table.Items().push_back(record);
     }
     const std::set<Power> expected{Power::GAUNTLET, Power::LASER_EYES, Power::DEEP_FREEZE,
@@ -126,7 +126,8 @@ TEST_F(EnemySkinsTest, GoldenHardAndLocationListsTakeTurnsBeforeTheDefaults) {
     EXPECT_EQ(Get(50, true, true), "gold") << "golden wins over hard";
 
     band.hardSkins.emplace();
-    band.overrideSkins = std::vector<EnemiesData::OverrideSkinData>{{Skins("docks"), LocationData::ItemID::LOCATION_2}};
+    band.overrideSkins =
+        std::vector<EnemiesData::OverrideSkinData>{{Skins("docks"), LocationData::ItemID::LOCATION_2}};
     EXPECT_EQ(Get(50, true), "default0") << "an empty hard list falls through; no override here";
     EXPECT_EQ(Get(50, true, false, LocationData::ItemID::LOCATION_2), "docks");
     band.hardSkins = Skins("hard");
@@ -235,9 +236,11 @@ TEST_F(ItemTablesTest, TheLaboratoryCountsVisibleLevelsAndFindsItsFirstItem) {
     add(LaboratoryItemData::ItemID::TOSSABLES, 6, true);
     EXPECT_EQ(table.GetMaxLaboratoryLevel(), 5);
     EXPECT_THROW(table.GetFirstUnlockedLaboratoryItem(), engine::Exception);
-    table.itemGroups.push_back({{LaboratoryItemData::ItemID::BERSERK, LaboratoryItemData::ItemID::HEARTS}, {}});
+    table.itemGroups.push_back(
+        {{LaboratoryItemData::ItemID::BERSERK, LaboratoryItemData::ItemID::HEARTS}, {}});
     EXPECT_EQ(table.GetFirstUnlockedLaboratoryItem(), LaboratoryItemData::ItemID::HEARTS);
-    EXPECT_EQ(&table.GetCurrentLevelItemData(LaboratoryItemData::ItemID::BERSERK, 2), &table.Items()[1].progression[2]);
+    EXPECT_EQ(&table.GetCurrentLevelItemData(LaboratoryItemData::ItemID::BERSERK, 2),
+              &table.Items()[1].progression[2]);
     EXPECT_THROW(table.GetCurrentLevelItemData(LaboratoryItemData::ItemID::BERSERK, 3), engine::Exception);
 }
 
@@ -250,7 +253,8 @@ TEST_F(ItemTablesTest, WeekendOffersAreBundlesOrEmptyAndUnknownProductsFail) {
     table.Items().resize(2);
     table.Items()[0].purchase = &first;
     table.Items()[1].purchase = &second;
-    EXPECT_EQ(table.GetWeekendOffers(), (std::vector<Orvik::Purchasing::BundlePurchaseObject*>{&first, nullptr}));
+    EXPECT_EQ(table.GetWeekendOffers(),
+              (std::vector<Orvik::Purchasing::BundlePurchaseObject*>{&first, nullptr}));
     EXPECT_EQ(table.GetPurchaseObject(PurchaseKey::WEEKEND_OFFER_BUNDLE2), &second);
     EXPECT_EQ(table.GetStarterPackPurchaseObject(PurchaseKey::WEEKEND_OFFER_BUNDLE1), nullptr);
     EXPECT_THROW(table.GetPurchaseObject(PurchaseKey::NO_ADS), engine::Exception);

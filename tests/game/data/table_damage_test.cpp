@@ -114,8 +114,11 @@ TEST_F(TableDamageTest, TheCriticalRollRunsFromOneToNinetyNine) {
         bool alwaysCrit;
         bool neverCrit;
     };
-    const Case cases[] = {{0.5f, false, true}, {1.0f, false, false}, {98.5f, false, false},
-                          {99.0f, true, false}, {100.0f, true, false}};
+    const Case cases[] = {{0.5f, false, true},
+                          {1.0f, false, false},
+                          {98.5f, false, false},
+                          {99.0f, true, false},
+                          {100.0f, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chance);
         table.Items()[0].criticalChance = c.chance;

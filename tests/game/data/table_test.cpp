@@ -25,11 +25,13 @@ class TableTest : public AppFixture {};
 
 TEST_F(TableTest, ALaterDuplicateKeyWinsTheLookupWhileItemsKeepsBoth) {
     TableAbilities table;
-    table.Items() = {Ability(AbilityData::ItemID::SHIELD, "first"), Ability(AbilityData::ItemID::VAMPIRE, "other"),
+    table.Items() = {Ability(AbilityData::ItemID::SHIELD, "first"),
+                     Ability(AbilityData::ItemID::VAMPIRE, "other"),
                      Ability(AbilityData::ItemID::SHIELD, "second")};
     EXPECT_EQ(table.GetItem(AbilityData::ItemID::SHIELD).Title, "second");
     EXPECT_EQ(table.Items().size(), 3u);
-    EXPECT_EQ(&table.GetItem(AbilityData::ItemID::VAMPIRE), &table.Items()[1]) << "records are shared, not copied";
+    EXPECT_EQ(&table.GetItem(AbilityData::ItemID::VAMPIRE), &table.Items()[1])
+        << "records are shared, not copied";
 }
 
 TEST_F(TableTest, AMissingKeyFailsNamingTheTableAndTheKeyAndTheIndexIsNotRebuilt) {
@@ -187,7 +189,8 @@ TEST_F(LevelCheckTest, ALevelThatWouldCrashWhenItStartsIsRejectedNamingIt) {
         const char* message;
     };
     const Case cases[] = {
-        {"location past the list", [](LevelScript& l) { l.location = 2; }, "level 3 (levels[2]) has location 2"},
+        {"location past the list", [](LevelScript& l) { l.location = 2; },
+         "level 3 (levels[2]) has location 2"},
         {"no location", [](LevelScript& l) { l.location = -1; }, "level 3 (levels[2]) has location -1"},
         {"bonus without container", [](LevelScript& l) { l.type = LevelType::Bonus; },
          "level 3 (levels[2]) is a bonus level without a bonus container"},
