@@ -6,6 +6,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "game/core/boot.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ namespace {
 int RunHeadless(const sidestrike::Options& options) {
     engine::Application app;
     app.SetFrameTime(1.0 / 60.0);
+    if (!Boot::Start(
+            {options.dataDir, false, options.seedSet ? std::optional<uint32_t>(options.seed) : std::nullopt}))
+        return 1;
     int64_t frames = options.frames;
     if (frames < 0 && options.seconds >= 0) frames = static_cast<int64_t>(options.seconds * 60.0 + 0.5);
     if (frames < 0) frames = 600;

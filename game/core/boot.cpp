@@ -28,8 +28,8 @@ bool Boot::Start(const Options& options) {
             engine::Log::Warning("Boot: no data folder for the save; it is kept in memory only");
     }
 
-    const uint32_t seed = options.seed ? *options.seed
-                                       : static_cast<uint32_t>(engine::Clock::Current().UnixSeconds());
+    const uint32_t seed =
+        options.seed ? *options.seed : static_cast<uint32_t>(engine::Clock::Current().UnixSeconds());
     engine::Random::InitState(static_cast<int>(seed));
 
     try {

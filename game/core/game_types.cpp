@@ -1,15 +1,23 @@
 #include "game/core/game_types.h"
 
 #include "engine/assets/types.h"
+#include "engine/graph/graph.h"
+#include "engine/graph/node.h"
 #include "game/core/game_manager.h"
+#include "game/core/loading_screen.h"
 #include "game/core/main_menu.h"
 #include "game/core/pool.h"
 #include "game/core/pre_loading_sceen.h"
+#include "game/core/runtime.h"
 #include "game/core/scene_loader.h"
 #include "game/core/simple_pool_object.h"
 #include "game/data/data_types.h"
+#include "game/flow/cutscene.h"
 #include "game/flow/environment_piece.h"
 #include "game/flow/eye.h"
+#include "game/flow/launch_location.h"
+#include "game/flow/location.h"
+#include "game/flow/play.h"
 #include "game/flow/world.h"
 #include "game/save/boot_strapper.h"
 #include "game/save/inventory.h"
@@ -34,10 +42,16 @@ void RegisterGameTypes() {
     // The data root, its tables and what the data files name.
     Orvik::Data::RegisterDataTypes();
 
-    // Start-up and scene loading.
+    // Start-up, scene loading, the game state and the first level graph.
     engine::Types::Register<SceneLoader>("SceneLoader");
     engine::Types::Register<GameManager>("GameManager");
     engine::Types::Register<MainMenu>("MainMenu");
     engine::Types::Register<Orvik::Loading::PreLoadingSceen>("PreLoadingSceen");
+    engine::Types::Register<Orvik::Loading::LoadingScreen>("LoadingScreen");
+    engine::Types::Register<Runtime>("Runtime");
     engine::Types::Register<Orvik::Purchasing::ShopManager>("ShopManager");
+    engine::Types::Register<Orvik::RuntimeFlow::Location, engine::Graph>("Location");
+    engine::Types::Register<Orvik::RuntimeFlow::LaunchLocation, engine::Node>("LaunchLocation");
+    engine::Types::Register<Orvik::RuntimeFlow::Play, engine::Node>("Play");
+    engine::Types::Register<Orvik::RuntimeFlow::Cutscene, engine::Node>("Cutscene");
 }

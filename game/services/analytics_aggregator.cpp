@@ -43,4 +43,13 @@ void AnalyticsAggregator::OnPublisherSdkReady() {
     isSettingsComplit = true;
 }
 
+void AnalyticsAggregator::LogToBoth(const std::string& name) {
+    engine::Log::Info("AnalyticsAggregator: LogToBoth " + name);
+}
+
+void AnalyticsAggregator::LogGAProgressionEvent(const ProgressionInfo& info) {
+    engine::Log::Info(engine::Format("AnalyticsAggregator: LogGAProgressionEvent {0} {1} {2} {3}",
+                                     info.status, info.location, info.level, info.score));
+}
+
 }  // namespace Orvik::Analytics

@@ -4,6 +4,7 @@
 
 #include "engine/core/event.h"
 #include "game/core/singleton.h"
+#include "game/services/progression_info.h"
 
 namespace Orvik::Analytics {
 
@@ -25,6 +26,13 @@ public:
 
     void OnPublisherSdkLoaded(bool success, int errorCode);
     void OnPublisherSdkReady();
+
+    // Routes of events to the services. Until the adapters join, each writes the event to the
+    // log as the route would send it: "AnalyticsAggregator: LogToBoth Loading_start".
+    // A named event without parameters, to the product-analytics and the app-events services.
+    void LogToBoth(const std::string& name);
+    // A progression event, to the design-analytics service.
+    void LogGAProgressionEvent(const ProgressionInfo& info);
 
 private:
     engine::Subscription loaded_;

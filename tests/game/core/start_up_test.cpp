@@ -10,6 +10,7 @@
 #include "game/core/game_types.h"
 #include "game/core/pre_loading_sceen.h"
 #include "game/core/scene_loader.h"
+#include "game/services/shop_manager.h"
 #include "tests/support/app_fixture.h"
 
 namespace {
@@ -55,6 +56,17 @@ TEST_F(StartUpTest, GameManagerAsksForSixtyFramesWhenItWakes) {
     engine::Application::targetFrameRate = -1;
     MakeObject()->AddComponent<GameManager>();
     EXPECT_EQ(engine::Application::targetFrameRate, 60);
+}
+
+TEST_F(StartUpTest, StoreManagerAsksTheStoreToStartOnceWhileItStartsAndOutlivesScenes) {
+    auto* shop = Orvik::Purchasing::ShopManager::Instance();
+    shop->Initialize();
+    shop->Initialize();
+    EXPECT_EQ(engine::Log::Count("ShopManager: requested initialization"), 1);
+    EXPECT_TRUE(shop->isInitializing);
+    SceneManager::LoadScene("Loading");
+    Step();
+    EXPECT_EQ(Orvik::Purchasing::ShopManager::Instance(), shop);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "engine/core/enum_names.h"
 #include "engine/core/scene_manager.h"
 #include "engine/math/random.h"
-#include "game/data/data_types.h"
+#include "game/core/game_types.h"
 #include "game/data/db.h"
 #include "tests/support/app_fixture.h"
 
@@ -21,7 +21,8 @@ using namespace Orvik::Data;
 // The game's own data root, loaded from assets/ as the game loads it.
 class DataSetTest : public AppFixture {
 protected:
-    DataSetTest() { RegisterDataTypes(); }
+    // The game's types too: location records name their level graphs.
+    DataSetTest() { RegisterGameTypes(); }
     ~DataSetTest() override { engine::Assets::Reset(); }
 };
 
@@ -124,7 +125,7 @@ using namespace Orvik::Data;
 class BrokenDataTest : public AppFixture {
 protected:
     BrokenDataTest() {
-        RegisterDataTypes();
+        RegisterGameTypes();
         std::string pattern = (std::filesystem::temp_directory_path() / "sidestrike-data-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         temp = pattern;

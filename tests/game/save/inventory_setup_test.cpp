@@ -6,6 +6,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/scene_manager.h"
 #include "engine/prefs/prefs.h"
+#include "game/core/game_types.h"
 #include "game/data/data_types.h"
 #include "game/data/db.h"
 #include "game/save/inventory.h"
@@ -171,7 +172,7 @@ namespace {
 class InventoryOnGameDataTest : public AppFixture {
 protected:
     InventoryOnGameDataTest() {
-        Orvik::Data::RegisterDataTypes();
+        RegisterGameTypes();  // the location records name their level graphs
         engine::Prefs::UseInMemory();
     }
     ~InventoryOnGameDataTest() override { engine::Assets::Reset(); }
