@@ -132,7 +132,7 @@ bool LevelImportCommand::ParseOptions(const std::vector<std::string>& args, Opti
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& into) {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
                 error = arg + " needs a value";
                 return false;
             }
