@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/assets/assets.h"
@@ -13,6 +15,7 @@
 #include "game/data/data_types.h"
 #include "game/data/level_sheet_import.h"
 #include "game/data/table_progression.h"
+#include "game/flow/node_spawn_group_enemy.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/test_http_server.h"
 
@@ -235,6 +238,72 @@ TEST_F(LevelImportDownloadTest, OnlyHttpAndHttpsAddressesAreFetched) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(import.errors().front(), "only http and https addresses are fetched, not \"file:///etc\"");
     EXPECT_EQ(engine::Http::pendingCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own level sheets and the level table built from them.
+class ShippedLevelsTest : public LevelImportCommandTest {
+protected:
+    const fs::path source = fs::path(SIDESTRIKE_SOURCE_DIR) / "assets";
+};
+
+TEST_F(ShippedLevelsTest, TheTableInAssetsIsWhatTheSheetsProduce) {
+    ASSERT_EQ(Run({"--sheets", (source / "levels").string()}), 0);
+    EXPECT_EQ(Read(out), Read(source / (std::string(LevelImportCommand::kTablePath) + ".json")))
+        << "rebuild it: build/asan/bin/level-import --sheets assets/levels";
+}
+
+TEST_F(ShippedLevelsTest, TheLevelsCoverEveryKindOfLevelAndEveryEnemy) {
+    ASSERT_EQ(Run({"--sheets", (source / "levels").string()}), 0);
+    const TableProgression& table = Load();
+    ASSERT_GE(table.levels.size(), 30u);
+    EXPECT_EQ(table.sheetsIDs, (std::vector<std::string>{"location_1", "location_2", "location_3"}));
+
+    std::set<LevelType> types;
+    std::set<EnemiesData::ItemID> kinds;
+    int hard = 0;
+    std::map<int, std::vector<int>> enemiesByLocation;
+    for (const LevelScript& level : table.levels) {
+        SCOPED_TRACE("level " + std::to_string(level.levelIndex + 1));
+        types.insert(level.type);
+        hard += level.IsHard;
+        EXPECT_GE(level.location, 0);
+        EXPECT_LT(level.location, 3);
+        EXPECT_EQ(level.type == LevelType::Bonus, level.bonusContainer != nullptr);
+        EXPECT_EQ(level.type == LevelType::Ability, level.abilityContainer != nullptr);
+        EXPECT_GT(level.endLevelReward, 0);
+        bool bossWave = false;
+        int enemies = 0;
+        for (const WaveScript& wave : level.waves) {
+            enemies += wave.enemiesOnLevel;
+            EXPECT_GT(wave.waveReward, 0);
+            if (wave.isBossFight) {
+                bossWave = true;
+                EXPECT_NE(wave.boss, EnemiesData::ItemID::None);
+            }
+            for (const auto& command : wave.commands)
+                if (auto* spawn = dynamic_cast<const Orvik::RuntimeFlow::NodeSpawnGroupEnemy*>(command.get()))
+                    for (const auto& e : spawn->enemies) kinds.insert(e.key);
+        }
+        EXPECT_EQ(bossWave, level.type == LevelType::Boss);
+        enemiesByLocation[level.location].push_back(enemies);
+    }
+    EXPECT_EQ(types.size(), 4u) << "normal, bonus, ability and boss levels";
+    EXPECT_GE(hard, 3);
+    for (const auto& entry : engine::EnumValues<EnemiesData::ItemID>())
+        if (entry.value != EnemiesData::ItemID::None) {
+            EXPECT_TRUE(kinds.count(entry.value)) << entry.name;
+        }
+    // Each location ends bigger than it starts, and each starts above the one before.
+    for (const auto& [location, counts] : enemiesByLocation) {
+        EXPECT_LT(counts.front(), counts.back()) << "location " << location;
+        if (location > 0) {
+            EXPECT_GT(counts.front(), enemiesByLocation[location - 1].front()) << "location " << location;
+        }
+    }
 }
 
 }  // namespace
