@@ -9,6 +9,9 @@
 #include "engine/core/game_object.h"
 #include "engine/i18n/localisation.h"
 #include "engine/graph/graph_types.h"
+#include "engine/animation/animation_types.h"
+#include "engine/physics/physics_types.h"
+#include "engine/render/render_types.h"
 
 namespace engine {
 
@@ -24,6 +27,9 @@ void RegisterEngineTypes() {
     });
     Assets::RegisterFolder("audio", [](const std::filesystem::path& file) { AudioManager::LoadFile(file); });
     RegisterGraphTypes();
+    RegisterPhysicsTypes();
+    RegisterAnimationTypes();
+    RegisterRenderTypes();
 }
 
 }  // namespace engine

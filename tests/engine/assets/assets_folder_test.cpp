@@ -3,6 +3,7 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/engine_types.h"
 #include "engine/core/scene_manager.h"
+#include "game/core/game_types.h"
 #include "tests/engine/assets/asset_fixture.h"
 #include "tests/support/app_fixture.h"
 
@@ -11,12 +12,12 @@ namespace {
 
 using engine::Assets;
 
-// Every file of the project's assets/ loads by its kind. The game's types join the registration
-// here as they come (the engine's are enough for what the folder holds so far).
+// Every file of the project's assets/ loads by its kind, with the engine's and the game's types.
 class AssetsFolderTest : public AppFixture {};
 
 TEST_F(AssetsFolderTest, EveryFileUnderAssetsLoads) {
     engine::RegisterEngineTypes();
+    RegisterGameTypes();
     ASSERT_TRUE(std::filesystem::is_directory(Assets::Root())) << Assets::Root();
     const auto errors = Assets::CheckAll();
     for (const auto& e : errors) ADD_FAILURE() << e;
