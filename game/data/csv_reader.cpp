@@ -27,7 +27,9 @@ CsvGrid CsvReader::Read(std::string_view text) {
             const size_t openedAt = line;
             ++i;
             for (;;) {
-                if (i >= n) throw engine::Exception("line " + std::to_string(openedAt) + ": a quoted cell is not closed");
+                if (i >= n)
+                    throw engine::Exception("line " + std::to_string(openedAt) +
+                                            ": a quoted cell is not closed");
                 const char q = text[i];
                 if (q == '"') {
                     if (i + 1 < n && text[i + 1] == '"') {

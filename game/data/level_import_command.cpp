@@ -127,7 +127,8 @@ std::string LevelImportCommand::Usage() {
            "The table is written only when every sheet imported without an error; exit status 0 then.\n";
 }
 
-bool LevelImportCommand::ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+bool LevelImportCommand::ParseOptions(const std::vector<std::string>& args, Options& out,
+                                      std::string& error) {
     bool idsGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -215,8 +216,8 @@ int LevelImportCommand::Run(const std::vector<std::string>& args) {
         return 0;
     }
     RegisterDataTypes();
-    const fs::path out =
-        options.out.empty() ? engine::Assets::Root() / (std::string(kTablePath) + ".json") : fs::path(options.out);
+    const fs::path out = options.out.empty() ? engine::Assets::Root() / (std::string(kTablePath) + ".json")
+                                             : fs::path(options.out);
 
     // Made by code, never loaded: the table in the asset folder is only ever replaced whole.
     TableProgression table;
@@ -256,31 +257,31 @@ int LevelImportCommand::Run(const std::vector<std::string>& args) {
         bool finished = false;
         import.ImportFromGoogleSheets([&](bool success) {
             ok = success;
-            finished = true;
-        });
-        while (!finished) {
-            app.Step();
-            if (finished) break;
-            // Every request comes back, failed or not; none pending and no answer means a callback broke.
-            if (engine::Http::pendingCount() == 0) {
-                engine::Log::Error("level import: a download callback ended without finishing the import");
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        finished = true;
+    });
+    while (!finished) {
+        app.Step();
+        if (finished) break;
+        // Every request comes back, failed or not; none pending and no answer means a callback broke.
+        if (engine::Http::pendingCount() == 0) {
+            engine::Log::Error("level import: a download callback ended without finishing the import");
+            break;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    if (!ok) {
-        std::fprintf(stderr, "level-import: nothing written; %s is as it was\n", out.string().c_str());
-        return 1;
-    }
-    try {
-        WriteTable(table, out);
-    } catch (const engine::Exception& e) {
-        std::fprintf(stderr, "level-import: %s\n", e.what());
-        return 1;
-    }
-    std::printf("level-import: wrote %zu levels to %s\n", table.levels.size(), out.string().c_str());
-    return 0;
 }
+if (!ok) {
+    std::fprintf(stderr, "level-import: nothing written; %s is as it was\n", out.string().c_str());
+    return 1;
+}
+try {
+    WriteTable(table, out);
+} catch (const engine::Exception& e) {
+    std::fprintf(stderr, "level-import: %s\n", e.what());
+    return 1;
+}
+std::printf("level-import: wrote %zu levels to %s\n", table.levels.size(), out.string().c_str());
+return 0;
+}  // namespace Orvik::Data
 
 }  // namespace Orvik::Data

@@ -33,7 +33,9 @@ const std::string& Cell(const CsvGrid& data, int row, int colum) {
     return colum < static_cast<int>(cells.size()) ? cells[colum] : empty;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -54,7 +56,9 @@ std::vector<std::string_view> Parts(std::string_view text) {
     return parts;
 }
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 // Whole numbers as the sheets write them: optional blanks and sign, then digits only.
 bool ReadInt(std::string_view text, int& out) {
@@ -70,7 +74,8 @@ bool ReadFloat(std::string_view text, float& out) {
     text = Trim(text);
     std::string_view digits = text;
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
-    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.'))
+    if (digits.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.'))
         return false;
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
@@ -104,21 +109,31 @@ bool ReadValue(std::string_view text, T& out) {
 // How messages name the type a cell should have held.
 template <class T>
 std::string_view TypeLabel() {
-    if constexpr (std::is_same_v<T, int>) return "Int32";
-    else if constexpr (std::is_same_v<T, float>) return "Single";
-    else if constexpr (std::is_same_v<T, ParametrType>) return "ParametrType";
-    else if constexpr (std::is_same_v<T, EnemiesData::ItemID>) return "EnemiesData.ItemID";
-    else if constexpr (std::is_same_v<T, LocationData::ItemID>) return "LocationData.ItemID";
-    else if constexpr (std::is_same_v<T, AbilityData::ItemID>) return "AbilityData.ItemID";
-    else if constexpr (std::is_same_v<T, ScreenSpaceAnchor>) return "ScreenSpaceAnchor";
-    else if constexpr (std::is_same_v<T, WaveCommand>) return "WaveCommand";
-    else static_assert(!sizeof(T), "TypeLabel: name this type");
+    if constexpr (std::is_same_v<T, int>)
+        return "Int32";
+    else if constexpr (std::is_same_v<T, float>)
+        return "Single";
+    else if constexpr (std::is_same_v<T, ParametrType>)
+        return "ParametrType";
+    else if constexpr (std::is_same_v<T, EnemiesData::ItemID>)
+        return "EnemiesData.ItemID";
+    else if constexpr (std::is_same_v<T, LocationData::ItemID>)
+        return "LocationData.ItemID";
+    else if constexpr (std::is_same_v<T, AbilityData::ItemID>)
+        return "AbilityData.ItemID";
+    else if constexpr (std::is_same_v<T, ScreenSpaceAnchor>)
+        return "ScreenSpaceAnchor";
+    else if constexpr (std::is_same_v<T, WaveCommand>)
+        return "WaveCommand";
+    else
+        static_assert(!sizeof(T), "TypeLabel: name this type");
 }
 
 // Spreadsheet column letters: 0 is A, 25 Z, 26 AA.
 std::string ColumnName(int colum) {
     std::string name;
-    for (int c = colum + 1; c > 0; c = (c - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
+    for (int c = colum + 1; c > 0; c = (c - 1) / 26)
+        name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
     return name;
 }
 
@@ -147,7 +162,8 @@ template bool LevelSheetImport::TryParse<ScreenSpaceAnchor>(int, int, const CsvG
 
 void LevelSheetImport::ReportCell(int row, int colum, const std::string& text, std::string_view type) {
     ++unreadableCells_;
-    Report(row, colum, engine::Format("Error parse [{0}:{1}] value: {2} type of {3}", row, colum, text, type));
+    Report(row, colum,
+           engine::Format("Error parse [{0}:{1}] value: {2} type of {3}", row, colum, text, type));
 }
 
 void LevelSheetImport::Report(int row, int colum, const std::string& message) {
@@ -242,8 +258,9 @@ void LevelSheetImport::ParseLevels(const CsvGrid& data, int location) {
         int count = 0;
         if (parts.size() < 2 || !ReadInt(parts[1], count)) return ReportCell(r, columnLevel, cell, "Int32");
         if (!into.emplace(k, count).second)
-            Report(r, columnLevel, engine::Format("a second \"{0}\" row for the level that starts at row {1}", what,
-                                                  starts.empty() ? 0 : starts[k] + 1));
+            Report(r, columnLevel,
+                   engine::Format("a second \"{0}\" row for the level that starts at row {1}", what,
+                                  starts.empty() ? 0 : starts[k] + 1));
     };
 
     for (int r = 1; r < rows; ++r) {
@@ -282,18 +299,21 @@ void LevelSheetImport::ParseLevels(const CsvGrid& data, int location) {
     }
 
     if (starts.size() != ends.size())
-        throw engine::Exception(engine::Format("on locatoin {0} : mismatch of levels braces: {1} starts; but {2} ends",
-                                               location, starts.size(), ends.size()));
+        throw engine::Exception(
+            engine::Format("on locatoin {0} : mismatch of levels braces: {1} starts; but {2} ends", location,
+                           starts.size(), ends.size()));
     // Equal counts still pair badly when an "end" comes before its "start" or after the next one.
     for (size_t i = 0; i < starts.size(); ++i) {
         if (ends[i] < starts[i])
-            throw engine::Exception(engine::Format(
-                "on locatoin {0} : mismatch of levels braces: an \"end\" at row {1} comes before its \"start\"",
-                location, ends[i] + 1));
+            throw engine::Exception(
+                engine::Format("on locatoin {0} : mismatch of levels braces: an \"end\" at row {1} comes "
+                               "before its \"start\"",
+                               location, ends[i] + 1));
         if (i + 1 < starts.size() && starts[i + 1] < ends[i])
-            throw engine::Exception(engine::Format("on locatoin {0} : mismatch of levels braces: the \"start\" at row "
-                                                   "{1} has no \"end\" before the next \"start\" at row {2}",
-                                                   location, starts[i] + 1, starts[i + 1] + 1));
+            throw engine::Exception(
+                engine::Format("on locatoin {0} : mismatch of levels braces: the \"start\" at row "
+                               "{1} has no \"end\" before the next \"start\" at row {2}",
+                               location, starts[i] + 1, starts[i + 1] + 1));
     }
 
     for (size_t i = 0; i < starts.size(); ++i) {
@@ -309,8 +329,10 @@ void LevelSheetImport::ParseLevels(const CsvGrid& data, int location) {
         }
         const int n = static_cast<int>(i);
         level.type = types[i];
-        if (auto it = abilityContainers.find(n); it != abilityContainers.end()) level.abilityContainer = std::move(it->second);
-        if (auto it = bonusContainers.find(n); it != bonusContainers.end()) level.bonusContainer = std::move(it->second);
+        if (auto it = abilityContainers.find(n); it != abilityContainers.end())
+            level.abilityContainer = std::move(it->second);
+        if (auto it = bonusContainers.find(n); it != bonusContainers.end())
+            level.bonusContainer = std::move(it->second);
         if (auto it = keys.find(n); it != keys.end()) level.endLevelKeysReward = it->second;
         if (auto it = tokens.find(n); it != tokens.end()) level.endLevelTokensReward = it->second;
         level.IsHard = hardLevels.count(n) > 0;
@@ -350,8 +372,8 @@ void LevelSheetImport::ReadAbilityBlock(const CsvGrid& data, int r, ContainerAbi
             }
             container.rewards.push_back(amount);
             usedOrders.push_back(order);
-            container.orderedRewards.emplace_back(ContainerAbility::RewardType::Money, amount, AbilityData::ItemID::NONE,
-                                                  order, false);
+            container.orderedRewards.emplace_back(ContainerAbility::RewardType::Money, amount,
+                                                  AbilityData::ItemID::NONE, order, false);
         } else if (Contains(L, " tokens")) {
             // "3 tokens": the ability slot pays tokens.
             auto parts = Parts(L);
@@ -396,7 +418,8 @@ void LevelSheetImport::ParseLevel(const CsvGrid& data, LevelScript& lvl, int lev
         if (command == WaveCommand::BeginWave) {
             if (waveStart >= 0)
                 Report(r, columnWaveCommand,
-                       engine::Format("BeginWave while the wave begun at row {0} has no EndWave", waveStart + 1));
+                       engine::Format("BeginWave while the wave begun at row {0} has no EndWave",
+                                      waveStart + 1));
             boss = Cell(data, r, columnWaveValue) == "boss";
             if (boss) lvl.type = LevelType::Boss;
             waveStart = r;
@@ -483,12 +506,14 @@ void LevelSheetImport::ParseWave(const CsvGrid& data, WaveScript& wave, int wave
 
 void LevelSheetImport::ParseSpawn(const CsvGrid& data, WaveScript& wave, int r) {
     const std::pair<const char*, int> needed[] = {
-        {"mult", columnWaveMult},       {"enemy", columnWaveEnemy},     {"direction", columnWaveDirection},
-        {"heart", columnWaveDropHeart}, {"berserk", columnWaveDropBerserk}, {"weapon", columnWaveDropWeapon},
+        {"mult", columnWaveMult},           {"enemy", columnWaveEnemy},
+        {"direction", columnWaveDirection}, {"heart", columnWaveDropHeart},
+        {"berserk", columnWaveDropBerserk}, {"weapon", columnWaveDropWeapon},
     };
     for (const auto& [header, column] : needed)
         if (column < 0)
-            throw engine::Exception(engine::Format("no \"{0}\" column, which Spawn rows need (row {1})", header, r + 1));
+            throw engine::Exception(
+                engine::Format("no \"{0}\" column, which Spawn rows need (row {1})", header, r + 1));
 
     int mult = 0;
     TryParse(r, columnWaveMult, data, mult);
@@ -513,13 +538,15 @@ void LevelSheetImport::ParseSpawn(const CsvGrid& data, WaveScript& wave, int r) 
     std::vector<std::string_view> parts;
     for (size_t i = 0;;) {
         const size_t j = value.find(';', i);
-        parts.push_back(std::string_view(value).substr(i, j == std::string::npos ? std::string::npos : j - i));
+        parts.push_back(
+            std::string_view(value).substr(i, j == std::string::npos ? std::string::npos : j - i));
         if (j == std::string::npos) break;
         i = j + 1;
     }
     if (static_cast<int>(parts.size()) != mult)
-        throw engine::Exception(engine::Format("Offsets mismatch in wave {0}, row {1} : {2} enemies vs {3} offsets",
-                                               wave.waveIndex, r + 1, mult, parts.size()));
+        throw engine::Exception(
+            engine::Format("Offsets mismatch in wave {0}, row {1} : {2} enemies vs {3} offsets",
+                           wave.waveIndex, r + 1, mult, parts.size()));
     std::vector<float> offsets;
     for (std::string_view part : parts) {
         float offset = 3.0f;
@@ -588,9 +615,10 @@ bool LevelSheetImport::Finish() {
         Stop("the sheets hold no level (no \"start\" row): a level table needs at least one");
     }
     if (failed()) {
-        engine::Log::Error(engine::Format(
-            "Level import failed: {0} errors, {1} of them unreadable cells; the level table is left as it was",
-            errors_.size(), unreadableCells_));
+        engine::Log::Error(
+            engine::Format("Level import failed: {0} errors, {1} of them unreadable cells; the level table "
+                           "is left as it was",
+                           errors_.size(), unreadableCells_));
         return false;
     }
     table_.levels = std::move(levels_);

@@ -71,19 +71,19 @@ public:
     bool TryParse(int row, int colum, const CsvGrid& data, T& value);
 
     // Columns of the sheet being read, found by their header text; -1 when it has none.
-    int columnLevel = -1;         // "lvl"
-    int columnOverride = -1;      // "oKey" and the two columns after it
-    int columnWaveCommand = -1;   // "command"
-    int columnWaveMult = -1;      // "mult"
-    int columnWaveEnemy = -1;     // "enemy"
-    int columnWaveDirection = -1; // "direction"
-    int columnWaveDropHeart = -1; // "heart"
+    int columnLevel = -1;            // "lvl"
+    int columnOverride = -1;         // "oKey" and the two columns after it
+    int columnWaveCommand = -1;      // "command"
+    int columnWaveMult = -1;         // "mult"
+    int columnWaveEnemy = -1;        // "enemy"
+    int columnWaveDirection = -1;    // "direction"
+    int columnWaveDropHeart = -1;    // "heart"
     int columnWaveDropBerserk = -1;  // "berserk"
     int columnWaveDropWeapon = -1;   // "weapon"
-    int columnWaveIsHard = -1;    // "IsHard"
-    int columnWaveValue = -1;     // "value"
-    int columnIsGold = -1;        // "IsGold"
-    int columnBossName = -1;      // "bossName"
+    int columnWaveIsHard = -1;       // "IsHard"
+    int columnWaveValue = -1;        // "value"
+    int columnIsGold = -1;           // "IsGold"
+    int columnBossName = -1;         // "bossName"
 
     // Sheet ids still to download, and the location of the sheet being imported.
     std::deque<std::string> sheets;

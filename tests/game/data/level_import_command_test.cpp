@@ -65,7 +65,9 @@ protected:
         fs::remove_all(temp, ignored);
     }
 
-    void Sheet(const std::string& id, const std::string& text) { std::ofstream(sheets / (id + ".csv")) << text; }
+    void Sheet(const std::string& id, const std::string& text) {
+        std::ofstream(sheets / (id + ".csv")) << text;
+    }
     static std::string Read(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         std::stringstream s;
@@ -129,7 +131,8 @@ TEST_F(LevelImportCommandTest, SheetsOfAFolderAreLocationsInFileNameOrder) {
     EXPECT_EQ(table.levels[1].waves[0].modificators[0].parametrModificators[0].value, 300.0f);
     // What is written reads back to the same text: the file is the table and nothing else.
     EXPECT_EQ(LevelImportCommand::TableText(table), text);
-    EXPECT_NE(text.find("\n      \"waves\": [\n"), std::string::npos) << "levels and waves get lines of their own";
+    EXPECT_NE(text.find("\n      \"waves\": [\n"), std::string::npos)
+        << "levels and waves get lines of their own";
     EXPECT_NE(text.find("\n            {\"type\":\"NodeSpawnGroupEnemy\",\"enemies\":[{"), std::string::npos)
         << "a wave command stays on one line";
 
@@ -169,7 +172,9 @@ TEST_F(LevelImportCommandTest, FailedImportLeavesTheOldTableUntouched) {
 
     // A target that cannot be replaced is reported, and nothing is left beside it.
     fs::remove(sheets / "2_docks.csv");
-    EXPECT_EQ(LevelImportCommand::Run({"--sheets", sheets.string(), "--out", (temp / "no" / "such.json").string()}), 1);
+    EXPECT_EQ(
+        LevelImportCommand::Run({"--sheets", sheets.string(), "--out", (temp / "no" / "such.json").string()}),
+        1);
     EXPECT_FALSE(fs::exists(temp / "no"));
 }
 
@@ -232,13 +237,13 @@ TEST_F(LevelImportDownloadTest, OnlyHttpAndHttpsAddressesAreFetched) {
     bool done = false, ok = true;
     import.ImportFromGoogleSheets([&](bool success) {
         done = true;
-        ok = success;
-    });
-    EXPECT_TRUE(done);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(import.errors().front(), "only http and https addresses are fetched, not \"file:///etc\"");
-    EXPECT_EQ(engine::Http::pendingCount(), 0u);
-}
+    ok = success;
+});
+EXPECT_TRUE(done);
+EXPECT_FALSE(ok);
+EXPECT_EQ(import.errors().front(), "only http and https addresses are fetched, not \"file:///etc\"");
+EXPECT_EQ(engine::Http::pendingCount(), 0u);
+}  // namespace
 
 }  // namespace
 

@@ -18,7 +18,8 @@ using Orvik::RuntimeFlow::ScreenSpaceAnchor;
 using Enemy = EnemiesData::ItemID;
 
 // The columns most sheets below use; a sheet may order its columns as it likes.
-const std::string kHeader = "lvl,command,mult,enemy,direction,value,heart,berserk,weapon,IsHard,IsGold,bossName,oKey,oParam,oValue\n";
+const std::string kHeader =
+    "lvl,command,mult,enemy,direction,value,heart,berserk,weapon,IsHard,IsGold,bossName,oKey,oParam,oValue\n";
 
 class LevelSheetImportTest : public AppFixture {
 protected:
@@ -78,10 +79,10 @@ TEST_F(LevelSheetImportTest, LevelsWavesAndCommandsComeInSheetOrderWithTheirLogL
     EXPECT_FALSE(one.IsHard);
     ASSERT_EQ(one.waves.size(), 2u);
     const WaveScript& w0 = one.waves[0];
-    EXPECT_EQ(Commands(w0), (std::vector<WaveCommand>{WaveCommand::BeginWave, WaveCommand::Spawn,
-                                                      WaveCommand::WaitSeconds, WaveCommand::Spawn,
-                                                      WaveCommand::WaitKillAll, WaveCommand::Ability,
-                                                      WaveCommand::EndWave}));
+    EXPECT_EQ(Commands(w0),
+              (std::vector<WaveCommand>{WaveCommand::BeginWave, WaveCommand::Spawn, WaveCommand::WaitSeconds,
+                                        WaveCommand::Spawn, WaveCommand::WaitKillAll, WaveCommand::Ability,
+                                        WaveCommand::EndWave}));
     EXPECT_EQ(w0.waveIndex, 0);
     EXPECT_EQ(w0.waveReward, 40);
     EXPECT_EQ(w0.enemiesOnLevel, 3);
@@ -99,7 +100,8 @@ TEST_F(LevelSheetImportTest, LevelsWavesAndCommandsComeInSheetOrderWithTheirLogL
 
     EXPECT_EQ(table.levels[1].levelIndex, 1);
     EXPECT_EQ(table.levels[1].location, 0);
-    EXPECT_EQ(Commands(table.levels[1].waves[0]), (std::vector<WaveCommand>{WaveCommand::BeginWave, WaveCommand::EndWave}));
+    EXPECT_EQ(Commands(table.levels[1].waves[0]),
+              (std::vector<WaveCommand>{WaveCommand::BeginWave, WaveCommand::EndWave}));
     EXPECT_EQ(table.levels[2].levelIndex, 2);
     EXPECT_EQ(table.levels[2].location, 1);
     EXPECT_EQ(table.levels[2].endLevelReward, 700);
@@ -196,7 +198,8 @@ TEST_F(LevelSheetImportTest, AbilityBlockMistakesAreReported) {
     EXPECT_EQ(e[1], "sheet1 row 5, column A: Error parse [4:0] value: lots get1 type of Int32");
     EXPECT_EQ(e[2], "sheet1 row 7, column A: 100 get1: slot 1 is already taken");
     EXPECT_EQ(e[3], "sheet1 row 10, column A: 100 get7: the slot of a money reward is 1, 2 or 3");
-    EXPECT_EQ(e[4], "sheet1 row 3, column A: the money rewards take all three slots: none is left for the ability");
+    EXPECT_EQ(e[4],
+              "sheet1 row 3, column A: the money rewards take all three slots: none is left for the ability");
 }
 
 TEST_F(LevelSheetImportTest, BonusMarkerNamesTheLocationToPlayIn) {
@@ -216,7 +219,8 @@ TEST_F(LevelSheetImportTest, BonusMarkerNamesTheLocationToPlayIn) {
     EXPECT_EQ(table.levels[0].bonusContainer->location, LocationData::ItemID::BONUS_LOCATION_0);
     EXPECT_EQ(table.levels[0].location, 0);
     // Gold money goes to the group's own kind.
-    EXPECT_EQ(static_cast<NodeSpawnGroupEnemy&>(*table.levels[0].waves[0].commands[1]).bossID, Enemy::Fighter);
+    EXPECT_EQ(static_cast<NodeSpawnGroupEnemy&>(*table.levels[0].waves[0].commands[1]).bossID,
+              Enemy::Fighter);
     // The marker is matched ignoring case; the name then with blanks ignored.
     EXPECT_EQ(table.levels[1].type, LevelType::Normal) << "\"Bonus\" is not the marker \"bonus\"";
 
@@ -238,7 +242,8 @@ TEST_F(LevelSheetImportTest, BonusWithoutAKnownLocationIsAnError) {
     EXPECT_FALSE(Import({sheet}));
     ASSERT_EQ(import.errors().size(), 2u);
     EXPECT_EQ(import.errors()[0],
-              "sheet1 row 3, column A: a bonus level needs the location it is played in (bonus -lBONUS_LOCATION_0)");
+              "sheet1 row 3, column A: a bonus level needs the location it is played in (bonus "
+              "-lBONUS_LOCATION_0)");
     EXPECT_EQ(import.errors()[1],
               "sheet1 row 6, column A: Error parse [5:0] value: bonus -lnowhere type of LocationData.ItemID");
     EXPECT_TRUE(table.levels.empty());
@@ -335,7 +340,8 @@ TEST_F(LevelSheetImportTest, UnbalancedLevelBracesStopTheImportBeforeAnyLevel) {
         {"end first", "end,,,,,1\nstart\n",
          "s: on locatoin 0 : mismatch of levels braces: an \"end\" at row 2 comes before its \"start\""},
         {"nested", "start\nstart\nend,,,,,1\nend,,,,,1\n",
-         "s: on locatoin 0 : mismatch of levels braces: the \"start\" at row 2 has no \"end\" before the next "
+         "s: on locatoin 0 : mismatch of levels braces: the \"start\" at row 2 has no \"end\" before the "
+         "next "
          "\"start\" at row 3"},
     };
     for (const auto& c : cases) {
@@ -360,8 +366,8 @@ TEST_F(LevelSheetImportTest, EmptyWaitAddsNoCommandAndEmptyWaveRewardIsZero) {
                               "end,,,,,1\n";
     ASSERT_TRUE(Import({sheet})) << ::testing::PrintToString(import.errors());
     const WaveScript& wave = table.levels[0].waves[0];
-    EXPECT_EQ(Commands(wave),
-              (std::vector<WaveCommand>{WaveCommand::BeginWave, WaveCommand::WaitSeconds, WaveCommand::EndWave}));
+    EXPECT_EQ(Commands(wave), (std::vector<WaveCommand>{WaveCommand::BeginWave, WaveCommand::WaitSeconds,
+                                                        WaveCommand::EndWave}));
     EXPECT_EQ(static_cast<NodeWaitSeconds&>(*wave.commands[1]).waitSeconds, 0.25f);
     EXPECT_EQ(wave.waveReward, 0);
 }
@@ -414,11 +420,12 @@ TEST_F(LevelSheetImportTest, LevelMarkersSetRewardsAndHardness) {
     EXPECT_EQ(levels[1].endLevelKeysReward, -1);
     EXPECT_FALSE(levels[1].IsHard);
     EXPECT_EQ(levels[2].endLevelKeysReward, 1);
-    EXPECT_EQ(import.errors(), (std::vector<std::string>{
-                                   "sheet1 row 11, column A: a second \"keys\" row for the level that starts at row 9",
-                                   "sheet1 row 12, column A: Error parse [11:0] value: tokens many type of Int32",
-                                   "sheet1 row 13, column F: Error parse [12:5] value:  type of Int32",
-                               }));
+    EXPECT_EQ(import.errors(),
+              (std::vector<std::string>{
+                  "sheet1 row 11, column A: a second \"keys\" row for the level that starts at row 9",
+                  "sheet1 row 12, column A: Error parse [11:0] value: tokens many type of Int32",
+                  "sheet1 row 13, column F: Error parse [12:5] value:  type of Int32",
+              }));
 }
 
 TEST_F(LevelSheetImportTest, EveryUnreadableCellIsReportedAndNothingReachesTheTable) {
@@ -439,21 +446,22 @@ TEST_F(LevelSheetImportTest, EveryUnreadableCellIsReportedAndNothingReachesTheTa
     EXPECT_TRUE(import.ImportSheet("streets", sheet)) << "the sheet is read to the end";
     EXPECT_FALSE(import.Finish());
     EXPECT_EQ(import.unreadableCells(), 12);
-    EXPECT_EQ(import.errors(), (std::vector<std::string>{
-                                   "streets row 4, column B: Error parse [3:1] value: Spwan type of WaveCommand",
-                                   "streets row 5, column C: Error parse [4:2] value: two type of Int32",
-                                   "streets row 5, column D: Error parse [4:3] value: Fightr type of EnemiesData.ItemID",
-                                   "streets row 5, column E: Error parse [4:4] value: Up type of ScreenSpaceAnchor",
-                                   "streets row 5, column F: Error parse [4:5] value: x type of Single",
-                                   "streets row 6, column D: Error parse [5:3] value: 5000 type of EnemiesData.ItemID",
-                                   "streets row 6, column F: Error parse [5:5] value: 1.5.2 type of Single",
-                                   "streets row 7, column F: Error parse [6:5] value: 1,5 type of Single",
-                                   "streets row 8, column M: Error parse [7:12] value: Nobody type of EnemiesData.ItemID",
-                                   "streets row 9, column O: an enemy override needs a value here",
-                                   "streets row 10, column N: Error parse [9:13] value: Healthy type of ParametrType",
-                                   "streets row 10, column O: Error parse [9:14] value: lots type of Single",
-                                   "streets row 11, column F: Error parse [10:5] value: fifty type of Int32",
-                               }));
+    EXPECT_EQ(import.errors(),
+              (std::vector<std::string>{
+                  "streets row 4, column B: Error parse [3:1] value: Spwan type of WaveCommand",
+                  "streets row 5, column C: Error parse [4:2] value: two type of Int32",
+                  "streets row 5, column D: Error parse [4:3] value: Fightr type of EnemiesData.ItemID",
+                  "streets row 5, column E: Error parse [4:4] value: Up type of ScreenSpaceAnchor",
+                  "streets row 5, column F: Error parse [4:5] value: x type of Single",
+                  "streets row 6, column D: Error parse [5:3] value: 5000 type of EnemiesData.ItemID",
+                  "streets row 6, column F: Error parse [5:5] value: 1.5.2 type of Single",
+                  "streets row 7, column F: Error parse [6:5] value: 1,5 type of Single",
+                  "streets row 8, column M: Error parse [7:12] value: Nobody type of EnemiesData.ItemID",
+                  "streets row 9, column O: an enemy override needs a value here",
+                  "streets row 10, column N: Error parse [9:13] value: Healthy type of ParametrType",
+                  "streets row 10, column O: Error parse [9:14] value: lots type of Single",
+                  "streets row 11, column F: Error parse [10:5] value: fifty type of Int32",
+              }));
     for (const auto& e : import.errors()) EXPECT_TRUE(engine::Log::Contains(e, engine::LogLevel::Error)) << e;
     EXPECT_TRUE(engine::Log::Contains("Level import failed: 13 errors, 12 of them unreadable cells",
                                       engine::LogLevel::Error));
@@ -464,13 +472,15 @@ TEST_F(LevelSheetImportTest, EveryUnreadableCellIsReportedAndNothingReachesTheTa
 
 TEST_F(LevelSheetImportTest, EachSheetReadsItsOwnHeader) {
     // The second sheet orders its columns differently and has no drop columns at all.
-    const std::string first = kHeader + "start\n,BeginWave\n,Spawn,1,Ninja,Right,2\n,EndWave,,,,5\nend,,,,,10\n";
-    const std::string second = "value,command,lvl,oKey,a,b,mult,enemy,direction,heart,berserk,weapon\n"
-                               ",,start\n"
-                               ",BeginWave\n"
-                               "1;2,Spawn,,,,,2,Roller,Left\n"
-                               "7,EndWave\n"
-                               "20,,end\n";
+    const std::string first =
+        kHeader + "start\n,BeginWave\n,Spawn,1,Ninja,Right,2\n,EndWave,,,,5\nend,,,,,10\n";
+    const std::string second =
+        "value,command,lvl,oKey,a,b,mult,enemy,direction,heart,berserk,weapon\n"
+        ",,start\n"
+        ",BeginWave\n"
+        "1;2,Spawn,,,,,2,Roller,Left\n"
+        "7,EndWave\n"
+        "20,,end\n";
     ASSERT_TRUE(Import({first, second})) << ::testing::PrintToString(import.errors());
     const LevelScript& level = table.levels[1];
     EXPECT_EQ(level.endLevelReward, 20);
@@ -522,9 +532,10 @@ TEST_F(LevelSheetImportTest, QuotedCellKeepsItsCommaAndLineBreakInOneRow) {
 
     TableProgression t;
     LevelSheetImport again(t);
-    again.ImportSheet("s", kHeader + ",,,,,,,,,,,\"header\nnote\"\nstart\n,BeginWave\n"
-                                     ",Spawn,2,BossBanditLeader,Left,1;2,,,,,,\"Big, Bad\r\nBoss\"\n"
-                                     ",EndWave,,,,\"1\"\nend,,,,,50\n");
+    again.ImportSheet("s", kHeader +
+                               ",,,,,,,,,,,\"header\nnote\"\nstart\n,BeginWave\n"
+                               ",Spawn,2,BossBanditLeader,Left,1;2,,,,,,\"Big, Bad\r\nBoss\"\n"
+                               ",EndWave,,,,\"1\"\nend,,,,,50\n");
     ASSERT_TRUE(again.Finish()) << ::testing::PrintToString(again.errors());
     const WaveScript& wave = t.levels[0].waves[0];
     const auto& group = static_cast<NodeSpawnGroupEnemy&>(*wave.commands[1]);
@@ -536,8 +547,9 @@ TEST_F(LevelSheetImportTest, QuotedCellKeepsItsCommaAndLineBreakInOneRow) {
 TEST_F(LevelSheetImportTest, NoLevelAtAllIsAFailure) {
     EXPECT_TRUE(import.ImportSheet("empty", kHeader + ",BeginWave\n"));
     EXPECT_FALSE(import.Finish());
-    EXPECT_EQ(import.errors(), std::vector<std::string>{
-                                   "the sheets hold no level (no \"start\" row): a level table needs at least one"});
+    EXPECT_EQ(import.errors(),
+              std::vector<std::string>{
+                  "the sheets hold no level (no \"start\" row): a level table needs at least one"});
 }
 
 }  // namespace
