@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/assets/data_asset.h"
@@ -14,7 +15,11 @@ class TableLocations;
 // again from the top after the last script. The spreadsheet import's settings join with it.
 class TableProgression : public engine::DataAsset {
 public:
-    void Reflect(engine::Fields& f) { f("levels", levels); }
+    void Reflect(engine::Fields& f) {
+        f("tableUrl", tableUrl);
+        f("sheetsIDs", sheetsIDs);
+        f("levels", levels);
+    }
 
     // The script to play when `level` levels have been completed: level mod count (truncating),
     // negatives giving the first. Throws on an empty table.
@@ -32,6 +37,10 @@ public:
     // container whose location has a record. Throws naming the level and the file.
     void Prepare(TableLocations& locations);
 
+    // Where the level import (game/data/level_sheet_import.h) found the sheets: the spreadsheet
+    // document's address, empty when they were read from files, and the sheet ids in location order.
+    std::string tableUrl;
+    std::vector<std::string> sheetsIDs;
     std::vector<LevelScript> levels;
 };
 
