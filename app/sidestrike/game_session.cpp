@@ -1,0 +1,65 @@
+#include "app/sidestrike/game_session.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/sidestrike/builtin_scenes.h"
+#include "engine/assets/scene_files.h"
+#include "engine/core/application.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/math/random.h"
+#include "engine/prefs/prefs.h"
+
+namespace sidestrike {
+
+GameSession::GameSession(const Options& options) : options_(options) {
+    if (!options.taps.empty()) taps_ = TapScript::Load(options.taps);
+}
+
+bool GameSession::Start(std::string& error) {
+    seed_ = options_.seedSet ? options_.seed
+                             : static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count());
+    engine::Random::InitState(seed_);
+    engine::Prefs::OpenDataDir(options_.dataDir.empty() ? engine::Prefs::DefaultDataDir()
+                                                        : std::filesystem::path(options_.dataDir));
+    engine::SceneFiles::Use();
+    BuiltinScenes::Register();
+    std::string first = options_.scene;
+    if (first.empty() && engine::SceneManager::Exists(kStartScene)) first = kStartScene;
+    if (!first.empty()) {
+        if (!engine::SceneManager::Exists(first)) {
+            error = "--scene: no scene named " + first;
+            return false;
+        }
+        engine::SceneManager::LoadScene(first);
+    }
+    return true;
+}
+
+void GameSession::QueueTap(const Tap& tap, double frameTime) {
+    // A press and a release queued together land in two frames, so the tap is a real one.
+    engine::Input::QueueTouch(engine::Input::kMouseFingerId, engine::TouchPhase::Began, {tap.x, tap.y});
+    engine::Input::QueueTouch(engine::Input::kMouseFingerId, engine::TouchPhase::Ended, {tap.x, tap.y});
+    std::printf("tap %.3f s: %g %g (frame %lld)\n", frameTime, static_cast<double>(tap.x), static_cast<double>(tap.y),
+                static_cast<long long>(engine::Time::frameCount() + 1));
+}
+
+void GameSession::BeforeFrame(double frameTime, float screenWidth, float screenHeight) {
+    // The time test allows for the clock's rounding: a tap at 0.5 s lands in frame 30 of 1/60 s.
+    while (nextTap_ < taps_.size() && taps_[nextTap_].time <= frameTime + 1e-9) QueueTap(taps_[nextTap_++], frameTime);
+    if (options_.autoplay)
+        while (auto tap = autoPlayer_.Next(frameTime, screenWidth, screenHeight)) QueueTap(*tap, frameTime);
+}
+
+bool GameSession::Done(int64_t defaultFrames) const {
+    if (engine::Application::quitRequested) return true;
+    const int64_t frames = engine::Time::frameCount();
+    if (options_.frames >= 0 && frames >= options_.frames) return true;
+    if (options_.seconds >= 0 && engine::Time::unscaledTime() + 1e-9 >= options_.seconds) return true;
+    if (options_.frames < 0 && options_.seconds < 0 && defaultFrames >= 0 && frames >= defaultFrames) return true;
+    return false;
+}
+
+}  // namespace sidestrike
