@@ -34,6 +34,7 @@ struct Database {
     std::unordered_map<const Object*, Entry*> byObject;  // assets and prefab roots
     std::map<std::string, std::unique_ptr<JsonDocument>, std::less<>> documents;
     std::map<std::string, std::function<void(const std::string&)>> kinds;
+    std::map<std::string, std::function<void(const std::filesystem::path&)>> folders;
 };
 
 Database& db() {
@@ -271,10 +272,21 @@ std::vector<std::string> Assets::List() {
     return out;
 }
 
+void Assets::RegisterFolder(const std::string& folder, std::function<void(const std::filesystem::path&)> check) {
+    db().folders[folder] = std::move(check);
+}
+
 std::vector<std::string> Assets::CheckAll() {
     std::vector<std::string> errors;
     for (const std::string& path : List()) {
         try {
+            const auto slash = path.find('/');
+            if (slash != std::string::npos) {
+                if (auto f = db().folders.find(path.substr(0, slash)); f != db().folders.end()) {
+                    f->second(FileOf(path));
+                    continue;
+                }
+            }
             const std::string display = DisplayName(path + ".json");
             JsonDocument doc = JsonDocument::ParseFile(FileOf(path).string(), display);
             const std::string kind = TypeOf(doc, display);

@@ -24,6 +24,8 @@ public:
     static const std::string& CurrentLanguage();
     // Loads a language from JSON text instead of a file; `source` names it in errors.
     static void LoadLanguage(const std::string& language, const std::string& json, const std::string& source);
+    // Throws, naming the source, when the text is not a valid translation file; changes nothing.
+    static void Validate(const std::string& json, const std::string& source);
 
     // The translation of `key` in the current language. A missing key gives the key itself and
     // logs one warning per key and language.

@@ -3,6 +3,7 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/engine_types.h"
 #include "engine/core/scene_manager.h"
+#include "game/core/game_types.h"
 #include "tests/engine/assets/asset_fixture.h"
 #include "tests/support/app_fixture.h"
 
@@ -11,12 +12,12 @@ namespace {
 
 using engine::Assets;
 
-// Every file of the project's assets/ loads by its kind. The game's types join the registration
-// here as they come (the engine's are enough for what the folder holds so far).
+// Every file of the project's assets/ loads by its kind, with the engine's and the game's types.
 class AssetsFolderTest : public AppFixture {};
 
 TEST_F(AssetsFolderTest, EveryFileUnderAssetsLoads) {
     engine::RegisterEngineTypes();
+    RegisterGameTypes();
     ASSERT_TRUE(std::filesystem::is_directory(Assets::Root())) << Assets::Root();
     const auto errors = Assets::CheckAll();
     for (const auto& e : errors) ADD_FAILURE() << e;
@@ -31,17 +32,16 @@ TEST_F(CheckAllTest, EachFileIsLoadedByTheKindItNamesAndEveryBrokenOneIsReported
     Write("scenes/S.json", R"({"type":"Scene","objects":[{"template":"@templates/e"},{"name":"x"}]})");
     Write("scenes/Bad.json", R"({"type":"Scene","objects":[{"name":"x","active":"yes"}]})");
     Write("graphs/g.json", R"({"type":"Graph","nodes":[]})");
-    Write("texts/en.json", R"({"hello":"Hello"})");
+    Write("texts/en.json", R"({"hello":3})");  // texts have a format of their own, checked by their folder
     Write("sheets/level.csv", "not json");
     std::vector<std::string> graphs;
     Assets::RegisterKind("Graph", [&](const std::string& path) { graphs.push_back(path); });
 
     const size_t roots = engine::SceneManager::GetActiveScene().rootCount();
-    EXPECT_EQ(Assets::CheckAll(),
-              (std::vector<std::string>{
-                  "assets/scenes/Bad.json: objects[0].active: expected true or false, got \"yes\"",
-                  "assets/texts/en.json: names no \"type\" (GameObject, Scene or a data asset type)",
-              }));
+    const auto errors = Assets::CheckAll();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "assets/scenes/Bad.json: objects[0].active: expected true or false, got \"yes\"");
+    EXPECT_EQ(errors[1].rfind("assets/texts/en.json", 0), 0u) << errors[1];
     EXPECT_EQ(graphs, std::vector<std::string>{"graphs/g"});
     Step();
     EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), roots)

@@ -1,0 +1,27 @@
+#pragma once
+
+// Advances animators and legacy animations in phase 7, in the order they woke. Engine-internal.
+
+#include <vector>
+
+#include "engine/core/ref.h"
+
+namespace engine {
+class Behaviour;
+}
+
+namespace engine::detail {
+
+class AnimationSystem {
+public:
+    AnimationSystem();
+    static AnimationSystem& Get();
+    // Animator or Animation; dropped when it is removed.
+    void Add(Behaviour& member);
+
+private:
+    void Advance();
+    std::vector<Ref<Behaviour>> members_;
+};
+
+}  // namespace engine::detail

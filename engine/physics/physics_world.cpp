@@ -1,0 +1,1223 @@
+#include "engine/physics/physics_world.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/guard.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine::detail {
+
+namespace {
+
+// Bullet's child-shape filters take no user data; there is one world at a time.
+PhysicsWorld* g_world = nullptr;
+
+// Contact points nearer than this count as touching.
+constexpr float kTouchDistance = 0.01f;
+constexpr float kEpsilon = 1e-6f;
+
+bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
+    if (!g_world) return true;
+    auto* ca = static_cast<Collider*>(a->getUserPointer());
+    auto* cb = static_cast<Collider*>(b->getUserPointer());
+    if (!ca || !cb) return true;
+    return g_world->LayersCollide(ca->gameObject()->layer(), cb->gameObject()->layer());
+}
+
+struct PairFilter : btOverlapFilterCallback {
+    const PhysicsWorld* world = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return world->ShouldPair(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                 static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+};
+
+bool SameShape(const ColliderShape& a, const ColliderShape& b) {
+    return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius &&
+           a.halfSegment == b.halfSegment && a.axis == b.axis;
+}
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+Vector3 AxisVector(int axis) {
+    Vector3 e(0, 0, 0);
+    e[axis] = 1.0f;
+    return e;
+}
+
+int Depth(const Transform* t) {
+    int d = 0;
+    for (; t->parent(); t = t->parent()) ++d;
+    return d;
+}
+
+std::unique_ptr<btCollisionShape> MakeBulletShape(const ColliderShape& s) {
+    constexpr float kMin = 1e-4f;
+    std::unique_ptr<btCollisionShape> shape;
+    switch (s.kind) {
+        case ColliderShape::Kind::Box:
+            shape = std::make_unique<btBoxShape>(btVector3(std::max(s.halfExtents.x, kMin),
+                                                           std::max(s.halfExtents.y, kMin),
+                                                           std::max(s.halfExtents.z, kMin)));
+            break;
+        case ColliderShape::Kind::Sphere:
+            shape = std::make_unique<btSphereShape>(std::max(s.radius, kMin));
+            break;
+        case ColliderShape::Kind::Capsule: {
+            const float r = std::max(s.radius, kMin);
+            const float h = 2.0f * std::max(s.halfSegment, 0.0f);
+            if (s.axis == 0)
+                shape = std::make_unique<btCapsuleShapeX>(r, h);
+            else if (s.axis == 2)
+                shape = std::make_unique<btCapsuleShapeZ>(r, h);
+            else
+                shape = std::make_unique<btCapsuleShape>(r, h);
+            break;
+        }
+    }
+    return shape;
+}
+
+// --- Exact ray tests in a shape's frame; the origin lies outside the (inflated) shape. -------
+
+bool RaySphere(const Vector3& o, const Vector3& d, float radius, float& t, Vector3& n) {
+    const float c = glm::dot(o, o) - radius * radius;
+    if (c <= 0) return false;  // starts inside
+    const float b = glm::dot(o, d);
+    if (b >= 0) return false;
+    const float disc = b * b - c;
+    if (disc < 0) return false;
+    t = -b - std::sqrt(disc);
+    if (t < 0) t = 0;
+    n = glm::normalize(o + d * t);
+    return true;
+}
+
+float SegmentParameter(const Vector3& p, const Vector3& e, float half) {
+    return std::clamp(glm::dot(p, e), -half, half);
+}
+
+// A capsule around the segment from -half·e to +half·e.
+bool RayCapsule(const Vector3& o, const Vector3& d, const Vector3& e, float half, float radius, float& t,
+                Vector3& n) {
+    const Vector3 onAxis = e * SegmentParameter(o, e, half);
+    if (glm::dot(o - onAxis, o - onAxis) <= radius * radius) return false;  // starts inside
+    bool hit = false;
+    float best = 0;
+    Vector3 bestNormal(0, 0, 0);
+    const Vector3 op = o - e * glm::dot(o, e);
+    const Vector3 dp = d - e * glm::dot(d, e);
+    const float a = glm::dot(dp, dp);
+    if (a > kEpsilon) {
+        const float b = glm::dot(op, dp);
+        const float c = glm::dot(op, op) - radius * radius;
+        const float disc = b * b - a * c;
+        if (disc >= 0) {
+            const float tc = (-b - std::sqrt(disc)) / a;
+            if (tc >= 0 && std::fabs(glm::dot(o + d * tc, e)) <= half) {
+                hit = true;
+                best = tc;
+                bestNormal = glm::normalize(op + dp * tc);
+            }
+        }
+    }
+    for (float side : {-1.0f, 1.0f}) {
+        float ts;
+        Vector3 ns;
+        if (RaySphere(o - e * (half * side), d, radius, ts, ns) && (!hit || ts < best)) {
+            hit = true;
+            best = ts;
+            bestNormal = ns;
+        }
+    }
+    if (!hit) return false;
+    t = best;
+    n = bestNormal;
+    return true;
+}
+
+// A box grown by `inflate` with rounded edges (the swept-sphere test against a box).
+bool RayBox(const Vector3& o, const Vector3& d, const Vector3& h, float inflate, float& t, Vector3& n) {
+    const Vector3 closest = glm::clamp(o, -h, h);
+    if (inflate > 0 ? glm::dot(o - closest, o - closest) <= inflate * inflate : closest == o) return false;
+    const Vector3 g = h + Vector3(inflate);
+    float tmin = -std::numeric_limits<float>::infinity();
+    float tmax = std::numeric_limits<float>::infinity();
+    int axis = -1;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < kEpsilon) {
+            if (std::fabs(o[i]) > g[i]) return false;
+            continue;
+        }
+        float t1 = (-g[i] - o[i]) / d[i];
+        float t2 = (g[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > tmin) {
+            tmin = t1;
+            axis = i;
+            sign = d[i] > 0 ? -1.0f : 1.0f;
+        }
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
+    }
+    if (axis < 0 || tmax < 0) return false;
+    const float tf = std::max(tmin, 0.0f);
+    const Vector3 p = o + d * tf;
+    int outside = 0;
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(p[i]) > h[i] + 1e-5f) ++outside;
+    if (inflate <= 0 || outside <= 1) {
+        t = tf;
+        n = AxisVector(axis) * sign;
+        return true;
+    }
+    // Near an edge or a corner: the rounded part, as twelve edge capsules.
+    bool hit = false;
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3, k = (i + 2) % 3;
+        for (float sj : {-1.0f, 1.0f})
+            for (float sk : {-1.0f, 1.0f}) {
+                Vector3 c(0, 0, 0);
+                c[j] = sj * h[j];
+                c[k] = sk * h[k];
+                float te;
+                Vector3 ne;
+                if (RayCapsule(o - c, d, AxisVector(i), h[i], inflate, te, ne) && (!hit || te < t)) {
+                    hit = true;
+                    t = te;
+                    n = ne;
+                }
+            }
+    }
+    return hit;
+}
+
+struct CandidateRay : btBroadphaseRayCallback {
+    std::vector<const btCollisionObject*> objects;
+    bool process(const btBroadphaseProxy* proxy) override {
+        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+struct CandidateBox : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*> objects;
+    bool process(const btBroadphaseProxy* proxy) override {
+        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+}  // namespace
+
+bool RayShape(const ColliderShape& s, const Vector3& o, const Vector3& d, float inflate, float& t,
+              Vector3& n) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Sphere:
+            return RaySphere(o, d, s.radius + inflate, t, n);
+        case ColliderShape::Kind::Capsule:
+            return RayCapsule(o, d, AxisVector(s.axis), s.halfSegment, s.radius + inflate, t, n);
+        case ColliderShape::Kind::Box:
+            return RayBox(o, d, s.halfExtents, inflate, t, n);
+    }
+    return false;
+}
+
+btCollisionShape& EmptyShape() {
+    static btEmptyShape shape;  // never changed after construction
+    return shape;
+}
+
+Vector3 ClosestPointLocal(const ColliderShape& s, const Vector3& p) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Box:
+            return glm::clamp(p, -s.halfExtents, s.halfExtents);
+        case ColliderShape::Kind::Sphere: {
+            const float len = glm::length(p);
+            return len <= s.radius ? p : p * (s.radius / len);
+        }
+        case ColliderShape::Kind::Capsule: {
+            const Vector3 e = AxisVector(s.axis);
+            const Vector3 q = e * SegmentParameter(p, e, s.halfSegment);
+            const Vector3 v = p - q;
+            const float len = glm::length(v);
+            return len <= s.radius ? p : q + v * (s.radius / len);
+        }
+    }
+    return p;
+}
+
+float ShapeVolume(const ColliderShape& s) {
+    constexpr float kPi = 3.14159265358979f;
+    switch (s.kind) {
+        case ColliderShape::Kind::Box:
+            return 8.0f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
+        case ColliderShape::Kind::Sphere:
+            return 4.0f / 3.0f * kPi * s.radius * s.radius * s.radius;
+        case ColliderShape::Kind::Capsule:
+            return kPi * s.radius * s.radius * (2.0f * s.halfSegment) +
+                   4.0f / 3.0f * kPi * s.radius * s.radius * s.radius;
+    }
+    return 0;
+}
+
+BodyState::BodyState() {
+    motion = std::make_unique<btDefaultMotionState>();
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, motion.get(), &EmptyShape(), btVector3(1, 1, 1));
+    body = std::make_unique<btRigidBody>(info);
+    body->setUserPointer(&proxy);
+}
+
+// --- world --------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() {
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       configuration_.get());
+    world_->setGravity(ToBt(gravity));
+    auto filter = std::make_unique<PairFilter>();
+    filter->world = this;
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
+    filter_ = std::move(filter);
+    collides_.fill(~0u);
+    g_world = this;
+    gCompoundChildShapePairCallback = &ChildPairAllowed;
+    gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
+
+    Application* app = Application::Current();
+    app->AddHook(FrameHook::PhysicsStep, [this] {
+        if (autoSimulation) Step(Time::fixedDeltaTime());
+    });
+    app->AddHook(FrameHook::PhysicsCallbacks, [this] { Deliver(); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components normally leave before the world; whatever is still here is cut loose.
+    for (Joint* j : joints_) {
+        UnbuildJoint(*j);
+        j->registered_ = false;
+    }
+    for (Collider* c : colliders_) {
+        RemoveOwnObject(*c);
+        c->state_->registered = false;
+        c->state_->home = nullptr;
+        c->state_->inCompound = false;
+    }
+    for (Rigidbody* b : bodies_) {
+        RemoveBodyFromWorld(*b);
+        b->state_->registered = false;
+        b->state_->solids.clear();
+        b->state_->body->setCollisionShape(&EmptyShape());
+        b->state_->compound.reset();
+    }
+    world_.reset();
+    if (g_world == this) {
+        g_world = nullptr;
+        gCompoundChildShapePairCallback = nullptr;
+        gCompoundCompoundChildShapePairCallback = nullptr;
+    }
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    if (!Application::Current()) throw Exception("no Application: create one before using physics");
+    return Application::Service<PhysicsWorld>();
+}
+
+PhysicsWorld* PhysicsWorld::Find() {
+    return Application::FindService<PhysicsWorld>();
+}
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    gravity = g;
+    world_->setGravity(ToBt(g));
+    for (Rigidbody* b : bodies_) b->state_->body->setGravity(b->useGravity() ? ToBt(g) : btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    if (collide) {
+        collides_[a] |= 1u << b;
+        collides_[b] |= 1u << a;
+    } else {
+        collides_[a] &= ~(1u << b);
+        collides_[b] &= ~(1u << a);
+    }
+    matrixChanged_ = true;
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
+    return (collides_[a] >> b) & 1u;
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
+    auto* proxy = static_cast<const PhysicsProxy*>(object->getUserPointer());
+    if (!proxy) return nullptr;
+    if (proxy->collider) return proxy->collider;
+    if (!proxy->body) return nullptr;
+    const auto& solids = proxy->body->state_->solids;
+    if (childIndex >= 0 && childIndex < static_cast<int>(solids.size())) return solids[childIndex];
+    return solids.size() == 1 ? solids[0] : nullptr;
+}
+
+bool PhysicsWorld::ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const {
+    struct Side {
+        bool valid = false;
+        Rigidbody* home = nullptr;
+        bool trigger = false;
+        bool dynamic = false;
+        uint32_t layers = 0;
+    };
+    auto describe = [](const btCollisionObject* o) {
+        Side s;
+        auto* p = static_cast<const PhysicsProxy*>(o->getUserPointer());
+        if (!p) return s;
+        s.valid = true;
+        if (p->body) {
+            s.home = p->body;
+            s.dynamic = !p->body->isKinematic();
+            s.layers = p->body->state_->layers;
+        } else if (p->collider) {
+            const ColliderState& cs = *p->collider->state_;
+            s.home = cs.home;
+            s.trigger = cs.builtTrigger;
+            s.dynamic = cs.home && !cs.home->isKinematic();
+            s.layers = 1u << cs.layer;
+        }
+        return s;
+    };
+    const Side sa = describe(a), sb = describe(b);
+    if (!sa.valid || !sb.valid) return false;
+    if (sa.home && sa.home == sb.home) return false;
+    if (!sa.home && !sb.home) return false;
+    // Solid contacts need something that moves under forces; triggers need any body.
+    if (!sa.trigger && !sb.trigger && !sa.dynamic && !sb.dynamic) return false;
+    for (int i = 0; i < 32; ++i)
+        if (((sa.layers >> i) & 1u) && (collides_[i] & sb.layers)) return true;
+    return false;
+}
+
+// --- membership ---------------------------------------------------------------------------
+
+Rigidbody* PhysicsWorld::NearestBody(const Collider& collider) const {
+    for (Transform* t = collider.transform(); t; t = t->parent()) {
+        Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>();
+        if (rb && rb->state_->registered) return rb;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::RebuildShape(Collider& c) {
+    ColliderState& cs = *c.state_;
+    cs.built = c.Shape();
+    cs.shape = MakeBulletShape(cs.built);
+    cs.shape->setUserPointer(&c);
+    if (cs.object) cs.object->setCollisionShape(cs.shape.get());
+}
+
+void PhysicsWorld::Attach(Collider& c, std::vector<Rigidbody*>& touched) {
+    ColliderState& cs = *c.state_;
+    cs.home = NearestBody(c);
+    cs.builtTrigger = c.isTrigger();
+    cs.layer = c.gameObject()->layer();
+    if (cs.home && !cs.builtTrigger) {
+        cs.inCompound = true;
+        cs.home->state_->solids.push_back(&c);
+        touched.push_back(cs.home);
+    } else {
+        cs.inCompound = false;
+        AddOwnObject(c);
+    }
+}
+
+void PhysicsWorld::Detach(Collider& c, std::vector<Rigidbody*>& touched) {
+    ColliderState& cs = *c.state_;
+    if (cs.inCompound && cs.home) {
+        auto& solids = cs.home->state_->solids;
+        solids.erase(std::remove(solids.begin(), solids.end(), &c), solids.end());
+        touched.push_back(cs.home);
+    }
+    RemoveOwnObject(c);
+    cs.inCompound = false;
+    cs.home = nullptr;
+}
+
+void PhysicsWorld::RebuildAll(std::vector<Rigidbody*>& touched) {
+    std::vector<Rigidbody*> done;
+    for (Rigidbody* rb : touched) {
+        if (std::find(done.begin(), done.end(), rb) != done.end()) continue;
+        done.push_back(rb);
+        if (rb->state_->registered) RebuildBody(*rb);
+    }
+    touched.clear();
+}
+
+void PhysicsWorld::AddOwnObject(Collider& c) {
+    ColliderState& cs = *c.state_;
+    if (cs.objectInWorld) return;
+    if (!cs.object) {
+        cs.object = std::make_unique<btCollisionObject>();
+        cs.object->setUserPointer(&cs.proxy);
+        cs.object->setFriction(0.6f);
+    }
+    cs.object->setCollisionShape(cs.shape.get());
+    int flags = cs.object->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    flags |= cs.home ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (cs.builtTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    cs.object->setCollisionFlags(flags);
+    PlaceOwnObject(c, true);
+    world_->addCollisionObject(cs.object.get());
+    cs.object->forceActivationState(DISABLE_DEACTIVATION);
+    cs.objectInWorld = true;
+}
+
+void PhysicsWorld::RemoveOwnObject(Collider& c) {
+    ColliderState& cs = *c.state_;
+    if (!cs.objectInWorld) return;
+    world_->removeCollisionObject(cs.object.get());
+    cs.objectInWorld = false;
+}
+
+void PhysicsWorld::PlaceOwnObject(Collider& c, bool force) {
+    ColliderState& cs = *c.state_;
+    if (!cs.object) return;
+    const Vector3 p = c.worldCenter();
+    const Quaternion r = c.worldRotation();
+    if (!force && p == cs.placedPosition && r == cs.placedRotation) return;
+    cs.placedPosition = p;
+    cs.placedRotation = r;
+    const btTransform pose(ToBt(r), ToBt(p));
+    cs.object->setWorldTransform(pose);
+    cs.object->setInterpolationWorldTransform(pose);
+    if (cs.objectInWorld) world_->updateSingleAabb(cs.object.get());
+}
+
+void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& rb) {
+    BodyState& st = *rb.state_;
+    if (!st.inWorld) return;
+    world_->removeRigidBody(st.body.get());
+    st.inWorld = false;
+}
+
+void PhysicsWorld::AddBodyToWorld(Rigidbody& rb) {
+    BodyState& st = *rb.state_;
+    if (st.inWorld) return;
+    world_->addRigidBody(st.body.get());
+    st.inWorld = true;
+    if (rb.isKinematic()) {
+        st.body->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        if (st.body->getActivationState() == DISABLE_DEACTIVATION) st.body->forceActivationState(ACTIVE_TAG);
+        st.body->activate(true);
+    }
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& rb) {
+    BodyState& st = *rb.state_;
+    std::vector<Joint*> joints;
+    UnbuildJointsOf(rb, joints);
+    RemoveBodyFromWorld(rb);
+
+    std::sort(st.solids.begin(), st.solids.end(),
+              [](const Collider* a, const Collider* b) { return a->state_->serial < b->state_->serial; });
+    Transform* t = rb.transform();
+    const Vector3 position = t->position();
+    const Quaternion rotation = t->rotation();
+    const Quaternion inverse = glm::inverse(rotation);
+
+    std::vector<btTransform> locals;
+    btVector3 com(0, 0, 0);
+    float volume = 0;
+    st.layers = 0;
+    for (Collider* c : st.solids) {
+        if (!SameShape(c->state_->built, c->Shape()) || !c->state_->shape) RebuildShape(*c);
+        const Vector3 rel = inverse * (c->worldCenter() - position);
+        const Quaternion relRot = glm::normalize(inverse * c->worldRotation());
+        locals.emplace_back(ToBt(relRot), ToBt(rel));
+        const float v = std::max(ShapeVolume(c->state_->built), 1e-9f);
+        com += ToBt(rel) * v;
+        volume += v;
+        c->state_->layer = c->gameObject()->layer();
+        st.layers |= 1u << c->state_->layer;
+    }
+    if (volume > 0) com /= volume;
+    if (st.solids.size() == 1) com = locals[0].getOrigin();
+    st.com = com;
+
+    btRigidBody& body = *st.body;
+    st.compound.reset();
+    // One collider turned like its body needs no compound, which Bullet collides faster.
+    const bool single =
+        st.solids.size() == 1 && std::fabs(std::fabs(locals[0].getRotation().w()) - 1) < 1e-6f;
+    if (single) {
+        body.setCollisionShape(st.solids[0]->state_->shape.get());
+    } else if (!st.solids.empty()) {
+        st.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(st.solids.size()));
+        for (size_t i = 0; i < st.solids.size(); ++i) {
+            locals[i].setOrigin(locals[i].getOrigin() - com);
+            st.compound->addChildShape(locals[i], st.solids[i]->state_->shape.get());
+        }
+        body.setCollisionShape(st.compound.get());
+    } else {
+        body.setCollisionShape(&EmptyShape());
+    }
+
+    const bool kinematic = rb.isKinematic();
+    const float mass = std::max(rb.mass(), 1e-7f);
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) {
+        if (st.solids.empty())
+            inertia = btVector3(1, 1, 1) * (mass / 6.0f);
+        else
+            body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    }
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setMassProps(kinematic ? 0.0f : mass, inertia);
+    body.setGravity(rb.useGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
+    body.setFriction(0.6f);
+    // Velocities at which a body may fall asleep; Bullet's defaults freeze slow slides.
+    body.setSleepingThresholds(0.1f, 0.1f);
+
+    const btTransform pose(ToBt(rotation), ToBt(position) + quatRotate(ToBt(rotation), com));
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    st.motion->setWorldTransform(pose);
+    body.updateInertiaTensor();
+    st.writtenPosition = position;
+    st.writtenRotation = rotation;
+    st.hasWritten = true;
+    rb.ApplyFactors();
+
+    AddBodyToWorld(rb);
+    // Its triggers pair differently once the body changes kind.
+    for (Collider* c : colliders_)
+        if (c->state_->home == &rb && c->state_->objectInWorld) {
+            RemoveOwnObject(*c);
+            AddOwnObject(*c);
+        }
+    for (Joint* j : joints) BuildJoint(*j);
+    for (Joint* j : joints_)
+        if (!j->constraint_) BuildJoint(*j);
+}
+
+void PhysicsWorld::Register(Rigidbody& rb) {
+    BodyState& st = *rb.state_;
+    if (st.registered) return;
+    st.registered = true;
+    st.serial = nextSerial_++;
+    bodies_.push_back(&rb);
+    // Colliders below it that moved with another body, or were static, are its now.
+    std::vector<Rigidbody*> touched{&rb};
+    for (Collider* c : colliders_)
+        if (NearestBody(*c) != c->state_->home) {
+            Detach(*c, touched);
+            Attach(*c, touched);
+        }
+    RebuildAll(touched);
+}
+
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+    BodyState& st = *rb.state_;
+    if (!st.registered) return;
+    std::vector<Joint*> joints;
+    UnbuildJointsOf(rb, joints);
+    RemoveBodyFromWorld(rb);
+    st.registered = false;
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
+    st.solids.clear();
+    st.body->setCollisionShape(&EmptyShape());
+    st.compound.reset();
+    std::vector<Rigidbody*> touched;
+    for (Collider* c : colliders_)
+        if (c->state_->home == &rb) {
+            c->state_->inCompound = false;
+            Detach(*c, touched);
+            Attach(*c, touched);
+        }
+    RebuildAll(touched);
+    for (Joint* j : joints) BuildJoint(*j);
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody& rb) {
+    if (rb.state_->registered) RebuildBody(rb);
+}
+
+void PhysicsWorld::Teleport(Rigidbody& rb) {
+    BodyState& st = *rb.state_;
+    if (!st.registered) return;
+    Transform* t = rb.transform();
+    const Vector3 p = t->position();
+    const Quaternion r = t->rotation();
+    const btTransform pose(ToBt(r), ToBt(p) + quatRotate(ToBt(r), st.com));
+    st.body->setWorldTransform(pose);
+    st.body->setInterpolationWorldTransform(pose);
+    st.motion->setWorldTransform(pose);
+    if (!rb.isKinematic()) st.body->activate(true);
+    if (st.inWorld) world_->updateSingleAabb(st.body.get());
+    st.writtenPosition = p;
+    st.writtenRotation = r;
+    st.hasWritten = true;
+}
+
+void PhysicsWorld::Register(Collider& c) {
+    ColliderState& cs = *c.state_;
+    if (cs.registered) return;
+    cs.registered = true;
+    cs.serial = nextSerial_++;
+    colliders_.push_back(&c);
+    RebuildShape(c);
+    std::vector<Rigidbody*> touched;
+    Attach(c, touched);
+    RebuildAll(touched);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    ColliderState& cs = *c.state_;
+    if (!cs.registered) return;
+    std::vector<Rigidbody*> touched;
+    Detach(c, touched);
+    cs.registered = false;
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    DropTouches(cs.serial);
+    RebuildAll(touched);
+}
+
+void PhysicsWorld::ColliderChanged(Collider& c) {
+    ColliderState& cs = *c.state_;
+    if (!cs.registered) return;
+    std::vector<Rigidbody*> touched;
+    Detach(c, touched);
+    RebuildShape(c);
+    Attach(c, touched);
+    RebuildAll(touched);
+}
+
+// --- joints -------------------------------------------------------------------------------
+
+void PhysicsWorld::Register(Joint& j) {
+    if (j.registered_) return;
+    j.registered_ = true;
+    joints_.push_back(&j);
+    BuildJoint(j);
+}
+
+void PhysicsWorld::Unregister(Joint& j) {
+    if (!j.registered_) return;
+    UnbuildJoint(j);
+    j.registered_ = false;
+    joints_.erase(std::remove(joints_.begin(), joints_.end(), &j), joints_.end());
+}
+
+void PhysicsWorld::JointChanged(Joint& j) {
+    if (j.registered_) BuildJoint(j);
+}
+
+void PhysicsWorld::UnbuildJoint(Joint& j) {
+    if (!j.constraint_) return;
+    world_->removeConstraint(j.constraint_.get());
+    j.constraint_.reset();
+    j.builtA_ = nullptr;
+    j.builtB_ = nullptr;
+}
+
+void PhysicsWorld::UnbuildJointsOf(Rigidbody& rb, std::vector<Joint*>& removed) {
+    for (Joint* j : joints_)
+        if (j->constraint_ && (j->builtA_ == &rb || j->builtB_ == &rb)) {
+            UnbuildJoint(*j);
+            removed.push_back(j);
+        }
+}
+
+void PhysicsWorld::BuildJoint(Joint& j) {
+    UnbuildJoint(j);
+    if (!j.registered_) return;
+    Rigidbody* a = j.gameObject()->GetComponent<Rigidbody>();
+    if (!a || !a->state_->inWorld) return;
+    Rigidbody* b = j.connectedBody();
+    if (b == a) return;
+    if (b && !b->state_->inWorld) return;
+
+    Transform* t = j.transform();
+    const Vector3 anchor = t->TransformPoint(j.anchor());
+    Vector3 x = t->TransformDirection(j.axis());
+    x = glm::dot(x, x) > kEpsilon ? glm::normalize(x) : Vector3(1, 0, 0);
+    Vector3 s = t->TransformDirection(j.SecondaryAxis());
+    Vector3 z = s - x * glm::dot(s, x);
+    if (glm::dot(z, z) < kEpsilon) {
+        z = glm::cross(x, std::fabs(x.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0));
+    }
+    z = glm::normalize(z);
+    const Vector3 y = glm::cross(z, x);
+    const btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+    const btTransform frame(basis, ToBt(anchor));
+
+    btRigidBody& bodyA = *a->state_->body;
+    btRigidBody& bodyB = b ? *b->state_->body : btTypedConstraint::getFixedBody();
+    const btTransform frameA = bodyA.getWorldTransform().inverse() * frame;
+    const btTransform frameB = b ? bodyB.getWorldTransform().inverse() * frame : frame;
+    j.constraint_ = j.Make(bodyA, bodyB, frameA, frameB);
+    if (!j.constraint_) return;
+    world_->addConstraint(j.constraint_.get(), !j.enableCollision());
+    j.builtA_ = a;
+    j.builtB_ = b;
+}
+
+// --- stepping -----------------------------------------------------------------------------
+
+void PhysicsWorld::ReaddAll() {
+    for (Rigidbody* rb : bodies_)
+        if (rb->state_->inWorld) {
+            RemoveBodyFromWorld(*rb);
+            AddBodyToWorld(*rb);
+        }
+    for (Collider* c : colliders_)
+        if (c->state_->objectInWorld) {
+            RemoveOwnObject(*c);
+            AddOwnObject(*c);
+        }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    if (matrixChanged_) {
+        matrixChanged_ = false;
+        ReaddAll();
+    }
+    // Re-parenting, layer and scale changes show up here.
+    std::vector<Rigidbody*> touched;
+    const std::vector<Collider*> colliders = colliders_;
+    for (Collider* c : colliders) {
+        ColliderState& cs = *c->state_;
+        if (!cs.registered) continue;
+        const bool moved = NearestBody(*c) != cs.home;
+        const bool reshaped = !SameShape(cs.built, c->Shape());
+        const bool relayered = c->gameObject()->layer() != cs.layer;
+        if (moved || reshaped || (relayered && cs.objectInWorld)) {
+            Detach(*c, touched);
+            if (reshaped) RebuildShape(*c);
+            Attach(*c, touched);
+        } else if (relayered) {
+            touched.push_back(cs.home);
+        }
+    }
+    RebuildAll(touched);
+    for (Rigidbody* rb : bodies_) {
+        BodyState& st = *rb->state_;
+        Transform* t = rb->transform();
+        if (!st.hasWritten || t->position() != st.writtenPosition || t->rotation() != st.writtenRotation)
+            Teleport(*rb);
+    }
+    for (Collider* c : colliders_)
+        if (c->state_->objectInWorld) PlaceOwnObject(*c, false);
+}
+
+void PhysicsWorld::ApplyPending(float dt) {
+    for (Rigidbody* rb : bodies_) {
+        BodyState& st = *rb->state_;
+        btRigidBody& body = *st.body;
+        const bool kinematic = rb->isKinematic();
+        if (kinematic) {
+            if (st.hasMoveTarget) {
+                st.motion->setWorldTransform(
+                    btTransform(ToBt(st.moveRotation),
+                                ToBt(st.movePosition) + quatRotate(ToBt(st.moveRotation), st.com)));
+            }
+        } else {
+            // Drag takes drag × dt of the velocity each step; Bullet damps by (1 - d)^dt.
+            auto damping = [dt](float drag) {
+                const float loss = std::clamp(drag * dt, 0.0f, 1.0f);
+                return 1.0f - std::pow(1.0f - loss, 1.0f / dt);
+            };
+            body.setDamping(damping(rb->drag()), damping(rb->angularDrag()));
+            const btVector3 force = ToBt(st.force + st.acceleration * rb->mass());
+            if (!force.isZero()) body.applyCentralForce(force);
+            if (st.torque != Vector3(0)) body.applyTorque(ToBt(st.torque));
+            const Vector3 dv = st.velocityChange;
+            const Vector3 dw = st.angularVelocityChange + st.angularAcceleration * dt;
+            if (dv != Vector3(0))
+                body.setLinearVelocity(body.getLinearVelocity() + ToBt(dv) * body.getLinearFactor());
+            if (dw != Vector3(0))
+                body.setAngularVelocity(body.getAngularVelocity() + ToBt(dw) * body.getAngularFactor());
+            const btScalar w = body.getAngularVelocity().length();
+            if (w > rb->maxAngularVelocity() && w > 0)
+                body.setAngularVelocity(body.getAngularVelocity() * (rb->maxAngularVelocity() / w));
+        }
+        st.preStepVelocity = FromBt(body.getLinearVelocity());
+        st.force = st.acceleration = st.torque = st.angularAcceleration = Vector3(0);
+        st.velocityChange = st.angularVelocityChange = Vector3(0);
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    std::vector<std::pair<int, Rigidbody*>> order;
+    for (Rigidbody* rb : bodies_)
+        if (rb->state_->inWorld) order.emplace_back(Depth(rb->transform()), rb);
+    // Parents first: a child's world pose is written relative to its parent's new one.
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [depth, rb] : order) {
+        BodyState& st = *rb->state_;
+        Transform* t = rb->transform();
+        if (rb->isKinematic()) {
+            if (st.hasMoveTarget) t->SetPositionAndRotation(st.movePosition, st.moveRotation);
+            st.hasMoveTarget = false;
+            continue;
+        }
+        btRigidBody& body = *st.body;
+        const btScalar w = body.getAngularVelocity().length();
+        if (w > rb->maxAngularVelocity() && w > 0)
+            body.setAngularVelocity(body.getAngularVelocity() * (rb->maxAngularVelocity() / w));
+        const btTransform& pose = body.getWorldTransform();
+        t->SetRotation(FromBt(pose.getRotation()));
+        t->SetPosition(FromBt(pose.getOrigin() - pose.getBasis() * st.com));
+    }
+    for (auto& [depth, rb] : order) {
+        BodyState& st = *rb->state_;
+        st.writtenPosition = rb->transform()->position();
+        st.writtenRotation = rb->transform()->rotation();
+        st.hasWritten = true;
+    }
+}
+
+Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
+    Rigidbody* home = c.state_->home;
+    if (!home) return Vector3(0);
+    return home->isKinematic() ? FromBt(home->state_->body->getLinearVelocity())
+                               : home->state_->preStepVelocity;
+}
+
+void PhysicsWorld::CollectContacts() {
+    std::map<PairKey, Touch> now;
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            if (pt.getDistance() > kTouchDistance) continue;
+            Collider* c0 = ColliderOf(m->getBody0(), pt.m_index0);
+            Collider* c1 = ColliderOf(m->getBody1(), pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool zeroIsA = c0->state_->serial < c1->state_->serial;
+            Collider* a = zeroIsA ? c0 : c1;
+            Collider* b = zeroIsA ? c1 : c0;
+            auto [it, fresh] = now.try_emplace(PairKey{a->state_->serial, b->state_->serial});
+            Touch& touch = it->second;
+            if (fresh) {
+                touch.a = a;
+                touch.b = b;
+                touch.trigger = a->isTrigger() || b->isTrigger();
+                touch.relativeVelocity = VelocityOf(*b) - VelocityOf(*a);
+            }
+            if (touch.trigger) continue;
+            // Bullet's normal points from body 1 towards body 0.
+            const Vector3 normal = FromBt(pt.m_normalWorldOnB) * (zeroIsA ? 1.0f : -1.0f);
+            ContactPoint cp;
+            cp.point = FromBt(zeroIsA ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
+            cp.normal = normal;
+            cp.separation = pt.getDistance();
+            cp.thisCollider = a;
+            cp.otherCollider = b;
+            touch.contacts.push_back(cp);
+            touch.impulse += normal * pt.getAppliedImpulse();
+        }
+    }
+    auto push = [this](EventKind kind, const Touch& t) { events_.push_back({kind, t}); };
+    auto prev = touching_.begin();
+    auto next = now.begin();
+    while (prev != touching_.end() || next != now.end()) {
+        if (next == now.end() || (prev != touching_.end() && prev->first < next->first)) {
+            push(prev->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, prev->second);
+            ++prev;
+        } else if (prev == touching_.end() || next->first < prev->first) {
+            push(next->second.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, next->second);
+            ++next;
+        } else {
+            if (prev->second.trigger != next->second.trigger) {
+                push(prev->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, prev->second);
+                push(next->second.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter,
+                     next->second);
+            } else if (next->second.trigger) {
+                push(EventKind::TriggerStay, next->second);
+            }
+            ++prev;
+            ++next;
+        }
+    }
+    for (auto& e : events_)
+        if (e.kind == EventKind::TriggerExit || e.kind == EventKind::CollisionExit) e.touch.contacts.clear();
+    touching_ = std::move(now);
+}
+
+void PhysicsWorld::DropTouches(uint64_t serial) {
+    for (auto it = touching_.begin(); it != touching_.end();) {
+        if (it->first.first == serial || it->first.second == serial)
+            it = touching_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (stepping_) return;
+    if (!(dt > 0) || !std::isfinite(dt)) return;
+    stepping_ = true;
+    SyncTransforms();
+    ApplyPending(dt);
+    world_->stepSimulation(dt, 0, dt);
+    // Bullet updates bounds before it integrates; queries after the step need the new ones.
+    world_->updateAabbs();
+    WriteBack();
+    CollectContacts();
+    stepping_ = false;
+}
+
+void PhysicsWorld::Send(Collider& self, Collider& other, EventKind kind, const Touch& touch, bool selfIsA) {
+    std::vector<GameObject*> receivers{self.gameObject()};
+    Rigidbody* home = self.state_->home;
+    if (home && home->gameObject() != self.gameObject()) receivers.push_back(home->gameObject());
+    std::vector<Ref<Behaviour>> targets;
+    for (GameObject* go : receivers)
+        for (auto& comp : go->components())
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) targets.emplace_back(b);
+
+    Collision collision;
+    const bool isCollision = kind == EventKind::CollisionEnter || kind == EventKind::CollisionExit;
+    if (isCollision) {
+        collision.collider = &other;
+        collision.rigidbody = other.attachedRigidbody();
+        collision.relativeVelocity = selfIsA ? touch.relativeVelocity : -touch.relativeVelocity;
+        collision.impulse = selfIsA ? touch.impulse : -touch.impulse;
+        collision.contacts = touch.contacts;
+        if (!selfIsA)
+            for (auto& cp : collision.contacts) {
+                std::swap(cp.thisCollider, cp.otherCollider);
+                cp.normal = -cp.normal;
+            }
+    }
+    const Ref<Collider> otherRef(&other);
+    for (auto& ref : targets) {
+        Behaviour* b = ref.get();
+        Collider* o = otherRef.get();
+        if (!b) continue;
+        if (!o) break;
+        Guard(b->TypeName(), [&] {
+            switch (kind) {
+                case EventKind::TriggerEnter:
+                    b->OnTriggerEnter(o);
+                    break;
+                case EventKind::TriggerStay:
+                    b->OnTriggerStay(o);
+                    break;
+                case EventKind::TriggerExit:
+                    b->OnTriggerExit(o);
+                    break;
+                case EventKind::CollisionEnter:
+                    b->OnCollisionEnter(collision);
+                    break;
+                case EventKind::CollisionExit:
+                    b->OnCollisionExit(collision);
+                    break;
+            }
+        });
+    }
+}
+
+void PhysicsWorld::Deliver() {
+    if (delivering_) return;
+    delivering_ = true;
+    auto events = std::move(events_);
+    events_.clear();
+    for (auto& e : events) {
+        Collider* a = e.touch.a.get();
+        Collider* b = e.touch.b.get();
+        if (!a || !b) continue;
+        Send(*a, *b, e.kind, e.touch, true);
+        a = e.touch.a.get();
+        b = e.touch.b.get();
+        if (!a || !b) continue;
+        Send(*b, *a, e.kind, e.touch, false);
+    }
+    delivering_ = false;
+}
+
+// --- queries ------------------------------------------------------------------------------
+
+bool PhysicsWorld::QueryAccepts(const Collider& c, int mask, QueryTriggerInteraction query) const {
+    const int layer = c.gameObject()->layer();
+    if (layer < 0 || layer >= 32 || !((static_cast<uint32_t>(mask) >> layer) & 1u)) return false;
+    if (!c.isTrigger()) return true;
+    return query == QueryTriggerInteraction::Collide ||
+           (query == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+}
+
+void PhysicsWorld::Expand(const std::vector<const btCollisionObject*>& objects,
+                          std::vector<Collider*>& out) const {
+    for (const btCollisionObject* o : objects) {
+        auto* p = static_cast<const PhysicsProxy*>(o->getUserPointer());
+        if (!p) continue;
+        if (p->collider)
+            out.push_back(p->collider);
+        else if (p->body)
+            for (Collider* c : p->body->state_->solids) out.push_back(c);
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Collider* a, const Collider* b) { return a->state_->serial < b->state_->serial; });
+}
+
+std::vector<Collider*> PhysicsWorld::Candidates(const btVector3& from, const btVector3& to,
+                                                const btVector3& expand) {
+    CandidateRay cb;
+    btVector3 dir = to - from;
+    const btScalar len = dir.length();
+    if (len > 0) dir /= len;
+    for (int i = 0; i < 3; ++i) {
+        cb.m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
+    }
+    cb.m_lambda_max = len;
+    broadphase_->rayTest(from, to, cb, -expand, expand);
+    std::vector<Collider*> out;
+    Expand(cb.objects, out);
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::Candidates(const btVector3& aabbMin, const btVector3& aabbMax) {
+    CandidateBox cb;
+    broadphase_->aabbTest(aabbMin, aabbMax, cb);
+    std::vector<Collider*> out;
+    Expand(cb.objects, out);
+    return out;
+}
+
+std::vector<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction,
+                                              float maxDistance, int mask, QueryTriggerInteraction query,
+                                              bool all) {
+    std::vector<RaycastHit> hits;
+    if (!Finite(origin) || !Finite(direction) || glm::dot(direction, direction) < kEpsilon ||
+        !(maxDistance > 0))
+        return hits;
+    SyncTransforms();
+    const Vector3 d = glm::normalize(direction);
+    const float reach = std::min(maxDistance, 100000.0f);
+    std::vector<std::pair<uint64_t, RaycastHit>> found;
+    for (Collider* c : Candidates(ToBt(origin), ToBt(origin + d * reach), btVector3(0, 0, 0))) {
+        if (!QueryAccepts(*c, mask, query)) continue;
+        const Vector3 center = c->worldCenter();
+        const Quaternion rot = c->worldRotation();
+        const Quaternion inv = glm::inverse(rot);
+        float t;
+        Vector3 n;
+        if (!RayShape(c->state_->built, inv * (origin - center), inv * d, 0.0f, t, n) || t > reach) continue;
+        RaycastHit hit;
+        hit.distance = t;
+        hit.point = origin + d * t;
+        hit.normal = glm::normalize(rot * n);
+        hit.collider = c;
+        found.emplace_back(c->state_->serial, hit);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.second.distance < b.second.distance; });
+    for (auto& f : found) {
+        hits.push_back(f.second);
+        if (!all) break;
+    }
+    return hits;
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                              float maxDistance, int mask, QueryTriggerInteraction query) {
+    if (!Finite(origin) || !Finite(direction) || glm::dot(direction, direction) < kEpsilon ||
+        !(maxDistance > 0) || !(radius >= 0) || !std::isfinite(radius))
+        return false;
+    SyncTransforms();
+    const Vector3 d = glm::normalize(direction);
+    const float reach = std::min(maxDistance, 100000.0f);
+    bool any = false;
+    for (Collider* c :
+         Candidates(ToBt(origin), ToBt(origin + d * reach), btVector3(radius, radius, radius))) {
+        if (!QueryAccepts(*c, mask, query)) continue;
+        const Vector3 center = c->worldCenter();
+        const Quaternion rot = c->worldRotation();
+        const Quaternion inv = glm::inverse(rot);
+        float t;
+        Vector3 n;
+        if (!RayShape(c->state_->built, inv * (origin - center), inv * d, radius, t, n) || t > reach)
+            continue;
+        if (any && t >= hit.distance) continue;
+        any = true;
+        hit.distance = t;
+        hit.normal = glm::normalize(rot * n);
+        hit.point = origin + d * t - hit.normal * radius;
+        hit.collider = c;
+    }
+    return any;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int mask,
+                                                   QueryTriggerInteraction query) {
+    std::vector<Collider*> out;
+    if (!Finite(center) || !(radius >= 0) || !std::isfinite(radius)) return out;
+    SyncTransforms();
+    const btVector3 r(radius, radius, radius);
+    for (Collider* c : Candidates(ToBt(center) - r, ToBt(center) + r)) {
+        if (!QueryAccepts(*c, mask, query)) continue;
+        const Vector3 p = c->ClosestPoint(center);
+        if (glm::dot(p - center, p - center) <= radius * radius) out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                                const Quaternion& orientation, int mask,
+                                                QueryTriggerInteraction query) {
+    std::vector<Collider*> out;
+    if (!Finite(center) || !Finite(halfExtents)) return out;
+    SyncTransforms();
+    btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(1e-4f))));
+    btCollisionObject probe;
+    probe.setCollisionShape(&box);
+    probe.setWorldTransform(btTransform(ToBt(glm::normalize(orientation)), ToBt(center)));
+    struct Results : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* probe = nullptr;
+        std::vector<Collider*> found;
+        bool needsCollision(btBroadphaseProxy*) const override { return true; }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                                 const btCollisionObjectWrapper* w1, int, int i1) override {
+            if (cp.getDistance() > 0) return 0;
+            const bool probeFirst = w0->getCollisionObject() == probe;
+            Collider* c = PhysicsWorld::ColliderOf(
+                probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(), probeFirst ? i1 : i0);
+            if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+            return 0;
+        }
+    } results;
+    results.probe = &probe;
+    world_->contactTest(&probe, results);
+    for (Collider* c : results.found)
+        if (QueryAccepts(*c, mask, query)) out.push_back(c);
+    std::sort(out.begin(), out.end(),
+              [](const Collider* a, const Collider* b) { return a->state_->serial < b->state_->serial; });
+    return out;
+}
+
+}  // namespace engine::detail

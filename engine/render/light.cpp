@@ -1,0 +1,17 @@
+#include "engine/render/light.h"
+
+#include "engine/assets/fields.h"
+
+namespace engine {
+
+void Light::Reflect(Fields& f) {
+    f("type", type_);
+    f("color", color_);
+    f("intensity", intensity_);
+    f("range", range_);
+    f("spotAngle", spotAngle_);
+    f("shadows", shadows_);
+    f("cullingMask", cullingMask_);
+}
+
+}  // namespace engine

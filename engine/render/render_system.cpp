@@ -1,0 +1,68 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+
+#include "engine/core/application.h"
+#include "engine/core/exception.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_canvas_bridge.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
+
+namespace engine::detail {
+
+RenderSystem::RenderSystem() {
+    Application::Current()->AddHook(FrameHook::Particles, [this] { Advance(); });
+    if (!CanvasCameraBridge::Current()) CanvasCameraBridge::Install(std::make_unique<CameraCanvasBridge>());
+}
+
+RenderSystem& RenderSystem::Get() {
+    if (!Application::Current()) throw Exception("no Application: cameras and particles live in one");
+    return Application::Service<RenderSystem>();
+}
+
+RenderSystem* RenderSystem::Find() {
+    return Application::FindService<RenderSystem>();
+}
+
+void RenderSystem::AddCamera(Camera& camera) {
+    RemoveCamera(camera);
+    cameras_.emplace_back(&camera);
+}
+
+void RenderSystem::RemoveCamera(Camera& camera) {
+    cameras_.erase(std::remove_if(cameras_.begin(), cameras_.end(),
+                                  [&](const Ref<Camera>& r) { return !r || r.get() == &camera; }),
+                   cameras_.end());
+}
+
+std::vector<Camera*> RenderSystem::Cameras() const {
+    std::vector<Camera*> out;
+    for (auto& r : cameras_)
+        if (Camera* c = r.get()) out.push_back(c);
+    return out;
+}
+
+void RenderSystem::AddSimulated(Component& component) {
+    simulated_.emplace_back(&component);
+}
+
+void RenderSystem::Advance() {
+    simulated_.erase(
+        std::remove_if(simulated_.begin(), simulated_.end(), [](const Ref<Component>& r) { return !r; }),
+        simulated_.end());
+    // What wakes during this pass joins at the next one.
+    const size_t count = simulated_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = simulated_[i].get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+            ps->Advance(ps->main().useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+        } else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) {
+            trail->Advance(Time::deltaTime());
+        }
+    }
+}
+
+}  // namespace engine::detail
