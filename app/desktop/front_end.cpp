@@ -22,7 +22,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/ui/ui_screen.h"
+#include "engine/render/screen.h"
 #include "engine/ui/ui_system.h"
 #include "platform/debug/debug_console.h"
 
@@ -82,7 +82,7 @@ struct FrontEnd::Impl {
         if (w < 1 || h < 1) SDL_GetWindowSize(window, &w, &h);
         width = w > 0 ? w : 1;
         height = h > 0 ? h : 1;
-        if (engine::Application::Current()) engine::UIScreen::SetSize(width, height);
+        if (engine::Application::Current()) engine::Screen::SetResolution(width, height);
     }
 
     // Window coordinates to screen pixels, origin bottom left.

@@ -1,9 +1,21 @@
 #include "app/sidestrike/builtin_scenes.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/primitives.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -16,6 +28,105 @@ namespace {
 
 using engine::Color;
 using engine::Vector2;
+using engine::Vector3;
+
+// Turns its object about y, and about x at a third of that.
+class Spinner : public engine::Behaviour {
+public:
+    float speed = 40;
+    void Update() override { transform()->Rotate(Vector3(speed / 3, speed, 0) * engine::Time::deltaTime()); }
+};
+
+// Moves its object to and fro along x.
+class Swinger : public engine::Behaviour {
+public:
+    void Update() override {
+        const float t = static_cast<float>(engine::Time::time());
+        transform()->SetPosition({std::sin(t * 3) * 1.2f, -2.2f, 0});
+    }
+};
+
+// Says where each touch lands, so a run shows its taps arrive.
+class TouchLogger : public engine::Behaviour {
+public:
+    void Update() override {
+        for (const engine::Touch& t : engine::Input::touches())
+            if (t.phase == engine::TouchPhase::Began)
+                engine::Log::Info("DesktopCheck: touch " + std::to_string(t.fingerId) + " began at " +
+                                  std::to_string(static_cast<int>(t.position.x)) + ", " +
+                                  std::to_string(static_cast<int>(t.position.y)) + " in frame " +
+                                  std::to_string(engine::Time::frameCount()));
+    }
+};
+
+engine::Camera* MakeCamera(Vector3 position, Color background) {
+    auto* go = engine::GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    go->transform()->SetPosition(position);
+    auto* camera = go->AddComponent<engine::Camera>();
+    camera->SetBackgroundColor(background);
+    return camera;
+}
+
+// A primitive with a material of its own.
+engine::GameObject* Shape(engine::PrimitiveType type, Vector3 position, Vector3 scale, Color color,
+                          const char* shader = "Standard") {
+    engine::GameObject* go = engine::CreatePrimitive(type);
+    go->transform()->SetPosition(position);
+    go->transform()->SetLocalScale(scale);
+    engine::Material* m = go->GetComponent<engine::MeshRenderer>()->material();
+    m->SetShader(shader);
+    m->SetColor(color);
+    return go;
+}
+
+// The camera looks along +z from 10 units back: at z = 0 the view is 11.5 units tall. The layout
+// keeps the shapes clear of the UI below and of the title above.
+void BuildCheckWorld(engine::Scene scene) {
+    MakeCamera({0, 0, -10}, {0, 0, 0.25f, 1})->gameObject()->AddComponent<TouchLogger>();
+    // Shines along +z, straight at what faces the camera.
+    engine::GameObject::Create("Light")->AddComponent<engine::Light>()->SetType(engine::LightType::Directional);
+    Shape(engine::PrimitiveType::Cube, {-1.6f, 1.2f, 0}, Vector3(1.5f), Color::red, "Unlit/Color");
+    Shape(engine::PrimitiveType::Sphere, {1.6f, 1.2f, 0}, Vector3(1.5f), Color::green);
+    engine::GameObject* ghost = Shape(engine::PrimitiveType::Quad, {0, -0.3f, 0}, {4, 1, 1}, Color::white, "Unlit/Color");
+    ghost->GetComponent<engine::MeshRenderer>()->material()->SetFloat("_DissolveValue", 0.5f);
+    // Beyond the fog's end it shows the fog colour alone.
+    engine::SceneRenderSettings& settings = engine::RenderSettings::Of(scene);
+    settings.fog = true;
+    settings.fogMode = engine::FogMode::Linear;
+    settings.fogStartDistance = 50;
+    settings.fogEndDistance = 100;
+    settings.fogColor = {0.5f, 0.5f, 0.5f, 1};
+    Shape(engine::PrimitiveType::Cube, {0, 50, 150}, Vector3(20), Color::white, "Unlit/Color");
+
+    auto* sparks = engine::GameObject::Create("Sparks");
+    sparks->transform()->SetPosition({0, 1.2f, 0});
+    auto* ps = sparks->AddComponent<engine::ParticleSystem>();
+    ps->main().startLifetime = 1.0f;
+    ps->main().startSpeed = 1.0f;
+    ps->main().startSize = 0.15f;
+    ps->main().startColor = Color::yellow;
+    ps->Play();
+    auto* trail = engine::GameObject::Create("Trail");
+    trail->AddComponent<Swinger>();
+    trail->AddComponent<engine::TrailRenderer>()->time = 0.5f;
+}
+
+void BuildStressWorld(int count) {
+    MakeCamera({0, 0, -10}, {0.19f, 0.3f, 0.47f, 1});
+    auto* sun = engine::GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({50, -30, 0});
+    sun->AddComponent<engine::Light>()->SetType(engine::LightType::Directional);
+    const engine::PrimitiveType types[] = {engine::PrimitiveType::Cube, engine::PrimitiveType::Sphere,
+                                           engine::PrimitiveType::Capsule, engine::PrimitiveType::Cylinder};
+    for (int i = 0; i < count; ++i) {
+        const Vector3 p((static_cast<float>(i % 10) - 4.5f) * 0.9f, (static_cast<float>((i / 10) % 10) - 4.5f) * 1.5f,
+                        2.0f + static_cast<float>(i / 100) * 1.5f);
+        const Color c(0.3f + 0.7f * static_cast<float>(i % 7) / 6, 0.3f + 0.7f * static_cast<float>(i % 5) / 4,
+                      0.3f + 0.7f * static_cast<float>(i % 3) / 2, 1);
+        Shape(types[i % 4], p, Vector3(0.4f), c)->AddComponent<Spinner>();
+    }
+}
 
 // A UI element covering the part of its parent between two corners given as fractions.
 engine::RectTransform* Area(const std::string& name, engine::Transform* parent, Vector2 min, Vector2 max) {
@@ -87,9 +198,18 @@ void BuildStressUI() {
 }  // namespace
 
 void BuiltinScenes::Register() {
-    engine::SceneManager::Register("DesktopCheck", [](engine::Scene) { BuildCheckUI(); });
-    engine::SceneManager::Register("DesktopStress100", [](engine::Scene) { BuildStressUI(); });
-    engine::SceneManager::Register("DesktopStress1000", [](engine::Scene) { BuildStressUI(); });
+    engine::SceneManager::Register("DesktopCheck", [](engine::Scene scene) {
+        BuildCheckWorld(scene);
+        BuildCheckUI();
+    });
+    engine::SceneManager::Register("DesktopStress100", [](engine::Scene) {
+        BuildStressWorld(100);
+        BuildStressUI();
+    });
+    engine::SceneManager::Register("DesktopStress1000", [](engine::Scene) {
+        BuildStressWorld(1000);
+        BuildStressUI();
+    });
 }
 
 }  // namespace sidestrike

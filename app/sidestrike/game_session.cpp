@@ -11,6 +11,8 @@
 #include "engine/input/input.h"
 #include "engine/math/random.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/screen.h"
+#include "engine/ui/ui_screen.h"
 
 namespace sidestrike {
 
@@ -24,6 +26,10 @@ bool GameSession::Start(std::string& error) {
     engine::Random::InitState(seed_);
     engine::Prefs::OpenDataDir(options_.dataDir.empty() ? engine::Prefs::DefaultDataDir()
                                                         : std::filesystem::path(options_.dataDir));
+    // The UI sizes its canvases from the render module's screen, which the window sets.
+    engine::UIScreen::SetSizeSource([] {
+        return engine::Vector2(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+    });
     engine::SceneFiles::Use();
     BuiltinScenes::Register();
     std::string first = options_.scene;

@@ -14,7 +14,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/ui/ui_screen.h"
+#include "engine/render/screen.h"
 
 namespace {
 
@@ -91,8 +91,8 @@ int Run(const sidestrike::Options& options) {
             last = start;
         }
         const double coming = engine::Time::unscaledTime() + std::min(frameTime, double(engine::Time::maximumDeltaTime()));
-        session.BeforeFrame(coming, static_cast<float>(engine::UIScreen::width()),
-                            static_cast<float>(engine::UIScreen::height()));
+        session.BeforeFrame(coming, static_cast<float>(engine::Screen::width()),
+                            static_cast<float>(engine::Screen::height()));
         app.Step();
         if (frontEnd) frontEnd->Present();
         frameTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
