@@ -49,7 +49,7 @@ Builder Cube() {
 // much, which makes a capsule.
 Builder Sphere(float stretch) {
     Builder b;
-    constexpr int kSegments = 24, kRings = 16;
+    constexpr int kSegments = 16, kRings = 12;
     for (int half = 0; half < 2; ++half) {
         const int first = half == 0 ? 0 : kRings / 2, last = half == 0 ? kRings / 2 : kRings;
         const float offset = half == 0 ? stretch : -stretch;
@@ -88,7 +88,7 @@ Builder Sphere(float stretch) {
 
 Builder Cylinder() {
     Builder b;
-    constexpr int kSegments = 24;
+    constexpr int kSegments = 16;
     for (int s = 0; s <= kSegments; ++s) {
         const float phi = 2 * kPi * static_cast<float>(s) / kSegments;
         const Vector3 n(std::cos(phi), 0, std::sin(phi));

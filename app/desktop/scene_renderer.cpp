@@ -65,18 +65,30 @@ namespace {
 
 constexpr int kMaxLights = 4;
 
+// One draw per run of equal shapes: each instance brings its matrices, colour and lighting switch.
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec3 iNormal0;
+layout(location = 7) in vec3 iNormal1;
+layout(location = 8) in vec3 iNormal2;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in float iLit;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vColor;
+flat out float vLit;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormal * aNormal;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vColor = iColor;
+    vLit = iLit;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -84,8 +96,8 @@ void main() {
 const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
-uniform vec4 uColor;
-uniform int uLit;
+in vec4 vColor;
+flat in float vLit;
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbient;
 uniform int uLightCount;
@@ -98,10 +110,10 @@ uniform vec3 uFogColor;
 uniform vec3 uFogParams;
 out vec4 fragColor;
 void main() {
-    vec3 rgb = uColor.rgb;
+    vec3 rgb = vColor.rgb;
     vec3 toEye = uCameraPosition - vWorld;
     float distance = length(toEye);
-    if (uLit != 0) {
+    if (vLit != 0.0) {
         vec3 n = normalize(vNormal);
         // Lit from whichever side faces the eye, so the winding of a face never matters.
         if (dot(n, toEye) < 0.0) n = -n;
@@ -128,7 +140,7 @@ void main() {
         else f = exp(-(uFogParams.z * distance) * (uFogParams.z * distance));
         rgb = mix(uFogColor, rgb, clamp(f, 0.0, 1.0));
     }
-    fragColor = vec4(rgb, uColor.a);
+    fragColor = vec4(rgb, vColor.a);
 }
 )";
 
@@ -202,11 +214,7 @@ SceneRenderer::SceneRenderer()
     : meshes_(std::make_unique<MeshLibrary>()),
       lit_("scene", kLitVertex, kLitFragment),
       effects_("effects", kEffectsVertex, kEffectsFragment) {
-    u_.model = lit_.Uniform("uModel");
-    u_.normal = lit_.Uniform("uNormal");
     u_.viewProjection = lit_.Uniform("uViewProjection");
-    u_.color = lit_.Uniform("uColor");
-    u_.lit = lit_.Uniform("uLit");
     u_.cameraPosition = lit_.Uniform("uCameraPosition");
     u_.ambient = lit_.Uniform("uAmbient");
     u_.lightCount = lit_.Uniform("uLightCount");
@@ -219,6 +227,7 @@ SceneRenderer::SceneRenderer()
     u_.fogParams = lit_.Uniform("uFogParams");
     effectsViewProjection_ = effects_.Uniform("uViewProjection");
     effectsTint_ = effects_.Uniform("uTint");
+    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &effectsVao_);
     glGenBuffers(1, &effectsVbo_);
     glBindVertexArray(effectsVao_);
@@ -236,6 +245,7 @@ SceneRenderer::~SceneRenderer() {
         glDeleteTextures(1, &t.color);
         glDeleteRenderbuffers(1, &t.depth);
     }
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteBuffers(1, &effectsVbo_);
     glDeleteVertexArrays(1, &effectsVao_);
 }
@@ -413,22 +423,49 @@ void SceneRenderer::DrawItems(const std::vector<const Item*>& items, bool transp
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
-    const GpuMesh* bound = nullptr;
-    int lit = -1;
+    instances_.clear();
     for (const Item* item : items) {
-        if (item->mesh != bound) {
-            glBindVertexArray(item->mesh->vao);
-            bound = item->mesh;
-        }
-        if (lit != int(item->lit)) {
-            lit = int(item->lit);
-            glUniform1i(u_.lit, lit);
-        }
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item->model)));
-        glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(item->model));
-        glUniformMatrix3fv(u_.normal, 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4f(u_.color, item->color.r, item->color.g, item->color.b, item->color.a);
-        glDrawElements(GL_TRIANGLES, item->mesh->indexCount, GL_UNSIGNED_SHORT, nullptr);
+        const float* m = glm::value_ptr(item->model);
+        const float* n = glm::value_ptr(normal);
+        instances_.insert(instances_.end(), m, m + 16);
+        instances_.insert(instances_.end(), n, n + 9);
+        instances_.insert(instances_.end(), {item->color.r, item->color.g, item->color.b, item->color.a,
+                                             item->lit ? 1.0f : 0.0f});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t bytes = instances_.size() * sizeof(float);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+    constexpr size_t kFloats = 30;
+    constexpr GLsizei kStride = kFloats * sizeof(float);
+    // Runs of one shape in the given order; the attribute offsets move to each run's first
+    // instance (a base instance needs GL 4.2).
+    for (size_t first = 0; first < items.size();) {
+        size_t last = first + 1;
+        while (last < items.size() && items[last]->mesh == items[first]->mesh) ++last;
+        const GpuMesh* mesh = items[first]->mesh;
+        glBindVertexArray(mesh->vao);
+        const size_t base = first * kFloats * sizeof(float);
+        struct Attribute {
+            GLuint location;
+            GLint size;
+            size_t offset;  // floats into the instance
+        };
+        static const Attribute kAttributes[] = {{2, 4, 0},  {3, 4, 4},  {4, 4, 8},  {5, 4, 12}, {6, 3, 16},
+                                                {7, 3, 19}, {8, 3, 22}, {9, 4, 25}, {10, 1, 29}};
+        for (const Attribute& a : kAttributes) {
+            glEnableVertexAttribArray(a.location);
+            glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, kStride,
+                                  reinterpret_cast<void*>(base + a.offset * sizeof(float)));
+            glVertexAttribDivisor(a.location, 1);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(last - first));
+        first = last;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -66,11 +66,14 @@ private:
     GlProgram lit_;
     GlProgram effects_;
     struct {
-        GLint model, normal, viewProjection, color, lit, cameraPosition, ambient, lightCount, lightVector, lightColor,
+        GLint viewProjection, cameraPosition, ambient, lightCount, lightVector, lightColor,
             lightRange, tint, fogMode, fogColor, fogParams;
     } u_{};
     GLint effectsViewProjection_ = -1, effectsTint_ = -1;
     GLuint effectsVao_ = 0, effectsVbo_ = 0;
+    GLuint instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;
+    std::vector<float> instances_;
     size_t effectsCapacity_ = 0;
     std::map<int, Target> targets_;
 

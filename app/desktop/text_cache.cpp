@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
+#include <vector>
 
 namespace desktop {
 namespace {
@@ -18,6 +20,14 @@ constexpr uint64_t kKeepFrames = 90;
 TextCache::TextCache(std::string fontFile) : fontFile_(std::move(fontFile)) {
     if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
     initialised_ = true;
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    ClearAtlas();
     // Opened once up front so a missing font fails at start, not at the first text.
     if (!FontFor(RenderSizeFor(24))) {
         const std::string error = TTF_GetError();
@@ -30,9 +40,46 @@ TextCache::TextCache(std::string fontFile) : fontFile_(std::move(fontFile)) {
 }
 
 TextCache::~TextCache() {
-    for (auto& [key, e] : entries_) glDeleteTextures(1, &e.tex.texture);
+    for (auto& [key, e] : entries_)
+        if (e.own) glDeleteTextures(1, &e.tex.texture);
+    if (atlas_) glDeleteTextures(1, &atlas_);
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
     if (initialised_) TTF_Quit();
+}
+
+void TextCache::ClearAtlas() {
+    for (auto it = entries_.begin(); it != entries_.end();)
+        it = it->second.own ? std::next(it) : entries_.erase(it);
+    // The white patch first: 4 x 4 texels in the corner, sampled at its middle.
+    const std::vector<uint32_t> white(16, 0xffffffffu);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    shelfX_ = 6;
+    shelfY_ = 0;
+    shelfHeight_ = 6;
+    atlasFull_ = false;
+}
+
+bool TextCache::Place(int w, int h, int& x, int& y) {
+    // A texel of space around each text, so linear filtering never bleeds a neighbour in.
+    const int pw = w + 2, ph = h + 2;
+    if (pw > kAtlasSize || ph > kAtlasSize) return false;
+    if (shelfX_ + pw > kAtlasSize) {
+        shelfY_ += shelfHeight_;
+        shelfX_ = 0;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + ph > kAtlasSize) {
+        atlasFull_ = true;
+        return false;
+    }
+    x = shelfX_ + 1;
+    y = shelfY_ + 1;
+    shelfX_ += pw;
+    shelfHeight_ = std::max(shelfHeight_, ph);
+    return true;
 }
 
 int TextCache::RenderSizeFor(float pixelSize) {
@@ -78,16 +125,29 @@ const TextTexture* TextCache::Get(const std::string& text, float pixelSize, floa
     e.tex.height = rgba->h;
     e.tex.renderedSize = size;
     e.lastUsed = frame_;
-    glGenTextures(1, &e.tex.texture);
-    glBindTexture(GL_TEXTURE_2D, e.tex.texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    int x = 0, y = 0;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
     SDL_LockSurface(rgba);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    if (!atlasFull_ && Place(rgba->w, rgba->h, x, y)) {
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, rgba->w, rgba->h, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+        const float k = 1.0f / kAtlasSize;
+        e.tex.texture = atlas_;
+        e.tex.u0 = static_cast<float>(x) * k;
+        e.tex.v0 = static_cast<float>(y) * k;
+        e.tex.u1 = static_cast<float>(x + rgba->w) * k;
+        e.tex.v1 = static_cast<float>(y + rgba->h) * k;
+    } else {
+        e.own = true;
+        glGenTextures(1, &e.tex.texture);
+        glBindTexture(GL_TEXTURE_2D, e.tex.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    }
     SDL_UnlockSurface(rgba);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     SDL_FreeSurface(rgba);
@@ -98,13 +158,15 @@ const TextTexture* TextCache::Get(const std::string& text, float pixelSize, floa
 void TextCache::EndFrame() {
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
+        // Texts of the atlas leave it only when it starts again.
+        if (it->second.own && frame_ - it->second.lastUsed > kKeepFrames) {
             glDeleteTextures(1, &it->second.tex.texture);
             it = entries_.erase(it);
         } else {
             ++it;
         }
     }
+    if (atlasFull_) ClearAtlas();
     // Sizes come and go with animated scales; keep only a handful of fonts open.
     while (fonts_.size() > 12) {
         auto victim = fonts_.begin();

@@ -11,18 +11,23 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace desktop {
 
-// White text on a transparent texture, alpha from the glyph coverage.
+// White text on a transparent texture, alpha from the glyph coverage: a part of the shared atlas
+// (or, when the atlas is full, a texture of its own).
 struct TextTexture {
     GLuint texture = 0;
+    // Texture coordinates of the text's top left and bottom right corners.
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     int width = 0;
     int height = 0;
     // The pixel size it was drawn at; the caller scales the quad by (wanted size / this).
     int renderedSize = 0;
 };
 
-// Lays out and draws texts with one TrueType font (SDL2_ttf), keeping the textures of recent
-// texts. Sizes are drawn at a few steps and scaled to the exact size, so a text whose scale is
-// animated does not make a new texture every frame.
+// Lays out and draws texts with one TrueType font (SDL2_ttf), keeping recent texts in one atlas
+// texture, which also holds a white patch for untextured shapes, so a screen of UI draws in few
+// calls. Sizes are drawn at a few steps and scaled to the exact size, so a text whose scale is
+// animated does not make a new texture every frame. When the atlas fills up, texts get textures
+// of their own until the end of the frame, and the atlas starts again empty.
 class TextCache {
 public:
     // DejaVu Sans from the Debian font package.
@@ -44,18 +49,32 @@ public:
     void EndFrame();
     size_t size() const { return entries_.size(); }
 
+    GLuint atlas() const { return atlas_; }
+    // Texture coordinates inside the atlas's white patch.
+    float whiteU() const { return 1.0f / kAtlasSize; }
+    float whiteV() const { return 1.0f / kAtlasSize; }
+
 private:
+    static constexpr int kAtlasSize = 2048;
     struct Entry {
         TextTexture tex;
         uint64_t lastUsed = 0;
+        bool own = false;  // a texture of its own, not a part of the atlas
     };
     TTF_Font* FontFor(int size);
+    // A free place in the atlas, or false when it is full.
+    bool Place(int w, int h, int& x, int& y);
+    void ClearAtlas();
 
     std::string fontFile_;
     std::map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> entries_;
     uint64_t frame_ = 0;
     bool initialised_ = false;
+    GLuint atlas_ = 0;
+    // Shelf packing: rows of texts, left to right.
+    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    bool atlasFull_ = false;
 };
 
 }  // namespace desktop

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <numbers>
 
 #include "engine/core/log.h"
@@ -22,9 +24,24 @@ double NoteFor(uint32_t hash) {
     return 220.0 * std::pow(2.0, steps[hash % 10] / 12.0);
 }
 
+// Without a sound card or a sound server, opening a device only fills the terminal with the
+// sound library's complaints.
+bool SoundPossible() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && (std::filesystem::exists(std::filesystem::path(runtime) / "pulse" / "native", ec) ||
+                       std::filesystem::exists(std::filesystem::path(runtime) / "pipewire-0", ec));
+}
+
 }  // namespace
 
 ToneOutput::ToneOutput() {
+    if (!SoundPossible()) {
+        engine::Log::Info("Desktop: no sound card or sound server, playing silently");
+        return;
+    }
     if ((SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)) {
         engine::Log::Warning(std::string("Desktop: no sound (") + SDL_GetError() + ")");
         return;

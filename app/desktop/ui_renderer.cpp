@@ -69,16 +69,9 @@ UIRenderer::UIRenderer(TextCache& text)
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
     glBindVertexArray(0);
-    const uint32_t white = 0xffffffffu;
-    glGenTextures(1, &white_);
-    glBindTexture(GL_TEXTURE_2D, white_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 UIRenderer::~UIRenderer() {
-    glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
 }
@@ -144,7 +137,10 @@ void UIRenderer::AddItem(const engine::UIDrawItem& item) {
         };
         Emit(texture, v, 6);
     };
-    const std::array<Vector2, 4> fullUv{Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)};
+    // Untextured shapes sample the atlas's white patch, so they batch with the texts.
+    const GLuint white = text_.atlas();
+    const Vector2 w(text_.whiteU(), text_.whiteV());
+    const std::array<Vector2, 4> whiteUv{w, w, w, w};
 
     if (auto* text = dynamic_cast<engine::Text*>(graphic)) {
         const float pixelWidth = glm::length(frame.ex), pixelHeight = glm::length(frame.ey);
@@ -165,7 +161,8 @@ void UIRenderer::AddItem(const engine::UIDrawItem& item) {
         const std::array<Vector2, 4> p{frame.At(u0, v0), frame.At(u0, v0 + th), frame.At(u0 + tw, v0 + th),
                                        frame.At(u0 + tw, v0)};
         // Texture rows run from the top.
-        const std::array<Vector2, 4> uv{Vector2(0, 1), Vector2(0, 0), Vector2(1, 0), Vector2(1, 1)};
+        const std::array<Vector2, 4> uv{Vector2(tex->u0, tex->v1), Vector2(tex->u0, tex->v0),
+                                        Vector2(tex->u1, tex->v0), Vector2(tex->u1, tex->v1)};
         std::array<Color, 4> c{item.color, item.color, item.color, item.color};
         if (text->enableVertexGradient()) {
             const auto& g = text->colorGradient();
@@ -188,7 +185,7 @@ void UIRenderer::AddItem(const engine::UIDrawItem& item) {
             std::string name = raw->textureName();
             if (name.empty() && raw->texture()) name = raw->texture()->name();
             const Color c = Multiply(item.color, SpritePalette::ColorOf(name));
-            quad(white_, p, fullUv, {c, c, c, c});
+            quad(white, p, whiteUv, {c, c, c, c});
         }
         return;
     }
@@ -203,12 +200,12 @@ void UIRenderer::AddItem(const engine::UIDrawItem& item) {
         v.reserve(triangles.size());
         for (const Vector2& t : triangles) {
             const Vector2 p = frame.At(t.x, t.y);
-            v.push_back({p.x, p.y, 0.5f, 0.5f, c.r, c.g, c.b, c.a});
+            v.push_back({p.x, p.y, w.x, w.y, c.r, c.g, c.b, c.a});
         }
-        Emit(white_, v.data(), v.size());
+        Emit(white, v.data(), v.size());
         return;
     }
-    quad(white_, {frame.At(0, 0), frame.At(0, 1), frame.At(1, 1), frame.At(1, 0)}, fullUv, {c, c, c, c});
+    quad(white, {frame.At(0, 0), frame.At(0, 1), frame.At(1, 1), frame.At(1, 0)}, whiteUv, {c, c, c, c});
 }
 
 void UIRenderer::Draw(const std::vector<engine::UIDrawItem>& items, int width, int height) {

@@ -55,7 +55,6 @@ private:
     GLint screenLocation_ = -1;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
-    GLuint white_ = 0;
     size_t capacity_ = 0;
     int width_ = 0;
     int height_ = 0;
