@@ -82,7 +82,17 @@ struct FrontEnd::Impl {
         if (w < 1 || h < 1) SDL_GetWindowSize(window, &w, &h);
         width = w > 0 ? w : 1;
         height = h > 0 ? h : 1;
-        if (engine::Application::Current()) engine::Screen::SetResolution(width, height);
+        if (!engine::Application::Current()) return;
+        engine::Screen::SetResolution(width, height);
+        // The offscreen driver knows no density; the phone default stays then.
+        float dpi = 0;
+        const int display = SDL_GetWindowDisplayIndex(window);
+        if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+            int ww = 0;
+            SDL_GetWindowSize(window, &ww, nullptr);
+            // Drawable pixels per inch: a high-density window has more of them than the display reports.
+            engine::Screen::SetDpi(ww > 0 ? dpi * static_cast<float>(width) / static_cast<float>(ww) : dpi);
+        }
     }
 
     // Window coordinates to screen pixels, origin bottom left.

@@ -42,6 +42,7 @@ void PrintTimes(const char* what, std::vector<double> seconds) {
 }
 
 int Run(const sidestrike::Options& options) {
+    engine::Log::SetThreshold(options.logLevel);
     sidestrike::GameSession session(options);
 
     const bool window = !options.headless && HasDisplay();
@@ -65,7 +66,6 @@ int Run(const sidestrike::Options& options) {
     }
 
     engine::Application app;
-    engine::Log::SetThreshold(options.logLevel);
     if (frontEnd) frontEnd->Attach(app);
     std::string error;
     if (!session.Start(error)) {
