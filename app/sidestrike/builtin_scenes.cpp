@@ -1,6 +1,7 @@
 #include "app/sidestrike/builtin_scenes.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -14,11 +15,13 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -59,6 +62,13 @@ public:
     }
 };
 
+// Keeps a render texture alive as long as its object.
+class TextureHolder : public engine::Behaviour {
+public:
+    TextureHolder() { receivesFrameCallbacks_ = false; }
+    std::unique_ptr<engine::RenderTexture> texture = std::make_unique<engine::RenderTexture>(64, 64);
+};
+
 engine::Camera* MakeCamera(Vector3 position, Color background) {
     auto* go = engine::GameObject::Create("Main Camera");
     go->SetTag("MainCamera");
@@ -82,8 +92,13 @@ engine::GameObject* Shape(engine::PrimitiveType type, Vector3 position, Vector3 
 
 // The camera looks along +z from 10 units back: at z = 0 the view is 11.5 units tall. The layout
 // keeps the shapes clear of the UI below and of the title above.
-void BuildCheckWorld(engine::Scene scene) {
+engine::RenderTexture* BuildCheckWorld(engine::Scene scene) {
     MakeCamera({0, 0, -10}, {0, 0, 0.25f, 1})->gameObject()->AddComponent<TouchLogger>();
+    engine::Camera* back = MakeCamera({0, 0, -10}, {0.25f, 0.5f, 0, 1});
+    back->gameObject()->SetTag("Untagged");
+    back->transform()->SetEulerAngles({0, 180, 0});
+    engine::RenderTexture* monitor = back->gameObject()->AddComponent<TextureHolder>()->texture.get();
+    back->SetTargetTexture(monitor);
     // Shines along +z, straight at what faces the camera.
     engine::GameObject::Create("Light")->AddComponent<engine::Light>()->SetType(engine::LightType::Directional);
     Shape(engine::PrimitiveType::Cube, {-1.6f, 1.2f, 0}, Vector3(1.5f), Color::red, "Unlit/Color");
@@ -110,6 +125,7 @@ void BuildCheckWorld(engine::Scene scene) {
     auto* trail = engine::GameObject::Create("Trail");
     trail->AddComponent<Swinger>();
     trail->AddComponent<engine::TrailRenderer>()->time = 0.5f;
+    return monitor;
 }
 
 void BuildStressWorld(int count) {
@@ -148,8 +164,11 @@ engine::Canvas* MakeCanvas(const std::string& name) {
     return go->AddComponent<engine::Canvas>();
 }
 
-void BuildCheckUI() {
+void BuildCheckUI(engine::RenderTexture* monitor) {
     engine::Transform* root = MakeCanvas("Canvas")->transform();
+    // What the second camera sees: nothing but its own background, behind the first one's back.
+    auto* screen = Area("Monitor", root, {0.05f, 0.32f}, {0.3f, 0.42f})->gameObject()->AddComponent<engine::RawImage>();
+    screen->SetTexture(monitor);
     Panel("Yellow", root, {0.05f, 0.05f}, {0.45f, 0.15f}, {1, 1, 0, 1});
 
     auto* faded = Area("Faded", root, {0.55f, 0.05f}, {0.95f, 0.15f});
@@ -199,8 +218,7 @@ void BuildStressUI() {
 
 void BuiltinScenes::Register() {
     engine::SceneManager::Register("DesktopCheck", [](engine::Scene scene) {
-        BuildCheckWorld(scene);
-        BuildCheckUI();
+        BuildCheckUI(BuildCheckWorld(scene));
     });
     engine::SceneManager::Register("DesktopStress100", [](engine::Scene) {
         BuildStressWorld(100);

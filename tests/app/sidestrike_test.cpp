@@ -215,6 +215,7 @@ TEST_F(SidestrikeTest, ScreenshotOfTheKnownSceneHasItsColours) {
         {"quarter of a radial fill", 0.42f, 0.34f, 255, 128, 0, 2},
         {"rest of a radial fill, lower right", 0.58f, 0.34f, 0, 0, 64, 1},
         {"rest of a radial fill, upper left", 0.42f, 0.40f, 0, 0, 64, 1},
+        {"raw image of a camera's render texture", 0.17f, 0.37f, 64, 128, 0, 1},
     };
     for (const Probe& p : probes) {
         const int x = static_cast<int>(p.x * 270), y = static_cast<int>(p.y * 480);
