@@ -36,16 +36,23 @@ DebugPanel::~DebugPanel() {
     ImGui::DestroyContext();
 }
 
-void DebugPanel::ProcessEvent(const SDL_Event& event) { ImGui_ImplSDL2_ProcessEvent(&event); }
+void DebugPanel::ProcessEvent(const SDL_Event& event) {
+    ImGui_ImplSDL2_ProcessEvent(&event);
+}
 
-bool DebugPanel::wantsMouse() const { return DebugConsole::isOpen() && ImGui::GetIO().WantCaptureMouse; }
-bool DebugPanel::wantsKeyboard() const { return DebugConsole::isOpen() && ImGui::GetIO().WantCaptureKeyboard; }
+bool DebugPanel::wantsMouse() const {
+    return DebugConsole::isOpen() && ImGui::GetIO().WantCaptureMouse;
+}
+bool DebugPanel::wantsKeyboard() const {
+    return DebugConsole::isOpen() && ImGui::GetIO().WantCaptureKeyboard;
+}
 
 void DebugPanel::DrawOptions() {
     const auto categories = DebugConsole::Categories();
     if (categories.empty()) ImGui::TextDisabled("No options registered.");
     for (const std::string& category : categories) {
-        if (!ImGui::CollapsingHeader(category.empty() ? "General" : category.c_str(), ImGuiTreeNodeFlags_DefaultOpen))
+        if (!ImGui::CollapsingHeader(category.empty() ? "General" : category.c_str(),
+                                     ImGuiTreeNodeFlags_DefaultOpen))
             continue;
         // Copies: a callback may replace the options while the list is walked.
         for (const DebugOption* option : DebugConsole::OptionsIn(category)) {
@@ -60,7 +67,8 @@ void DebugPanel::DrawOptions() {
                 case DebugOptionKind::Toggle: {
                     bool value = DebugConsole::GetToggle(*option);
                     if (readOnly) ImGui::BeginDisabled();
-                    if (ImGui::Checkbox(label.c_str(), &value) && !readOnly) DebugConsole::SetToggle(name, value);
+                    if (ImGui::Checkbox(label.c_str(), &value) && !readOnly)
+                        DebugConsole::SetToggle(name, value);
                     if (readOnly) ImGui::EndDisabled();
                     break;
                 }
@@ -70,8 +78,8 @@ void DebugPanel::DrawOptions() {
                     if (option->range.integer) {
                         int64_t value = static_cast<int64_t>(std::llround(DebugConsole::GetNumber(*option)));
                         const int64_t step = 1;
-                        if (ImGui::InputScalar(label.c_str(), ImGuiDataType_S64, &value, &step, nullptr, nullptr,
-                                               flags) &&
+                        if (ImGui::InputScalar(label.c_str(), ImGuiDataType_S64, &value, &step, nullptr,
+                                               nullptr, flags) &&
                             !readOnly)
                             DebugConsole::SetNumber(name, static_cast<double>(value));
                     } else {
@@ -84,8 +92,9 @@ void DebugPanel::DrawOptions() {
                 case DebugOptionKind::Choice: {
                     const int current = DebugConsole::GetChoice(*option);
                     const auto choices = option->choices;
-                    const char* shown =
-                        current >= 0 && current < static_cast<int>(choices.size()) ? choices[current].c_str() : "";
+                    const char* shown = current >= 0 && current < static_cast<int>(choices.size())
+                                            ? choices[current].c_str()
+                                            : "";
                     if (readOnly) ImGui::BeginDisabled();
                     if (ImGui::BeginCombo(label.c_str(), shown)) {
                         for (int i = 0; i < static_cast<int>(choices.size()); ++i)
@@ -116,8 +125,9 @@ void DebugPanel::Draw(int width, int height) {
                                  ImGuiCond_FirstUseEver);
         bool open = true;
         if (ImGui::Begin("Debug console", &open)) {
-            ImGui::Text("frame %lld   time %.2f s   %.1f ms", static_cast<long long>(engine::Time::frameCount()),
-                        engine::Time::unscaledTime(), engine::Time::unscaledDeltaTime() * 1000.0);
+            ImGui::Text("frame %lld   time %.2f s   %.1f ms",
+                        static_cast<long long>(engine::Time::frameCount()), engine::Time::unscaledTime(),
+                        engine::Time::unscaledDeltaTime() * 1000.0);
             ImGui::Separator();
             DrawOptions();
         }

@@ -61,12 +61,16 @@ std::vector<Vector2> FillGeometry::Triangles(engine::Image::FillMethod method, i
     const float sign = clockwise ? -1.0f : 1.0f;
     switch (method) {
         case Method::Horizontal:
-            if (origin == 1) AddQuad(out, 1 - amount, 0, 1, 1);
-            else AddQuad(out, 0, 0, amount, 1);
+            if (origin == 1)
+                AddQuad(out, 1 - amount, 0, 1, 1);
+            else
+                AddQuad(out, 0, 0, amount, 1);
             break;
         case Method::Vertical:
-            if (origin == 1) AddQuad(out, 0, 1 - amount, 1, 1);
-            else AddQuad(out, 0, 0, 1, amount);
+            if (origin == 1)
+                AddQuad(out, 0, 1 - amount, 1, 1);
+            else
+                AddQuad(out, 0, 0, 1, amount);
             break;
         case Method::Radial90: {
             // Origins: bottom left, top left, top right, bottom right.

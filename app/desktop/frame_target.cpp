@@ -6,7 +6,9 @@
 
 namespace desktop {
 
-FrameTarget::~FrameTarget() { Release(); }
+FrameTarget::~FrameTarget() {
+    Release();
+}
 
 void FrameTarget::Release() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
@@ -35,8 +37,9 @@ void FrameTarget::Resize(int width, int height) {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE)
-        throw std::runtime_error("the frame buffer of " + std::to_string(width) + " x " + std::to_string(height) +
-                                 " is incomplete (status " + std::to_string(status) + ")");
+        throw std::runtime_error("the frame buffer of " + std::to_string(width) + " x " +
+                                 std::to_string(height) + " is incomplete (status " + std::to_string(status) +
+                                 ")");
 }
 
 void FrameTarget::Bind() const {
@@ -47,7 +50,8 @@ void FrameTarget::Bind() const {
 void FrameTarget::BlitToWindow(int windowWidth, int windowHeight) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -60,7 +64,8 @@ std::vector<uint8_t> FrameTarget::ReadPixels() const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     std::vector<uint8_t> topDown(bottomUp.size());
     for (int y = 0; y < height_; ++y)
-        std::memcpy(&topDown[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(height_ - 1 - y) * row], row);
+        std::memcpy(&topDown[static_cast<size_t>(y) * row],
+                    &bottomUp[static_cast<size_t>(height_ - 1 - y) * row], row);
     return topDown;
 }
 

@@ -101,7 +101,8 @@ struct FrontEnd::Impl {
         SDL_GetWindowSize(window, &ww, &wh);
         const float sx = ww > 0 ? static_cast<float>(width) / static_cast<float>(ww) : 1.0f;
         const float sy = wh > 0 ? static_cast<float>(height) / static_cast<float>(wh) : 1.0f;
-        return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(height) - (static_cast<float>(y) + 0.5f) * sy};
+        return {(static_cast<float>(x) + 0.5f) * sx,
+                static_cast<float>(height) - (static_cast<float>(y) + 0.5f) * sy};
     }
 
     void CancelPresses() {
@@ -131,9 +132,12 @@ struct FrontEnd::Impl {
         const bool panelMouse = panel && panel->wantsMouse();
         const bool panelKeys = panel && panel->wantsKeyboard();
         switch (e.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateSize();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelPresses();
                 break;
@@ -182,8 +186,10 @@ struct FrontEnd::Impl {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 const Vector2 p = ToScreen(e.motion.x, e.motion.y);
                 // A press that began in the game is followed to its end, panel or not.
-                if (mouseTouch) Input::QueueTouch(Input::kMouseFingerId, TouchPhase::Moved, p);
-                else if (!panelMouse) Input::QueueMouseMove(p);
+                if (mouseTouch)
+                    Input::QueueTouch(Input::kMouseFingerId, TouchPhase::Moved, p);
+                else if (!panelMouse)
+                    Input::QueueMouseMove(p);
                 break;
             }
             case SDL_MOUSEWHEEL:
@@ -193,17 +199,20 @@ struct FrontEnd::Impl {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                const Vector2 p{e.tfinger.x * static_cast<float>(width), (1.0f - e.tfinger.y) * static_cast<float>(height)};
+                const Vector2 p{e.tfinger.x * static_cast<float>(width),
+                                (1.0f - e.tfinger.y) * static_cast<float>(height)};
                 if (e.type == SDL_FINGERDOWN) {
                     if (panelMouse) break;
                     Input::QueueTouch(FingerFor(e.tfinger.fingerId), TouchPhase::Began, p);
                 } else if (auto it = fingers.find(e.tfinger.fingerId); it != fingers.end()) {
-                    Input::QueueTouch(it->second, e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, p);
+                    Input::QueueTouch(it->second,
+                                      e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, p);
                     if (e.type == SDL_FINGERUP) fingers.erase(it);
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -326,9 +335,15 @@ bool FrontEnd::SaveScreenshot(const std::string& file, std::string& error) const
     return true;
 }
 
-const std::vector<double>& FrontEnd::drawTimes() const { return impl_->drawTimes; }
-int FrontEnd::width() const { return impl_->width; }
-int FrontEnd::height() const { return impl_->height; }
+const std::vector<double>& FrontEnd::drawTimes() const {
+    return impl_->drawTimes;
+}
+int FrontEnd::width() const {
+    return impl_->width;
+}
+int FrontEnd::height() const {
+    return impl_->height;
+}
 
 std::string FrontEnd::description() const {
     auto str = [](GLenum name) {
@@ -336,7 +351,8 @@ std::string FrontEnd::description() const {
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
     const char* driver = SDL_GetCurrentVideoDriver();
-    return "OpenGL " + str(GL_VERSION) + ", " + str(GL_RENDERER) + ", video driver " + (driver ? driver : "?");
+    return "OpenGL " + str(GL_VERSION) + ", " + str(GL_RENDERER) + ", video driver " +
+           (driver ? driver : "?");
 }
 
 }  // namespace desktop

@@ -58,7 +58,8 @@ Builder Sphere(float stretch) {
             const float theta = kPi * static_cast<float>(r) / kRings;
             for (int s = 0; s <= kSegments; ++s) {
                 const float phi = 2 * kPi * static_cast<float>(s) / kSegments;
-                const Vector3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+                const Vector3 n(std::sin(theta) * std::cos(phi), std::cos(theta),
+                                std::sin(theta) * std::sin(phi));
                 b.Add(n * 0.5f + Vector3(0, offset, 0), n);
             }
         }
@@ -80,7 +81,8 @@ Builder Sphere(float stretch) {
         }
         for (int s = 0; s < kSegments; ++s) {
             const auto i = static_cast<uint16_t>(base + 2 * s);
-            b.Quad(i, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 3), static_cast<uint16_t>(i + 2));
+            b.Quad(i, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 3),
+                   static_cast<uint16_t>(i + 2));
         }
     }
     return b;
@@ -122,7 +124,8 @@ Builder Plane() {
 Builder Quad() {
     Builder b;
     const Vector3 n(0, 0, -1);
-    b.Quad(b.Add({-0.5f, -0.5f, 0}, n), b.Add({-0.5f, 0.5f, 0}, n), b.Add({0.5f, 0.5f, 0}, n), b.Add({0.5f, -0.5f, 0}, n));
+    b.Quad(b.Add({-0.5f, -0.5f, 0}, n), b.Add({-0.5f, 0.5f, 0}, n), b.Add({0.5f, 0.5f, 0}, n),
+           b.Add({0.5f, -0.5f, 0}, n));
     return b;
 }
 
@@ -133,15 +136,16 @@ GpuMesh Upload(const Builder& b) {
     glGenBuffers(1, &m.ibo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(float)), b.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(float)),
+                 b.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(uint16_t)),
                  b.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(b.indices.size());
     return m;

@@ -235,7 +235,8 @@ SceneRenderer::SceneRenderer()
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), nullptr);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
 }
 
@@ -330,7 +331,8 @@ void SceneRenderer::CollectObject(const engine::GameObject& go) {
                 item.model = matrix();
             } else {
                 item.mesh = &meshes_->Get(engine::PrimitiveType::Cube);
-                item.model = WorldMatrix(frame) * engine::TRS(b.center, engine::Quaternion(1, 0, 0, 0), b.size());
+                item.model =
+                    WorldMatrix(frame) * engine::TRS(b.center, engine::Quaternion(1, 0, 0, 0), b.size());
             }
             items_.push_back(item);
         } else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(c)) {
@@ -396,7 +398,8 @@ void SceneRenderer::Collect() {
     tint_ = Color(GlobalShade("_GlobalShadeValueR"), GlobalShade("_GlobalShadeValueG"),
                   GlobalShade("_GlobalShadeValueB"), 1);
     std::vector<engine::Scene> scenes;
-    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) scenes.push_back(engine::SceneManager::GetSceneAt(i));
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+        scenes.push_back(engine::SceneManager::GetSceneAt(i));
     scenes.push_back(engine::SceneManager::KeptScene());
     for (const engine::Scene& scene : scenes)
         for (engine::GameObject* root : scene.GetRootGameObjects())
@@ -481,9 +484,11 @@ void SceneRenderer::DrawEffects(engine::Camera& camera, const Matrix4x4& viewPro
         if (!seen(p.layer)) continue;
         for (const auto& q : p.quads) {
             const Vector3 r = right * (q.size * 0.5f), u = up * (q.size * 0.5f);
-            const Vector3 corners[4] = {q.position - r - u, q.position - r + u, q.position + r + u, q.position + r - u};
+            const Vector3 corners[4] = {q.position - r - u, q.position - r + u, q.position + r + u,
+                                        q.position + r - u};
             for (int i : {0, 1, 2, 0, 2, 3})
-                triangles.push_back({corners[i].x, corners[i].y, corners[i].z, q.color.r, q.color.g, q.color.b, q.color.a});
+                triangles.push_back(
+                    {corners[i].x, corners[i].y, corners[i].z, q.color.r, q.color.g, q.color.b, q.color.a});
         }
     }
     for (const Trail& t : trails_) {
@@ -521,7 +526,8 @@ void SceneRenderer::DrawEffects(engine::Camera& camera, const Matrix4x4& viewPro
 void SceneRenderer::DrawCamera(engine::Camera& camera, GLuint fbo, bool clearColor) {
     engine::Rect r = camera.pixelRect();
     const GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
-    const GLsizei w = static_cast<GLsizei>(std::lround(r.width)), h = static_cast<GLsizei>(std::lround(r.height));
+    const GLsizei w = static_cast<GLsizei>(std::lround(r.width)),
+                  h = static_cast<GLsizei>(std::lround(r.height));
     if (w <= 0 || h <= 0) return;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(x, y, w, h);
@@ -543,13 +549,17 @@ void SceneRenderer::DrawCamera(engine::Camera& camera, GLuint fbo, bool clearCol
     for (Item& item : items_) {
         if ((mask & (1 << item.layer)) == 0 || item.color.a <= 0) continue;
         item.depth = (view * item.model[3]).z;
-        if (item.color.a < 0.999f) transparent.push_back(&item);
-        else opaque.push_back(&item);
+        if (item.color.a < 0.999f)
+            transparent.push_back(&item);
+        else
+            opaque.push_back(&item);
     }
     // Far to near, so what is behind shows through what is in front.
-    std::stable_sort(transparent.begin(), transparent.end(), [](const Item* a, const Item* b) { return a->depth > b->depth; });
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const Item* a, const Item* b) { return a->depth > b->depth; });
     // Fewer buffer switches; order among opaque shapes does not show.
-    std::stable_sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -598,8 +608,9 @@ void SceneRenderer::Draw(const FrameTarget& screen) {
         }
     }
     std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const engine::Camera* a, const engine::Camera* b) { return a->depth() < b->depth(); });
+    std::stable_sort(cameras.begin(), cameras.end(), [](const engine::Camera* a, const engine::Camera* b) {
+        return a->depth() < b->depth();
+    });
     std::vector<int> cleared;
     bool screenCleared = false;
     // What no camera covers stays black, as on the original platform.
@@ -610,7 +621,8 @@ void SceneRenderer::Draw(const FrameTarget& screen) {
         engine::RenderTexture* texture = camera->targetTexture();
         if (!texture) continue;
         Target& t = TargetFor(*texture);
-        const bool first = std::find(cleared.begin(), cleared.end(), texture->GetInstanceID()) == cleared.end();
+        const bool first =
+            std::find(cleared.begin(), cleared.end(), texture->GetInstanceID()) == cleared.end();
         if (first) cleared.push_back(texture->GetInstanceID());
         DrawCamera(*camera, t.fbo, first);
     }

@@ -66,8 +66,8 @@ private:
     GlProgram lit_;
     GlProgram effects_;
     struct {
-        GLint viewProjection, cameraPosition, ambient, lightCount, lightVector, lightColor,
-            lightRange, tint, fogMode, fogColor, fogParams;
+        GLint viewProjection, cameraPosition, ambient, lightCount, lightVector, lightColor, lightRange, tint,
+            fogMode, fogColor, fogParams;
     } u_{};
     GLint effectsViewProjection_ = -1, effectsTint_ = -1;
     GLuint effectsVao_ = 0, effectsVbo_ = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
@@ -50,15 +51,9 @@ TextCache::~TextCache() {
 void TextCache::ClearAtlas() {
     for (auto it = entries_.begin(); it != entries_.end();)
         it = it->second.own ? std::next(it) : entries_.erase(it);
-    // The white patch first: 4 x 4 texels in the corner, sampled at its middle.
-    const std::vector<uint32_t> white(16, 0xffffffffu);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
-    shelfX_ = 6;
+    shelfX_ = 0;
     shelfY_ = 0;
-    shelfHeight_ = 6;
+    shelfHeight_ = 0;
     atlasFull_ = false;
 }
 
@@ -112,8 +107,9 @@ const TextTexture* TextCache::Get(const std::string& text, float pixelSize, floa
     }
     TTF_Font* font = FontFor(size);
     if (!font) return nullptr;
-    TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
-                                             : (align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT));
+    TTF_SetFontWrappedAlign(font, align == 0
+                                      ? TTF_WRAPPED_ALIGN_LEFT
+                                      : (align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT));
     SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                         static_cast<Uint32>(wrap));
     if (!drawn) return nullptr;
@@ -130,8 +126,18 @@ const TextTexture* TextCache::Get(const std::string& text, float pixelSize, floa
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
     SDL_LockSurface(rgba);
     if (!atlasFull_ && Place(rgba->w, rgba->h, x, y)) {
+        // With its transparent border, so filtering at the edges never picks up what an earlier
+        // text left in the atlas.
+        const int pw = rgba->w + 2, ph = rgba->h + 2;
+        std::vector<uint32_t> padded(static_cast<size_t>(pw) * static_cast<size_t>(ph), 0u);
+        for (int row = 0; row < rgba->h; ++row)
+            std::memcpy(&padded[static_cast<size_t>(row + 1) * static_cast<size_t>(pw) + 1],
+                        static_cast<const uint8_t*>(rgba->pixels) +
+                            static_cast<size_t>(row) * static_cast<size_t>(rgba->pitch),
+                        static_cast<size_t>(rgba->w) * 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glBindTexture(GL_TEXTURE_2D, atlas_);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, rgba->w, rgba->h, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x - 1, y - 1, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
         const float k = 1.0f / kAtlasSize;
         e.tex.texture = atlas_;
         e.tex.u0 = static_cast<float>(x) * k;
@@ -146,7 +152,8 @@ const TextTexture* TextCache::Get(const std::string& text, float pixelSize, floa
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba->pixels);
     }
     SDL_UnlockSurface(rgba);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);

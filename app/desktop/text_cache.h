@@ -24,10 +24,9 @@ struct TextTexture {
 };
 
 // Lays out and draws texts with one TrueType font (SDL2_ttf), keeping recent texts in one atlas
-// texture, which also holds a white patch for untextured shapes, so a screen of UI draws in few
-// calls. Sizes are drawn at a few steps and scaled to the exact size, so a text whose scale is
-// animated does not make a new texture every frame. When the atlas fills up, texts get textures
-// of their own until the end of the frame, and the atlas starts again empty.
+// texture, so a screen of UI draws in few calls. Sizes are drawn at a few steps and scaled to the exact size,
+// so a text whose scale is animated does not make a new texture every frame. When the atlas fills up, texts
+// get textures of their own until the end of the frame, and the atlas starts again empty.
 class TextCache {
 public:
     // DejaVu Sans from the Debian font package.
@@ -50,9 +49,6 @@ public:
     size_t size() const { return entries_.size(); }
 
     GLuint atlas() const { return atlas_; }
-    // Texture coordinates inside the atlas's white patch.
-    float whiteU() const { return 1.0f / kAtlasSize; }
-    float whiteV() const { return 1.0f / kAtlasSize; }
 
 private:
     static constexpr int kAtlasSize = 2048;

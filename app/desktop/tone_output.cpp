@@ -73,7 +73,8 @@ void ToneOutput::OnSoundStarted(const engine::SoundGroup& group, float volume) {
     Voice v;
     v.group = group.name;
     v.frequency = NoteFor(Hash(group.name)) * 2;
-    v.samplesTotal = std::max(1, static_cast<int>(std::min(group.duration, 0.35f) * static_cast<float>(rate_)));
+    v.samplesTotal =
+        std::max(1, static_cast<int>(std::min(group.duration, 0.35f) * static_cast<float>(rate_)));
     v.samplesLeft = v.samplesTotal;
     v.volume = 0.18f * std::min(volume, 1.0f);
     SDL_LockAudioDevice(device_);
@@ -85,8 +86,9 @@ void ToneOutput::OnSoundStarted(const engine::SoundGroup& group, float volume) {
 void ToneOutput::OnSoundStopped(const std::string& group) {
     if (!device_) return;
     SDL_LockAudioDevice(device_);
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.group == group; }),
-                  voices_.end());
+    voices_.erase(
+        std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.group == group; }),
+        voices_.end());
     SDL_UnlockAudioDevice(device_);
 }
 
@@ -130,8 +132,9 @@ void ToneOutput::Mix(float* out, int frames) {
         }
         for (int c = 0; c < channels_; ++c) out[i * channels_ + c] = sample;
     }
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.samplesLeft <= 0; }),
-                  voices_.end());
+    voices_.erase(
+        std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.samplesLeft <= 0; }),
+        voices_.end());
 }
 
 }  // namespace desktop

@@ -41,11 +41,14 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uTexture, vUv) * vColor;
+    // Shapes without a texture carry a negative coordinate and skip the fetch.
+    fragColor = vUv.x < 0.0 ? vColor : texture(uTexture, vUv) * vColor;
 }
 )";
 
-Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // A point of the item's quad from unit-square coordinates (0,0 lower left).
 struct Frame {
@@ -55,8 +58,7 @@ struct Frame {
 
 }  // namespace
 
-UIRenderer::UIRenderer(TextCache& text)
-    : text_(text), program_("ui", kVertex, kFragment) {
+UIRenderer::UIRenderer(TextCache& text) : text_(text), program_("ui", kVertex, kFragment) {
     screenLocation_ = program_.Uniform("uScreen");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -65,9 +67,12 @@ UIRenderer::UIRenderer(TextCache& text)
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
     glBindVertexArray(0);
 }
 
@@ -82,8 +87,9 @@ void UIRenderer::Emit(GLuint texture, const Vertex* vertices, size_t count) {
     vertices_.insert(vertices_.end(), vertices, vertices + count);
     if (!batches_.empty()) {
         Batch& last = batches_.back();
-        const bool sameClip = last.scissor == scissor_ &&
-                              (!scissor_ || (last.sx == sx_ && last.sy == sy_ && last.sw == sw_ && last.sh == sh_));
+        const bool sameClip =
+            last.scissor == scissor_ &&
+            (!scissor_ || (last.sx == sx_ && last.sy == sy_ && last.sw == sw_ && last.sh == sh_));
         if (last.texture == texture && sameClip) {
             last.count += static_cast<GLsizei>(count);
             return;
@@ -137,9 +143,10 @@ void UIRenderer::AddItem(const engine::UIDrawItem& item) {
         };
         Emit(texture, v, 6);
     };
-    // Untextured shapes sample the atlas's white patch, so they batch with the texts.
+    // Untextured shapes go with the text atlas bound, so they batch with the texts; their
+    // negative coordinates tell the shader not to sample.
     const GLuint white = text_.atlas();
-    const Vector2 w(text_.whiteU(), text_.whiteV());
+    const Vector2 w(-1, -1);
     const std::array<Vector2, 4> whiteUv{w, w, w, w};
 
     if (auto* text = dynamic_cast<engine::Text*>(graphic)) {

@@ -15,8 +15,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
-#include "engine/render/render_texture.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -100,10 +100,12 @@ engine::RenderTexture* BuildCheckWorld(engine::Scene scene) {
     engine::RenderTexture* monitor = back->gameObject()->AddComponent<TextureHolder>()->texture.get();
     back->SetTargetTexture(monitor);
     // Shines along +z, straight at what faces the camera.
-    engine::GameObject::Create("Light")->AddComponent<engine::Light>()->SetType(engine::LightType::Directional);
+    engine::GameObject::Create("Light")->AddComponent<engine::Light>()->SetType(
+        engine::LightType::Directional);
     Shape(engine::PrimitiveType::Cube, {-1.6f, 1.2f, 0}, Vector3(1.5f), Color::red, "Unlit/Color");
     Shape(engine::PrimitiveType::Sphere, {1.6f, 1.2f, 0}, Vector3(1.5f), Color::green);
-    engine::GameObject* ghost = Shape(engine::PrimitiveType::Quad, {0, -0.3f, 0}, {4, 1, 1}, Color::white, "Unlit/Color");
+    engine::GameObject* ghost =
+        Shape(engine::PrimitiveType::Quad, {0, -0.3f, 0}, {4, 1, 1}, Color::white, "Unlit/Color");
     ghost->GetComponent<engine::MeshRenderer>()->material()->SetFloat("_DissolveValue", 0.5f);
     // Beyond the fog's end it shows the fog colour alone.
     engine::SceneRenderSettings& settings = engine::RenderSettings::Of(scene);
@@ -136,9 +138,11 @@ void BuildStressWorld(int count) {
     const engine::PrimitiveType types[] = {engine::PrimitiveType::Cube, engine::PrimitiveType::Sphere,
                                            engine::PrimitiveType::Capsule, engine::PrimitiveType::Cylinder};
     for (int i = 0; i < count; ++i) {
-        const Vector3 p((static_cast<float>(i % 10) - 4.5f) * 0.9f, (static_cast<float>((i / 10) % 10) - 4.5f) * 1.5f,
+        const Vector3 p((static_cast<float>(i % 10) - 4.5f) * 0.9f,
+                        (static_cast<float>((i / 10) % 10) - 4.5f) * 1.5f,
                         2.0f + static_cast<float>(i / 100) * 1.5f);
-        const Color c(0.3f + 0.7f * static_cast<float>(i % 7) / 6, 0.3f + 0.7f * static_cast<float>(i % 5) / 4,
+        const Color c(0.3f + 0.7f * static_cast<float>(i % 7) / 6,
+                      0.3f + 0.7f * static_cast<float>(i % 5) / 4,
                       0.3f + 0.7f * static_cast<float>(i % 3) / 2, 1);
         Shape(types[i % 4], p, Vector3(0.4f), c)->AddComponent<Spinner>();
     }
@@ -153,7 +157,8 @@ engine::RectTransform* Area(const std::string& name, engine::Transform* parent, 
     return rt;
 }
 
-engine::Image* Panel(const std::string& name, engine::Transform* parent, Vector2 min, Vector2 max, Color color) {
+engine::Image* Panel(const std::string& name, engine::Transform* parent, Vector2 min, Vector2 max,
+                     Color color) {
     auto* image = Area(name, parent, min, max)->gameObject()->AddComponent<engine::Image>();
     image->SetColor(color);
     return image;
@@ -167,7 +172,8 @@ engine::Canvas* MakeCanvas(const std::string& name) {
 void BuildCheckUI(engine::RenderTexture* monitor) {
     engine::Transform* root = MakeCanvas("Canvas")->transform();
     // What the second camera sees: nothing but its own background, behind the first one's back.
-    auto* screen = Area("Monitor", root, {0.05f, 0.32f}, {0.3f, 0.42f})->gameObject()->AddComponent<engine::RawImage>();
+    auto* screen =
+        Area("Monitor", root, {0.05f, 0.32f}, {0.3f, 0.42f})->gameObject()->AddComponent<engine::RawImage>();
     screen->SetTexture(monitor);
     Panel("Yellow", root, {0.05f, 0.05f}, {0.45f, 0.15f}, {1, 1, 0, 1});
 
@@ -191,7 +197,8 @@ void BuildCheckUI(engine::RenderTexture* monitor) {
     pie->SetFillMethod(engine::Image::FillMethod::Radial360);
     pie->SetFillAmount(0.25f);
 
-    auto* title = Area("Title", root, {0.05f, 0.85f}, {0.95f, 0.95f})->gameObject()->AddComponent<engine::Text>();
+    auto* title =
+        Area("Title", root, {0.05f, 0.85f}, {0.95f, 0.95f})->gameObject()->AddComponent<engine::Text>();
     title->SetText("SIDESTRIKE");
     title->SetFontSize(40);
     title->SetColor(Color::white);
@@ -205,10 +212,12 @@ void BuildStressUI() {
         for (int c = 0; c < kColumns; ++c) {
             const float x = static_cast<float>(c) / kColumns, y = static_cast<float>(r) / kRows;
             const std::string id = std::to_string(r * kColumns + c);
-            auto* cell = Panel("Cell" + id, root, {x + 0.005f, y + 0.004f}, {x + 1.0f / kColumns - 0.005f, y + 1.0f / kRows - 0.004f},
-                               Color(1, 1, 1, 0.35f));
+            auto* cell =
+                Panel("Cell" + id, root, {x + 0.005f, y + 0.004f},
+                      {x + 1.0f / kColumns - 0.005f, y + 1.0f / kRows - 0.004f}, Color(1, 1, 1, 0.35f));
             cell->SetSprite(c % 2 ? "button_blue" : "button_orange");
-            auto* label = Area("Label", cell->transform(), {0, 0}, {1, 1})->gameObject()->AddComponent<engine::Text>();
+            auto* label =
+                Area("Label", cell->transform(), {0, 0}, {1, 1})->gameObject()->AddComponent<engine::Text>();
             label->SetText(id);
             label->SetFontSize(18);
         }
@@ -217,9 +226,8 @@ void BuildStressUI() {
 }  // namespace
 
 void BuiltinScenes::Register() {
-    engine::SceneManager::Register("DesktopCheck", [](engine::Scene scene) {
-        BuildCheckUI(BuildCheckWorld(scene));
-    });
+    engine::SceneManager::Register("DesktopCheck",
+                                   [](engine::Scene scene) { BuildCheckUI(BuildCheckWorld(scene)); });
     engine::SceneManager::Register("DesktopStress100", [](engine::Scene) {
         BuildStressWorld(100);
         BuildStressUI();

@@ -28,7 +28,8 @@ bool GameSession::Start(std::string& error) {
                                                         : std::filesystem::path(options_.dataDir));
     // The UI sizes its canvases from the render module's screen, which the window sets.
     engine::UIScreen::SetSizeSource([] {
-        return engine::Vector2(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+        return engine::Vector2(static_cast<float>(engine::Screen::width()),
+                               static_cast<float>(engine::Screen::height()));
     });
     engine::SceneFiles::Use();
     BuiltinScenes::Register();
@@ -48,13 +49,14 @@ void GameSession::QueueTap(const Tap& tap, double frameTime) {
     // A press and a release queued together land in two frames, so the tap is a real one.
     engine::Input::QueueTouch(engine::Input::kMouseFingerId, engine::TouchPhase::Began, {tap.x, tap.y});
     engine::Input::QueueTouch(engine::Input::kMouseFingerId, engine::TouchPhase::Ended, {tap.x, tap.y});
-    std::printf("tap %.3f s: %g %g (frame %lld)\n", frameTime, static_cast<double>(tap.x), static_cast<double>(tap.y),
-                static_cast<long long>(engine::Time::frameCount() + 1));
+    std::printf("tap %.3f s: %g %g (frame %lld)\n", frameTime, static_cast<double>(tap.x),
+                static_cast<double>(tap.y), static_cast<long long>(engine::Time::frameCount() + 1));
 }
 
 void GameSession::BeforeFrame(double frameTime, float screenWidth, float screenHeight) {
     // The time test allows for the clock's rounding: a tap at 0.5 s lands in frame 30 of 1/60 s.
-    while (nextTap_ < taps_.size() && taps_[nextTap_].time <= frameTime + 1e-9) QueueTap(taps_[nextTap_++], frameTime);
+    while (nextTap_ < taps_.size() && taps_[nextTap_].time <= frameTime + 1e-9)
+        QueueTap(taps_[nextTap_++], frameTime);
     if (options_.autoplay)
         while (auto tap = autoPlayer_.Next(frameTime, screenWidth, screenHeight)) QueueTap(*tap, frameTime);
 }
@@ -64,7 +66,8 @@ bool GameSession::Done(int64_t defaultFrames) const {
     const int64_t frames = engine::Time::frameCount();
     if (options_.frames >= 0 && frames >= options_.frames) return true;
     if (options_.seconds >= 0 && engine::Time::unscaledTime() + 1e-9 >= options_.seconds) return true;
-    if (options_.frames < 0 && options_.seconds < 0 && defaultFrames >= 0 && frames >= defaultFrames) return true;
+    if (options_.frames < 0 && options_.seconds < 0 && defaultFrames >= 0 && frames >= defaultFrames)
+        return true;
     return false;
 }
 

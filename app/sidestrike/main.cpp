@@ -38,7 +38,8 @@ void PrintTimes(const char* what, std::vector<double> seconds) {
     if (seconds.size() > 20) seconds.erase(seconds.begin(), seconds.begin() + 10);
     std::printf("stats: %-5s median %.2f ms, p95 %.2f ms, max %.2f ms over %zu frames\n", what,
                 Percentile(seconds, 0.5) * 1e3, Percentile(seconds, 0.95) * 1e3,
-                seconds.empty() ? 0.0 : *std::max_element(seconds.begin(), seconds.end()) * 1e3, seconds.size());
+                seconds.empty() ? 0.0 : *std::max_element(seconds.begin(), seconds.end()) * 1e3,
+                seconds.size());
 }
 
 int Run(const sidestrike::Options& options) {
@@ -75,8 +76,10 @@ int Run(const sidestrike::Options& options) {
     if (!drawn) std::printf("seed %d\n", session.seed());
 
     double frameTime = 1.0 / 60.0;
-    if (fixedClock) app.SetFrameTime(frameTime);
-    else app.SetFrameClock([&frameTime] { return frameTime; });
+    if (fixedClock)
+        app.SetFrameTime(frameTime);
+    else
+        app.SetFrameClock([&frameTime] { return frameTime; });
 
     std::vector<double> frameTimes;
     auto last = Clock::now();
@@ -90,32 +93,39 @@ int Run(const sidestrike::Options& options) {
             if (frameTime <= 0) frameTime = 1.0 / 60.0;
             last = start;
         }
-        const double coming = engine::Time::unscaledTime() + std::min(frameTime, double(engine::Time::maximumDeltaTime()));
+        const double coming =
+            engine::Time::unscaledTime() + std::min(frameTime, double(engine::Time::maximumDeltaTime()));
         session.BeforeFrame(coming, static_cast<float>(engine::Screen::width()),
                             static_cast<float>(engine::Screen::height()));
         app.Step();
         if (frontEnd) frontEnd->Present();
         frameTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         if (!fixedClock) {
-            const int rate = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
-            deadline += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+            const int rate =
+                engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
+            deadline +=
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
             const auto now = Clock::now();
-            if (deadline < now) deadline = now;
-            else std::this_thread::sleep_until(deadline);
+            if (deadline < now)
+                deadline = now;
+            else
+                std::this_thread::sleep_until(deadline);
         }
     }
 
     int status = 0;
     if (frontEnd && !options.screenshot.empty()) {
         if (frontEnd->SaveScreenshot(options.screenshot, error)) {
-            std::printf("screenshot %s (%d x %d)\n", options.screenshot.c_str(), frontEnd->width(), frontEnd->height());
+            std::printf("screenshot %s (%d x %d)\n", options.screenshot.c_str(), frontEnd->width(),
+                        frontEnd->height());
         } else {
             std::fprintf(stderr, "sidestrike: %s\n", error.c_str());
             status = 1;
         }
     }
     if (frontEnd && options.stats) {
-        std::printf("stats: %d x %d, %s\n", frontEnd->width(), frontEnd->height(), frontEnd->description().c_str());
+        std::printf("stats: %d x %d, %s\n", frontEnd->width(), frontEnd->height(),
+                    frontEnd->description().c_str());
         PrintTimes("draw", frontEnd->drawTimes());
         PrintTimes("frame", frameTimes);
     }

@@ -77,7 +77,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.stats = true;
         } else if (arg == "--frames") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, out.frames) || out.frames < 0) return error = "--frames: not a count: " + std::string(v), false;
+            if (!ParseNumber(v, out.frames) || out.frames < 0)
+                return error = "--frames: not a count: " + std::string(v), false;
         } else if (arg == "--seconds") {
             if (!value(v)) return false;
             if (!ParseNumber(v, out.seconds) || !std::isfinite(out.seconds) || out.seconds < 0)
@@ -88,7 +89,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.seedSet = true;
         } else if (arg == "--log-level") {
             if (!value(v)) return false;
-            if (!engine::Log::ParseLevel(v, out.logLevel)) return error = "--log-level: unknown level: " + std::string(v), false;
+            if (!engine::Log::ParseLevel(v, out.logLevel))
+                return error = "--log-level: unknown level: " + std::string(v), false;
         } else if (arg == "--taps") {
             if (!value(v)) return false;
             out.taps = v;
@@ -100,7 +102,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.scene = v;
         } else if (arg == "--size") {
             if (!value(v)) return false;
-            if (!ParseSize(v, out.width, out.height)) return error = "--size: expected WxH, got " + std::string(v), false;
+            if (!ParseSize(v, out.width, out.height))
+                return error = "--size: expected WxH, got " + std::string(v), false;
         } else if (arg == "--data-dir") {
             if (!value(v)) return false;
             out.dataDir = v;
@@ -109,7 +112,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             return false;
         }
     }
-    if (out.taps.size() && out.autoplay) return error = "--taps and --autoplay cannot be used together", false;
+    if (out.taps.size() && out.autoplay)
+        return error = "--taps and --autoplay cannot be used together", false;
     return true;
 }
 

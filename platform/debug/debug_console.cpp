@@ -51,15 +51,23 @@ bool Run(F f) {
 int DebugConsole::Add(DebugOption option) {
     if (option.name.empty()) throw engine::Exception("DebugConsole: an option needs a name");
     switch (option.kind) {
-        case DebugOptionKind::Button: Require(bool(option.press), option, "press action"); break;
-        case DebugOptionKind::Toggle: Require(bool(option.getToggle), option, "getter"); break;
+        case DebugOptionKind::Button:
+            Require(bool(option.press), option, "press action");
+            break;
+        case DebugOptionKind::Toggle:
+            Require(bool(option.getToggle), option, "getter");
+            break;
         case DebugOptionKind::Number:
             Require(bool(option.getNumber), option, "getter");
             if (option.range.min > option.range.max)
                 throw engine::Exception("DebugConsole: option '" + option.name + "' has an empty range");
             break;
-        case DebugOptionKind::Choice: Require(bool(option.getChoice), option, "getter"); break;
-        case DebugOptionKind::Text: Require(bool(option.getText), option, "getter"); break;
+        case DebugOptionKind::Choice:
+            Require(bool(option.getChoice), option, "getter");
+            break;
+        case DebugOptionKind::Text:
+            Require(bool(option.getText), option, "getter");
+            break;
     }
     option.id = ++S().nextId;
     if (DebugOption* existing = FindMutable(option.name)) {
@@ -70,8 +78,8 @@ int DebugConsole::Add(DebugOption option) {
     return S().options.back()->id;
 }
 
-int DebugConsole::AddButton(std::string category, std::string name, std::function<void()> press, std::string label,
-                            int priority) {
+int DebugConsole::AddButton(std::string category, std::string name, std::function<void()> press,
+                            std::string label, int priority) {
     DebugOption o;
     o.kind = DebugOptionKind::Button;
     o.category = std::move(category);
@@ -142,7 +150,9 @@ void DebugConsole::Remove(int id) {
     v.erase(std::remove_if(v.begin(), v.end(), [id](const auto& o) { return o->id == id; }), v.end());
 }
 
-void DebugConsole::Clear() { S().options.clear(); }
+void DebugConsole::Clear() {
+    S().options.clear();
+}
 
 std::vector<std::string> DebugConsole::Categories() {
     std::vector<std::string> out;
@@ -160,9 +170,13 @@ std::vector<const DebugOption*> DebugConsole::OptionsIn(const std::string& categ
     return out;
 }
 
-const DebugOption* DebugConsole::Find(const std::string& name) { return FindMutable(name); }
+const DebugOption* DebugConsole::Find(const std::string& name) {
+    return FindMutable(name);
+}
 
-size_t DebugConsole::count() { return S().options.size(); }
+size_t DebugConsole::count() {
+    return S().options.size();
+}
 
 bool DebugConsole::Press(const std::string& name) {
     const DebugOption* o = Find(name);
@@ -231,10 +245,18 @@ std::string DebugConsole::GetText(const DebugOption& option) {
     return v;
 }
 
-void DebugConsole::NotifyChanged(const std::string& name) { S().changed.Invoke(name); }
-engine::Event<std::string>& DebugConsole::changed() { return S().changed; }
+void DebugConsole::NotifyChanged(const std::string& name) {
+    S().changed.Invoke(name);
+}
+engine::Event<std::string>& DebugConsole::changed() {
+    return S().changed;
+}
 
-bool DebugConsole::isOpen() { return S().open; }
-void DebugConsole::SetOpen(bool open) { S().open = open; }
+bool DebugConsole::isOpen() {
+    return S().open;
+}
+void DebugConsole::SetOpen(bool open) {
+    S().open = open;
+}
 
 }  // namespace platform

@@ -28,8 +28,8 @@ public:
     static int AddToggle(std::string category, std::string name, std::function<bool()> get,
                          std::function<void(bool)> set, std::string label = "", int priority = 0);
     static int AddNumber(std::string category, std::string name, std::function<double()> get,
-                         std::function<void(double)> set, DebugNumberRange range = {},
-                         std::string label = "", int priority = 0);
+                         std::function<void(double)> set, DebugNumberRange range = {}, std::string label = "",
+                         int priority = 0);
     static int AddChoice(std::string category, std::string name, std::vector<std::string> choices,
                          std::function<int()> get, std::function<void(int)> set, std::string label = "",
                          int priority = 0);

@@ -43,11 +43,16 @@ struct DebugOption {
     const std::string& shownLabel() const { return label.empty() ? name : label; }
     bool readOnly() const {
         switch (kind) {
-            case DebugOptionKind::Toggle: return !setToggle;
-            case DebugOptionKind::Number: return !setNumber;
-            case DebugOptionKind::Choice: return !setChoice;
-            case DebugOptionKind::Text: return true;
-            case DebugOptionKind::Button: return false;
+            case DebugOptionKind::Toggle:
+                return !setToggle;
+            case DebugOptionKind::Number:
+                return !setNumber;
+            case DebugOptionKind::Choice:
+                return !setChoice;
+            case DebugOptionKind::Text:
+                return true;
+            case DebugOptionKind::Button:
+                return false;
         }
         return true;
     }

@@ -14,15 +14,20 @@ public:
     Inflater(const std::vector<uint8_t>& in, std::string what) : in_(in), what_(std::move(what)) {}
 
     std::vector<uint8_t> Run() {
-        if (in_.size() < 2 || (in_[0] & 0x0f) != 8 || ((in_[0] << 8) | in_[1]) % 31 != 0) Fail("not a zlib stream");
+        if (in_.size() < 2 || (in_[0] & 0x0f) != 8 || ((in_[0] << 8) | in_[1]) % 31 != 0)
+            Fail("not a zlib stream");
         pos_ = 2;
         for (bool last = false; !last;) {
             last = Bits(1) != 0;
             const int type = Bits(2);
-            if (type == 0) Stored();
-            else if (type == 1) Fixed();
-            else if (type == 2) Dynamic();
-            else Fail("bad block type");
+            if (type == 0)
+                Stored();
+            else if (type == 1)
+                Fixed();
+            else if (type == 2)
+                Dynamic();
+            else
+                Fail("bad block type");
         }
         return out_;
     }
@@ -78,17 +83,21 @@ private:
         const unsigned nlen = in_[pos_ + 2] | (in_[pos_ + 3] << 8);
         pos_ += 4;
         if (len != (~nlen & 0xffffu) || pos_ + len > in_.size()) Fail("bad stored block");
-        out_.insert(out_.end(), in_.begin() + static_cast<long>(pos_), in_.begin() + static_cast<long>(pos_ + len));
+        out_.insert(out_.end(), in_.begin() + static_cast<long>(pos_),
+                    in_.begin() + static_cast<long>(pos_ + len));
         pos_ += len;
     }
 
     void Codes(const Huffman& lengths, const Huffman& distances) {
-        static const int kLenBase[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31,
-                                       35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-        static const int kLenExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-        static const int kDistBase[] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129,
-                                        193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-        static const int kDistExtra[] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+        static const int kLenBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+        static const int kLenExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                        2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+        static const int kDistBase[] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                        33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                        1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+        static const int kDistExtra[] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                         6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
         for (;;) {
             int symbol = Decode(lengths);
             if (symbol < 256) {
@@ -181,7 +190,8 @@ PngImage PngImage::Read(const std::string& file) {
     for (size_t pos = 8; pos + 12 <= bytes.size();) {
         const uint32_t length = Be32(&bytes[pos]);
         const std::string type(reinterpret_cast<const char*>(&bytes[pos + 4]), 4);
-        if (pos + 12 + length > bytes.size()) throw std::runtime_error(file + ": chunk " + type + " runs past the end");
+        if (pos + 12 + length > bytes.size())
+            throw std::runtime_error(file + ": chunk " + type + " runs past the end");
         const uint8_t* body = &bytes[pos + 8];
         if (type == "IHDR") {
             image.width = static_cast<int>(Be32(body));
@@ -196,10 +206,12 @@ PngImage PngImage::Read(const std::string& file) {
         }
         pos += 12 + length;
     }
-    if (channels == 0 || image.width <= 0 || image.height <= 0) throw std::runtime_error(file + ": no image header");
+    if (channels == 0 || image.width <= 0 || image.height <= 0)
+        throw std::runtime_error(file + ": no image header");
     const std::vector<uint8_t> raw = Inflater(data, file).Run();
     const size_t stride = static_cast<size_t>(image.width) * static_cast<size_t>(channels);
-    if (raw.size() < (stride + 1) * static_cast<size_t>(image.height)) throw std::runtime_error(file + ": image data too short");
+    if (raw.size() < (stride + 1) * static_cast<size_t>(image.height))
+        throw std::runtime_error(file + ": image data too short");
     std::vector<uint8_t> pixels(stride * static_cast<size_t>(image.height));
     for (size_t y = 0; y < static_cast<size_t>(image.height); ++y) {
         const uint8_t filter = raw[y * (stride + 1)];
@@ -209,19 +221,29 @@ PngImage PngImage::Read(const std::string& file) {
         for (size_t i = 0; i < stride; ++i) {
             const int a = i >= static_cast<size_t>(channels) ? row[i - static_cast<size_t>(channels)] : 0;
             const int b = up ? up[i] : 0;
-            const int c = up && i >= static_cast<size_t>(channels) ? up[i - static_cast<size_t>(channels)] : 0;
+            const int c =
+                up && i >= static_cast<size_t>(channels) ? up[i - static_cast<size_t>(channels)] : 0;
             int predicted = 0;
             switch (filter) {
-                case 0: predicted = 0; break;
-                case 1: predicted = a; break;
-                case 2: predicted = b; break;
-                case 3: predicted = (a + b) / 2; break;
+                case 0:
+                    predicted = 0;
+                    break;
+                case 1:
+                    predicted = a;
+                    break;
+                case 2:
+                    predicted = b;
+                    break;
+                case 3:
+                    predicted = (a + b) / 2;
+                    break;
                 case 4: {
                     const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
                     predicted = pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
                     break;
                 }
-                default: throw std::runtime_error(file + ": bad row filter");
+                default:
+                    throw std::runtime_error(file + ": bad row filter");
             }
             row[i] = static_cast<uint8_t>(src[i] + predicted);
         }

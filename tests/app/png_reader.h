@@ -14,6 +14,8 @@ struct PngImage {
     static PngImage Read(const std::string& file);
     // Pixel from the lower left corner, as the engine counts screen pixels.
     const uint8_t* AtScreen(int x, int y) const {
-        return &rgba[(static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+        return &rgba[(static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) +
+                      static_cast<size_t>(x)) *
+                     4];
     }
 };

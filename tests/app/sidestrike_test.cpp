@@ -2,11 +2,10 @@
 // scripted and automatic taps, and the offscreen renderer through a screenshot of a known scene.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -37,13 +36,16 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // The game program sits next to the test program in bin/.
-fs::path GameProgram() { return fs::read_symlink("/proc/self/exe").parent_path() / "sidestrike"; }
+fs::path GameProgram() {
+    return fs::read_symlink("/proc/self/exe").parent_path() / "sidestrike";
+}
 
 class SidestrikeTest : public ::testing::Test {
 protected:
     SidestrikeTest() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(::testing::TempDir()) / ("sidestrike_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+        dir_ = fs::path(::testing::TempDir()) /
+               ("sidestrike_" + std::string(info->name()) + "_" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -106,8 +108,9 @@ std::string Describe(const RunResult& r) {
 TEST_F(SidestrikeTest, HelpExplainsEveryOption) {
     const RunResult r = Run({"--help"});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
-    for (const char* option : {"--headless", "--frames", "--seconds", "--taps", "--autoplay", "--screenshot", "--stats",
-                               "--scene", "--size", "--data-dir", "--seed", "--log-level", "--help"})
+    for (const char* option :
+         {"--headless", "--frames", "--seconds", "--taps", "--autoplay", "--screenshot", "--stats", "--scene",
+          "--size", "--data-dir", "--seed", "--log-level", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -141,13 +144,17 @@ TEST_F(SidestrikeTest, HeadlessRunStopsAtTheFramesOrSecondsAsked) {
 }
 
 TEST_F(SidestrikeTest, ScriptedTapsReachTheGameInTheFrameOfTheirTime) {
-    const fs::path script = File("taps.txt", "# time x y\n0.5 100 200\n\n0.25   10 20   # in time order or not\n");
-    const RunResult r = Run({"--headless", "--scene", "DesktopCheck", "--frames", "40", "--taps", script.string()});
+    const fs::path script =
+        File("taps.txt", "# time x y\n0.5 100 200\n\n0.25   10 20   # in time order or not\n");
+    const RunResult r =
+        Run({"--headless", "--scene", "DesktopCheck", "--frames", "40", "--taps", script.string()});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     EXPECT_NE(r.out.find("tap 0.250 s: 10 20 (frame 15)"), std::string::npos) << Describe(r);
     EXPECT_NE(r.out.find("tap 0.500 s: 100 200 (frame 30)"), std::string::npos) << Describe(r);
-    EXPECT_NE(r.err.find("DesktopCheck: touch 0 began at 10, 20 in frame 15"), std::string::npos) << Describe(r);
-    EXPECT_NE(r.err.find("DesktopCheck: touch 0 began at 100, 200 in frame 30"), std::string::npos) << Describe(r);
+    EXPECT_NE(r.err.find("DesktopCheck: touch 0 began at 10, 20 in frame 15"), std::string::npos)
+        << Describe(r);
+    EXPECT_NE(r.err.find("DesktopCheck: touch 0 began at 100, 200 in frame 30"), std::string::npos)
+        << Describe(r);
 }
 
 TEST_F(SidestrikeTest, MalformedTapScriptNamesTheFileAndLine) {
@@ -170,7 +177,8 @@ TEST_F(SidestrikeTest, MalformedTapScriptNamesTheFileAndLine) {
     }
     const RunResult missing = Run({"--headless", "--taps", (dir_ / "none.txt").string()});
     EXPECT_EQ(missing.exitCode, 2) << Describe(missing);
-    EXPECT_NE(missing.err.find("none.txt: cannot open the tap script"), std::string::npos) << Describe(missing);
+    EXPECT_NE(missing.err.find("none.txt: cannot open the tap script"), std::string::npos)
+        << Describe(missing);
 }
 
 TEST_F(SidestrikeTest, AutoplayTapsTheLeftThenTheRightHalf) {

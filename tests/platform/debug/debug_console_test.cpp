@@ -26,17 +26,24 @@ class DebugConsoleTest : public AppFixture {};
 
 TEST_F(DebugConsoleTest, CategoriesKeepFirstRegistrationOrderAndOptionsSortByPriority) {
     DebugConsole::AddButton("Talents", "SkipAllSeconds", [] {});
-    DebugConsole::AddButton("Polygon", "GoToPolygon", [] {}, "Go to Polygon");
-    DebugConsole::AddNumber("Talents", "AllTalents", [] { return 10.0; }, [](double) {}, {}, "Level", 0);
-    DebugConsole::AddButton("Talents", "SetAllTalentsLevel", [] {}, "Set All", 1);
-    DebugConsole::AddButton("Polygon", "GoToGame", [] {}, "Go to game");
-    DebugConsole::AddButton("Talents", "Power", [] {}, "Set Power", 3);
-    DebugConsole::AddButton("Talents", "SetHealthTalentLevel", [] {}, "Set Health", 2);
+    DebugConsole::AddButton(
+        "Polygon", "GoToPolygon", [] {}, "Go to Polygon");
+    DebugConsole::AddNumber(
+        "Talents", "AllTalents", [] { return 10.0; }, [](double) {}, {}, "Level", 0);
+    DebugConsole::AddButton(
+        "Talents", "SetAllTalentsLevel", [] {}, "Set All", 1);
+    DebugConsole::AddButton(
+        "Polygon", "GoToGame", [] {}, "Go to game");
+    DebugConsole::AddButton(
+        "Talents", "Power", [] {}, "Set Power", 3);
+    DebugConsole::AddButton(
+        "Talents", "SetHealthTalentLevel", [] {}, "Set Health", 2);
 
     EXPECT_EQ(DebugConsole::Categories(), (std::vector<std::string>{"Talents", "Polygon"}));
     // Equal priorities (the unprioritised 0s) keep the order they came in.
-    EXPECT_EQ(Names("Talents"), (std::vector<std::string>{"SkipAllSeconds", "AllTalents", "SetAllTalentsLevel",
-                                                          "SetHealthTalentLevel", "Power"}));
+    EXPECT_EQ(Names("Talents"),
+              (std::vector<std::string>{"SkipAllSeconds", "AllTalents", "SetAllTalentsLevel",
+                                        "SetHealthTalentLevel", "Power"}));
     EXPECT_EQ(Names("Polygon"), (std::vector<std::string>{"GoToPolygon", "GoToGame"}));
     EXPECT_EQ(DebugConsole::Find("GoToPolygon")->shownLabel(), "Go to Polygon");
     EXPECT_EQ(DebugConsole::Find("SkipAllSeconds")->shownLabel(), "SkipAllSeconds");
@@ -56,10 +63,12 @@ TEST_F(DebugConsoleTest, SecondRegistrationOfANameReplacesTheFirstInPlace) {
 
 TEST_F(DebugConsoleTest, NumbersAreClampedToTheirRangeAndIntegersRounded) {
     double value = 0;
-    DebugConsole::AddNumber("Talents", "Weapon", [&] { return value; }, [&](double v) { value = v; },
-                            DebugNumberRange{0, 2147483647, true});
-    DebugConsole::AddNumber("Misc", "Speed", [&] { return value; }, [&](double v) { value = v; },
-                            DebugNumberRange{0.5, 2, false});
+    DebugConsole::AddNumber(
+        "Talents", "Weapon", [&] { return value; }, [&](double v) { value = v; },
+        DebugNumberRange{0, 2147483647, true});
+    DebugConsole::AddNumber(
+        "Misc", "Speed", [&] { return value; }, [&](double v) { value = v; },
+        DebugNumberRange{0.5, 2, false});
     struct Case {
         const char* name;
         double entered, stored;
@@ -78,10 +87,13 @@ TEST_F(DebugConsoleTest, NumbersAreClampedToTheirRangeAndIntegersRounded) {
 TEST_F(DebugConsoleTest, ReadOnlyUnknownAndOtherKindsRefuseChanges) {
     bool flag = true;
     int choice = 0;
-    DebugConsole::AddToggle("A/B Analytics", "AnalyticsEnabled", [&] { return flag; }, nullptr);
-    DebugConsole::AddNumber("A/B Testing", "ABGroup", [] { return 1.0; }, nullptr, {}, "ABGroup");
-    DebugConsole::AddChoice("Abilities", "Ability", {"NONE", "BLINK", "SPACE_DUNK"}, [&] { return choice; },
-                            [&](int i) { choice = i; });
+    DebugConsole::AddToggle(
+        "A/B Analytics", "AnalyticsEnabled", [&] { return flag; }, nullptr);
+    DebugConsole::AddNumber(
+        "A/B Testing", "ABGroup", [] { return 1.0; }, nullptr, {}, "ABGroup");
+    DebugConsole::AddChoice(
+        "Abilities", "Ability", {"NONE", "BLINK", "SPACE_DUNK"}, [&] { return choice; },
+        [&](int i) { choice = i; });
     DebugConsole::AddText("Info", "Version", [] { return std::string("1.0"); });
 
     EXPECT_TRUE(DebugConsole::Find("AnalyticsEnabled")->readOnly());
@@ -105,15 +117,16 @@ TEST_F(DebugConsoleTest, ARegistrationWithoutWhatItsKindNeedsIsRefused) {
     EXPECT_THROW(DebugConsole::AddButton("A", "", [] {}), engine::Exception);
     EXPECT_THROW(DebugConsole::AddButton("A", "NoAction", nullptr), engine::Exception);
     EXPECT_THROW(DebugConsole::AddToggle("A", "NoGetter", nullptr, [](bool) {}), engine::Exception);
-    EXPECT_THROW(DebugConsole::AddNumber("A", "Empty", [] { return 0.0; }, nullptr, DebugNumberRange{2, 1, true}),
+    EXPECT_THROW(DebugConsole::AddNumber(
+                     "A", "Empty", [] { return 0.0; }, nullptr, DebugNumberRange{2, 1, true}),
                  engine::Exception);
     EXPECT_EQ(DebugConsole::count(), 0u);
 }
 
 TEST_F(DebugConsoleTest, ACallbackThatThrowsIsLoggedAndEndsOnlyThatCall) {
     DebugConsole::AddButton("God Mode", "Die", [] { throw engine::Exception("no hero"); });
-    DebugConsole::AddToggle("God Mode", "IsInvulnerable", [] () -> bool { throw engine::Exception("no save"); },
-                            [](bool) {});
+    DebugConsole::AddToggle(
+        "God Mode", "IsInvulnerable", []() -> bool { throw engine::Exception("no save"); }, [](bool) {});
     EXPECT_FALSE(DebugConsole::Press("Die"));
     EXPECT_TRUE(engine::Log::Contains("DebugConsole: no hero", engine::LogLevel::Error));
     EXPECT_FALSE(DebugConsole::GetToggle(*DebugConsole::Find("IsInvulnerable")));
