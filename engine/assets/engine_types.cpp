@@ -3,15 +3,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/animation/animation_types.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/types.h"
 #include "engine/audio/audio_manager.h"
 #include "engine/core/game_object.h"
-#include "engine/i18n/localisation.h"
 #include "engine/graph/graph_types.h"
-#include "engine/animation/animation_types.h"
+#include "engine/i18n/localisation.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
+#include "engine/tween/tween_types.h"
+#include "engine/ui/ui_types.h"
 
 namespace engine {
 
@@ -30,6 +32,8 @@ void RegisterEngineTypes() {
     RegisterPhysicsTypes();
     RegisterAnimationTypes();
     RegisterRenderTypes();
+    RegisterTweenTypes();
+    RegisterUITypes();
 }
 
 }  // namespace engine

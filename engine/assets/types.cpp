@@ -151,6 +151,11 @@ void Types::SetField(Object& object, std::string_view field, std::string_view js
     if (!setter.found()) throw Exception(NameOf(object) + " has no field \"" + std::string(field) + "\"");
 }
 
+void Types::FailReservedField(const std::string& type, std::string_view field) {
+    throw Exception(type + ": Reflect lists \"" + std::string(field) +
+                    "\", which data writes beside the fields; give the field another name");
+}
+
 void Types::AddMethod(detail::MethodInfo info) {
     Registry& r = registry();
     if (!r.methodKeys.emplace(info.name, info.owner, info.signature).second) return;

@@ -40,9 +40,11 @@ struct FieldInfo {
 //
 // Components and data assets need a public default constructor; each gets constructed once here
 // (outside any scene, never woken) to collect the methods its Reflect lists, so a constructor
-// must not reach into the running world. Abstract types may be registered (for "#x:Character"
-// references and Is); their methods come with their registered subclasses. Registering the same
-// type under the same name again does nothing; another type under a taken name throws.
+// must not reach into the running world. Their Reflect may not list "type" (nor a component's
+// "enabled"): data writes those beside the fields, so registering such a type throws. Abstract
+// types may be registered (for "#x:Character" references and Is); their methods come with their
+// registered subclasses. Registering the same type under the same name again does nothing;
+// another type under a taken name throws.
 class Types {
 public:
     template <class T, class... Bases>
@@ -77,7 +79,8 @@ private:
     static bool Add(const TypeInfo& info);
     static void AddMethod(detail::MethodInfo info);
     template <class T>
-    static void CollectMethods();
+    static void CollectMethods(const std::string& name);
+    [[noreturn]] static void FailReservedField(const std::string& type, std::string_view field);
     template <class Base, class T>
     static void Join(const std::string& name);
 };
@@ -98,15 +101,21 @@ void Types::Join(const std::string& name) {
 }
 
 template <class T>
-void Types::CollectMethods() {
+void Types::CollectMethods(const std::string& name) {
     class Collector : public Fields {
     public:
-        Collector() { collectsMethods_ = true; }
-        void Field(std::string_view, void*, const detail::FieldOps&) override {}
+        explicit Collector(const std::string& type) : type_(type) { collectsMethods_ = true; }
+        void Field(std::string_view field, void*, const detail::FieldOps&) override {
+            if (field == "type" || (std::is_base_of_v<Component, T> && field == "enabled"))
+                FailReservedField(type_, field);
+        }
         void AddMethod(detail::MethodInfo info) override { Types::AddMethod(std::move(info)); }
+
+    private:
+        const std::string& type_;
     };
     T prototype;
-    Collector collector;
+    Collector collector(name);
     prototype.Reflect(collector);
 }
 
@@ -116,14 +125,16 @@ void Types::Register(const std::string& name) {
     TypeInfo info{name, typeid(T), &typeid(T), nullptr};
     if constexpr (std::is_base_of_v<Object, T>)
         info.isInstance = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+    if (const TypeInfo* known = Find(typeid(T)); known && known->name == name) return;
+    // Before the type is recorded, so that a refused one leaves no entry behind.
+    if constexpr (std::is_base_of_v<Object, T> && Reflectable<T> && !std::is_abstract_v<T> &&
+                  std::is_default_constructible_v<T>)
+        CollectMethods<T>(name);
     if (!Add(info)) return;
     Join<T, T>(name);
     if constexpr (std::is_base_of_v<Component, T>) Join<Component, T>(name);
     if constexpr (std::is_base_of_v<DataAsset, T>) Join<DataAsset, T>(name);
     (Join<Bases, T>(name), ...);
-    if constexpr (std::is_base_of_v<Object, T> && Reflectable<T> && !std::is_abstract_v<T> &&
-                  std::is_default_constructible_v<T>)
-        CollectMethods<T>();
 }
 
 }  // namespace engine

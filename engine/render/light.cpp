@@ -5,7 +5,8 @@
 namespace engine {
 
 void Light::Reflect(Fields& f) {
-    f("type", type_);
+    // Not "type": a component's "type" names the component in data.
+    f("lightType", type_);
     f("color", color_);
     f("intensity", intensity_);
     f("range", range_);

@@ -33,7 +33,7 @@ public:
     int cullingMask() const { return cullingMask_; }
     void SetCullingMask(int mask) { cullingMask_ = mask; }
 
-    // type, color, intensity, range, spotAngle, shadows, cullingMask
+    // lightType, color, intensity, range, spotAngle, shadows, cullingMask
     void Reflect(Fields& f);
 
 private:

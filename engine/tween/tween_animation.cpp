@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -47,6 +48,49 @@ bool IsTransformKind(Type type) {
 }
 
 }  // namespace
+
+void TweenAnimation::Reflect(Fields& f) {
+    f("animationType", animationType);
+    f("target", target);
+    f("id", id);
+    f("duration", duration);
+    f("delay", delay);
+    f("easeType", easeType);
+    f("useEaseCurve", useEaseCurve);
+    f("easeCurve", easeCurve);
+    f("loops", loops);
+    f("loopType", loopType);
+    f("updateType", updateType);
+    f("isIndependentUpdate", isIndependentUpdate);
+    f("isFrom", isFrom);
+    f("isRelative", isRelative);
+    f("isSpeedBased", isSpeedBased);
+    f("autoPlay", autoPlay);
+    f("autoKill", autoKill);
+    f("endValueFloat", endValueFloat);
+    f("endValueV3", endValueV3);
+    f("endValueColor", endValueColor);
+    f("rotateMode", rotateMode);
+    f("vibrato", vibrato);
+    f("elasticity", elasticity);
+    f("randomness", randomness);
+    f("snapping", snapping);
+    f("fadeOut", fadeOut);
+    f("onStart", onStart);
+    f("onPlay", onPlay);
+    f("onUpdate", onUpdate);
+    f("onStepComplete", onStepComplete);
+    f("onComplete", onComplete);
+    f.Method("Play", &TweenAnimation::Play);
+    f.Method("Pause", &TweenAnimation::Pause);
+    f.Method("TogglePause", &TweenAnimation::TogglePause);
+    f.Method("PlayForward", &TweenAnimation::PlayForward);
+    f.Method("PlayBackwards", &TweenAnimation::PlayBackwards);
+    f.Method("Restart", &TweenAnimation::Restart);
+    f.Method("Rewind", &TweenAnimation::Rewind);
+    f.Method("Complete", &TweenAnimation::Complete);
+    f.Method("Kill", &TweenAnimation::Kill);
+}
 
 void TweenAnimation::AddFactory(AnimationType type, Factory factory) {
     Factories()[type].push_back(std::move(factory));
@@ -130,7 +174,7 @@ Tween TweenAnimation::CreateTween() {
         t.SetEase(easeType);
     // The events belong to this behaviour; it may go before the animated object does.
     Ref<TweenAnimation> self(this);
-    auto relay = [self](Event<> TweenAnimation::*event) {
+    auto relay = [self](DataEvent<> TweenAnimation::*event) {
         return [self, event] {
             if (TweenAnimation* a = self.get()) (a->*event).Invoke();
         };

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/assets/data_event.h"
 #include "engine/core/component.h"
 #include "engine/core/enum_names.h"
-#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/math/animation_curve.h"
 #include "engine/math/color.h"
@@ -86,11 +86,15 @@ public:
     bool snapping = false;
     bool fadeOut = true;
 
-    Event<> onStart;
-    Event<> onPlay;
-    Event<> onUpdate;
-    Event<> onStepComplete;
-    Event<> onComplete;
+    DataEvent<> onStart;
+    DataEvent<> onPlay;
+    DataEvent<> onUpdate;
+    DataEvent<> onStepComplete;
+    DataEvent<> onComplete;
+
+    // Every field above under its own name; Play, Pause, TogglePause, PlayForward, PlayBackwards,
+    // Restart, Rewind, Complete and Kill as methods data events may call.
+    void Reflect(Fields& f);
 
     void Start() override;
     void OnDestroy() override;

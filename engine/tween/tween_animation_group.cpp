@@ -1,9 +1,28 @@
 #include "engine/tween/tween_animation_group.h"
 
+#include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/tween/tweens.h"
 
 namespace engine {
+
+void TweenAnimationGroup::Reflect(Fields& f) {
+    f("animations", animations);
+    f("autoPlay", autoPlay);
+    f("loops", loops);
+    f("loopType", loopType);
+    f("updateType", updateType);
+    f("isIndependentUpdate", isIndependentUpdate);
+    f("onComplete", onComplete);
+    f("onRewound", onRewound);
+    f.Method("Play", &TweenAnimationGroup::Play);
+    f.Method("PlayBackwards", &TweenAnimationGroup::PlayBackwards);
+    f.Method("Complete", &TweenAnimationGroup::Complete);
+    f.Method("Restart", &TweenAnimationGroup::Restart);
+    f.Method("Rewind", &TweenAnimationGroup::Rewind);
+    f.Method("Pause", &TweenAnimationGroup::Pause);
+    f.Method("Kill", &TweenAnimationGroup::Kill);
+}
 
 void TweenAnimationGroup::Start() {
     if (autoPlay)

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "engine/assets/data_event.h"
 #include "engine/core/component.h"
-#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween_animation.h"
@@ -27,9 +27,13 @@ public:
     UpdateKind updateType = UpdateKind::Normal;
     bool isIndependentUpdate = false;
 
-    Event<> onComplete;
+    DataEvent<> onComplete;
     // When a backwards play reaches the start.
-    Event<> onRewound;
+    DataEvent<> onRewound;
+
+    // Every field above under its own name; Play, PlayBackwards, Complete (with its flag as the
+    // constant), Restart, Rewind, Pause and Kill as methods data events may call.
+    void Reflect(Fields& f);
 
     void Start() override;
     void OnDestroy() override;

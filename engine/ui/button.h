@@ -12,6 +12,8 @@ class Button : public Selectable, public IPointerClickHandler {
 public:
     UIEvent<> onClick;
 
+    void Reflect(Fields& f);
+
     void OnPointerClick(PointerEventData& eventData) override;
     // Runs onClick as a click would (when interactable).
     void Press();

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include "engine/assets/fields.h"
 #include "engine/ui/canvas_camera_bridge.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
@@ -9,6 +10,14 @@ namespace engine {
 
 Canvas::Canvas() {
     receivesFrameCallbacks_ = false;
+}
+
+void Canvas::Reflect(Fields& f) {
+    f("renderMode", renderMode_);
+    f("overrideSorting", overrideSorting_);
+    f("sortingOrder", sortingOrder_);
+    f("worldCamera", worldCamera_);
+    f("planeDistance", planeDistance_);
 }
 
 void Canvas::Awake() {

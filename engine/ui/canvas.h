@@ -1,14 +1,17 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
 #include "engine/ui/rect.h"
 
 namespace engine {
 
+class Fields;
 class RectTransform;
 
 enum class RenderMode : int { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+ENGINE_ENUM_NAMES(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
 
 // The root of a UI tree, or a nested canvas inside one.
 //
@@ -28,6 +31,7 @@ enum class RenderMode : int { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, Wor
 class Canvas : public Behaviour {
 public:
     Canvas();
+    void Reflect(Fields& f);
     // Gives the object its RectTransform, sized to the screen when it is a root canvas.
     void Awake() override;
 

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class Fields;
+
 // Settings for a whole subtree: alpha multiplies into every graphic below; interactable false
 // makes every selectable below non-interactable; blocksRaycasts false lets pointer events pass
 // through the graphics below to whatever lies beneath. A group with ignoreParentGroups stops the
@@ -11,8 +13,10 @@ namespace engine {
 class CanvasGroup : public Behaviour {
 public:
     CanvasGroup() { receivesFrameCallbacks_ = false; }
+    void Reflect(Fields& f);
 
-    float alpha() const { return alpha_; }
+    // 0..1 (data may hold any number).
+    float alpha() const { return alpha_ < 0 ? 0 : (alpha_ > 1 ? 1 : alpha_); }
     void SetAlpha(float a) { alpha_ = a < 0 ? 0 : (a > 1 ? 1 : a); }
     bool interactable() const { return interactable_; }
     void SetInteractable(bool v) { interactable_ = v; }

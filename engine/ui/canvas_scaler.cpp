@@ -3,10 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/fields.h"
+
 namespace engine {
 
+void CanvasScaler::Reflect(Fields& f) {
+    f("uiScaleMode", uiScaleMode_);
+    f("scaleFactor", scaleFactor_);
+    f("referenceResolution", referenceResolution_);
+    f("screenMatchMode", screenMatchMode_);
+    f("matchWidthOrHeight", matchWidthOrHeight_);
+}
+
 float CanvasScaler::ComputeScale(Vector2 screen) const {
-    if (uiScaleMode_ == ScaleMode::ConstantPixelSize) return scaleFactor_;
+    // Data may hold any factor; screen points are divided by it.
+    if (uiScaleMode_ == ScaleMode::ConstantPixelSize) return std::max(scaleFactor_, 0.0001f);
     const Vector2 ref(std::max(referenceResolution_.x, 1.0f), std::max(referenceResolution_.y, 1.0f));
     const float sx = std::max(screen.x, 1.0f) / ref.x;
     const float sy = std::max(screen.y, 1.0f) / ref.y;

@@ -1,17 +1,23 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/math/vector.h"
 
 namespace engine {
+
+class Fields;
 
 // How a root canvas turns screen pixels into canvas units. It acts on the Canvas of its object.
 class CanvasScaler : public Behaviour {
 public:
     enum class ScaleMode : int { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+    ENGINE_ENUM_NAMES_FRIEND(ScaleMode, ConstantPixelSize, ScaleWithScreenSize)
     enum class ScreenMatchMode : int { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
+    ENGINE_ENUM_NAMES_FRIEND(ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink)
 
     CanvasScaler() { receivesFrameCallbacks_ = false; }
+    void Reflect(Fields& f);
 
     ScaleMode uiScaleMode() const { return uiScaleMode_; }
     void SetUiScaleMode(ScaleMode m) { uiScaleMode_ = m; }

@@ -1,9 +1,15 @@
 #include "engine/ui/content_size_fitter.h"
 
+#include "engine/assets/fields.h"
 #include "engine/ui/layout_utility.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
+
+void ContentSizeFitter::Reflect(Fields& f) {
+    f("horizontalFit", horizontalFit_);
+    f("verticalFit", verticalFit_);
+}
 
 void ContentSizeFitter::Fit() {
     RectTransform* rt = RectTransform::Of(*gameObject());

@@ -1,5 +1,6 @@
 #include "engine/ui/graphic.h"
 
+#include "engine/assets/fields.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_mask_2d.h"
@@ -7,6 +8,13 @@
 #include "engine/ui/rect_transform_utility.h"
 
 namespace engine {
+
+void Graphic::Reflect(Fields& f) {
+    f("color", color_);
+    f("raycastTarget", raycastTarget_);
+    f.Method("SetColor", &Graphic::SetColor);
+    f.Method("SetRaycastTarget", &Graphic::SetRaycastTarget);
+}
 
 void Graphic::Awake() {
     rectTransform();

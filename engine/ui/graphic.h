@@ -7,6 +7,7 @@
 namespace engine {
 
 class Canvas;
+class Fields;
 class RectTransform;
 
 // Something drawn on a canvas: a coloured rectangle at its RectTransform. The front end draws the
@@ -14,6 +15,7 @@ class RectTransform;
 class Graphic : public Behaviour {
 public:
     Graphic() { receivesFrameCallbacks_ = false; }
+    void Reflect(Fields& f);
     // Gives the object its RectTransform.
     void Awake() override;
 

@@ -3,9 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/fields.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
+
+void GridLayoutGroup::Reflect(Fields& f) {
+    LayoutGroup::Reflect(f);
+    f("cellSize", cellSize_);
+    f("spacing", spacing_);
+    f("startCorner", startCorner_);
+    f("startAxis", startAxis_);
+    f("constraint", constraint_);
+    f("constraintCount", constraintCount_);
+}
 
 namespace {
 int CeilDiv(int a, int b) {
@@ -40,16 +51,16 @@ float GridLayoutGroup::MinSize(int axis, int n) {
     if (axis == 0) {
         int columns = 1;
         if (constraint_ == Constraint::FixedColumnCount)
-            columns = constraintCount_;
+            columns = constraintCount();
         else if (constraint_ == Constraint::FixedRowCount)
-            columns = CeilDiv(n, constraintCount_);
+            columns = CeilDiv(n, constraintCount());
         return SizeFor(0, std::max(columns, 1));
     }
     int rows;
     if (constraint_ == Constraint::FixedColumnCount)
-        rows = CeilDiv(n, constraintCount_);
+        rows = CeilDiv(n, constraintCount());
     else if (constraint_ == Constraint::FixedRowCount)
-        rows = constraintCount_;
+        rows = constraintCount();
     else
         rows = CeilDiv(n, FittingCount(0));
     return SizeFor(1, std::max(rows, 1));
@@ -61,10 +72,10 @@ void GridLayoutGroup::SetLayout() {
     if (n == 0) return;
     int countX, countY;
     if (constraint_ == Constraint::FixedColumnCount) {
-        countX = constraintCount_;
+        countX = constraintCount();
         countY = CeilDiv(n, countX);
     } else if (constraint_ == Constraint::FixedRowCount) {
-        countY = constraintCount_;
+        countY = constraintCount();
         countX = CeilDiv(n, countY);
     } else {
         countX = FittingCount(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/enum_names.h"
 #include "engine/math/vector.h"
 #include "engine/ui/layout_group.h"
 
@@ -10,8 +11,13 @@ namespace engine {
 class GridLayoutGroup : public LayoutGroup {
 public:
     enum class Corner : int { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
+    ENGINE_ENUM_NAMES_FRIEND(Corner, UpperLeft, UpperRight, LowerLeft, LowerRight)
     enum class Axis : int { Horizontal = 0, Vertical = 1 };
+    ENGINE_ENUM_NAMES_FRIEND(Axis, Horizontal, Vertical)
     enum class Constraint : int { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
+    ENGINE_ENUM_NAMES_FRIEND(Constraint, Flexible, FixedColumnCount, FixedRowCount)
+
+    void Reflect(Fields& f);
 
     Vector2 cellSize() const { return cellSize_; }
     void SetCellSize(Vector2 s) { cellSize_ = s; }
@@ -23,7 +29,8 @@ public:
     void SetStartAxis(Axis a) { startAxis_ = a; }
     Constraint constraint() const { return constraint_; }
     void SetConstraint(Constraint c) { constraint_ = c; }
-    int constraintCount() const { return constraintCount_; }
+    // At least 1 (data may hold any number).
+    int constraintCount() const { return constraintCount_ < 1 ? 1 : constraintCount_; }
     void SetConstraintCount(int n) { constraintCount_ = n < 1 ? 1 : n; }
 
     LayoutSizes CalculateSizes(int axis) override;

@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/assets/fields.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
+
+void HorizontalOrVerticalLayoutGroup::Reflect(Fields& f) {
+    LayoutGroup::Reflect(f);
+    f("spacing", spacing_);
+    f("childForceExpandWidth", childForceExpandWidth_);
+    f("childForceExpandHeight", childForceExpandHeight_);
+    f("childControlWidth", childControlWidth_);
+    f("childControlHeight", childControlHeight_);
+    f("reverseArrangement", reverseArrangement_);
+}
 
 LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, int axis) {
     const bool control = axis == 0 ? childControlWidth_ : childControlHeight_;

@@ -11,6 +11,8 @@ namespace engine {
 // space within its minimum and (when flexible) the full size, and is aligned by childAlignment.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
+    void Reflect(Fields& f);
+
     float spacing() const { return spacing_; }
     void SetSpacing(float s) { spacing_ = s; }
     bool childForceExpandWidth() const { return childForceExpandWidth_; }

@@ -4,11 +4,14 @@
 
 namespace engine {
 
+class Fields;
+
 // Sizes a layout group should give its object, overriding what the object itself asks for.
 // A negative value means "not set".
 class LayoutElement : public Behaviour {
 public:
     LayoutElement() { receivesFrameCallbacks_ = false; }
+    void Reflect(Fields& f);
 
     bool ignoreLayout() const { return ignoreLayout_; }
     void SetIgnoreLayout(bool v) { ignoreLayout_ = v; }

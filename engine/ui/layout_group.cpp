@@ -1,10 +1,23 @@
 #include "engine/ui/layout_group.h"
 
+#include "engine/assets/fields.h"
 #include "engine/ui/component_kinds.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
+
+void RectOffset::Reflect(Fields& f) {
+    f("left", left);
+    f("right", right);
+    f("top", top);
+    f("bottom", bottom);
+}
+
+void LayoutGroup::Reflect(Fields& f) {
+    f("padding", padding_);
+    f("childAlignment", childAlignment_);
+}
 
 RectTransform* LayoutGroup::rectTransform() {
     return RectTransform::Of(*gameObject());

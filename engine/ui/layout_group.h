@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Fields;
 class RectTransform;
 
 // Space kept free inside a rectangle's edges.
@@ -19,6 +20,7 @@ struct RectOffset {
     int horizontal() const { return left + right; }
     int vertical() const { return top + bottom; }
     bool operator==(const RectOffset&) const = default;
+    void Reflect(Fields& f);
 };
 
 // Places the active children of its object (those with a RectTransform and not ignoring layout).
@@ -28,6 +30,7 @@ struct RectOffset {
 class LayoutGroup : public Behaviour {
 public:
     LayoutGroup() { receivesFrameCallbacks_ = false; }
+    void Reflect(Fields& f);
 
     const RectOffset& padding() const { return padding_; }
     void SetPadding(const RectOffset& p) { padding_ = p; }

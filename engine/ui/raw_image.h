@@ -12,6 +12,8 @@ namespace engine {
 // render module's texture object, or a name the front end resolves).
 class RawImage : public Graphic {
 public:
+    void Reflect(Fields& f);
+
     Ref<Object> texture() const { return texture_; }
     void SetTexture(Object* texture) { texture_ = texture; }
     const std::string& textureName() const { return textureName_; }

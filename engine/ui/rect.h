@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class Fields;
+
 // An axis-aligned rectangle: position is the minimum corner, size may be negative only when built
 // so. Used for UI rectangles (local units) and screen areas (pixels, origin bottom left).
 struct Rect {
@@ -47,6 +49,9 @@ struct Rect {
     }
 
     constexpr bool operator==(const Rect&) const = default;
+
+    // {"x": 0, "y": 0, "width": 1, "height": 1}
+    void Reflect(Fields& f);
 };
 
 }  // namespace engine

@@ -2,9 +2,55 @@
 
 #include <vector>
 
+#include "engine/assets/fields.h"
 #include "engine/ui/component_kinds.h"
 
 namespace engine {
+
+namespace detail {
+
+template <>
+struct Codec<RectAnchoredPosition> {
+    static constexpr const char* kind = "Vector2";
+    static void Read(JsonView v, RectAnchoredPosition& field, ReadContext& ctx) {
+        Vector2 value(0, 0);
+        Codec<Vector2>::Read(v, value, ctx);
+        field.Set(value);
+    }
+    static void Write(JsonWriter& w, const RectAnchoredPosition& field, WriteContext& ctx) {
+        Codec<Vector2>::Write(w, field.Get(), ctx);
+    }
+    static void Copy(RectAnchoredPosition& to, const RectAnchoredPosition& from, CopyContext&) {
+        to.Set(from.Get());
+    }
+};
+
+Vector2 RectAnchoredPosition::Get() const {
+    return owner->CurrentAnchoredPosition();
+}
+
+void RectAnchoredPosition::Set(Vector2 value) {
+    RectTransform& r = *owner;
+    r.anchoredPosition_ = value;
+    if (!r.gameObject()) return;
+    // As if just written: the next look keeps the value, unless the Transform moves before it.
+    const Vector3 local = r.transform()->localPosition();
+    r.lastWritten_ = Vector2(local.x, local.y);
+    r.written_ = true;
+}
+
+}  // namespace detail
+
+void RectTransform::Reflect(Fields& f) {
+    // Only data reads an element that is on no object yet: its values, given or left at their
+    // defaults, hold at the first look.
+    if (!gameObject()) placed_ = true;
+    f("anchorMin", anchorMin_);
+    f("anchorMax", anchorMax_);
+    f("pivot", pivot_);
+    f("anchoredPosition", anchoredField_);
+    f("sizeDelta", sizeDelta_);
+}
 
 RectTransform* RectTransform::Create(const std::string& name, Transform* parent) {
     GameObject* go = GameObject::Create(name, parent);
@@ -46,11 +92,18 @@ Vector2 RectTransform::AnchorReference() const {
     return {0, 0};
 }
 
-void RectTransform::SyncSelf() {
+Vector2 RectTransform::CurrentAnchoredPosition() const {
+    if (!gameObject()) return anchoredPosition_;
     const Vector3 local = transform()->localPosition();
     const Vector2 xy(local.x, local.y);
-    // The first look, or someone moved the Transform: its position is the new truth.
-    if (!written_ || xy != lastWritten_) anchoredPosition_ = xy - AnchorReference();
+    // The first look at an element data did not place, or someone moved the Transform: its
+    // position is the new truth.
+    if (written_ ? xy != lastWritten_ : !placed_) return xy - AnchorReference();
+    return anchoredPosition_;
+}
+
+void RectTransform::SyncSelf() {
+    anchoredPosition_ = CurrentAnchoredPosition();
     WriteLocal();
 }
 

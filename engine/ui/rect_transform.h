@@ -4,10 +4,25 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/math/vector.h"
 #include "engine/ui/rect.h"
 
 namespace engine {
+
+class Fields;
+class RectTransform;
+
+namespace detail {
+// The anchored position as a field of data (RectTransform::Reflect): reads, writes and copies go
+// through its owner, so that what is written is the element's current position and what is read
+// is the truth at the next look, whatever the Transform says.
+struct RectAnchoredPosition {
+    RectTransform* owner;
+    Vector2 Get() const;
+    void Set(Vector2 value);
+};
+}  // namespace detail
 
 // The rectangle of a UI element, laid out from its parent's rectangle.
 //
@@ -25,10 +40,22 @@ namespace engine {
 // the anchored position is the pivot's offset from the anchor reference point (the point of the
 // anchor rectangle at the pivot's fraction); the size is the anchor rectangle's size plus
 // sizeDelta. An element without a parent RectTransform lays out against an empty rectangle.
+//
+// In data a RectTransform is a component of its own beside the object's Transform:
+//   {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+//    "anchoredPosition": [0, 0], "sizeDelta": [-40, -40]}
+// The anchored position there holds, also when left at its default: the Transform's local x and
+// y follow from it at the first look (a Transform entry still sets z, rotation and scale). A copy
+// (Instantiate) keeps the original's anchored position under its new parent, unless told to keep
+// the world position.
 class RectTransform : public Component {
 public:
     enum class Axis : int { Horizontal = 0, Vertical = 1 };
+    ENGINE_ENUM_NAMES_FRIEND(Axis, Horizontal, Vertical)
     enum class Edge : int { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+    ENGINE_ENUM_NAMES_FRIEND(Edge, Left, Right, Top, Bottom)
+
+    void Reflect(Fields& f);
 
     // A new UI object under `parent` (null: a root of the active scene) with a RectTransform.
     static RectTransform* Create(const std::string& name, Transform* parent = nullptr);
@@ -76,6 +103,10 @@ public:
     void SyncTree();
 
 private:
+    friend struct detail::RectAnchoredPosition;
+
+    // The anchored position as the Transform and the last write say, without writing anything.
+    Vector2 CurrentAnchoredPosition() const;
     void SyncSelf();
     void WriteLocal();
     void SyncChildren();
@@ -88,6 +119,10 @@ private:
     Vector2 anchoredPosition_{0, 0};
     Vector2 lastWritten_{0, 0};
     bool written_ = false;
+    // Read from data before it was on an object: the anchored position holds at the first look,
+    // where an element added by code adopts its Transform's position.
+    bool placed_ = false;
+    detail::RectAnchoredPosition anchoredField_{this};
     // The parent's RectTransform, looked up again when the parent changes or it goes.
     mutable const Transform* cachedParent_ = nullptr;
     mutable Ref<RectTransform> cachedParentRect_;

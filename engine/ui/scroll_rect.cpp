@@ -4,11 +4,22 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/assets/fields.h"
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 
 namespace engine {
+
+void ScrollRect::Reflect(Fields& f) {
+    f("content", content_);
+    f("horizontal", horizontal_);
+    f("vertical", vertical_);
+    f("movementType", movementType_);
+    f("scrollSensitivity", scrollSensitivity_);
+    f("viewport", viewport_);
+    f("onValueChanged", onValueChanged);
+}
 
 RectTransform* ScrollRect::view() {
     if (RectTransform* v = viewport_.get()) return v;

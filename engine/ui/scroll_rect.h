@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
 #include "engine/math/vector.h"
 #include "engine/ui/event_interfaces.h"
@@ -24,8 +25,10 @@ class ScrollRect : public Behaviour,
                    public IScrollHandler {
 public:
     enum class MovementType : int { Unrestricted = 0, Elastic = 1, Clamped = 2 };
+    ENGINE_ENUM_NAMES_FRIEND(MovementType, Unrestricted, Elastic, Clamped)
 
     ScrollRect() { receivesFrameCallbacks_ = false; }
+    void Reflect(Fields& f);
 
     UIEvent<Vector2> onValueChanged;
 

@@ -1,8 +1,15 @@
 #include "engine/ui/selectable.h"
 
+#include "engine/assets/fields.h"
 #include "engine/ui/canvas_group.h"
 
 namespace engine {
+
+void Selectable::Reflect(Fields& f) {
+    f("interactable", interactable_);
+    f("targetGraphic", targetGraphic_);
+    f.Method("SetInteractable", &Selectable::SetInteractable);
+}
 
 bool Selectable::IsInteractable() const {
     return interactable_ && isActiveAndEnabled() && CanvasGroup::Of(*gameObject()).interactable;

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Fields;
 class Graphic;
 
 // A control the player can press: interactable unless switched off, disabled, or under a canvas
@@ -18,6 +19,7 @@ class Selectable : public Behaviour,
                    public IPointerExitHandler {
 public:
     Selectable() { receivesFrameCallbacks_ = false; }
+    void Reflect(Fields& f);
 
     bool interactable() const { return interactable_; }
     void SetInteractable(bool v) { interactable_ = v; }

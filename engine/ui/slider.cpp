@@ -3,11 +3,31 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/fields.h"
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 
 namespace engine {
+
+void Slider::Reflect(Fields& f) {
+    Selectable::Reflect(f);
+    f("fillRect", fillRect_);
+    f("handleRect", handleRect_);
+    f("direction", direction_);
+    f("minValue", minValue_);
+    f("maxValue", maxValue_);
+    f("wholeNumbers", wholeNumbers_);
+    f("value", value_);
+    f("onValueChanged", onValueChanged);
+    f.Method("SetValue", &Slider::SetValue);
+    f.Method("SetNormalizedValue", &Slider::SetNormalizedValue);
+}
+
+void Slider::OnEnable() {
+    Set(value_, false);
+    UpdateVisuals();
+}
 
 void Slider::SetFillRect(RectTransform* r) {
     fillRect_ = r;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -14,8 +15,11 @@ class RectTransform;
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
     enum class Direction : int { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+    ENGINE_ENUM_NAMES_FRIEND(Direction, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 
     UIEvent<float> onValueChanged;
+
+    void Reflect(Fields& f);
 
     Ref<RectTransform> fillRect() const { return fillRect_; }
     void SetFillRect(RectTransform* r);
@@ -37,6 +41,8 @@ public:
     float normalizedValue() const;
     void SetNormalizedValue(float n);
 
+    // Brings a value from data within range and shows it, without onValueChanged.
+    void OnEnable() override;
     void OnPointerDown(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     void OnInitializePotentialDrag(PointerEventData& eventData) override;

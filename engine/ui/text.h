@@ -14,11 +14,14 @@ struct VertexGradient {
     Color bottomLeft = Color::white;
     Color bottomRight = Color::white;
     bool operator==(const VertexGradient&) const = default;
+    void Reflect(Fields& f);
 };
 
 // A text label. Text is UTF-8; the front end lays it out in the rectangle.
 class Text : public Graphic {
 public:
+    void Reflect(Fields& f);
+
     const std::string& text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
     float fontSize() const { return fontSize_; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/enum_names.h"
+
 namespace engine {
 
 // Where content sits in a rectangle: rows upper, middle, lower; columns left, center, right.
@@ -14,5 +16,7 @@ enum class TextAnchor : int {
     LowerCenter = 7,
     LowerRight = 8,
 };
+ENGINE_ENUM_NAMES(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                  LowerLeft, LowerCenter, LowerRight)
 
 }  // namespace engine

@@ -1,9 +1,19 @@
 #include "engine/ui/toggle.h"
 
+#include "engine/assets/fields.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/toggle_group.h"
 
 namespace engine {
+
+void Toggle::Reflect(Fields& f) {
+    Selectable::Reflect(f);
+    f("isOn", isOn_);
+    f("graphic", graphic_);
+    f("group", group_);
+    f("onValueChanged", onValueChanged);
+    f.Method("SetIsOn", &Toggle::SetIsOn);
+}
 
 void Toggle::SetIsOn(bool on) {
     Set(on, true);
@@ -47,7 +57,11 @@ void Toggle::OnPointerClick(PointerEventData&) {
 }
 
 void Toggle::OnEnable() {
-    if (ToggleGroup* g = group_.get(); g && isOn_) g->NotifyToggleOn(*this);
+    // A group given in data is joined here (SetGroup joins at once).
+    if (ToggleGroup* g = group_.get()) {
+        g->RegisterToggle(*this);
+        if (isOn_) g->NotifyToggleOn(*this);
+    }
     ShowGraphic();
 }
 

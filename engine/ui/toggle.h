@@ -15,6 +15,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
 public:
     UIEvent<bool> onValueChanged;
 
+    void Reflect(Fields& f);
+
     bool isOn() const { return isOn_; }
     // Runs onValueChanged when the value changes; turning on turns the group's others off.
     void SetIsOn(bool on);

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/assets/fields.h"
 #include "engine/ui/toggle.h"
 
 namespace engine {
+
+void ToggleGroup::Reflect(Fields& f) {
+    f("allowSwitchOff", allowSwitchOff_);
+}
 
 std::vector<Toggle*> ToggleGroup::toggles() const {
     std::vector<Toggle*> out;

@@ -7,12 +7,14 @@
 
 namespace engine {
 
+class Fields;
 class Toggle;
 
 // At most one of its toggles is on; with allowSwitchOff false, exactly one once any is.
 class ToggleGroup : public Behaviour {
 public:
     ToggleGroup() { receivesFrameCallbacks_ = false; }
+    void Reflect(Fields& f);
 
     bool allowSwitchOff() const { return allowSwitchOff_; }
     void SetAllowSwitchOff(bool v) { allowSwitchOff_ = v; }

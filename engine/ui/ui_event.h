@@ -1,15 +1,12 @@
 #pragma once
 
-#include "engine/core/event.h"
+#include "engine/assets/data_event.h"
 
 namespace engine {
 
-// A UI control's event (a button's onClick, a toggle's onValueChanged): listeners added by code
-// stay until removed by id or all at once.
+// A UI control's event (a button's onClick, a toggle's onValueChanged): listeners from data, as
+// the editor bound them, then those code adds, which stay until removed by id or all at once.
 template <class... Args>
-class UIEvent : public Event<Args...> {
-public:
-    void RemoveAllListeners() { this->Clear(); }
-};
+using UIEvent = DataEvent<Args...>;
 
 }  // namespace engine

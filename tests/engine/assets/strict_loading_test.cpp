@@ -19,6 +19,41 @@ protected:
     }
 };
 
+// Data writes a component's type and switch beside its fields: a field under those names could
+// never be given.
+class Lamp : public engine::Behaviour {
+public:
+    int type = 0;
+    void Reflect(engine::Fields& f) { f("type", type); }
+};
+class Plate : public engine::Component {
+public:
+    bool enabled = true;
+    void Reflect(engine::Fields& f) { f("enabled", enabled); }
+};
+
+template <class T>
+std::string Refusal(const std::string& name) {
+    try {
+        engine::Types::Register<T>(name);
+    } catch (const engine::Exception& e) {
+        return e.what();
+    }
+    return "(registered)";
+}
+
+TEST(TypesTest, AComponentWhoseReflectListsTypeOrEnabledIsRefusedEveryTime) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(Refusal<Lamp>("Lamp"),
+                  "Lamp: Reflect lists \"type\", which data writes beside the fields; give the field another "
+                  "name");
+        EXPECT_EQ(Refusal<Plate>("Plate"),
+                  "Plate: Reflect lists \"enabled\", which data writes beside the fields; give the field "
+                  "another name");
+        EXPECT_EQ(engine::Types::Find("Lamp"), nullptr);
+    }
+}
+
 TEST_F(StrictLoadingTest, BadDataNamesTheFileAndTheJsonPath) {
     Write("tables/t.json", R"({"type":"Table"})");
     Write("templates/body.json", R"({"type":"GameObject","name":"B","children":[{"name":"Body"}]})");

@@ -1,95 +1,31 @@
 #include "engine/net/http.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "engine/core/core.h"
 #include "engine/core/time.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/test_http_server.h"
 
 using engine::Http;
 using engine::HttpResult;
 
 namespace {
 
-// A tiny HTTP server on 127.0.0.1 and an ephemeral port: /ok answers 200 with a UTF-8 body,
-// /latin1 200 with a body that is not UTF-8, /slow never answers, anything else 404. One request
-// per connection.
-class TestServer {
+// /ok answers 200 with a UTF-8 body, /latin1 200 with a body that is not UTF-8, /slow never
+// answers, anything else 404.
+class TestServer : public TestHttpServer {
 public:
     TestServer() {
-        listen_ = socket(AF_INET, SOCK_STREAM, 0);
-        int yes = 1;
-        setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(listen_, 8);
-        socklen_t len = sizeof addr;
-        getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { Serve(); });
+        Route("/ok", "level,1\nna\xC3\xAFve \xE2\x9C\x93\n");
+        Route("/latin1", "na\xEFve");
+        Silent("/slow");
     }
-    ~TestServer() {
-        stop_ = true;
-        thread_.join();
-        for (int c : silent_) close(c);
-        close(listen_);
-    }
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-    int served() const { return served_; }
-
-private:
-    void Serve() {
-        // Bounded: the server stops by itself after a minute even if a test forgets it.
-        for (int rounds = 0; !stop_ && rounds < 6000; ++rounds) {
-            pollfd p{listen_, POLLIN, 0};
-            if (poll(&p, 1, 10) <= 0) continue;
-            int c = accept(listen_, nullptr, nullptr);
-            if (c < 0) continue;
-            std::string request;
-            char buf[1024];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                ssize_t n = recv(c, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                request.append(buf, static_cast<size_t>(n));
-            }
-            const std::string path = request.size() > 4 ? request.substr(4, request.find(' ', 4) - 4) : "";
-            if (path == "/slow") {
-                silent_.push_back(c);
-                continue;
-            }
-            std::string status = "404 Not Found", body = "no such page";
-            if (path == "/ok") status = "200 OK", body = "level,1\nna\xC3\xAFve \xE2\x9C\x93\n";
-            if (path == "/latin1") status = "200 OK", body = "na\xEFve";
-            const std::string response = "HTTP/1.1 " + status +
-                                         "\r\nContent-Length: " + std::to_string(body.size()) +
-                                         "\r\nConnection: close\r\n\r\n" + body;
-            send(c, response.data(), response.size(), MSG_NOSIGNAL);
-            close(c);
-            ++served_;
-        }
-    }
-
-    int listen_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> served_{0};
-    std::vector<int> silent_;
-    std::thread thread_;
 };
 
 // A port nothing listens on: bound, then closed.

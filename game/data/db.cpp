@@ -1,0 +1,123 @@
+#include "game/data/db.h"
+
+#include "engine/core/exception.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/prefs/prefs.h"
+
+namespace Orvik::Data {
+
+void DB::ABGroup::Reflect(engine::Fields& f) {
+    f("damages", damages);
+    f("abilities", abilities);
+    f("superpowers", superpowers);
+    f("equipment", equipment);
+    f("talents", talents);
+    f("locations", locations);
+    f("energy", energy);
+    f("enemies", enemies);
+    f("enemySkins", enemySkins);
+    f("skins", skins);
+    f("gamePlus", gamePlus);
+    f("purchases", purchases);
+    f("boosters", boosters);
+    f("sharedGameData", sharedGameData);
+    f("progression", progression);
+    f("superPunchMeterSettings", superPunchMeterSettings);
+    f("characterSpotJumpSettings", characterSpotJumpSettings);
+    f("enemySpotJumpSettings", enemySpotJumpSettings);
+    f("laboratory", laboratory);
+    f("quests", quests);
+}
+
+int DB::GroupIndex() {
+    if (A_B_Groups.empty()) return -1;
+    if (Group >= 0 && Group < static_cast<int>(A_B_Groups.size())) return Group;
+    if (loggedGroup_ != Group) {
+        loggedGroup_ = Group;
+        engine::Log::Error(engine::Format("DB: A/B group {0} is outside the {1} groups; using group 0", Group,
+                                          A_B_Groups.size()));
+    }
+    return 0;
+}
+
+DB::ABGroup& DB::GetGroup() {
+    int group = GroupIndex();
+    if (group < 0) throw engine::Exception("DB: the data root has no A/B group");
+    return A_B_Groups[group];
+}
+
+TableDamage* DB::damage() {
+    int group = GroupIndex();
+    if (group < 0) return nullptr;
+    auto entry = [this](int g, int index) -> TableDamage* {
+        const auto& damages = A_B_Groups[g].damages;
+        return index >= 0 && index < static_cast<int>(damages.size()) ? damages[index].get() : nullptr;
+    };
+    // A group's shorter array leaves the entry empty, like an empty reference: group 0 fills it.
+    if (TableDamage* own = entry(group, damageIndex)) return own;
+    if (TableDamage* fallback = entry(0, damageIndex)) return fallback;
+    const int count = static_cast<int>(A_B_Groups[0].damages.size());
+    if (damageIndex < 0 || damageIndex >= count) {
+        if (loggedDamageIndex_ != damageIndex) {
+            loggedDamageIndex_ = damageIndex;
+            engine::Log::Error(engine::Format(
+                "DB: damage index {0} is outside the {1} damage tables; using entry 0", damageIndex, count));
+        }
+        return entry(group, 0) ? entry(group, 0) : entry(0, 0);
+    }
+    return nullptr;
+}
+
+void DB::Setup() {
+    engine::DontDestroyOnLoad(gameObject());
+    try {
+        Check();
+    } catch (...) {
+        engine::DestroyImmediate(gameObject());
+        throw;
+    }
+}
+
+void DB::Check() {
+    if (A_B_Groups.empty()) throw engine::Exception("DB: the data root has no A/B group");
+    ABGroup& first = A_B_Groups[0];
+    auto need = [](bool present, const char* name) {
+        if (!present) throw engine::Exception(std::string("DB: A/B group 0 has no ") + name + " table");
+    };
+    need(!first.damages.empty(), "damages");
+    for (size_t i = 0; i < first.damages.size(); ++i)
+        need(static_cast<bool>(first.damages[i]), engine::Format("damages[{0}]", i).c_str());
+    need(static_cast<bool>(first.abilities), "abilities");
+    need(static_cast<bool>(first.superpowers), "superpowers");
+    need(static_cast<bool>(first.equipment), "equipment");
+    need(static_cast<bool>(first.talents), "talents");
+    need(static_cast<bool>(first.locations), "locations");
+    need(static_cast<bool>(first.energy), "energy");
+    need(static_cast<bool>(first.enemies), "enemies");
+    need(static_cast<bool>(first.enemySkins), "enemySkins");
+    need(static_cast<bool>(first.skins), "skins");
+    need(static_cast<bool>(first.gamePlus), "gamePlus");
+    need(static_cast<bool>(first.purchases), "purchases");
+    need(static_cast<bool>(first.boosters), "boosters");
+    need(static_cast<bool>(first.sharedGameData), "sharedGameData");
+    need(static_cast<bool>(first.progression), "progression");
+    need(static_cast<bool>(first.superPunchMeterSettings), "superPunchMeterSettings");
+    need(static_cast<bool>(first.characterSpotJumpSettings), "characterSpotJumpSettings");
+    need(static_cast<bool>(first.enemySpotJumpSettings), "enemySpotJumpSettings");
+    need(static_cast<bool>(first.laboratory), "laboratory");
+    need(static_cast<bool>(first.quests), "quests");
+    for (ABGroup& group : A_B_Groups) {
+        TableProgression* progression = group.progression ? group.progression.get() : first.progression.get();
+        TableLocations* locations = group.locations ? group.locations.get() : first.locations.get();
+        progression->Prepare(*locations);
+    }
+}
+
+void DB::SaveGroup() {
+    engine::Prefs::SetString("AB_GROUP", "{\"m_Value\":" + std::to_string(Group) + "}");
+}
+
+}  // namespace Orvik::Data

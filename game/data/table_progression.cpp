@@ -1,0 +1,60 @@
+#include "game/data/table_progression.h"
+
+#include <algorithm>
+
+#include "engine/core/exception.h"
+#include "engine/core/format.h"
+#include "game/data/table_locations.h"
+
+namespace Orvik::Data {
+
+LevelScript& TableProgression::GetLevel(int level) {
+    if (levels.empty())
+        throw engine::Exception("TableProgression " + assetPath() + ": the level table is empty");
+    int n = static_cast<int>(levels.size());
+    return levels[std::max(0, level % n)];
+}
+
+int TableProgression::GamePlus(int level) const {
+    if (levels.empty())
+        throw engine::Exception("TableProgression " + assetPath() + ": the level table is empty");
+    return level / static_cast<int>(levels.size());
+}
+
+int TableProgression::FirstLevelNumberOf(LevelType type) const {
+    for (const LevelScript& script : levels)
+        if (script.type == type) return script.levelIndex + 1;
+    throw engine::Exception(
+        engine::Format("TableProgression {0}: the level table has no {1} level", assetPath(), type));
+}
+
+void TableProgression::Prepare(TableLocations& locations) {
+    auto reject = [this](size_t i, const std::string& why) {
+        throw engine::Exception(
+            engine::Format("TableProgression {0}: level {1} (levels[{2}]) {3}", assetPath(), i + 1, i, why));
+    };
+    const int count = static_cast<int>(locations.Items().size());
+    for (size_t i = 0; i < levels.size(); ++i) {
+        LevelScript& script = levels[i];
+        for (WaveScript& wave : script.waves) {
+            wave.level = &script;
+            for (auto& command : wave.commands) {
+                if (!command) reject(i, "has an empty wave command");
+                command->SetOwner(&wave);
+            }
+        }
+        if (script.type == LevelType::Bonus) {
+            if (!script.bonusContainer) reject(i, "is a bonus level without a bonus container");
+            bool found = false;
+            for (const LocationData& location : locations.Items())
+                if (location.itemId == script.bonusContainer->location) found = true;
+            if (!found)
+                reject(i, engine::Format("plays in bonus location {0}, which has no record",
+                                         script.bonusContainer->location));
+        } else if (script.location < 0 || script.location >= count) {
+            reject(i, engine::Format("has location {0}, outside the {1} locations", script.location, count));
+        }
+    }
+}
+
+}  // namespace Orvik::Data

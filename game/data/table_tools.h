@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Orvik::Data {
+
+// Holds nothing.
+class TableTools {};
+
+}  // namespace Orvik::Data

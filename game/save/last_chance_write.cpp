@@ -1,0 +1,10 @@
+#include "game/save/last_chance_write.h"
+
+#include "game/core/time_manager.h"
+#include "game/save/inventory.h"
+
+void LastChanceWrite::Start() {
+    Inventory& inventory = *Inventory::Instance();
+    if (inventory.StartupRefused()) return;
+    inventory.lastLoginTime.SetValue(TimeManager::getTimeSecondsNow());
+}

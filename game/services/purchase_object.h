@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/data_asset.h"
+#include "engine/assets/fields.h"
+#include "engine/core/enum_names.h"
+#include "game/data/purchase_key.h"
+
+namespace Orvik::Purchasing {
+
+// As the purchasing package names the kinds of product.
+enum class ProductType : int { Consumable = 0, NonConsumable = 1, Subscription = 2 };
+ENGINE_ENUM_NAMES(ProductType, Consumable, NonConsumable, Subscription)
+
+// A store product of the catalogue. So far its description as the purchases table reads it;
+// the grants, the card templates and the analytics texts join with the shop.
+class PurchaseObject : public engine::DataAsset {
+public:
+    void Reflect(engine::Fields& f) {
+        f("purchaseName", purchaseName);
+        f("key", key);
+        f("id", id);
+        // "type" names the asset's own class in a data file, so the product type goes by another name.
+        f("productType", type);
+        f("price", price);
+        f("groupPurchases", groupPurchases);
+    }
+
+    // The grant after a purchase made now by a tap, with animations.
+    virtual void ApplyPurchaseEffect() {}
+    // The grant at once, without animations.
+    virtual void ApplyPurchaseEffectInstant() {}
+    // The grant of a purchase the store delivers without a request.
+    virtual void ApplyPurchaseEffectRestoreAndroid() {}
+
+    std::string purchaseName;  // localisation term of the display name
+    Orvik::Data::PurchaseKey key = Orvik::Data::PurchaseKey::NO_ADS;
+    std::string id;  // store product id
+    ProductType type = ProductType::Consumable;
+    // Shown on the cards; the store's localised price replaces it when the store starts.
+    std::string price;
+    std::vector<Orvik::Data::PurchaseKey> groupPurchases;
+};
+
+}  // namespace Orvik::Purchasing

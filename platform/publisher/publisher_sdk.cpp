@@ -1,0 +1,54 @@
+#include "platform/publisher/publisher_sdk.h"
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace platform {
+
+PublisherSdk::PublisherSdk() {
+    engine::Application::Current()->AddHook(engine::FrameHook::Callbacks, [this] { Deliver(); });
+}
+
+PublisherSdk& PublisherSdk::Instance() {
+    return engine::Application::Service<PublisherSdk>();
+}
+
+void PublisherSdk::Initialize() {
+    if (initialized_) return;
+    initialized_ = true;
+    pending_ = true;
+    startFrame_ = engine::Time::frameCount();
+    dueAt_ = engine::Time::unscaledTime() + settings.reportDelay;
+    engine::Log::Info("PublisherSdk: initializing");
+}
+
+bool PublisherSdk::HasRemoteKey(const std::string& key) const {
+    return loaded_ && settings.remoteValues.count(key) > 0;
+}
+
+int PublisherSdk::GetRemoteInt(const std::string& key, int defaultValue) const {
+    if (!HasRemoteKey(key)) return defaultValue;
+    return settings.remoteValues.at(key);
+}
+
+void PublisherSdk::Clear() {
+    initialized_ = loaded_ = ready_ = pending_ = false;
+}
+
+void PublisherSdk::Deliver() {
+    if (!pending_ || engine::Time::frameCount() <= startFrame_) return;
+    if (engine::Time::unscaledTime() + 1e-6 < dueAt_) return;
+    pending_ = false;
+    const bool loads = settings.outcome == PublisherSdkSettings::Outcome::Ready;
+    loaded_ = loads;
+    ConfigurationLoaded.Invoke(loads, loads ? 0 : settings.errorCode);
+    // A handler may have cleared the SDK (a wipe tears the persistent objects down).
+    if (!initialized_) return;
+    if (settings.outcome != PublisherSdkSettings::Outcome::LoadFailed) {
+        ready_ = true;
+        Ready.Invoke();
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+
+#include "engine/assets/assets.h"
+#include "engine/core/enum_names.h"
+#include "engine/core/scene_manager.h"
+#include "engine/math/random.h"
+#include "game/data/data_types.h"
+#include "game/data/db.h"
+#include "tests/support/app_fixture.h"
+
+namespace {
+
+using namespace Orvik::Data;
+
+// The game's own data root, loaded from assets/ as the game loads it.
+class DataSetTest : public AppFixture {
+protected:
+    DataSetTest() { RegisterDataTypes(); }
+    ~DataSetTest() override { engine::Assets::Reset(); }
+};
+
+TEST_F(DataSetTest, TheDataRootLoadsWithEveryTableTheCodeReliesOn) {
+    DB* db = DB::Instance();
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->gameObject()->name(), "[DB]");
+    EXPECT_EQ(db->Group, 1);
+    EXPECT_GE(db->A_B_Groups.size(), 1u);
+
+    // Group 1 overrides nothing: every getter falls back to group 0, with nothing logged.
+    DB::ABGroup& g0 = db->A_B_Groups[0];
+    EXPECT_EQ(db->abilities(), g0.abilities.get());
+    EXPECT_EQ(db->quests(), g0.quests.get());
+    for (int state = 0; state < 3; ++state) {
+        db->damageIndex = state;
+        ASSERT_NE(db->damage(), nullptr) << "punch state " << state;
+        EXPECT_EQ(db->damage(), g0.damages[state].get());
+    }
+    db->damageIndex = 0;
+    EXPECT_FALSE(engine::Log::Contains("DB:"));
+
+    // Every enemy kind has a record and at least one skin band with default skins.
+    for (const auto& entry : engine::EnumValues<EnemiesData::ItemID>()) {
+        if (entry.value == EnemiesData::ItemID::None) continue;
+        SCOPED_TRACE(std::string(entry.name));
+        EXPECT_NO_THROW(db->enemies()->GetItem(entry.value));
+        ASSERT_NO_THROW(db->enemySkins()->GetItem(entry.value));
+        const auto& settings = db->enemySkins()->GetItem(entry.value).Settings;
+        ASSERT_FALSE(settings.empty());
+        EXPECT_TRUE(settings[0].defaultSkins && !settings[0].defaultSkins->empty());
+        EXPECT_NE(db->enemySkins()->GetSkin(entry.value, settings[0].hpRange.x, false, false,
+                                            LocationData::ItemID::LOCATION_1),
+                  nullptr);
+    }
+
+    // The four laboratory items, in id order.
+    const auto& lab = db->laboratory()->Items();
+    ASSERT_EQ(lab.size(), 4u);
+    for (size_t i = 0; i < lab.size(); ++i) EXPECT_EQ(static_cast<int>(lab[i].itemId), static_cast<int>(i));
+
+    // The level table holds an ability and a boss level, and every level's location resolves.
+    EXPECT_GE(db->abilities()->GetFirstAbilityUnlockLevel(), 1);
+    EXPECT_GE(db->superpowers()->GetFirstSuperpowerUnlockLevel(), 1);
+    TableProgression& levels = *db->progression();
+    for (size_t i = 0; i < levels.levels.size(); ++i) {
+        EXPECT_EQ(levels.levels[i].levelIndex, static_cast<int>(i));
+        for (const WaveScript& wave : levels.levels[i].waves) {
+            EXPECT_EQ(wave.level, &levels.levels[i]);
+            for (const auto& command : wave.commands) EXPECT_EQ(command->Owner(), &wave);
+        }
+    }
+
+    // Every purchase key has a record with a purchase object of that key.
+    for (const auto& entry : engine::EnumValues<PurchaseKey>()) {
+        SCOPED_TRACE(std::string(entry.name));
+        ASSERT_NE(db->purchases()->GetPurchaseObject(entry.value), nullptr);
+        EXPECT_EQ(db->purchases()->GetPurchaseObject(entry.value)->key, entry.value);
+    }
+    EXPECT_NE(db->purchases()->GetActiveOffer(), nullptr);
+    for (auto* offer : db->purchases()->GetWeekendOffers()) EXPECT_NE(offer, nullptr);
+
+    // Every superpower but NONE has a record (the random draw looks each one up).
+    for (const auto& entry : engine::EnumValues<SuperpowerData::ItemID>()) {
+        if (entry.value != SuperpowerData::ItemID::NONE) {
+            EXPECT_NO_THROW(db->superpowers()->GetItem(entry.value));
+        }
+    }
+    EXPECT_NO_THROW(db->superpowers()->GetSuperpowersDeltas());
+
+    // Every talent and booster has a record, and every game-plus talent entry a talent record.
+    for (const auto& entry : engine::EnumValues<TalentData::ItemID>())
+        EXPECT_NO_THROW(db->talents()->GetItem(entry.value));
+    for (const auto& entry : engine::EnumValues<BoosterData::ItemID>()) {
+        if (entry.value != BoosterData::ItemID::NONE) {
+            EXPECT_NO_THROW(db->boosters()->GetItem(entry.value));
+        }
+    }
+    for (const auto& talent : db->gamePlus()->talents) EXPECT_NO_THROW(db->talents()->GetItem(talent.id));
+    for (const auto& entry : engine::EnumValues<QuestData::ItemID>())
+        EXPECT_NO_THROW(db->quests()->GetItem(entry.value));
+
+    // Every damage table rolls every attack.
+    for (auto& table : g0.damages) {
+        for (const auto& entry : engine::EnumValues<DamageData::ItemID>()) {
+            if (entry.value != DamageData::ItemID::PUNCH_NONE) {
+                EXPECT_NO_THROW(table->GetItem(entry.value));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Orvik::Data;
+
+// A data root of its own, in a temporary asset folder.
+class BrokenDataTest : public AppFixture {
+protected:
+    BrokenDataTest() {
+        RegisterDataTypes();
+        std::string pattern = (std::filesystem::temp_directory_path() / "sidestrike-data-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        temp = pattern;
+        root = temp / "assets";
+        previousRoot = engine::Assets::Root();
+        engine::Assets::SetRoot(root);
+        // Every table but the level table is the game's own.
+        std::filesystem::copy(previousRoot, root, std::filesystem::copy_options::recursive);
+    }
+    ~BrokenDataTest() override {
+        engine::Assets::SetRoot(previousRoot);
+        std::error_code ignored;
+        std::filesystem::remove_all(temp, ignored);
+    }
+    void WriteLevels(const std::string& levels) {
+        std::ofstream(root / "tables/levels.json", std::ios::trunc)
+            << R"({"type": "TableProgression", "levels": [)" << levels << "]}";
+    }
+    std::filesystem::path temp, root, previousRoot;
+};
+
+TEST_F(BrokenDataTest, ALevelThatCannotStartStopsTheDataRootAtLoadAndEveryLaterTry) {
+    WriteLevels(R"({"levelIndex": 0, "location": 0}, {"levelIndex": 1, "type": "Bonus"})");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            DB::Instance();
+            FAIL() << "broken data must not start";
+        } catch (const engine::Exception& e) {
+            EXPECT_NE(
+                std::string(e.what()).find("level 2 (levels[1]) is a bonus level without a bonus container"),
+                std::string::npos)
+                << e.what();
+        }
+    }
+    Step();
+    EXPECT_EQ(engine::SceneManager::KeptScene().rootCount(), 0u) << "no half-made root is left";
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/assets.h"
+#include "engine/core/scene_manager.h"
+#include "engine/prefs/prefs.h"
+#include "game/data/data_types.h"
+#include "game/data/db.h"
+#include "game/save/inventory.h"
+#include "tests/game/save/save_fixture.h"
+
+namespace {
+
+using save_test::SaveFixture;
+using Strings = std::vector<std::string>;
+
+class InventorySetupTest : public SaveFixture {};
+
+TEST_F(InventorySetupTest, AFreshStoreIsWrittenOnlyWhereSetUpMustFillIt) {
+    Inventory& inventory = Start();
+    EXPECT_EQ(Written(), (Strings{"TALENTS", "locationAnnouncers", "TALENTS_COOLDOWNS"}));
+    EXPECT_EQ(Stored("TALENTS"),
+              R"({"m_Value":[{"talent":0,"level":0},{"talent":1,"level":0},{"talent":2,"level":0}]})");
+    // Every location but the bonus one.
+    EXPECT_EQ(Stored("locationAnnouncers"),
+              R"({"m_Value":[{"id":0,"shown":false},{"id":1,"shown":false},{"id":2,"shown":false},)"
+              R"({"id":3,"shown":false},{"id":4,"shown":false}]})");
+    EXPECT_EQ(
+        Stored("TALENTS_COOLDOWNS"),
+        R"({"m_Value":[{"talent":0,"timestamp":0},{"talent":1,"timestamp":0},{"talent":2,"timestamp":0}]})");
+
+    // The second step waits for the analytics settings.
+    Forget();
+    Step(5);
+    EXPECT_TRUE(Written().empty());
+    CompleteSettings();
+    EXPECT_EQ(Written(), (Strings{"SuperpowersDeltas", "USED_ABILITES", "USED_SUPERPOWERS", "ABILITIES_DATA",
+                                  "SKINS_STATUS", "SAVE_VERSION", "startTimestamp"}));
+    EXPECT_EQ(Stored("SuperpowersDeltas"), R"({"m_Value":[3,5,7]})");
+    EXPECT_EQ(Stored("USED_ABILITES"),
+              R"({"m_Value":[{"id":2,"used":false},{"id":25,"used":false},{"id":3,"used":false}]})");
+    EXPECT_EQ(Stored("USED_SUPERPOWERS"), R"({"m_Value":[{"id":1,"used":false},{"id":2,"used":false}]})");
+    EXPECT_EQ(
+        Stored("ABILITIES_DATA"),
+        R"({"m_Value":[{"itemID":2,"watchedADS":0},{"itemID":25,"watchedADS":0},{"itemID":3,"watchedADS":0}]})");
+    // previewing, run-only, is not stored.
+    EXPECT_EQ(
+        Stored("SKINS_STATUS"),
+        R"({"m_Value":[{"skinId":0,"found":true,"unlocked":true,"seen":true,"selected":true,"adsWatched":0},)"
+        R"({"skinId":20,"found":false,"unlocked":false,"seen":false,"selected":false,"adsWatched":0},)"
+        R"({"skinId":50,"found":false,"unlocked":false,"seen":false,"selected":false,"adsWatched":0}]})");
+    EXPECT_EQ(Stored("SAVE_VERSION"), R"({"m_Value":3})");
+    EXPECT_EQ(Stored("startTimestamp"), R"({"m_Value":1609761600})");
+    EXPECT_TRUE(inventory.skinsStatus.Value()[0].previewing);
+    EXPECT_TRUE(engine::Log::Contains("Migration successful!"));
+
+    Forget();
+    Step(10);
+    EXPECT_TRUE(Written().empty()) << "the second step runs once";
+}
+
+TEST_F(InventorySetupTest, DefaultsOfTheUnwrittenValuesAndTheirStoredForms) {
+    Inventory& inventory = StartAndSetUp();
+    EXPECT_EQ(inventory.Energy.Value(), 20);
+    EXPECT_EQ(inventory.selectedAbility.Value(), Inventory::AbilityID::NONE);
+    EXPECT_EQ(inventory.openedEnemies.Value(), (std::vector{Orvik::Data::EnemiesData::ItemID::Fighter}));
+    EXPECT_EQ(inventory.ABGroupSprint20.Value(), -1);
+    EXPECT_EQ(inventory.levelStartInterstitial.Value(), 7) << "the shared tuning value at set-up";
+
+    // The default records follow the tables, and are written as these texts once changed.
+    EXPECT_EQ(inventory.completion.StoredText(),
+              R"({"m_Value":{"level":0,"wave":0,"superPunchFill":0,"lastUnlockedLocation":0}})");
+    // Opened locks: one per key of the laboratory door, filled in memory by set-up.
+    EXPECT_EQ(
+        inventory.laboratoryStatus.StoredText(),
+        R"({"m_Value":{"_itemStatuses":[{"_itemId":0,"level":0,"_tokensInvested":0},)"
+        R"({"_itemId":1,"level":0,"_tokensInvested":0},{"_itemId":2,"level":0,"_tokensInvested":0},)"
+        R"({"_itemId":3,"level":0,"_tokensInvested":0}],"receivedDropOnLvls":[],"_openedLocks":[false,false],)"
+        R"("_laboratoryVisited":false,"_laboratoryOpened":false,"_keysReceived":false}})");
+    // Ascending ids, NONE left out.
+    EXPECT_EQ(inventory.boosterStatus.StoredText(),
+              R"({"m_Value":{"boosters":[{"level":0,"boosterId":0},{"level":0,"boosterId":10},)"
+              R"({"level":0,"boosterId":30}],"lastBoosterAbility":777,"receivedCoinsOnLvls":[]}})");
+    // currentLevelReceivedEnemies, run-only, is not stored.
+    EXPECT_EQ(
+        inventory.analytics.StoredText(),
+        R"({"m_Value":{"lastLevelAnalyticsSent":-2,"lastLocationAnalyticsSent":0,"loseCount":0,)"
+        R"("globalEarned":0,"receivedEnemies":0,"receivedLevelsWin":0,"receivedLevelsLose":0,"receivedAdWin":0,)"
+        R"("receivedAdLose":0,"receivedBoosters":0,"receivedArcade":0,"spentSkins":0,"spentTalents":0,)"
+        R"("spentAbilities":0,"allSpent":0}})");
+    EXPECT_EQ(inventory.weekendOfferStatus.StoredText(),
+              R"({"m_Value":{"weekNumberFreeRewardTaken":-1,"seenAtLeastOnce":false}})");
+    EXPECT_EQ(inventory.ftueStages.StoredText().substr(0, 61),
+              R"({"m_Value":{"superpowerButton":false,"superpowerScreenSelect")");
+    EXPECT_EQ(inventory.ftueState.StoredText(), R"({"m_Value":0})");
+}
+
+TEST_F(InventorySetupTest, StoredListsThatMustNotBeEmptyAreRebuiltAndOthersKept) {
+    Preset("TALENTS", R"({"m_Value":[]})");
+    Preset("TALENTS_COOLDOWNS", R"({"m_Value":[{"talent":1,"timestamp":5}]})");
+    Preset("locationAnnouncers", R"({"m_Value":[{"id":2,"shown":true}]})");
+    Preset("LABORATORY_STATUS", R"({"m_Value":{"_itemStatuses":[],"_openedLocks":[]}})");
+    Inventory& inventory = Start();
+    EXPECT_EQ(Written(), (Strings{"TALENTS"}));
+    EXPECT_EQ(inventory.talents.Value().size(), 3u);
+    EXPECT_EQ(inventory.talentsCooldowns.Value().size(), 1u);
+    EXPECT_EQ(inventory.locationAnnouncers.Value().size(), 1u);
+    EXPECT_EQ(inventory.laboratoryStatus.Value()._openedLocks, (std::vector<bool>{false, false}));
+    EXPECT_EQ(Stored("LABORATORY_STATUS"), R"({"m_Value":{"_itemStatuses":[],"_openedLocks":[]}})")
+        << "the locks reach the store only with a later save";
+}
+
+TEST_F(InventorySetupTest, SuperpowerDeltasAreReplacedWholeUnlessTheyEqualTheTable) {
+    struct Case {
+        std::string stored;  // empty: no key
+        bool replaced;
+        std::string log;
+    };
+    const Case cases[] = {
+        {"", true, ""},
+        {R"({"m_Value":[3,5,7]})", false, ""},
+        {R"({"m_Value":[3,5]})", true, "deltas old: 3 5 \ndeltas new: 3 5 7 "},
+        {R"({"m_Value":[3,5,7,9]})", true, "deltas old: 3 5 7 9 \ndeltas new: 3 5 7 "},
+        {R"({"m_Value":[3,6,7]})", true, "deltas old: 3 6 7 \ndeltas new: 3 5 7 "},
+        {R"({"m_Value":[]})", true, "deltas old: \ndeltas new: 3 5 7 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Restart(false);
+        if (!c.stored.empty()) Preset("SuperpowersDeltas", c.stored);
+        StartAndSetUp();
+        EXPECT_EQ(Stored("SuperpowersDeltas"), R"({"m_Value":[3,5,7]})");
+        const bool written =
+            std::find(Written().begin(), Written().end(), "SuperpowersDeltas") != Written().end();
+        EXPECT_EQ(written, c.replaced);
+        EXPECT_EQ(engine::Log::Count("deltas old: "), c.log.empty() ? 0 : 1);
+        if (!c.log.empty()) {
+            EXPECT_TRUE(engine::Log::Contains(c.log));
+        }
+    }
+}
+
+TEST_F(InventorySetupTest, TheShownSuperpowerCountCatchesUpWithTheOwnedOnes) {
+    Preset("SUPERPOWERS", R"({"m_Value":[1,2,4]})");
+    Preset("superpowersShown", R"({"m_Value":1})");
+    Inventory& inventory = StartAndSetUp();
+    EXPECT_EQ(inventory.superpowersShown.Value(), 3);
+    EXPECT_TRUE(engine::Log::Contains("Set show value - 3"));
+}
+
+TEST_F(InventorySetupTest, TheSaveOutlivesSceneLoadsOnlyOnceFullySetUp) {
+    engine::SceneManager::Register("Menu", [](engine::Scene) {});
+    Inventory* first = &Start();
+    engine::SceneManager::LoadScene("Menu");
+    Step(2);
+    EXPECT_NE(Inventory::Instance(), first) << "not kept before the second step";
+
+    Inventory* second = &StartAndSetUp();
+    engine::SceneManager::LoadScene("Menu");
+    Step(2);
+    EXPECT_EQ(Inventory::Instance(), second);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own data set, as a new player meets it.
+class InventoryOnGameDataTest : public AppFixture {
+protected:
+    InventoryOnGameDataTest() {
+        Orvik::Data::RegisterDataTypes();
+        engine::Prefs::UseInMemory();
+    }
+    ~InventoryOnGameDataTest() override { engine::Assets::Reset(); }
+};
+
+TEST_F(InventoryOnGameDataTest, ANewSaveSetsUpOnTheShippedTables) {
+    Inventory& inventory = *Inventory::Instance();
+    Orvik::Analytics::AnalyticsAggregator::isSettingsComplit = true;
+    Step(3);
+    EXPECT_TRUE(engine::Log::Contains("Migration successful!"));
+    EXPECT_FALSE(engine::Log::Contains("", engine::LogLevel::Error));
+    EXPECT_EQ(inventory.skinsStatus.Value().size(), Orvik::Data::DB::Instance()->skins()->Items().size());
+    ASSERT_TRUE(inventory.usedAbilities.Value().has_value());
+    EXPECT_FALSE(inventory.usedAbilities.Value()->empty());
+    EXPECT_EQ(inventory.Energy.Value(), 20);
+}
+
+}  // namespace
