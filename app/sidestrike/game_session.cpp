@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "app/sidestrike/builtin_scenes.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/engine_types.h"
 #include "engine/assets/scene_files.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
@@ -13,6 +15,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/screen.h"
 #include "engine/ui/ui_screen.h"
+#include "game/core/game_types.h"
 
 namespace sidestrike {
 
@@ -21,6 +24,16 @@ GameSession::GameSession(const Options& options) : options_(options) {
 }
 
 bool GameSession::Start(std::string& error) {
+    engine::RegisterEngineTypes();
+    RegisterGameTypes();
+    // A game with broken data refuses to start, saying where each fault is.
+    const std::vector<std::string> faults = engine::Assets::CheckAll();
+    if (!faults.empty()) {
+        error = "the game's data is broken (" + std::to_string(faults.size()) + " file" +
+                (faults.size() == 1 ? "" : "s") + "):";
+        for (const std::string& f : faults) error += "\n  " + f;
+        return false;
+    }
     seed_ = options_.seedSet ? options_.seed
                              : static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count());
     engine::Random::InitState(seed_);
