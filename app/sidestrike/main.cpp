@@ -1,28 +1,136 @@
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "app/desktop/front_end.h"
+#include "app/sidestrike/game_session.h"
 #include "app/sidestrike/options.h"
+#include "app/sidestrike/tap_script.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "game/core/boot.h"
+#include "engine/render/screen.h"
 
 namespace {
 
-// The fixed clock with no window: tests, servers and machines without a display.
-int RunHeadless(const sidestrike::Options& options) {
+using Clock = std::chrono::steady_clock;
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+void PrintTimes(const char* what, std::vector<double> seconds) {
+    // The first frames build shaders and caches: they say nothing about the steady state.
+    if (seconds.size() > 20) seconds.erase(seconds.begin(), seconds.begin() + 10);
+    std::printf("stats: %-5s median %.2f ms, p95 %.2f ms, max %.2f ms over %zu frames\n", what,
+                Percentile(seconds, 0.5) * 1e3, Percentile(seconds, 0.95) * 1e3,
+                seconds.empty() ? 0.0 : *std::max_element(seconds.begin(), seconds.end()) * 1e3,
+                seconds.size());
+}
+
+int Run(const sidestrike::Options& options) {
+    engine::Log::SetThreshold(options.logLevel);
+    sidestrike::GameSession session(options);
+
+    const bool window = !options.headless && HasDisplay();
+    const bool drawn = window || !options.screenshot.empty() || options.stats;
+    // A screenshot must not depend on how fast the machine is, nor a run without a window.
+    const bool fixedClock = !window || !options.screenshot.empty();
+
+    std::unique_ptr<desktop::FrontEnd> frontEnd;
+    if (drawn) {
+        desktop::FrontEndOptions fo;
+        fo.width = options.width;
+        fo.height = options.height;
+        fo.showWindow = window;
+        fo.timeDraws = options.stats;
+        std::string error;
+        frontEnd = desktop::FrontEnd::Open(fo, error);
+        if (!frontEnd) {
+            std::fprintf(stderr, "sidestrike: %s\n", error.c_str());
+            return 3;
+        }
+    }
+
     engine::Application app;
-    app.SetFrameTime(1.0 / 60.0);
-    if (!Boot::Start(
-            {options.dataDir, false, options.seedSet ? std::optional<uint32_t>(options.seed) : std::nullopt}))
-        return 1;
-    int64_t frames = options.frames;
-    if (frames < 0 && options.seconds >= 0) frames = static_cast<int64_t>(options.seconds * 60.0 + 0.5);
-    if (frames < 0) frames = 600;
-    for (int64_t i = 0; i < frames && !engine::Application::quitRequested; ++i) app.Step();
+    if (frontEnd) frontEnd->Attach(app);
+    std::string error;
+    if (!session.Start(error)) {
+        std::fprintf(stderr, "sidestrike: %s\n", error.c_str());
+        return 2;
+    }
+    if (!drawn) std::printf("seed %d\n", session.seed());
+
+    double frameTime = 1.0 / 60.0;
+    if (fixedClock)
+        app.SetFrameTime(frameTime);
+    else
+        app.SetFrameClock([&frameTime] { return frameTime; });
+
+    std::vector<double> frameTimes;
+    auto last = Clock::now();
+    auto deadline = last;
+    const int64_t defaultFrames = window ? -1 : 600;
+    while (!session.Done(defaultFrames)) {
+        if (frontEnd && !frontEnd->PumpEvents()) break;
+        const auto start = Clock::now();
+        if (!fixedClock) {
+            frameTime = std::chrono::duration<double>(start - last).count();
+            if (frameTime <= 0) frameTime = 1.0 / 60.0;
+            last = start;
+        }
+        const double coming =
+            engine::Time::unscaledTime() + std::min(frameTime, double(engine::Time::maximumDeltaTime()));
+        session.BeforeFrame(coming, static_cast<float>(engine::Screen::width()),
+                            static_cast<float>(engine::Screen::height()));
+        app.Step();
+        if (frontEnd) frontEnd->Present();
+        frameTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        if (!fixedClock) {
+            const int rate =
+                engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
+            deadline +=
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+            const auto now = Clock::now();
+            if (deadline < now)
+                deadline = now;
+            else
+                std::this_thread::sleep_until(deadline);
+        }
+    }
+
+    int status = 0;
+    if (frontEnd && !options.screenshot.empty()) {
+        if (frontEnd->SaveScreenshot(options.screenshot, error)) {
+            std::printf("screenshot %s (%d x %d)\n", options.screenshot.c_str(), frontEnd->width(),
+                        frontEnd->height());
+        } else {
+            std::fprintf(stderr, "sidestrike: %s\n", error.c_str());
+            status = 1;
+        }
+    }
+    if (frontEnd && options.stats) {
+        std::printf("stats: %d x %d, %s\n", frontEnd->width(), frontEnd->height(),
+                    frontEnd->description().c_str());
+        PrintTimes("draw", frontEnd->drawTimes());
+        PrintTimes("frame", frameTimes);
+    }
     std::printf("frames: %lld\n", static_cast<long long>(engine::Time::frameCount()));
-    return 0;
+    return status;
 }
 
 }  // namespace
@@ -38,6 +146,10 @@ int main(int argc, char** argv) {
         std::printf("%s", sidestrike::Usage().c_str());
         return 0;
     }
-    engine::Log::SetThreshold(options.logLevel);
-    return RunHeadless(options);
+    try {
+        return Run(options);
+    } catch (const sidestrike::TapScriptError& e) {
+        std::fprintf(stderr, "sidestrike: %s\n", e.what());
+        return 2;
+    }
 }

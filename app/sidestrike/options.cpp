@@ -1,6 +1,7 @@
 #include "app/sidestrike/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace sidestrike {
@@ -10,22 +11,47 @@ template <class T>
 bool ParseNumber(const char* text, T& out) {
     const char* end = text + std::strlen(text);
     auto [p, ec] = std::from_chars(text, end, out);
-    return ec == std::errc() && p == end;
+    return ec == std::errc() && p == end && end != text;
+}
+
+bool ParseSize(const char* text, int& width, int& height) {
+    const char* x = std::strchr(text, 'x');
+    if (!x) return false;
+    const std::string w(text, x);
+    return ParseNumber(w.c_str(), width) && ParseNumber(x + 1, height) && width >= 1 && height >= 1 &&
+           width <= 16384 && height <= 16384;
 }
 
 }  // namespace
 
 std::string Usage() {
     return "usage: sidestrike [options]\n"
-           "  --headless          run the fixed 1/60 s clock without a window (the default with no display)\n"
+           "\n"
+           "With a display, the game opens its window (drag or click to tap, F1 or ` opens the\n"
+           "debug console) and runs on the real clock. Without one, or with --headless, it runs\n"
+           "the fixed 1/60 s clock with no window for 600 frames unless told otherwise, printing\n"
+           "what the game logs.\n"
+           "\n"
+           "  --headless          no window: the fixed 1/60 s clock, as fast as it goes\n"
            "  --frames N          stop after N frames\n"
-           "  --seconds S         stop after S seconds of game time\n"
-           "  --taps FILE         scripted taps, one 'time x y' per line (seconds, pixels)\n"
-           "  --autoplay          let the simple automatic player tap\n"
-           "  --screenshot FILE   with --frames: write the last frame as a PNG\n"
+           "  --seconds S         stop once S seconds of (unscaled) game time have run\n"
+           "  --taps FILE         scripted taps, one 'time x y' per line: seconds of game time,\n"
+           "                      screen pixels from the lower left corner; '#' starts a comment\n"
+           "  --autoplay          the simple automatic player: taps the left and then the right\n"
+           "                      half of the screen, every 0.5 s\n"
+           "  --screenshot FILE   draw the frames with OpenGL (offscreen when there is no display\n"
+           "                      or with --headless) on the fixed clock, and write the last one as\n"
+           "                      a PNG; use with --frames N\n"
+           "  --stats             draw with OpenGL and print the median and 95th-percentile draw\n"
+           "                      and frame times at the end (waits for the GPU every frame)\n"
+           "  --scene NAME        start in this scene (default: \"Start\" when the game has one,\n"
+           "                      else an empty scene); built in: DesktopCheck, DesktopStress100,\n"
+           "                      DesktopStress1000\n"
+           "  --size WxH          window and screen size in pixels (default 540x960)\n"
            "  --data-dir DIR      where the preferences store (the save) lives\n"
-           "  --seed N            seed the random generator\n"
-           "  --log-level LEVEL   info, warning, error or none (standard error only)\n"
+           "                      (default $XDG_DATA_HOME/sidestrike or ~/.local/share/sidestrike)\n"
+           "  --seed N            seed the random generator (default: from the clock)\n"
+           "  --log-level LEVEL   info, warning, error or none: what reaches standard error\n"
            "  --help              this text\n";
 }
 
@@ -47,27 +73,37 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.headless = true;
         } else if (arg == "--autoplay") {
             out.autoplay = true;
+        } else if (arg == "--stats") {
+            out.stats = true;
         } else if (arg == "--frames") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, out.frames) || out.frames < 0) return error = "--frames: not a count: " + std::string(v), false;
+            if (!ParseNumber(v, out.frames) || out.frames < 0)
+                return error = "--frames: not a count: " + std::string(v), false;
         } else if (arg == "--seconds") {
             if (!value(v)) return false;
-            char* end = nullptr;
-            out.seconds = std::strtod(v, &end);
-            if (!end || *end || out.seconds < 0) return error = "--seconds: not a duration: " + std::string(v), false;
+            if (!ParseNumber(v, out.seconds) || !std::isfinite(out.seconds) || out.seconds < 0)
+                return error = "--seconds: not a duration: " + std::string(v), false;
         } else if (arg == "--seed") {
             if (!value(v)) return false;
             if (!ParseNumber(v, out.seed)) return error = "--seed: not a number: " + std::string(v), false;
             out.seedSet = true;
         } else if (arg == "--log-level") {
             if (!value(v)) return false;
-            if (!engine::Log::ParseLevel(v, out.logLevel)) return error = "--log-level: unknown level: " + std::string(v), false;
+            if (!engine::Log::ParseLevel(v, out.logLevel))
+                return error = "--log-level: unknown level: " + std::string(v), false;
         } else if (arg == "--taps") {
             if (!value(v)) return false;
             out.taps = v;
         } else if (arg == "--screenshot") {
             if (!value(v)) return false;
             out.screenshot = v;
+        } else if (arg == "--scene") {
+            if (!value(v)) return false;
+            out.scene = v;
+        } else if (arg == "--size") {
+            if (!value(v)) return false;
+            if (!ParseSize(v, out.width, out.height))
+                return error = "--size: expected WxH, got " + std::string(v), false;
         } else if (arg == "--data-dir") {
             if (!value(v)) return false;
             out.dataDir = v;
@@ -76,6 +112,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             return false;
         }
     }
+    if (out.taps.size() && out.autoplay)
+        return error = "--taps and --autoplay cannot be used together", false;
     return true;
 }
 

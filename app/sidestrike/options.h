@@ -15,8 +15,12 @@ struct Options {
     std::string taps;
     bool autoplay = false;
     std::string screenshot;
+    bool stats = false;
+    std::string scene;
+    int width = 540;
+    int height = 960;
     std::string dataDir;
-    uint32_t seed = 0;
+    int seed = 0;
     bool seedSet = false;
     engine::LogLevel logLevel = engine::LogLevel::Info;
 };

@@ -32,6 +32,7 @@ bool Boot::Start(const Options& options) {
         options.seed ? *options.seed : static_cast<uint32_t>(engine::Clock::Current().UnixSeconds());
     engine::Random::InitState(static_cast<int>(seed));
 
+    if (!options.buildFirstScene) return true;
     try {
         engine::SceneFiles::Build(kFirstSceneFile);
     } catch (const engine::Exception& e) {

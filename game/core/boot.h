@@ -19,6 +19,9 @@ public:
         bool memoryPrefs = false;
         // The seed of engine::Random; none: one from the calendar clock.
         std::optional<uint32_t> seed;
+        // False when the app starts another scene of its own (a check or stress scene) instead of
+        // the game's start-up road.
+        bool buildFirstScene = true;
     };
 
     static constexpr const char* kFirstSceneFile = "scenes/Boot";

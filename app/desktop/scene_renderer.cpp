@@ -1,0 +1,637 @@
+#include "app/desktop/scene_renderer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+
+#include "app/desktop/frame_target.h"
+#include "app/desktop/mesh_library.h"
+#include "app/desktop/sprite_palette.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/shader.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
+
+namespace desktop {
+
+using engine::Color;
+using engine::Matrix4x4;
+using engine::Vector3;
+using engine::Vector4;
+
+struct SceneRenderer::Item {
+    const GpuMesh* mesh = nullptr;
+    Matrix4x4 model{1.0f};
+    Color color;
+    bool lit = true;
+    int layer = 0;
+    float depth = 0;  // along the current camera's view, for sorting
+};
+
+struct SceneRenderer::Light {
+    Vector4 vector{0, 0, 0, 0};  // w 0: direction towards the light; w 1: its position
+    Vector3 color{1, 1, 1};
+    float range = 10;
+};
+
+struct SceneRenderer::Particles {
+    int layer = 0;
+    struct Quad {
+        Vector3 position;
+        float size;
+        Color color;
+    };
+    std::vector<Quad> quads;
+};
+
+struct SceneRenderer::Trail {
+    int layer = 0;
+    std::vector<Vector3> points;
+    std::vector<Color> colors;
+};
+
+namespace {
+
+constexpr int kMaxLights = 4;
+
+// One draw per run of equal shapes: each instance brings its matrices, colour and lighting switch.
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec3 iNormal0;
+layout(location = 7) in vec3 iNormal1;
+layout(location = 8) in vec3 iNormal2;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in float iLit;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+flat out float vLit;
+void main() {
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vColor = iColor;
+    vLit = iLit;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+flat in float vLit;
+uniform vec3 uCameraPosition;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightVector[4];
+uniform vec3 uLightColor[4];
+uniform float uLightRange[4];
+uniform vec3 uTint;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+out vec4 fragColor;
+void main() {
+    vec3 rgb = vColor.rgb;
+    vec3 toEye = uCameraPosition - vWorld;
+    float distance = length(toEye);
+    if (vLit != 0.0) {
+        vec3 n = normalize(vNormal);
+        // Lit from whichever side faces the eye, so the winding of a face never matters.
+        if (dot(n, toEye) < 0.0) n = -n;
+        vec3 light = uAmbient;
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 l = uLightVector[i].xyz;
+            float attenuation = 1.0;
+            if (uLightVector[i].w != 0.0) {
+                vec3 d = uLightVector[i].xyz - vWorld;
+                float len = length(d);
+                l = d / max(len, 1e-4);
+                attenuation = clamp(1.0 - len / max(uLightRange[i], 1e-4), 0.0, 1.0);
+                attenuation *= attenuation;
+            }
+            light += uLightColor[i] * max(dot(n, l), 0.0) * attenuation;
+        }
+        rgb *= light;
+    }
+    rgb *= uTint;
+    if (uFogMode != 0) {
+        float f = 1.0;
+        if (uFogMode == 1) f = (uFogParams.y - distance) / max(uFogParams.y - uFogParams.x, 1e-4);
+        else if (uFogMode == 2) f = exp(-uFogParams.z * distance);
+        else f = exp(-(uFogParams.z * distance) * (uFogParams.z * distance));
+        rgb = mix(uFogColor, rgb, clamp(f, 0.0, 1.0));
+    }
+    fragColor = vec4(rgb, vColor.a);
+}
+)";
+
+const char* kEffectsVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kEffectsFragment = R"(#version 330 core
+in vec4 vColor;
+uniform vec3 uTint;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb * uTint, vColor.a);
+}
+)";
+
+struct EffectVertex {
+    float x, y, z, r, g, b, a;
+};
+
+Matrix4x4 WorldMatrix(const engine::Transform* t) {
+    Matrix4x4 m = engine::TRS(t->localPosition(), t->localRotation(), t->localScale());
+    for (const engine::Transform* p = t->parent(); p; p = p->parent())
+        m = engine::TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
+    return m;
+}
+
+bool Unlit(const engine::Material* m) {
+    if (!m) return false;
+    std::string shader = m->shader();
+    for (char& c : shader) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return shader.find("unlit") != std::string::npos || shader.find("particle") != std::string::npos;
+}
+
+// The colour a renderer shows: its material's "_Color" (white without one) under its property
+// block, its alpha reduced by "_DissolveValue".
+Color ShownColor(const engine::Renderer& r, const engine::Material* m, Color base = Color::white) {
+    static const std::string kColor = "_Color", kDissolve = "_DissolveValue";
+    Color color = base;
+    float dissolve = 0;
+    auto read = [&](const engine::MaterialProperties& p) {
+        if (auto it = p.colors.find(kColor); it != p.colors.end()) color = base * it->second;
+        if (auto it = p.floats.find(kDissolve); it != p.floats.end()) dissolve = it->second;
+    };
+    if (m) read(m->properties());
+    if (r.HasPropertyBlock()) {
+        engine::MaterialPropertyBlock block;
+        r.GetPropertyBlock(block);
+        read(block.properties());
+    }
+    color.a *= 1.0f - std::clamp(dissolve, 0.0f, 1.0f);
+    return color;
+}
+
+float GlobalShade(const char* name) {
+    const auto& floats = engine::Shader::globals().floats;
+    auto it = floats.find(name);
+    return it == floats.end() ? 1.0f : it->second;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer()
+    : meshes_(std::make_unique<MeshLibrary>()),
+      lit_("scene", kLitVertex, kLitFragment),
+      effects_("effects", kEffectsVertex, kEffectsFragment) {
+    u_.viewProjection = lit_.Uniform("uViewProjection");
+    u_.cameraPosition = lit_.Uniform("uCameraPosition");
+    u_.ambient = lit_.Uniform("uAmbient");
+    u_.lightCount = lit_.Uniform("uLightCount");
+    u_.lightVector = lit_.Uniform("uLightVector");
+    u_.lightColor = lit_.Uniform("uLightColor");
+    u_.lightRange = lit_.Uniform("uLightRange");
+    u_.tint = lit_.Uniform("uTint");
+    u_.fogMode = lit_.Uniform("uFogMode");
+    u_.fogColor = lit_.Uniform("uFogColor");
+    u_.fogParams = lit_.Uniform("uFogParams");
+    effectsViewProjection_ = effects_.Uniform("uViewProjection");
+    effectsTint_ = effects_.Uniform("uTint");
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &effectsVao_);
+    glGenBuffers(1, &effectsVbo_);
+    glBindVertexArray(effectsVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, effectsVbo_);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), nullptr);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [id, t] : targets_) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteBuffers(1, &effectsVbo_);
+    glDeleteVertexArrays(1, &effectsVao_);
+}
+
+GLuint SceneRenderer::TextureOf(const engine::Object* object) const {
+    auto* texture = dynamic_cast<const engine::RenderTexture*>(object);
+    if (!texture) return 0;
+    auto it = targets_.find(texture->GetInstanceID());
+    return it != targets_.end() && it->second.texture ? it->second.color : 0;
+}
+
+SceneRenderer::Target& SceneRenderer::TargetFor(engine::RenderTexture& texture) {
+    Target& t = targets_[texture.GetInstanceID()];
+    if (t.fbo && t.width == texture.width() && t.height == texture.height()) return t;
+    if (t.fbo) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    t.texture = &texture;
+    t.width = texture.width();
+    t.height = texture.height();
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width, t.height);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    texture.Create();
+    return t;
+}
+
+void SceneRenderer::CollectObject(const engine::GameObject& go) {
+    bool haveMatrix = false;
+    Matrix4x4 world;
+    auto matrix = [&]() -> const Matrix4x4& {
+        if (!haveMatrix) world = WorldMatrix(go.transform());
+        haveMatrix = true;
+        return world;
+    };
+    for (const auto& owned : go.components()) {
+        engine::Component* c = owned.get();
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* mr = dynamic_cast<engine::MeshRenderer*>(c)) {
+            auto* filter = go.GetComponent<engine::MeshFilter>();
+            engine::Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
+            if (!mesh) continue;
+            Item item;
+            item.layer = go.layer();
+            engine::Material* m = mr->sharedMaterial();
+            item.lit = !Unlit(m);
+            item.color = ShownColor(*mr, m);
+            if (mesh->isPrimitive) {
+                item.mesh = &meshes_->Get(mesh->primitiveType);
+                item.model = matrix();
+            } else {
+                item.mesh = &meshes_->Get(engine::PrimitiveType::Cube);
+                item.model = matrix() * engine::TRS(mesh->bounds.center, engine::Quaternion(1, 0, 0, 0),
+                                                    mesh->bounds.size());
+            }
+            items_.push_back(item);
+        } else if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(c)) {
+            engine::Mesh* mesh = skinned->sharedMesh();
+            Item item;
+            item.layer = go.layer();
+            engine::Material* m = skinned->sharedMaterial();
+            item.lit = !Unlit(m);
+            item.color = ShownColor(*skinned, m);
+            const engine::Transform* frame = skinned->rootBone() ? skinned->rootBone() : go.transform();
+            engine::Bounds b = skinned->localBounds;
+            if (b.extents == Vector3(0) && mesh) b = mesh->bounds;
+            if (mesh && mesh->isPrimitive) {
+                item.mesh = &meshes_->Get(mesh->primitiveType);
+                item.model = matrix();
+            } else {
+                item.mesh = &meshes_->Get(engine::PrimitiveType::Cube);
+                item.model =
+                    WorldMatrix(frame) * engine::TRS(b.center, engine::Quaternion(1, 0, 0, 0), b.size());
+            }
+            items_.push_back(item);
+        } else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(c)) {
+            Item item;
+            item.layer = go.layer();
+            item.lit = false;
+            const Color tinted = sprite->color() * SpritePalette::ColorOf(sprite->sprite());
+            item.color = ShownColor(*sprite, sprite->sharedMaterial(), tinted);
+            item.mesh = &meshes_->Get(engine::PrimitiveType::Quad);
+            const engine::Vector2 size = sprite->size();
+            item.model = matrix() * engine::TRS(Vector3(0), engine::Quaternion(1, 0, 0, 0),
+                                                Vector3(size.x * (sprite->flipX() ? -1.0f : 1.0f),
+                                                        size.y * (sprite->flipY() ? -1.0f : 1.0f), 1));
+            items_.push_back(item);
+        } else if (auto* trail = dynamic_cast<engine::TrailRenderer*>(c)) {
+            Trail t;
+            t.layer = go.layer();
+            t.points = trail->GetPositions();
+            if (trail->emitting) t.points.push_back(go.transform()->position());
+            if (t.points.size() < 2) continue;
+            const Color base = ShownColor(*trail, trail->sharedMaterial());
+            // Gradient time 0 is the head (the newest point), 1 the end of the tail.
+            const float last = static_cast<float>(t.points.size() - 1);
+            for (size_t i = 0; i < t.points.size(); ++i)
+                t.colors.push_back(base * trail->colorGradient.Evaluate(1.0f - static_cast<float>(i) / last));
+            trails_.push_back(std::move(t));
+        } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c)) {
+            if (ps->particles().empty()) continue;
+            Particles p;
+            p.layer = go.layer();
+            const auto& main = ps->main();
+            const engine::Transform* space = nullptr;
+            if (main.simulationSpace == engine::ParticleSystemSimulationSpace::Local) space = go.transform();
+            if (main.simulationSpace == engine::ParticleSystemSimulationSpace::Custom)
+                space = main.customSimulationSpace ? main.customSimulationSpace.get() : go.transform();
+            const Matrix4x4 toWorld = space ? WorldMatrix(space) : Matrix4x4(1.0f);
+            for (const auto& particle : ps->particles())
+                p.quads.push_back({engine::MultiplyPoint3x4(toWorld, particle.position), particle.startSize,
+                                   ps->CurrentColor(particle)});
+            particles_.push_back(std::move(p));
+        } else if (auto* light = dynamic_cast<engine::Light*>(c)) {
+            if (static_cast<int>(lights_.size()) >= kMaxLights) continue;
+            Light l;
+            const Color lc = light->color() * light->intensity();
+            l.color = {lc.r, lc.g, lc.b};
+            l.range = light->range();
+            if (light->type() == engine::LightType::Directional) {
+                const Vector3 forward = go.transform()->forward();
+                l.vector = Vector4(-forward, 0.0f);
+            } else {
+                l.vector = Vector4(go.transform()->position(), 1.0f);
+            }
+            lights_.push_back(l);
+        }
+    }
+}
+
+void SceneRenderer::Collect() {
+    items_.clear();
+    lights_.clear();
+    particles_.clear();
+    trails_.clear();
+    tint_ = Color(GlobalShade("_GlobalShadeValueR"), GlobalShade("_GlobalShadeValueG"),
+                  GlobalShade("_GlobalShadeValueB"), 1);
+    std::vector<engine::Scene> scenes;
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+        scenes.push_back(engine::SceneManager::GetSceneAt(i));
+    scenes.push_back(engine::SceneManager::KeptScene());
+    for (const engine::Scene& scene : scenes)
+        for (engine::GameObject* root : scene.GetRootGameObjects())
+            root->VisitTree(false, [this](const engine::GameObject& go) {
+                CollectObject(go);
+                return true;
+            });
+    // A scene without lights still shows its shapes: a sun from above, over the shoulder.
+    if (lights_.empty()) {
+        Light sun;
+        sun.vector = Vector4(glm::normalize(Vector3(-0.35f, 0.8f, -0.5f)), 0.0f);
+        sun.color = {0.85f, 0.83f, 0.8f};
+        lights_.push_back(sun);
+    }
+}
+
+void SceneRenderer::DrawItems(const std::vector<const Item*>& items, bool transparent) {
+    if (items.empty()) return;
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    instances_.clear();
+    for (const Item* item : items) {
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item->model)));
+        const float* m = glm::value_ptr(item->model);
+        const float* n = glm::value_ptr(normal);
+        instances_.insert(instances_.end(), m, m + 16);
+        instances_.insert(instances_.end(), n, n + 9);
+        instances_.insert(instances_.end(), {item->color.r, item->color.g, item->color.b, item->color.a,
+                                             item->lit ? 1.0f : 0.0f});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t bytes = instances_.size() * sizeof(float);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+    constexpr size_t kFloats = 30;
+    constexpr GLsizei kStride = kFloats * sizeof(float);
+    // Runs of one shape in the given order; the attribute offsets move to each run's first
+    // instance (a base instance needs GL 4.2).
+    for (size_t first = 0; first < items.size();) {
+        size_t last = first + 1;
+        while (last < items.size() && items[last]->mesh == items[first]->mesh) ++last;
+        const GpuMesh* mesh = items[first]->mesh;
+        glBindVertexArray(mesh->vao);
+        const size_t base = first * kFloats * sizeof(float);
+        struct Attribute {
+            GLuint location;
+            GLint size;
+            size_t offset;  // floats into the instance
+        };
+        static const Attribute kAttributes[] = {{2, 4, 0},  {3, 4, 4},  {4, 4, 8},  {5, 4, 12}, {6, 3, 16},
+                                                {7, 3, 19}, {8, 3, 22}, {9, 4, 25}, {10, 1, 29}};
+        for (const Attribute& a : kAttributes) {
+            glEnableVertexAttribArray(a.location);
+            glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, kStride,
+                                  reinterpret_cast<void*>(base + a.offset * sizeof(float)));
+            glVertexAttribDivisor(a.location, 1);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(last - first));
+        first = last;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::DrawEffects(engine::Camera& camera, const Matrix4x4& viewProjection) {
+    const int mask = camera.cullingMask();
+    auto seen = [mask](int layer) { return (mask & (1 << layer)) != 0; };
+    std::vector<EffectVertex> triangles, lines;
+    const engine::Quaternion rotation = camera.transform()->rotation();
+    const Vector3 right = rotation * Vector3(1, 0, 0), up = rotation * Vector3(0, 1, 0);
+    for (const Particles& p : particles_) {
+        if (!seen(p.layer)) continue;
+        for (const auto& q : p.quads) {
+            const Vector3 r = right * (q.size * 0.5f), u = up * (q.size * 0.5f);
+            const Vector3 corners[4] = {q.position - r - u, q.position - r + u, q.position + r + u,
+                                        q.position + r - u};
+            for (int i : {0, 1, 2, 0, 2, 3})
+                triangles.push_back(
+                    {corners[i].x, corners[i].y, corners[i].z, q.color.r, q.color.g, q.color.b, q.color.a});
+        }
+    }
+    for (const Trail& t : trails_) {
+        if (!seen(t.layer)) continue;
+        for (size_t i = 0; i + 1 < t.points.size(); ++i)
+            for (size_t k : {i, i + 1})
+                lines.push_back({t.points[k].x, t.points[k].y, t.points[k].z, t.colors[k].r, t.colors[k].g,
+                                 t.colors[k].b, t.colors[k].a});
+    }
+    if (triangles.empty() && lines.empty()) return;
+    effects_.Use();
+    glUniformMatrix4fv(effectsViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(effectsTint_, tint_.r, tint_.g, tint_.b);
+    glBindVertexArray(effectsVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, effectsVbo_);
+    const size_t bytes = (triangles.size() + lines.size()) * sizeof(EffectVertex);
+    if (bytes > effectsCapacity_) {
+        effectsCapacity_ = std::max(bytes, effectsCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectsCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(triangles.size() * sizeof(EffectVertex)),
+                    triangles.data());
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(triangles.size() * sizeof(EffectVertex)),
+                    static_cast<GLsizeiptr>(lines.size() * sizeof(EffectVertex)), lines.data());
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    if (!triangles.empty()) glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+    if (!lines.empty())
+        glDrawArrays(GL_LINES, static_cast<GLint>(triangles.size()), static_cast<GLsizei>(lines.size()));
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::DrawCamera(engine::Camera& camera, GLuint fbo, bool clearColor) {
+    engine::Rect r = camera.pixelRect();
+    const GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
+    const GLsizei w = static_cast<GLsizei>(std::lround(r.width)),
+                  h = static_cast<GLsizei>(std::lround(r.height));
+    if (w <= 0 || h <= 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    if (clearColor) {
+        const Color bg = camera.backgroundColor();
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    const Matrix4x4 view = camera.worldToCameraMatrix();
+    const Matrix4x4 viewProjection = camera.projectionMatrix() * view;
+    const int mask = camera.cullingMask();
+    std::vector<const Item*> opaque, transparent;
+    for (Item& item : items_) {
+        if ((mask & (1 << item.layer)) == 0 || item.color.a <= 0) continue;
+        item.depth = (view * item.model[3]).z;
+        if (item.color.a < 0.999f)
+            transparent.push_back(&item);
+        else
+            opaque.push_back(&item);
+    }
+    // Far to near, so what is behind shows through what is in front.
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const Item* a, const Item* b) { return a->depth > b->depth; });
+    // Fewer buffer switches; order among opaque shapes does not show.
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    lit_.Use();
+    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const Vector3 eye = camera.transform()->position();
+    glUniform3f(u_.cameraPosition, eye.x, eye.y, eye.z);
+    const Color ambient = engine::RenderSettings::ambientLight();
+    glUniform3f(u_.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform3f(u_.tint, tint_.r, tint_.g, tint_.b);
+    const int lightCount = static_cast<int>(lights_.size());
+    glUniform1i(u_.lightCount, lightCount);
+    std::vector<float> vectors, colors, ranges;
+    for (const Light& l : lights_) {
+        vectors.insert(vectors.end(), {l.vector.x, l.vector.y, l.vector.z, l.vector.w});
+        colors.insert(colors.end(), {l.color.x, l.color.y, l.color.z});
+        ranges.push_back(l.range);
+    }
+    glUniform4fv(u_.lightVector, lightCount, vectors.data());
+    glUniform3fv(u_.lightColor, lightCount, colors.data());
+    glUniform1fv(u_.lightRange, lightCount, ranges.data());
+    const auto& fog = engine::RenderSettings::Active();
+    glUniform1i(u_.fogMode, fog.fog ? static_cast<int>(fog.fogMode) : 0);
+    glUniform3f(u_.fogColor, fog.fogColor.r, fog.fogColor.g, fog.fogColor.b);
+    glUniform3f(u_.fogParams, fog.fogStartDistance, fog.fogEndDistance, fog.fogDensity);
+
+    DrawItems(opaque, false);
+    DrawItems(transparent, true);
+    DrawEffects(camera, viewProjection);
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::Draw(const FrameTarget& screen) {
+    Collect();
+    // Render textures that are gone take their buffers with them.
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        if (!it->second.texture) {
+            glDeleteFramebuffers(1, &it->second.fbo);
+            glDeleteTextures(1, &it->second.color);
+            glDeleteRenderbuffers(1, &it->second.depth);
+            it = targets_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
+    std::stable_sort(cameras.begin(), cameras.end(), [](const engine::Camera* a, const engine::Camera* b) {
+        return a->depth() < b->depth();
+    });
+    std::vector<int> cleared;
+    bool screenCleared = false;
+    // What no camera covers stays black, as on the original platform.
+    screen.Bind();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (engine::Camera* camera : cameras) {
+        engine::RenderTexture* texture = camera->targetTexture();
+        if (!texture) continue;
+        Target& t = TargetFor(*texture);
+        const bool first =
+            std::find(cleared.begin(), cleared.end(), texture->GetInstanceID()) == cleared.end();
+        if (first) cleared.push_back(texture->GetInstanceID());
+        DrawCamera(*camera, t.fbo, first);
+    }
+    for (engine::Camera* camera : cameras) {
+        if (camera->targetTexture()) continue;
+        DrawCamera(*camera, screen.framebuffer(), !screenCleared);
+        screenCleared = true;
+    }
+    screen.Bind();
+}
+
+}  // namespace desktop

@@ -1,0 +1,75 @@
+#include "app/sidestrike/game_session.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/sidestrike/builtin_scenes.h"
+#include "engine/core/application.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/render/screen.h"
+#include "engine/ui/ui_screen.h"
+#include "game/core/boot.h"
+
+namespace sidestrike {
+
+GameSession::GameSession(const Options& options) : options_(options) {
+    if (!options.taps.empty()) taps_ = TapScript::Load(options.taps);
+}
+
+bool GameSession::Start(std::string& error) {
+    seed_ = options_.seedSet ? options_.seed
+                             : static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count());
+    // The UI sizes its canvases from the render module's screen, which the window sets.
+    engine::UIScreen::SetSizeSource([] {
+        return engine::Vector2(static_cast<float>(engine::Screen::width()),
+                               static_cast<float>(engine::Screen::height()));
+    });
+    Boot::Options boot;
+    boot.dataDir = options_.dataDir;
+    boot.seed = static_cast<uint32_t>(seed_);
+    boot.buildFirstScene = options_.scene.empty();
+    // A game with broken data refuses to start; Boot logs where each fault is.
+    if (!Boot::Start(boot)) {
+        error = "the game's data is broken or its first scene did not build (see the lines above)";
+        return false;
+    }
+    BuiltinScenes::Register();
+    if (!options_.scene.empty()) {
+        if (!engine::SceneManager::Exists(options_.scene)) {
+            error = "--scene: no scene named " + options_.scene;
+            return false;
+        }
+        engine::SceneManager::LoadScene(options_.scene);
+    }
+    return true;
+}
+
+void GameSession::QueueTap(const Tap& tap, double frameTime) {
+    // A press and a release queued together land in two frames, so the tap is a real one.
+    engine::Input::QueueTouch(engine::Input::kMouseFingerId, engine::TouchPhase::Began, {tap.x, tap.y});
+    engine::Input::QueueTouch(engine::Input::kMouseFingerId, engine::TouchPhase::Ended, {tap.x, tap.y});
+    std::printf("tap %.3f s: %g %g (frame %lld)\n", frameTime, static_cast<double>(tap.x),
+                static_cast<double>(tap.y), static_cast<long long>(engine::Time::frameCount() + 1));
+}
+
+void GameSession::BeforeFrame(double frameTime, float screenWidth, float screenHeight) {
+    // The time test allows for the clock's rounding: a tap at 0.5 s lands in frame 30 of 1/60 s.
+    while (nextTap_ < taps_.size() && taps_[nextTap_].time <= frameTime + 1e-9)
+        QueueTap(taps_[nextTap_++], frameTime);
+    if (options_.autoplay)
+        while (auto tap = autoPlayer_.Next(frameTime, screenWidth, screenHeight)) QueueTap(*tap, frameTime);
+}
+
+bool GameSession::Done(int64_t defaultFrames) const {
+    if (engine::Application::quitRequested) return true;
+    const int64_t frames = engine::Time::frameCount();
+    if (options_.frames >= 0 && frames >= options_.frames) return true;
+    if (options_.seconds >= 0 && engine::Time::unscaledTime() + 1e-9 >= options_.seconds) return true;
+    if (options_.frames < 0 && options_.seconds < 0 && defaultFrames >= 0 && frames >= defaultFrames)
+        return true;
+    return false;
+}
+
+}  // namespace sidestrike

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/sidestrike/auto_player.h"
+#include "app/sidestrike/options.h"
+#include "app/sidestrike/tap_script.h"
+
+namespace sidestrike {
+
+// What the window and the headless runner share: the game's start-up in a running application,
+// the scripted or automatic taps, and when the run is over.
+class GameSession {
+public:
+    // Reads the tap script: throws TapScriptError naming the file and line.
+    explicit GameSession(const Options& options);
+
+    // In the running application: the seed, the preferences store, the scenes (data files and
+    // the built-in ones) and the first scene. False with a message for an unknown --scene.
+    bool Start(std::string& error);
+    // Queues the taps due by `frameTime`, the unscaled time the coming frame will have.
+    void BeforeFrame(double frameTime, float screenWidth, float screenHeight);
+    // After a frame: the frame count or the game time asked for is reached. With neither asked,
+    // `defaultFrames` frames (-1: never).
+    bool Done(int64_t defaultFrames) const;
+    int seed() const { return seed_; }
+
+private:
+    void QueueTap(const Tap& tap, double frameTime);
+
+    const Options& options_;
+    std::vector<Tap> taps_;
+    size_t nextTap_ = 0;
+    AutoPlayer autoPlayer_;
+    int seed_ = 0;
+};
+
+}  // namespace sidestrike

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sidestrike {
+
+struct Tap {
+    double time = 0;  // seconds of unscaled game time
+    float x = 0;      // screen pixels, origin lower left
+    float y = 0;
+};
+
+// A bad tap script: the message names the file and the line.
+class TapScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Scripted taps for the runners: one "time x y" per line, blank lines and '#' comments ignored.
+// Taps come back in time order (equal times keep the file's order).
+class TapScript {
+public:
+    static std::vector<Tap> Load(const std::string& file);
+    // `name` is what messages call the text.
+    static std::vector<Tap> Parse(const std::string& text, const std::string& name);
+};
+
+}  // namespace sidestrike

@@ -1,0 +1,254 @@
+// Runs the built game program as a player or a test machine would: the headless runner with
+// scripted and automatic taps, and the offscreen renderer through a screenshot of a known scene.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/app/png_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    bool timedOut = false;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The game program sits next to the test program in bin/.
+fs::path GameProgram() {
+    return fs::read_symlink("/proc/self/exe").parent_path() / "sidestrike";
+}
+
+class SidestrikeTest : public ::testing::Test {
+protected:
+    SidestrikeTest() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(::testing::TempDir()) /
+               ("sidestrike_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~SidestrikeTest() override { fs::remove_all(dir_); }
+
+    fs::path File(const std::string& name, const std::string& text = "") {
+        const fs::path p = dir_ / name;
+        if (!text.empty()) std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+
+    // Runs the game with a fresh save folder; a run that outlives the deadline is killed, so a
+    // machine whose GL hangs fails the test instead of stalling it.
+    RunResult Run(std::vector<std::string> args, std::chrono::seconds deadline = std::chrono::seconds(180)) {
+        RunResult r;
+        const fs::path program = GameProgram();
+        if (!fs::exists(program)) {
+            r.err = "the game program is missing: " + program.string() + " (build the sidestrike target)";
+            return r;
+        }
+        args.insert(args.begin(), {program.string(), "--data-dir", (dir_ / "data").string()});
+        const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            dup2(e, 2);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > end) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                r.timedOut = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.out = ReadFile(out);
+        r.err = ReadFile(err);
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+std::string Describe(const RunResult& r) {
+    return "exit " + std::to_string(r.exitCode) + (r.timedOut ? " (killed: it did not finish in time)" : "") +
+           "\n--- stdout\n" + r.out + "--- stderr\n" + r.err;
+}
+
+TEST_F(SidestrikeTest, HelpExplainsEveryOption) {
+    const RunResult r = Run({"--help"});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    for (const char* option :
+         {"--headless", "--frames", "--seconds", "--taps", "--autoplay", "--screenshot", "--stats", "--scene",
+          "--size", "--data-dir", "--seed", "--log-level", "--help"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(SidestrikeTest, BadOptionsAreRefusedWithTheReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--frames", "ten"}, "--frames: not a count: ten"},
+        {{"--seconds", "-1"}, "--seconds: not a duration: -1"},
+        {{"--size", "540"}, "--size: expected WxH, got 540"},
+        {{"--log-level", "loud"}, "--log-level: unknown level: loud"},
+        {{"--bogus"}, "unknown option: --bogus"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--headless", "--scene", "Nowhere"}, "no scene named Nowhere"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.exitCode, 2) << Describe(r);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << Describe(r);
+    }
+}
+
+TEST_F(SidestrikeTest, HeadlessRunStopsAtTheFramesOrSecondsAsked) {
+    RunResult r = Run({"--headless", "--frames", "7"});
+    EXPECT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_NE(r.out.find("frames: 7\n"), std::string::npos) << Describe(r);
+    r = Run({"--headless", "--seconds", "1.5"});
+    EXPECT_NE(r.out.find("frames: 90\n"), std::string::npos) << Describe(r);
+}
+
+TEST_F(SidestrikeTest, ScriptedTapsReachTheGameInTheFrameOfTheirTime) {
+    const fs::path script =
+        File("taps.txt", "# time x y\n0.5 100 200\n\n0.25   10 20   # in time order or not\n");
+    const RunResult r =
+        Run({"--headless", "--scene", "DesktopCheck", "--frames", "40", "--taps", script.string()});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_NE(r.out.find("tap 0.250 s: 10 20 (frame 15)"), std::string::npos) << Describe(r);
+    EXPECT_NE(r.out.find("tap 0.500 s: 100 200 (frame 30)"), std::string::npos) << Describe(r);
+    EXPECT_NE(r.err.find("DesktopCheck: touch 0 began at 10, 20 in frame 15"), std::string::npos)
+        << Describe(r);
+    EXPECT_NE(r.err.find("DesktopCheck: touch 0 began at 100, 200 in frame 30"), std::string::npos)
+        << Describe(r);
+}
+
+TEST_F(SidestrikeTest, MalformedTapScriptNamesTheFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* message;  // after "<file>:"
+    };
+    const Case cases[] = {
+        {"0.5 100\n", "1: expected 'time x y' (seconds, pixels), got '0.5 100'"},
+        {"0.1 1 2\nsoon 1 2\n", "2: expected 'time x y' (seconds, pixels), got 'soon 1 2'"},
+        {"\n\n0.5 1 2 3\n", "3: expected 'time x y' (seconds, pixels), got '0.5 1 2 3'"},
+        {"-1 0 0\n", "1: the time must not be negative, got -1"},
+        {"0.5 nan 3\n", "1: expected 'time x y' (seconds, pixels), got '0.5 nan 3'"},
+    };
+    for (const Case& c : cases) {
+        const fs::path script = File("bad.txt", c.text);
+        const RunResult r = Run({"--headless", "--frames", "1", "--taps", script.string()});
+        EXPECT_EQ(r.exitCode, 2) << Describe(r);
+        EXPECT_NE(r.err.find(script.string() + ":" + c.message), std::string::npos) << Describe(r);
+    }
+    const RunResult missing = Run({"--headless", "--taps", (dir_ / "none.txt").string()});
+    EXPECT_EQ(missing.exitCode, 2) << Describe(missing);
+    EXPECT_NE(missing.err.find("none.txt: cannot open the tap script"), std::string::npos)
+        << Describe(missing);
+}
+
+TEST_F(SidestrikeTest, AutoplayTapsTheLeftThenTheRightHalf) {
+    const RunResult r = Run({"--headless", "--scene", "DesktopCheck", "--autoplay", "--frames", "61"});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    // The headless screen is a 1080 x 1920 phone.
+    EXPECT_NE(r.err.find("touch 0 began at 270, 960 in frame 30"), std::string::npos) << Describe(r);
+    EXPECT_NE(r.err.find("touch 0 began at 810, 960 in frame 60"), std::string::npos) << Describe(r);
+}
+
+// The renderer itself: the known scene drawn offscreen and read back from the PNG.
+TEST_F(SidestrikeTest, ScreenshotOfTheKnownSceneHasItsColours) {
+    const fs::path png = dir_ / "check.png";
+    const RunResult r = Run({"--headless", "--scene", "DesktopCheck", "--frames", "3", "--size", "270x480",
+                             "--screenshot", png.string()});
+    ASSERT_EQ(r.exitCode, 0) << "the offscreen renderer did not run (no usable OpenGL 3.3 through EGL?)\n"
+                             << Describe(r);
+    const PngImage image = PngImage::Read(png.string());
+    ASSERT_EQ(image.width, 270);
+    ASSERT_EQ(image.height, 480);
+
+    struct Probe {
+        const char* what;
+        float x, y;  // fractions of the screen from the lower left
+        int r, g, b;
+        int tolerance;
+    };
+    // The camera stands 10 units back with a 60-degree view: at depth 10 a unit is 1/11.55 of
+    // the height and 1/6.5 of the width.
+    const Probe probes[] = {
+        {"background", 0.05f, 0.5f, 0, 0, 64, 1},
+        {"unlit red cube", 0.2536f, 0.6039f, 255, 0, 0, 1},
+        {"green sphere lit head-on", 0.7464f, 0.6039f, 0, 255, 0, 2},
+        {"half-dissolved white quad", 0.5f, 0.474f, 128, 128, 159, 2},
+        {"cube beyond the fog's end", 0.5f, 0.7706f, 128, 128, 128, 2},
+        {"yellow panel", 0.25f, 0.1f, 255, 255, 0, 1},
+        {"white panel in a group at half alpha", 0.75f, 0.1f, 128, 128, 159, 2},
+        {"magenta inside its mask", 0.15f, 0.25f, 255, 0, 255, 1},
+        {"magenta outside its mask", 0.35f, 0.25f, 0, 0, 64, 1},
+        {"filled half of a half-filled image", 0.6f, 0.25f, 0, 255, 255, 1},
+        {"empty half of a half-filled image", 0.9f, 0.25f, 0, 0, 64, 1},
+        {"quarter of a radial fill", 0.42f, 0.34f, 255, 128, 0, 2},
+        {"rest of a radial fill, lower right", 0.58f, 0.34f, 0, 0, 64, 1},
+        {"rest of a radial fill, upper left", 0.42f, 0.40f, 0, 0, 64, 1},
+        {"raw image of a camera's render texture", 0.17f, 0.37f, 64, 128, 0, 1},
+    };
+    for (const Probe& p : probes) {
+        const int x = static_cast<int>(p.x * 270), y = static_cast<int>(p.y * 480);
+        const uint8_t* px = image.AtScreen(x, y);
+        EXPECT_NEAR(px[0], p.r, p.tolerance) << p.what << " at " << x << ", " << y;
+        EXPECT_NEAR(px[1], p.g, p.tolerance) << p.what << " at " << x << ", " << y;
+        EXPECT_NEAR(px[2], p.b, p.tolerance) << p.what << " at " << x << ", " << y;
+    }
+
+    // The title is drawn through the font: white strokes over part of its band, not all of it.
+    int white = 0, total = 0;
+    for (int y = static_cast<int>(0.85f * 480); y < static_cast<int>(0.95f * 480); ++y)
+        for (int x = 13; x < 257; ++x, ++total) {
+            const uint8_t* px = image.AtScreen(x, y);
+            if (px[0] > 200 && px[1] > 200 && px[2] > 200) ++white;
+        }
+    EXPECT_GT(white, total / 20) << "no text in the title band";
+    EXPECT_LT(white, total / 2) << "the title band is a block, not letters";
+    EXPECT_NE(r.out.find("screenshot " + png.string() + " (270 x 480)"), std::string::npos) << Describe(r);
+}
+
+TEST_F(SidestrikeTest, ScreenshotWithNoFrameDrawnIsAnError) {
+    const RunResult r = Run({"--headless", "--frames", "0", "--screenshot", (dir_ / "none.png").string()});
+    EXPECT_EQ(r.exitCode, 1) << Describe(r);
+    EXPECT_NE(r.err.find("no frame was drawn"), std::string::npos) << Describe(r);
+}
+
+}  // namespace
