@@ -21,8 +21,8 @@ void RoutineGroup::StopAll() { detail::Core::Get().StopGroup(this); }
 
 namespace detail {
 
-void BeginWait(RoutineId id, std::coroutine_handle<> resumePoint, WaitSpec spec) {
-    Core::Get().BeginWait(id, resumePoint, std::move(spec));
+void BeginWait(RoutineId id, std::coroutine_handle<> resumePoint, WaitSpec request) {
+    Core::Get().BeginWait(id, resumePoint, std::move(request));
 }
 
 RoutineHandle StartRoutine(Behaviour& owner, Routine routine, RoutineGroup* group, std::shared_ptr<void> keep) {
@@ -96,19 +96,19 @@ void Core::Resume(RoutineId id) {
     if (r->stopRequested && r->running == 0) Kill(id);
 }
 
-void Core::BeginWait(RoutineId id, std::coroutine_handle<> at, WaitSpec spec) {
+void Core::BeginWait(RoutineId id, std::coroutine_handle<> at, WaitSpec request) {
     RoutineRecord* r = Record(id);
     if (!r) return;
     r->resumePoint = at;
     if (r->stopRequested) return;  // ends here instead of waiting; Resume kills it after the step
     r->waitFrame = time.frame;
     r->waitFixedStep = time.fixedStep;
-    switch (spec.kind) {
-        case WaitKind::Seconds: r->waitTarget = time.time + spec.seconds; break;
-        case WaitKind::SecondsRealtime: r->waitTarget = time.unscaledTime + spec.seconds; break;
+    switch (request.kind) {
+        case WaitKind::Seconds: r->waitTarget = time.time + request.seconds; break;
+        case WaitKind::SecondsRealtime: r->waitTarget = time.unscaledTime + request.seconds; break;
         default: break;
     }
-    r->wait = std::move(spec);
+    r->wait = std::move(request);
     switch (r->wait.kind) {
         case WaitKind::FixedUpdate: fixedWaits.push_back(id); break;
         case WaitKind::EndOfFrame: endOfFrameWaits.push_back(id); break;

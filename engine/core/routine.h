@@ -63,7 +63,7 @@ inline WaitSpec MakeWait(WaitKind kind, double seconds = 0, std::function<bool()
     return s;
 }
 
-void BeginWait(RoutineId id, std::coroutine_handle<> resumePoint, WaitSpec spec);
+void BeginWait(RoutineId id, std::coroutine_handle<> resumePoint, WaitSpec request);
 
 }  // namespace detail
 
@@ -135,16 +135,16 @@ private:
 
 namespace detail {
 struct WaitAwaiter {
-    WaitSpec spec;
+    WaitSpec request;
     bool await_ready() {
-        if (spec.kind == WaitKind::Until) return spec.predicate();
-        if (spec.kind == WaitKind::While) return !spec.predicate();
-        if (spec.kind == WaitKind::Routine) return !spec.awaited.IsRunning();
+        if (request.kind == WaitKind::Until) return request.predicate();
+        if (request.kind == WaitKind::While) return !request.predicate();
+        if (request.kind == WaitKind::Routine) return !request.awaited.IsRunning();
         return false;
     }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
-        BeginWait(h.promise().record, h, std::move(spec));
+        BeginWait(h.promise().record, h, std::move(request));
     }
     void await_resume() const noexcept {}
 };
