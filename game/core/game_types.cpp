@@ -13,7 +13,7 @@
 #include "game/core/simple_pool_object.h"
 #include "game/data/data_types.h"
 #include "game/flow/cutscene.h"
-#include "game/flow/environment_piece.h"
+#include "game/flow/street_environment.h"
 #include "game/flow/eye.h"
 #include "game/flow/launch_location.h"
 #include "game/flow/location.h"

@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "game/flow/environment_piece.h"
+#include "game/flow/street_environment.h"
 
 // The street of one level: a row of scenery chunks along x. So far the street props: a prop group
 // on every chunk. The chunks' life around the camera, the ground profile and the pruning of props

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/math/random.h"
-#include "game/flow/environment_piece.h"
+#include "game/flow/street_environment.h"
 #include "game/save/inventory.h"
 #include "tests/game/save/save_fixture.h"
 
