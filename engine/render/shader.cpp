@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 
+#include "engine/core/name_hash.h"
 #include "engine/core/application.h"
 #include "engine/core/exception.h"
 #include "engine/render/material_properties.h"
@@ -10,16 +11,6 @@
 namespace engine {
 
 namespace {
-
-std::array<uint32_t, 256> MakeCrcTable() {
-    std::array<uint32_t, 256> table{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
 
 // Names seen so far, for IDToName; ids never change, so this is never reset.
 std::map<int, std::string>& Names() {
@@ -39,10 +30,7 @@ MaterialProperties& Globals() {
 }  // namespace
 
 int Shader::PropertyToID(const std::string& name) {
-    static const std::array<uint32_t, 256> table = MakeCrcTable();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char ch : name) crc = table[(crc ^ ch) & 0xFF] ^ (crc >> 8);
-    const int id = static_cast<int>(crc ^ 0xFFFFFFFFu);
+    const int id = NameHash(name);
     Names().emplace(id, name);
     return id;
 }
