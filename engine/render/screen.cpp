@@ -39,6 +39,7 @@ Rect Screen::safeArea() {
 void Screen::SetResolution(int width, int height) {
     S().width = width > 0 ? width : 1;
     S().height = height > 0 ? height : 1;
+    UIScreen::SetSize(S().width, S().height);
 }
 
 void Screen::SetDpi(float dpi) {
@@ -46,9 +47,11 @@ void Screen::SetDpi(float dpi) {
 }
 void Screen::SetSafeArea(const Rect& area) {
     S().safeArea = area;
+    UIScreen::SetSafeArea(area);
 }
 void Screen::ClearSafeArea() {
     S().safeArea.reset();
+    UIScreen::ClearSafeArea();
 }
 
 }  // namespace engine
