@@ -13,11 +13,11 @@
 #include "game/core/simple_pool_object.h"
 #include "game/data/data_types.h"
 #include "game/flow/cutscene.h"
-#include "game/flow/street_environment.h"
 #include "game/flow/eye.h"
 #include "game/flow/launch_location.h"
 #include "game/flow/location.h"
 #include "game/flow/play.h"
+#include "game/flow/street_environment.h"
 #include "game/flow/world.h"
 #include "game/save/boot_strapper.h"
 #include "game/save/inventory.h"
@@ -26,32 +26,48 @@
 #include "game/services/shop_manager.h"
 
 void RegisterGameTypes() {
-    // Object pool and camera rig; shakes and timelines are plain records, filled through their
-    // owners.
+    // Each folder keeps its own block; add a type at the end of its folder's block.
+
+    // core: object pool, camera-free start-up, scene loading, the game state.
     engine::Types::Register<Pool>("Pool");
     engine::Types::Register<SimplePoolObject>("SimplePoolObject");
-    engine::Types::Register<Eye>("Eye");
-    // The save and the start-up components that stamp it; the analytics entry point.
-    engine::Types::Register<Inventory>("Inventory");
-    engine::Types::Register<meta::BootStrapper>("BootStrapper");
-    engine::Types::Register<LastChanceWrite>("LastChanceWrite");
-    engine::Types::Register<Orvik::Analytics::AnalyticsAggregator>("AnalyticsAggregator");
-    // The street and its chunks.
-    engine::Types::Register<World>("World");
-    engine::Types::Register<EnvironmentPiece>("EnvironmentPiece");
-    // The data root, its tables and what the data files name.
-    Orvik::Data::RegisterDataTypes();
-
-    // Start-up, scene loading, the game state and the first level graph.
     engine::Types::Register<SceneLoader>("SceneLoader");
     engine::Types::Register<GameManager>("GameManager");
     engine::Types::Register<MainMenu>("MainMenu");
     engine::Types::Register<Orvik::Loading::PreLoadingSceen>("PreLoadingSceen");
     engine::Types::Register<Orvik::Loading::LoadingScreen>("LoadingScreen");
     engine::Types::Register<Runtime>("Runtime");
-    engine::Types::Register<Orvik::Purchasing::ShopManager>("ShopManager");
+
+    // data: the data root, its tables and what the data files name.
+    Orvik::Data::RegisterDataTypes();
+
+    // save: the save and the start-up components that stamp it.
+    engine::Types::Register<Inventory>("Inventory");
+    engine::Types::Register<meta::BootStrapper>("BootStrapper");
+    engine::Types::Register<LastChanceWrite>("LastChanceWrite");
+
+    // combat: the hero, attacks, stats, bodies, affectors, drops, effects.
+
+    // enemies: the enemy actor, its AI and the enemy kinds.
+
+    // flow: the level graph and its nodes, the street, the camera rig.
+    engine::Types::Register<Eye>("Eye");
+    engine::Types::Register<World>("World");
+    engine::Types::Register<EnvironmentPiece>("EnvironmentPiece");
     engine::Types::Register<Orvik::RuntimeFlow::Location, engine::Graph>("Location");
     engine::Types::Register<Orvik::RuntimeFlow::LaunchLocation, engine::Node>("LaunchLocation");
     engine::Types::Register<Orvik::RuntimeFlow::Play, engine::Node>("Play");
     engine::Types::Register<Orvik::RuntimeFlow::Cutscene, engine::Node>("Cutscene");
+
+    // abilities: abilities, superpowers, the super-punch meter, talents.
+
+    // ui: the UI manager, screens, popups, widgets, HUD.
+
+    // meta: the menu hub, selection screens, hero base.
+
+    // services: store, ads, analytics, notifications.
+    engine::Types::Register<Orvik::Analytics::AnalyticsAggregator>("AnalyticsAggregator");
+    engine::Types::Register<Orvik::Purchasing::ShopManager>("ShopManager");
+
+    // tools: cheat options and the test range.
 }
