@@ -19,8 +19,8 @@ void FrameOfTenThousandObjects(benchmark::State& state) {
     for (int i = 0; i < 10000; ++i) engine::GameObject::Create("o")->AddComponent<Empty>();
     app.Step();
     for (auto _ : state) app.Step();
-    state.counters["ns_per_object"] =
-        benchmark::Counter(10000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] = benchmark::Counter(
+        10000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(FrameOfTenThousandObjects)->Unit(benchmark::kMicrosecond);
 
@@ -36,12 +36,14 @@ void ResumeTenThousandRoutines(benchmark::State& state) {
     for (int i = 0; i < 10000; ++i) host->StartRoutine(Loop());
     app.Step();
     for (auto _ : state) app.Step();
-    state.counters["ns_per_resume"] =
-        benchmark::Counter(10000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_resume"] = benchmark::Counter(
+        10000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ResumeTenThousandRoutines)->Unit(benchmark::kMicrosecond);
 
-engine::Routine Once() { co_await engine::NextFrame(); }
+engine::Routine Once() {
+    co_await engine::NextFrame();
+}
 
 void StartTenThousandRoutines(benchmark::State& state) {
     engine::Log::SetEcho(false);
@@ -51,8 +53,8 @@ void StartTenThousandRoutines(benchmark::State& state) {
         for (int i = 0; i < 10000; ++i) host->StartRoutine(Once());
         app.Step();
     }
-    state.counters["ns_per_start_and_resume"] =
-        benchmark::Counter(10000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_start_and_resume"] = benchmark::Counter(
+        10000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(StartTenThousandRoutines)->Unit(benchmark::kMicrosecond);
 

@@ -5,10 +5,10 @@
 
 #include "engine/animation/animation_system.h"
 #include "engine/assets/fields.h"
-#include "engine/core/name_hash.h"
 #include "engine/core/game_object.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
+#include "engine/core/name_hash.h"
 
 namespace engine {
 

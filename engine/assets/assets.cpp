@@ -272,7 +272,8 @@ std::vector<std::string> Assets::List() {
     return out;
 }
 
-void Assets::RegisterFolder(const std::string& folder, std::function<void(const std::filesystem::path&)> check) {
+void Assets::RegisterFolder(const std::string& folder,
+                            std::function<void(const std::filesystem::path&)> check) {
     db().folders[folder] = std::move(check);
 }
 

@@ -73,7 +73,8 @@ public:
     static void RegisterKind(const std::string& kind, std::function<void(const std::string& path)> check);
     // Files under `folder` (texts, audio declarations) have a format of their own with no "type";
     // CheckAll hands each to `check(file)` with its full file path.
-    static void RegisterFolder(const std::string& folder, std::function<void(const std::filesystem::path& file)> check);
+    static void RegisterFolder(const std::string& folder,
+                               std::function<void(const std::filesystem::path& file)> check);
     // Loads every .json file under the root by its kind (scenes are built dormant and dropped)
     // and returns one message per broken file. Other files (CSV sheets, text) are left alone.
     static std::vector<std::string> CheckAll();

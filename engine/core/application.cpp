@@ -49,15 +49,25 @@ Application::~Application() {
     g_current = nullptr;
 }
 
-Application* Application::Current() { return g_current; }
-bool Application::isPlaying() { return g_current != nullptr; }
+Application* Application::Current() {
+    return g_current;
+}
+bool Application::isPlaying() {
+    return g_current != nullptr;
+}
 
-void Application::Step() { core_->Step(); }
+void Application::Step() {
+    core_->Step();
+}
 void Application::StepFrames(int frames) {
     for (int i = 0; i < frames; ++i) core_->Step();
 }
-void Application::SetFrameTime(double seconds) { core_->time.frameTime = seconds; }
-void Application::SetFrameClock(std::function<double()> clock) { core_->time.clock = std::move(clock); }
+void Application::SetFrameTime(double seconds) {
+    core_->time.frameTime = seconds;
+}
+void Application::SetFrameClock(std::function<double()> clock) {
+    core_->time.clock = std::move(clock);
+}
 void Application::AddHook(FrameHook hook, std::function<void()> work) {
     core_->hooks[static_cast<size_t>(hook)].push_back(std::move(work));
 }
@@ -93,7 +103,9 @@ void Application::Quit() {
 // --- Time ------------------------------------------------------------------------------------
 
 namespace {
-detail::TimeState& T() { return detail::Core::Get().time; }
+detail::TimeState& T() {
+    return detail::Core::Get().time;
+}
 }  // namespace
 
 float Time::deltaTime() {
@@ -104,18 +116,42 @@ float Time::unscaledDeltaTime() {
     auto& t = T();
     return static_cast<float>(t.inFixedStep ? t.fixedDelta : t.unscaledDelta);
 }
-float Time::fixedDeltaTime() { return static_cast<float>(T().fixedDelta); }
-void Time::SetFixedDeltaTime(float s) { T().fixedDelta = s > 0.0001f ? s : 0.0001f; }
-double Time::time() { return T().time; }
-double Time::unscaledTime() { return T().unscaledTime; }
-double Time::fixedTime() { return T().fixedTime; }
-double Time::realtimeSinceStartup() { return T().unscaledTime; }
-int64_t Time::frameCount() { return T().frame; }
-float Time::timeScale() { return static_cast<float>(T().timeScale); }
-void Time::SetTimeScale(float s) { T().timeScale = s < 0 ? 0 : s; }
-float Time::maximumDeltaTime() { return static_cast<float>(T().maximumDelta); }
-void Time::SetMaximumDeltaTime(float s) { T().maximumDelta = s; }
-bool Time::inFixedTimeStep() { return T().inFixedStep; }
+float Time::fixedDeltaTime() {
+    return static_cast<float>(T().fixedDelta);
+}
+void Time::SetFixedDeltaTime(float s) {
+    T().fixedDelta = s > 0.0001f ? s : 0.0001f;
+}
+double Time::time() {
+    return T().time;
+}
+double Time::unscaledTime() {
+    return T().unscaledTime;
+}
+double Time::fixedTime() {
+    return T().fixedTime;
+}
+double Time::realtimeSinceStartup() {
+    return T().unscaledTime;
+}
+int64_t Time::frameCount() {
+    return T().frame;
+}
+float Time::timeScale() {
+    return static_cast<float>(T().timeScale);
+}
+void Time::SetTimeScale(float s) {
+    T().timeScale = s < 0 ? 0 : s;
+}
+float Time::maximumDeltaTime() {
+    return static_cast<float>(T().maximumDelta);
+}
+void Time::SetMaximumDeltaTime(float s) {
+    T().maximumDelta = s;
+}
+bool Time::inFixedTimeStep() {
+    return T().inFixedStep;
+}
 
 namespace detail {
 

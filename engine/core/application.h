@@ -28,7 +28,11 @@ enum class FrameHook {
     Count
 };
 
-enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+enum class NetworkReachability {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2
+};
 
 // Owns the world and its frame loop. One exists at a time; tearing it down removes every scene,
 // ends every routine, drops the engine services and runs the registered static resets.

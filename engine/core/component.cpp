@@ -9,10 +9,18 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }
-std::string Component::TypeName() const { return engine::TypeName(typeid(*this)); }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(const std::string& tag) const {
+    return gameObject_->CompareTag(tag);
+}
+std::string Component::TypeName() const {
+    return engine::TypeName(typeid(*this));
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -20,7 +28,9 @@ void Behaviour::SetEnabled(bool enabled) {
     if (gameObject()) detail::Core::Get().UpdateEnabled(*this);
 }
 
-RoutineHandle Behaviour::StartRoutine(Routine routine) { return StartRoutineKeeping(std::move(routine), nullptr); }
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    return StartRoutineKeeping(std::move(routine), nullptr);
+}
 
 RoutineHandle Behaviour::StartRoutineKeeping(Routine routine, std::shared_ptr<void> keep) {
     return detail::Core::Get().Start(*this, std::move(routine), nullptr, std::move(keep));
@@ -31,13 +41,18 @@ void Behaviour::StopRoutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Behaviour::StopAllRoutines() { detail::Core::Get().StopOwner(*this); }
+void Behaviour::StopAllRoutines() {
+    detail::Core::Get().StopOwner(*this);
+}
 
-void Behaviour::Invoke(const std::string& method, float delay) { InvokeRepeating(method, delay, -1.0f); }
+void Behaviour::Invoke(const std::string& method, float delay) {
+    InvokeRepeating(method, delay, -1.0f);
+}
 
 void Behaviour::InvokeRepeating(const std::string& method, float delay, float rate) {
     if (!Methods::Has(*this, method)) {
-        Log::Error(TypeName() + ": Trying to Invoke method " + TypeName() + "." + method + " couldn't be called.");
+        Log::Error(TypeName() + ": Trying to Invoke method " + TypeName() + "." + method +
+                   " couldn't be called.");
         return;
     }
     detail::Core::Get().invocations.push_back({Ref<Behaviour>(this), method, Time::time() + delay, rate});
@@ -72,7 +87,9 @@ const Methods::Entry* FindMethod(const Object& target, const std::string& name) 
 }
 }  // namespace
 
-void Methods::Add(const std::string& name, Entry entry) { MethodTable().emplace(name, std::move(entry)); }
+void Methods::Add(const std::string& name, Entry entry) {
+    MethodTable().emplace(name, std::move(entry));
+}
 
 bool Methods::Call(Object& target, const std::string& name, const std::string* arg) {
     const Entry* e = FindMethod(target, name);
@@ -81,6 +98,8 @@ bool Methods::Call(Object& target, const std::string& name, const std::string* a
     return true;
 }
 
-bool Methods::Has(const Object& target, const std::string& name) { return FindMethod(target, name) != nullptr; }
+bool Methods::Has(const Object& target, const std::string& name) {
+    return FindMethod(target, name) != nullptr;
+}
 
 }  // namespace engine

@@ -33,8 +33,10 @@ GameObject* Core::CreateObject(std::string name, Transform* parent) {
     raw->activeInHierarchy_ = parent ? parent->gameObject()->activeInHierarchy_ : true;
     int sceneHandle = buildScene ? buildScene : activeScene;
     AttachTo(std::move(go), parent, sceneHandle);
-    if (buildDepth > 0) builtObjects.push_back(raw);
-    else if (raw->activeInHierarchy_) WakeTree(*raw);
+    if (buildDepth > 0)
+        builtObjects.push_back(raw);
+    else if (raw->activeInHierarchy_)
+        WakeTree(*raw);
     return raw;
 }
 
@@ -162,14 +164,17 @@ void Core::RunPendingStarts() {
 }
 
 void Core::RequestRemoval(Object* object, float delay) {
-    if (delay > 0) delayedRemovals.push_back({Ref<Object>(object), time.time + delay});
-    else removalQueue.push_back(Ref<Object>(object));
+    if (delay > 0)
+        delayedRemovals.push_back({Ref<Object>(object), time.time + delay});
+    else
+        removalQueue.push_back(Ref<Object>(object));
 }
 
 void Core::RemoveNow(Object* object) {
     if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
-            Log::Error("Destroying the transform component is not permitted. Destroy the game object instead.");
+            Log::Error(
+                "Destroying the transform component is not permitted. Destroy the game object instead.");
             return;
         }
         if (c->removing_) return;
@@ -263,7 +268,9 @@ void Core::CompactFrameList() {
     frameList.resize(out);
 }
 
-BuildScope::BuildScope() { ++Core::Get().buildDepth; }
+BuildScope::BuildScope() {
+    ++Core::Get().buildDepth;
+}
 
 BuildScope::~BuildScope() {
     Core& core = Core::Get();

@@ -21,7 +21,8 @@ struct EventStateBase {
 class Subscription {
 public:
     Subscription() = default;
-    Subscription(std::weak_ptr<detail::EventStateBase> state, uint64_t id) : state_(std::move(state)), id_(id) {}
+    Subscription(std::weak_ptr<detail::EventStateBase> state, uint64_t id)
+        : state_(std::move(state)), id_(id) {}
     Subscription(Subscription&& o) noexcept : state_(std::move(o.state_)), id_(std::exchange(o.id_, 0)) {}
     Subscription& operator=(Subscription&& o) noexcept {
         if (this != &o) {

@@ -144,8 +144,7 @@ std::string FormatArguments(std::string_view pattern, std::span<const Argument> 
         }
         std::string text;
         argument.append(text, argument.value, format);
-        size_t pad =
-            static_cast<size_t>(width) > text.size() ? static_cast<size_t>(width) - text.size() : 0;
+        size_t pad = static_cast<size_t>(width) > text.size() ? static_cast<size_t>(width) - text.size() : 0;
         if (!leftAligned) out.append(pad, ' ');
         out += text;
         if (leftAligned) out.append(pad, ' ');

@@ -37,8 +37,12 @@ Scene GameObject::scene() const {
 GameObject* GameObject::ParentObject() const {
     return transform_->parent() ? transform_->parent()->gameObject() : nullptr;
 }
-size_t GameObject::ChildCount() const { return transform_->children_.size(); }
-GameObject* GameObject::Child(size_t index) const { return transform_->children_[index].get(); }
+size_t GameObject::ChildCount() const {
+    return transform_->children_.size();
+}
+GameObject* GameObject::Child(size_t index) const {
+    return transform_->children_[index].get();
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     detail::Core::Get().AttachComponent(*this, std::move(component));

@@ -16,8 +16,8 @@ std::string TypeName(const std::type_info& type) {
     auto it = cache.find(type);
     if (it != cache.end()) return it->second;
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                      std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string full = status == 0 && demangled ? demangled.get() : type.name();
     // Keep the last name of the outer type: "Orvik::UI::HUD" -> "HUD", "ns::Box<ns::T>" -> "Box<ns::T>".
     size_t angle = full.find('<');

@@ -18,17 +18,26 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
-        default: return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
+        default:
+            return "";
     }
 }
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
@@ -40,21 +49,36 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-void Log::SetThreshold(LogLevel level) { State().threshold = level; }
-LogLevel Log::Threshold() { return State().threshold; }
+void Log::SetThreshold(LogLevel level) {
+    State().threshold = level;
+}
+LogLevel Log::Threshold() {
+    return State().threshold;
+}
 
 bool Log::ParseLevel(std::string_view name, LogLevel& out) {
-    if (name == "info") out = LogLevel::Info;
-    else if (name == "warning") out = LogLevel::Warning;
-    else if (name == "error") out = LogLevel::Error;
-    else if (name == "none") out = LogLevel::None;
-    else return false;
+    if (name == "info")
+        out = LogLevel::Info;
+    else if (name == "warning")
+        out = LogLevel::Warning;
+    else if (name == "error")
+        out = LogLevel::Error;
+    else if (name == "none")
+        out = LogLevel::None;
+    else
+        return false;
     return true;
 }
 
-void Log::SetEcho(bool echo) { State().echo = echo; }
-const std::vector<LogLine>& Log::Lines() { return State().lines; }
-void Log::Clear() { State().lines.clear(); }
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
+const std::vector<LogLine>& Log::Lines() {
+    return State().lines;
+}
+void Log::Clear() {
+    State().lines.clear();
+}
 
 bool Log::Contains(std::string_view text, LogLevel level) {
     for (const auto& line : State().lines)

@@ -25,7 +25,9 @@ Object::Object() : instanceId_(detail::g_nextInstanceId++) {
     generation_ = g_slots[slot_].generation;
 }
 
-Object::~Object() { ReleaseSlot(); }
+Object::~Object() {
+    ReleaseSlot();
+}
 
 void Object::ReleaseSlot() {
     using namespace detail;

@@ -22,9 +22,7 @@ public:
     }
 
     // The object, or null when it was removed (or never set).
-    T* get() const {
-        return ptr_ && detail::g_slots[slot_].generation == generation_ ? ptr_ : nullptr;
-    }
+    T* get() const { return ptr_ && detail::g_slots[slot_].generation == generation_ ? ptr_ : nullptr; }
     // Throws instead of touching a removed object.
     T* operator->() const {
         T* p = get();
@@ -48,8 +46,10 @@ private:
         ptr_ = p;
         if (!p) return;
         const Object* o;
-        if constexpr (std::is_base_of_v<Object, T>) o = static_cast<const Object*>(p);
-        else o = dynamic_cast<const Object*>(p);
+        if constexpr (std::is_base_of_v<Object, T>)
+            o = static_cast<const Object*>(p);
+        else
+            o = dynamic_cast<const Object*>(p);
         if (!o || !o->IsAlive()) {
             ptr_ = nullptr;
             return;

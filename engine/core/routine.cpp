@@ -17,7 +17,9 @@ RoutineGroup::~RoutineGroup() {
     if (Application::Current()) StopAll();
 }
 
-void RoutineGroup::StopAll() { detail::Core::Get().StopGroup(this); }
+void RoutineGroup::StopAll() {
+    detail::Core::Get().StopGroup(this);
+}
 
 namespace detail {
 
@@ -25,7 +27,8 @@ void BeginWait(RoutineId id, std::coroutine_handle<> resumePoint, WaitSpec reque
     Core::Get().BeginWait(id, resumePoint, std::move(request));
 }
 
-RoutineHandle StartRoutine(Behaviour& owner, Routine routine, RoutineGroup* group, std::shared_ptr<void> keep) {
+RoutineHandle StartRoutine(Behaviour& owner, Routine routine, RoutineGroup* group,
+                           std::shared_ptr<void> keep) {
     return Core::Get().Start(owner, std::move(routine), group, std::move(keep));
 }
 
@@ -33,7 +36,9 @@ void StopRoutine(RoutineHandle handle) {
     if (Application* app = Application::Current()) app->core().Stop({handle.index, handle.generation});
 }
 
-void StopRoutinesOf(Behaviour& owner) { Core::Get().StopOwner(owner); }
+void StopRoutinesOf(Behaviour& owner) {
+    Core::Get().StopOwner(owner);
+}
 
 RoutineRecord* Core::Record(RoutineId id) {
     if (id.index >= routines.size()) return nullptr;
@@ -41,7 +46,8 @@ RoutineRecord* Core::Record(RoutineId id) {
     return r.used && r.generation == id.generation ? &r : nullptr;
 }
 
-RoutineHandle Core::Start(Behaviour& owner, Routine routine, RoutineGroup* group, std::shared_ptr<void> keep) {
+RoutineHandle Core::Start(Behaviour& owner, Routine routine, RoutineGroup* group,
+                          std::shared_ptr<void> keep) {
     if (!routine.valid()) return {};
     if (!owner.gameObject() || !owner.gameObject()->activeInHierarchy() || !owner.IsAlive()) {
         Log::Error(owner.TypeName() + ": Coroutine couldn't be started because the game object '" +
@@ -104,19 +110,30 @@ void Core::BeginWait(RoutineId id, std::coroutine_handle<> at, WaitSpec request)
     r->waitFrame = time.frame;
     r->waitFixedStep = time.fixedStep;
     switch (request.kind) {
-        case WaitKind::Seconds: r->waitTarget = time.time + request.seconds; break;
-        case WaitKind::SecondsRealtime: r->waitTarget = time.unscaledTime + request.seconds; break;
-        default: break;
+        case WaitKind::Seconds:
+            r->waitTarget = time.time + request.seconds;
+            break;
+        case WaitKind::SecondsRealtime:
+            r->waitTarget = time.unscaledTime + request.seconds;
+            break;
+        default:
+            break;
     }
     r->wait = std::move(request);
     switch (r->wait.kind) {
-        case WaitKind::FixedUpdate: fixedWaits.push_back(id); break;
-        case WaitKind::EndOfFrame: endOfFrameWaits.push_back(id); break;
+        case WaitKind::FixedUpdate:
+            fixedWaits.push_back(id);
+            break;
+        case WaitKind::EndOfFrame:
+            endOfFrameWaits.push_back(id);
+            break;
         case WaitKind::Routine:
             if (RoutineRecord* target = Record({r->wait.awaited.index, r->wait.awaited.generation}))
                 target->waiters.push_back(id);
             break;
-        default: frameWaits.push_back(id); break;
+        default:
+            frameWaits.push_back(id);
+            break;
     }
 }
 
@@ -190,9 +207,15 @@ void Core::ResumeFrameWaits() {
         if (time.frame > r->waitFrame) {
             switch (kind) {
                 case WaitKind::NextFrame:
-                case WaitKind::Ready: ready = true; break;
-                case WaitKind::Seconds: ready = time.time >= r->waitTarget - 1e-6; break;
-                case WaitKind::SecondsRealtime: ready = time.unscaledTime >= r->waitTarget - 1e-6; break;
+                case WaitKind::Ready:
+                    ready = true;
+                    break;
+                case WaitKind::Seconds:
+                    ready = time.time >= r->waitTarget - 1e-6;
+                    break;
+                case WaitKind::SecondsRealtime:
+                    ready = time.unscaledTime >= r->waitTarget - 1e-6;
+                    break;
                 case WaitKind::Until:
                 case WaitKind::While: {
                     bool value = false;
@@ -203,11 +226,14 @@ void Core::ResumeFrameWaits() {
                     ready = kind == WaitKind::Until ? value : !value;
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
-        if (ready) Resume(id);
-        else kept.push_back(id);
+        if (ready)
+            Resume(id);
+        else
+            kept.push_back(id);
     }
     kept.insert(kept.end(), frameWaits.begin(), frameWaits.end());
     frameWaits = std::move(kept);
@@ -220,8 +246,10 @@ void Core::ResumeFixedWaits() {
     for (RoutineId id : pending) {
         RoutineRecord* r = Record(id);
         if (!r || r->wait.kind != WaitKind::FixedUpdate) continue;
-        if ((r->group && r->group->paused()) || time.fixedStep <= r->waitFixedStep) kept.push_back(id);
-        else Resume(id);
+        if ((r->group && r->group->paused()) || time.fixedStep <= r->waitFixedStep)
+            kept.push_back(id);
+        else
+            Resume(id);
     }
     kept.insert(kept.end(), fixedWaits.begin(), fixedWaits.end());
     fixedWaits = std::move(kept);
@@ -234,8 +262,10 @@ void Core::ResumeEndOfFrameWaits() {
     for (RoutineId id : pending) {
         RoutineRecord* r = Record(id);
         if (!r || r->wait.kind != WaitKind::EndOfFrame) continue;
-        if (r->group && r->group->paused()) kept.push_back(id);
-        else Resume(id);
+        if (r->group && r->group->paused())
+            kept.push_back(id);
+        else
+            Resume(id);
     }
     kept.insert(kept.end(), endOfFrameWaits.begin(), endOfFrameWaits.end());
     endOfFrameWaits = std::move(kept);
@@ -262,8 +292,10 @@ void Core::FireInvocations() {
         Behaviour* target = invocations[i].target.get();
         if (!target || time.time < invocations[i].at - 1e-6) continue;
         std::string method = invocations[i].method;
-        if (invocations[i].repeat > 0) invocations[i].at += invocations[i].repeat;
-        else invocations[i].target.Reset();
+        if (invocations[i].repeat > 0)
+            invocations[i].at += invocations[i].repeat;
+        else
+            invocations[i].target.Reset();
         Guard(target->TypeName(), [&] { Methods::Call(*target, method); });
     }
     std::erase_if(invocations, [](const Invocation& inv) { return !inv.target; });

@@ -47,7 +47,18 @@ struct RoutineId {
     uint32_t generation = 0;
 };
 
-enum class WaitKind { None, NextFrame, Seconds, SecondsRealtime, FixedUpdate, EndOfFrame, Until, While, Routine, Ready };
+enum class WaitKind {
+    None,
+    NextFrame,
+    Seconds,
+    SecondsRealtime,
+    FixedUpdate,
+    EndOfFrame,
+    Until,
+    While,
+    Routine,
+    Ready
+};
 
 struct WaitSpec {
     WaitKind kind = WaitKind::None;
@@ -77,7 +88,9 @@ public:
         std::coroutine_handle<> continuation;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -151,21 +164,37 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Resumes in phase 6 of the next frame, whatever phase the wait began in.
-inline detail::WaitAwaiter NextFrame() { return {detail::MakeWait(detail::WaitKind::NextFrame)}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {detail::MakeWait(detail::WaitKind::NextFrame)};
+}
 // Resumes in phase 6 of the first later frame whose scaled time reached the start plus `s`
 // (1e-6 s tolerance). Never ends at a time scale of 0. s <= 0 resumes next frame.
-inline detail::WaitAwaiter Seconds(double s) { return {detail::MakeWait(detail::WaitKind::Seconds, s)}; }
+inline detail::WaitAwaiter Seconds(double s) {
+    return {detail::MakeWait(detail::WaitKind::Seconds, s)};
+}
 // As Seconds, on unscaled time.
-inline detail::WaitAwaiter SecondsRealtime(double s) { return {detail::MakeWait(detail::WaitKind::SecondsRealtime, s)}; }
+inline detail::WaitAwaiter SecondsRealtime(double s) {
+    return {detail::MakeWait(detail::WaitKind::SecondsRealtime, s)};
+}
 // Resumes after the next fixed step that begins after the wait. Inside a behaviour, call it
 // qualified (engine::FixedUpdate()) or as WaitForFixedUpdate().
-inline detail::WaitAwaiter FixedUpdate() { return {detail::MakeWait(detail::WaitKind::FixedUpdate)}; }
-inline detail::WaitAwaiter WaitForFixedUpdate() { return FixedUpdate(); }
+inline detail::WaitAwaiter FixedUpdate() {
+    return {detail::MakeWait(detail::WaitKind::FixedUpdate)};
+}
+inline detail::WaitAwaiter WaitForFixedUpdate() {
+    return FixedUpdate();
+}
 // Phase 10 of this frame when begun before phase 10, otherwise of the next frame.
-inline detail::WaitAwaiter EndOfFrame() { return {detail::MakeWait(detail::WaitKind::EndOfFrame)}; }
+inline detail::WaitAwaiter EndOfFrame() {
+    return {detail::MakeWait(detail::WaitKind::EndOfFrame)};
+}
 // Tested at once, then in phase 6 of each later frame.
-inline detail::WaitAwaiter Until(std::function<bool()> p) { return {detail::MakeWait(detail::WaitKind::Until, 0, std::move(p))}; }
-inline detail::WaitAwaiter While(std::function<bool()> p) { return {detail::MakeWait(detail::WaitKind::While, 0, std::move(p))}; }
+inline detail::WaitAwaiter Until(std::function<bool()> p) {
+    return {detail::MakeWait(detail::WaitKind::Until, 0, std::move(p))};
+}
+inline detail::WaitAwaiter While(std::function<bool()> p) {
+    return {detail::MakeWait(detail::WaitKind::While, 0, std::move(p))};
+}
 
 // Waits for a routine started on another owner; goes on in the step in which it ends. A stopped
 // routine never ends this wait.
@@ -178,7 +207,8 @@ inline detail::WaitAwaiter operator co_await(RoutineHandle h) {
 
 namespace detail {
 // Starts a routine on an owner (and optionally a group). Used by Behaviour and the flow graph.
-RoutineHandle StartRoutine(Behaviour& owner, Routine routine, RoutineGroup* group, std::shared_ptr<void> keep);
+RoutineHandle StartRoutine(Behaviour& owner, Routine routine, RoutineGroup* group,
+                           std::shared_ptr<void> keep);
 void StopRoutine(RoutineHandle handle);
 void StopRoutinesOf(Behaviour& owner);
 }  // namespace detail

@@ -28,9 +28,13 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return out;
 }
 
-size_t Scene::rootCount() const { return GetRootGameObjects().size(); }
+size_t Scene::rootCount() const {
+    return GetRootGameObjects().size();
+}
 
-void SceneManager::Register(const std::string& name, Builder builder) { Core::Get().builders[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    Core::Get().builders[name] = std::move(builder);
+}
 void SceneManager::SetSource(Source source, std::function<bool(const std::string&)> exists) {
     Core::Get().source = std::move(source);
     Core::Get().sourceHas = std::move(exists);
@@ -49,11 +53,17 @@ void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
 void SceneManager::UnloadSceneAsync(const std::string& name) {
     Core::Get().sceneRequests.push_back({name, LoadSceneMode::Additive, true});
 }
-void SceneManager::UnloadSceneAsync(Scene scene) { UnloadSceneAsync(scene.name()); }
+void SceneManager::UnloadSceneAsync(Scene scene) {
+    UnloadSceneAsync(scene.name());
+}
 
-void SceneManager::ReloadActiveScene() { LoadScene(GetActiveScene().name(), LoadSceneMode::Single); }
+void SceneManager::ReloadActiveScene() {
+    LoadScene(GetActiveScene().name(), LoadSceneMode::Single);
+}
 
-Scene SceneManager::GetActiveScene() { return Scene{Core::Get().activeScene}; }
+Scene SceneManager::GetActiveScene() {
+    return Scene{Core::Get().activeScene};
+}
 
 bool SceneManager::SetActiveScene(Scene scene) {
     auto& core = Core::Get();
@@ -84,15 +94,22 @@ Scene SceneManager::GetSceneAt(int index) {
     return Scene{};
 }
 
-Scene SceneManager::KeptScene() { return Scene{Core::Get().keptScene}; }
-Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return Core::Get().sceneLoaded; }
-Event<Scene>& SceneManager::sceneUnloaded() { return Core::Get().sceneUnloaded; }
+Scene SceneManager::KeptScene() {
+    return Scene{Core::Get().keptScene};
+}
+Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() {
+    return Core::Get().sceneLoaded;
+}
+Event<Scene>& SceneManager::sceneUnloaded() {
+    return Core::Get().sceneUnloaded;
+}
 
 void DontDestroyOnLoad(GameObject* object) {
     if (!object || !object->IsAlive()) return;
     auto& core = Core::Get();
     GameObject* root = object->transform()->root()->gameObject();
-    if (root != object) Log::Warning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+    if (root != object)
+        Log::Warning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
     auto owned = core.Detach(*root);
     if (owned) core.AttachTo(std::move(owned), nullptr, core.keptScene);
 }
@@ -126,8 +143,10 @@ void Core::CompleteSceneRequests() {
     for (auto& r : requests) {
         if (r.unload) {
             SceneData* s = FindScene(r.name);
-            if (!s) Log::Error("SceneManager: cannot unload " + r.name + ": not loaded");
-            else UnloadScene(s->handle);
+            if (!s)
+                Log::Error("SceneManager: cannot unload " + r.name + ": not loaded");
+            else
+                UnloadScene(s->handle);
         } else {
             LoadSceneNow(r.name, r.mode);
         }
@@ -163,7 +182,8 @@ void Core::UnloadScene(int handle) {
 void Core::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     auto builder = builders.find(name);
     if (!SceneManager::Exists(name)) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
+        Log::Error("Scene '" + name +
+                   "' couldn't be loaded because it has not been added to the build settings");
         return;
     }
     if (mode == LoadSceneMode::Single) {

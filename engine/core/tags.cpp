@@ -10,7 +10,7 @@ namespace {
 
 std::vector<std::string> DefaultTags() {
     return {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController",
-            "Enemy", "Ground", "Item", "Prop", "Character", "Weapon"};
+            "Enemy",    "Ground",  "Item",   "Prop",       "Character",  "Weapon"};
 }
 
 std::vector<std::string>& TagTable() {
@@ -21,9 +21,24 @@ std::vector<std::string>& TagTable() {
 std::array<std::string, 32>& LayerTable() {
     static std::array<std::string, 32> layers = [] {
         std::array<std::string, 32> l;
-        const char* names[] = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-                               "Ground", "Character", "TalentsHeroPreview", "Item", "Enemy", "Ragdoll",
-                               "Prop", "Projectile", "Trigger", "Hero"};
+        const char* names[] = {"Default",
+                               "TransparentFX",
+                               "Ignore Raycast",
+                               "",
+                               "Water",
+                               "UI",
+                               "",
+                               "",
+                               "Ground",
+                               "Character",
+                               "TalentsHeroPreview",
+                               "Item",
+                               "Enemy",
+                               "Ragdoll",
+                               "Prop",
+                               "Projectile",
+                               "Trigger",
+                               "Hero"};
         for (size_t i = 0; i < std::size(names); ++i) l[i] = names[i];
         return l;
     }();
@@ -32,7 +47,9 @@ std::array<std::string, 32>& LayerTable() {
 
 }  // namespace
 
-const std::vector<std::string>& Tags::All() { return TagTable(); }
+const std::vector<std::string>& Tags::All() {
+    return TagTable();
+}
 bool Tags::Exists(const std::string& tag) {
     auto& t = TagTable();
     return std::find(t.begin(), t.end(), tag) != t.end();
@@ -40,7 +57,9 @@ bool Tags::Exists(const std::string& tag) {
 void Tags::Require(const std::string& tag) {
     if (!Exists(tag)) throw Exception("Tag: " + tag + " is not defined.");
 }
-void Tags::Set(std::vector<std::string> tags) { TagTable() = std::move(tags); }
+void Tags::Set(std::vector<std::string> tags) {
+    TagTable() = std::move(tags);
+}
 
 int LayerMask::NameToLayer(const std::string& name) {
     auto& l = LayerTable();

@@ -100,10 +100,16 @@ Transform* Transform::Find(const std::string& path) const {
     return const_cast<Transform*>(current);
 }
 
-Vector3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vector3& d) { localRotation_ = Euler(d); }
+Vector3 Transform::localEulerAngles() const {
+    return EulerAngles(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const Vector3& d) {
+    localRotation_ = Euler(d);
+}
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
 }
@@ -113,18 +119,32 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
 }
-Vector3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
-void Transform::SetEulerAngles(const Vector3& d) { SetRotation(Euler(d)); }
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vector3 Transform::eulerAngles() const {
+    return EulerAngles(rotation());
+}
+void Transform::SetEulerAngles(const Vector3& d) {
+    SetRotation(Euler(d));
+}
+Vector3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetPosition(p);
     SetRotation(q);
 }
 
-Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
-Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
-Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
-void Transform::SetForward(const Vector3& f) { SetRotation(LookRotation(f)); }
+Vector3 Transform::forward() const {
+    return rotation() * Vector3(0, 0, 1);
+}
+Vector3 Transform::right() const {
+    return rotation() * Vector3(1, 0, 0);
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3(0, 1, 0);
+}
+void Transform::SetForward(const Vector3& f) {
+    SetRotation(LookRotation(f));
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     Vector3 v = localPosition_ + localRotation_ * (localScale_ * p);
@@ -134,8 +154,12 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     Vector3 v = parent_ ? parent_->InverseTransformPoint(p) : p;
     return SafeDivide(glm::inverse(localRotation_) * (v - localPosition_), localScale_);
 }
-Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+Vector3 Transform::TransformDirection(const Vector3& d) const {
+    return rotation() * d;
+}
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+    return glm::inverse(rotation()) * d;
+}
 Vector3 Transform::TransformVector(const Vector3& v) const {
     Vector3 r = localRotation_ * (localScale_ * v);
     return parent_ ? parent_->TransformVector(r) : r;
@@ -146,14 +170,18 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
 }
 
 void Transform::Translate(const Vector3& delta, Space space) {
-    if (space == Space::World) SetPosition(position() + delta);
-    else SetPosition(position() + TransformDirection(delta));
+    if (space == Space::World)
+        SetPosition(position() + delta);
+    else
+        SetPosition(position() + TransformDirection(delta));
 }
 
 void Transform::Rotate(const Vector3& eulerDegrees, Space space) {
     Quaternion q = Euler(eulerDegrees);
-    if (space == Space::Self) localRotation_ = glm::normalize(localRotation_ * q);
-    else SetRotation(glm::normalize(q * rotation()));
+    if (space == Space::Self)
+        localRotation_ = glm::normalize(localRotation_ * q);
+    else
+        SetRotation(glm::normalize(q * rotation()));
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {

@@ -108,7 +108,9 @@ void Localisation::LoadLanguage(const std::string& language, const std::string& 
     s.loadFailed = false;
 }
 
-void Localisation::Validate(const std::string& json, const std::string& source) { (void)Parse(json, source); }
+void Localisation::Validate(const std::string& json, const std::string& source) {
+    (void)Parse(json, source);
+}
 
 std::string Localisation::GetTranslation(const std::string& key) {
     std::string text;

@@ -16,7 +16,8 @@ class SpriteRenderer;
 class RenderTweens {
 public:
     static Tween Float(Material* material, const std::string& property, float to, float duration);
-    static Tween Color(Material* material, const std::string& property, const engine::Color& to, float duration);
+    static Tween Color(Material* material, const std::string& property, const engine::Color& to,
+                       float duration);
     // The material's main colour ("_Color").
     static Tween Fade(Material* material, float alpha, float duration);
     static Tween GlobalFloat(const std::string& property, float to, float duration);

@@ -3,9 +3,9 @@
 #include <array>
 #include <map>
 
-#include "engine/core/name_hash.h"
 #include "engine/core/application.h"
 #include "engine/core/exception.h"
+#include "engine/core/name_hash.h"
 #include "engine/render/material_properties.h"
 
 namespace engine {

@@ -45,8 +45,8 @@ TEST_F(LifecycleTest, DisabledBehaviourWakesButGetsNoStartUntilEnabled) {
     Step();
     EXPECT_TRUE(r->started());
     // The second frame at 1/60 s holds the first fixed step of 0.02 s.
-    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:FixedUpdate", "r:Update",
-                                                 "r:LateUpdate"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:FixedUpdate",
+                                                 "r:Update", "r:LateUpdate"}));
 }
 
 class Spawner : public engine::Behaviour {

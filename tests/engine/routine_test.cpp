@@ -1,6 +1,7 @@
+#include "engine/core/routine.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/core/routine.h"
 #include "engine/core/time.h"
 #include "tests/support/app_fixture.h"
 
@@ -34,8 +35,10 @@ TEST_F(RoutineTest, EndOfFrameWaitsStartedBeforeTheFirstFrameResumeOncePerFrame)
 
 Routine WaitSeconds(double s, bool realtime, std::vector<int64_t>* frames) {
     // Not co_await (cond ? a : b): g++ 12 frees that awaiter twice.
-    if (realtime) co_await engine::SecondsRealtime(s);
-    else co_await engine::Seconds(s);
+    if (realtime)
+        co_await engine::SecondsRealtime(s);
+    else
+        co_await engine::Seconds(s);
     frames->push_back(Time::frameCount());
 }
 
@@ -193,7 +196,8 @@ TEST_F(RoutineTest, AwaitingAnUnstartedRoutineRunsItInlineAndFailuresReachThePar
     });
     EXPECT_EQ(log, (std::vector<std::string>{"child start"}));
     Step(2);
-    EXPECT_EQ(log, (std::vector<std::string>{"child start", "child end", "parent after child", "caught bad step"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"child start", "child end", "parent after child", "caught bad step"}));
 }
 
 TEST_F(RoutineTest, AThrowingRoutineEndsAloneWithALogLineNamingItsOwner) {

@@ -14,7 +14,9 @@ std::vector<std::string> events;
 
 class Marker : public engine::Behaviour {
 public:
-    void Awake() override { events.push_back(gameObject()->name() + " Awake in " + SceneManager::GetActiveScene().name()); }
+    void Awake() override {
+        events.push_back(gameObject()->name() + " Awake in " + SceneManager::GetActiveScene().name());
+    }
     void OnDestroy() override { events.push_back(gameObject()->name() + " OnDestroy"); }
 };
 
@@ -35,7 +37,8 @@ protected:
             });
         loaded = SceneManager::sceneLoaded().Subscribe(
             [](Scene s, LoadSceneMode) { events.push_back("loaded " + s.name()); });
-        unloaded = SceneManager::sceneUnloaded().Subscribe([](Scene s) { events.push_back("unloaded " + s.name()); });
+        unloaded = SceneManager::sceneUnloaded().Subscribe(
+            [](Scene s) { events.push_back("unloaded " + s.name()); });
     }
     engine::Subscription loaded, unloaded;
 };
@@ -76,7 +79,8 @@ TEST_F(SceneTest, KeptSceneSurvivesSingleLoadsAndAdditiveLoadsKeepTheActiveScene
 }
 
 TEST_F(SceneTest, ObjectMadeWhileAnAdditiveSceneWakesJoinsTheActiveScene) {
-    SceneManager::Register("Spawner", [](Scene) { engine::GameObject::Create("s")->AddComponent<SpawnOnAwake>(); });
+    SceneManager::Register("Spawner",
+                           [](Scene) { engine::GameObject::Create("s")->AddComponent<SpawnOnAwake>(); });
     SceneManager::LoadScene("A");
     Step();
     SceneManager::LoadScene("Spawner", LoadSceneMode::Additive);

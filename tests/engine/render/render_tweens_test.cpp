@@ -1,9 +1,10 @@
+#include "engine/render/render_tweens.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_manager.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
-#include "engine/render/render_tweens.h"
 #include "engine/render/shader.h"
 #include "tests/support/app_fixture.h"
 
