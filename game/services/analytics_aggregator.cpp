@@ -47,6 +47,10 @@ void AnalyticsAggregator::LogToBoth(const std::string& name) {
     engine::Log::Info("AnalyticsAggregator: LogToBoth " + name);
 }
 
+void AnalyticsAggregator::LogToAmp(const std::string& name) {
+    engine::Log::Info("AnalyticsAggregator: LogToAmp " + name);
+}
+
 void AnalyticsAggregator::LogGAProgressionEvent(const ProgressionInfo& info) {
     engine::Log::Info(engine::Format("AnalyticsAggregator: LogGAProgressionEvent {0} {1} {2} {3}",
                                      info.status, info.location, info.level, info.score));

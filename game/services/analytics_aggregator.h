@@ -31,6 +31,8 @@ public:
     // log as the route would send it: "AnalyticsAggregator: LogToBoth Loading_start".
     // A named event without parameters, to the product-analytics and the app-events services.
     void LogToBoth(const std::string& name);
+    // A named event without parameters, to the product-analytics service alone.
+    void LogToAmp(const std::string& name);
     // A progression event, to the design-analytics service.
     void LogGAProgressionEvent(const ProgressionInfo& info);
 
