@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/graph/graph_types.h"
 #include "engine/i18n/localisation.h"
+#include "engine/i18n/localize.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/tween/tween_types.h"
@@ -34,6 +35,7 @@ void RegisterEngineTypes() {
     RegisterRenderTypes();
     RegisterTweenTypes();
     RegisterUITypes();
+    Types::Register<Localize>("Localize");
 }
 
 }  // namespace engine
