@@ -1,0 +1,15 @@
+#pragma once
+
+#include "game/ui/screen.h"
+
+namespace Orvik::UI {
+
+// The superpower selection screen. So far only the first-layout call the UI manager makes once
+// the canvas has its size; the pages come with the screen.
+class ScreenSuperpowers : public Screen {
+public:
+    // Builds the screen's pages.
+    void TrueLayout() {}
+};
+
+}  // namespace Orvik::UI
