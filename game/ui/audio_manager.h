@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/assets/fields.h"
+#include "engine/core/event.h"
+#include "game/core/singleton.h"
+
+// Applies the player's saved music and sound switches to the engine's audio manager, at its
+// set-up and on every later change of the saved switches (music first), for as long as it lives.
+class AudioManager : public Singleton<AudioManager> {
+public:
+    void Reflect(engine::Fields& f) { f("_soundBusName", _soundBusName); }
+
+    void Setup() override;
+
+    // Every playlist.
+    void ToggleMuteMusic(bool mute);
+    // The sound bus alone: music plays on.
+    void ToggleMuteSound(bool mute);
+
+    std::string _soundBusName = "[SOUND]";
+
+private:
+    void Apply();
+
+    engine::Subscription audioStatusChanged_;
+};
