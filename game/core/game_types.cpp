@@ -24,6 +24,16 @@
 #include "game/save/last_chance_write.h"
 #include "game/services/analytics_aggregator.h"
 #include "game/services/shop_manager.h"
+#include "game/ui/audio_manager.h"
+#include "game/ui/i_phone_x_ui_fixer.h"
+#include "game/ui/loader_node.h"
+#include "game/ui/popup_continue.h"
+#include "game/ui/popup_no_energy.h"
+#include "game/ui/popup_no_internet.h"
+#include "game/ui/screen.h"
+#include "game/ui/tap_count.h"
+#include "game/ui/text_replacer.h"
+#include "game/ui/ui_manager.h"
 
 void RegisterGameTypes() {
     // Each folder keeps its own block; add a type at the end of its folder's block.
@@ -62,6 +72,16 @@ void RegisterGameTypes() {
     // abilities: abilities, superpowers, the super-punch meter, talents.
 
     // ui: the UI manager, screens, popups, widgets, HUD.
+    engine::Types::Register<Orvik::UI::Screen>("Screen");
+    engine::Types::Register<Orvik::UI::UIManager>("UIManager");
+    engine::Types::Register<Orvik::UI::PopupNoEnergy>("PopupNoEnergy");
+    engine::Types::Register<Orvik::UI::PopupNoInternet>("PopupNoInternet");
+    engine::Types::Register<Orvik::UI::PopupContinue>("PopupContinue");
+    engine::Types::Register<Orvik::UI::LoaderNode>("LoaderNode");
+    engine::Types::Register<IPhoneXUIFixer>("IPhoneXUIFixer");
+    engine::Types::Register<TextReplacer>("TextReplacer");
+    engine::Types::Register<TapCount>("TapCount");
+    engine::Types::Register<AudioManager>("AudioManager");
 
     // meta: the menu hub, selection screens, hero base.
 
