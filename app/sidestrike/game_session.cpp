@@ -5,12 +5,14 @@
 
 #include "app/sidestrike/builtin_scenes.h"
 #include "engine/core/application.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/ui/ui_screen.h"
 #include "game/core/boot.h"
+#include "platform/debug/debug_console.h"
 
 namespace sidestrike {
 
@@ -47,6 +49,15 @@ bool GameSession::Start(std::string& error) {
 }
 
 void GameSession::QueueTap(const Tap& tap, double frameTime) {
+    if (!tap.option.empty()) {
+        std::printf("option %.3f s: %s (frame %lld)\n", frameTime, tap.option.c_str(),
+                    static_cast<long long>(engine::Time::frameCount() + 1));
+        if (!platform::DebugConsole::Find(tap.option))
+            engine::Log::Error("tap script: no debug option named '" + tap.option + "'");
+        else
+            platform::DebugConsole::Press(tap.option);
+        return;
+    }
     // A press and a release queued together land in two frames, so the tap is a real one.
     engine::Input::QueueTouch(engine::Input::kMouseFingerId, engine::TouchPhase::Began, {tap.x, tap.y});
     engine::Input::QueueTouch(engine::Input::kMouseFingerId, engine::TouchPhase::Ended, {tap.x, tap.y});

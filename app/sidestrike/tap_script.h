@@ -10,6 +10,8 @@ struct Tap {
     double time = 0;  // seconds of unscaled game time
     float x = 0;      // screen pixels, origin lower left
     float y = 0;
+    // Not empty: the line presses this debug option instead of tapping.
+    std::string option;
 };
 
 // A bad tap script: the message names the file and the line.
@@ -18,8 +20,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Scripted taps for the runners: one "time x y" per line, blank lines and '#' comments ignored.
-// Taps come back in time order (equal times keep the file's order).
+// Scripted taps for the runners: one "time x y" per line, or "time option NAME" to press the debug
+// option NAME (the rest of the line, words joined by single spaces); blank lines and '#' comments
+// are ignored. Taps come back in time order (equal times keep the file's order).
 class TapScript {
 public:
     static std::vector<Tap> Load(const std::string& file);
