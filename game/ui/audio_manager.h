@@ -13,6 +13,8 @@ public:
     void Reflect(engine::Fields& f) { f("_soundBusName", _soundBusName); }
 
     void Setup() override;
+    // The saved switches outlive the scene: their change must not reach a manager that is gone.
+    void OnDestroy() override { audioStatusChanged_.Reset(); }
 
     // Every playlist.
     void ToggleMuteMusic(bool mute);

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/ui/screen.h"
@@ -67,6 +68,10 @@ public:
 
     void Show(Action onComplete = {}) override;
     void Hide(Action onComplete = {}) override;
+    // Also ends a running show or hide there, so that the popup cannot end up counted as shown
+    // while its object is off (a Show would then never bring it back). A running hide's callbacks
+    // come; what waited for it (a show asked meanwhile) is dropped.
+    void HideInstant() override;
     bool Hiding() const override { return hiding_; }
 
     // The dimming layer behind the popup and the popup's content.
@@ -106,7 +111,10 @@ void PopupBackdrop<TResult>::Show(Action onComplete) {
         return;
     }
     if (showing_) {
-        this->showDone_.push_back(std::move(onComplete));
+        if (this->afterShow_.empty())
+            this->showDone_.push_back(std::move(onComplete));
+        else
+            this->afterShow_.push_back([this, onComplete = std::move(onComplete)] { Show(onComplete); });
         return;
     }
     if (this->shown) return;
@@ -130,13 +138,28 @@ void PopupBackdrop<TResult>::Show(Action onComplete) {
 }
 
 template <class TResult>
+void PopupBackdrop<TResult>::HideInstant() {
+    engine::Tweens::Kill(this);
+    showing_ = false;
+    hiding_ = false;
+    this->showDone_.clear();
+    this->afterShow_.clear();
+    this->afterHide_.clear();
+    Screen::HideInstant();
+    this->RunAll(this->hideDone_);
+}
+
+template <class TResult>
 void PopupBackdrop<TResult>::Hide(Action onComplete) {
     if (showing_) {
         this->afterShow_.push_back([this, onComplete = std::move(onComplete)] { Hide(onComplete); });
         return;
     }
     if (hiding_) {
-        this->hideDone_.push_back(std::move(onComplete));
+        if (this->afterHide_.empty())
+            this->hideDone_.push_back(std::move(onComplete));
+        else
+            this->afterHide_.push_back([this, onComplete = std::move(onComplete)] { Hide(onComplete); });
         return;
     }
     if (!this->shown) return;

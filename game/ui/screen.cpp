@@ -42,9 +42,9 @@ Screen::Mode Screen::DisplayMode() {
     if (!modeChecked_) {
         modeChecked_ = true;
         const char* missing = nullptr;
-        if (!useObjectInstead && useCanvasInstead && !Canvas()) missing = "a Canvas for its canvas mode";
+        if (!useObjectInstead && useCanvasInstead && !Canvas()) missing = "Canvas for its canvas mode";
         if (!useObjectInstead && !useCanvasInstead && !CanvasGroup())
-            missing = "a CanvasGroup for its fade mode";
+            missing = "CanvasGroup for its fade mode";
         if (missing) {
             engine::Log::Error(
                 engine::Format("Screen {0} ({1}) has no {2}: it is shown and hidden as an object",
@@ -71,12 +71,16 @@ void Screen::AfterHide(Action action) {
 }
 
 void Screen::Show(Action onComplete) {
-    if (showProcess) {
-        showDone_.push_back(std::move(onComplete));
-        return;
-    }
     if (hideProcess) {
         afterHide_.push_back([this, onComplete = std::move(onComplete)] { Show(onComplete); });
+        return;
+    }
+    if (showProcess) {
+        // Joins the running show, unless a hide waits for it: then it comes after that hide.
+        if (afterShow_.empty())
+            showDone_.push_back(std::move(onComplete));
+        else
+            afterShow_.push_back([this, onComplete = std::move(onComplete)] { Show(onComplete); });
         return;
     }
     showProcess = true;
@@ -109,12 +113,15 @@ void Screen::EndShow() {
 }
 
 void Screen::Hide(Action onComplete) {
-    if (hideProcess) {
-        hideDone_.push_back(std::move(onComplete));
-        return;
-    }
     if (showProcess) {
         afterShow_.push_back([this, onComplete = std::move(onComplete)] { Hide(onComplete); });
+        return;
+    }
+    if (hideProcess) {
+        if (afterHide_.empty())
+            hideDone_.push_back(std::move(onComplete));
+        else
+            afterHide_.push_back([this, onComplete = std::move(onComplete)] { Hide(onComplete); });
         return;
     }
     hideProcess = true;
