@@ -168,6 +168,9 @@ TEST_F(SidestrikeTest, MalformedTapScriptNamesTheFileAndLine) {
         {"\n\n0.5 1 2 3\n", "3: expected 'time x y' (seconds, pixels), got '0.5 1 2 3'"},
         {"-1 0 0\n", "1: the time must not be negative, got -1"},
         {"0.5 nan 3\n", "1: expected 'time x y' (seconds, pixels), got '0.5 nan 3'"},
+        {"1 option\n", "1: expected 'time option NAME', got '1 option'"},
+        {"soon option UI popup X\n", "1: expected 'time option NAME', got 'soon option UI popup X'"},
+        {"-2 option UI popup X\n", "1: the time must not be negative, got -2"},
     };
     for (const Case& c : cases) {
         const fs::path script = File("bad.txt", c.text);
@@ -243,6 +246,44 @@ TEST_F(SidestrikeTest, ScreenshotOfTheKnownSceneHasItsColours) {
     EXPECT_GT(white, total / 20) << "no text in the title band";
     EXPECT_LT(white, total / 2) << "the title band is a block, not letters";
     EXPECT_NE(r.out.find("screenshot " + png.string() + " (270 x 480)"), std::string::npos) << Describe(r);
+}
+
+// An option line presses a developer option at its time: here the no-energy popup over the dimmed
+// game scene, centred, with its text and its close button.
+TEST_F(SidestrikeTest, OptionLinesPressDebugOptionsAndAnUnknownOneIsAnErrorLine) {
+    const fs::path script =
+        File("taps.txt", "6 option UI popup POPUP_NO_ENERGY\n6.5 option No such option\n");
+    const fs::path png = dir_ / "popup.png";
+    const RunResult r =
+        Run({"--headless", "--taps", script.string(), "--frames", "420", "--screenshot", png.string()});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_NE(r.out.find("option 6.000 s: UI popup POPUP_NO_ENERGY (frame 360)"), std::string::npos)
+        << Describe(r);
+    EXPECT_NE(r.err.find("showing popup: POPUP_NO_ENERGY"), std::string::npos) << Describe(r);
+    EXPECT_NE(r.err.find("tap script: no debug option named 'No such option'"), std::string::npos)
+        << Describe(r);
+
+    const PngImage image = PngImage::Read(png.string());
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+    const uint8_t* panel = image.AtScreen(100, 480);
+    EXPECT_NEAR(panel[0], 0x1E, 2);
+    EXPECT_NEAR(panel[1], 0x24, 2);
+    EXPECT_NEAR(panel[2], 0x30, 2);
+    const uint8_t* button = image.AtScreen(175, 365);
+    EXPECT_NEAR(button[0], 107, 2);
+    EXPECT_NEAR(button[1], 115, 2);
+    EXPECT_NEAR(button[2], 128, 2);
+    // The scene around the panel shows through the backdrop at 0.4 of its light.
+    const uint8_t* dimmed = image.AtScreen(20, 900);
+    for (int channel = 0; channel < 3; ++channel) EXPECT_LT(dimmed[channel], 110) << channel;
+    EXPECT_GT(dimmed[0] + dimmed[1] + dimmed[2], 30);
+    // The close label is drawn: light strokes inside the button.
+    int light = 0;
+    for (int y = 350; y < 380; ++y)
+        for (int x = 160; x < 380; ++x)
+            if (image.AtScreen(x, y)[0] > 200) ++light;
+    EXPECT_GT(light, 50) << "no label on the close button";
 }
 
 TEST_F(SidestrikeTest, ScreenshotWithNoFrameDrawnIsAnError) {
