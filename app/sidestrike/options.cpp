@@ -37,6 +37,7 @@ std::string Usage() {
            "  --seconds S         stop once S seconds of (unscaled) game time have run\n"
            "  --taps FILE         scripted taps, one 'time x y' per line: seconds of game time,\n"
            "                      screen pixels from the lower left corner; '#' starts a comment\n"
+           "                      ('time option NAME' presses a debug option: 'UI popup POPUP_NO_ENERGY')\n"
            "  --autoplay          the simple automatic player: taps the left and then the right\n"
            "                      half of the screen, every 0.5 s\n"
            "  --screenshot FILE   draw the frames with OpenGL (offscreen when there is no display\n"
