@@ -9,6 +9,7 @@
 #include "engine/core/application.h"
 #include "engine/core/exception.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -84,6 +85,7 @@ TEST_F(UIManagerTest, RequestsDuringASwitchRunInTheirOrderAndTheMenuBackdropRise
     auto* backdrop = back->AddComponent<engine::CanvasGroup>();
     backdrop->SetAlpha(0);
     manager->fadeBack = back->transform();
+    engine::Time::SetTimeScale(0);  // the interface switches while the game stands still
     manager->GoToComposition(C::GAME_HUD_MAIN);
     manager->GoToComposition(C::GAME_WIN_RESULT);
     manager->GoToComposition(C::GAME_DEFEAT_RESULT);
