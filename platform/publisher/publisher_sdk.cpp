@@ -37,7 +37,8 @@ void PublisherSdk::Clear() {
 }
 
 void PublisherSdk::Deliver() {
-    if (!pending_ || engine::Time::frameCount() <= startFrame_) return;
+    if (!pending_ || settings.outcome == PublisherSdkSettings::Outcome::Silent) return;
+    if (engine::Time::frameCount() <= startFrame_) return;
     if (engine::Time::unscaledTime() + 1e-6 < dueAt_) return;
     pending_ = false;
     const bool loads = settings.outcome == PublisherSdkSettings::Outcome::Ready;

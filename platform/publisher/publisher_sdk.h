@@ -14,6 +14,7 @@ struct PublisherSdkSettings {
         Ready = 0,                // configuration loaded, then ready
         LoadFailed = 1,           // configuration failed to load; never ready
         LoadFailedThenReady = 2,  // failed to load, then ready all the same
+        Silent = 3,               // never answers
     };
 
     Outcome outcome = Outcome::Ready;
