@@ -1,0 +1,53 @@
+#include "platform/analytics/app_events.h"
+
+#include "engine/core/application.h"
+#include "engine/core/guard.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "platform/analytics/analytics_record.h"
+
+namespace platform {
+
+AppEvents::AppEvents() {
+    engine::Application::Current()->AddHook(engine::FrameHook::Callbacks, [this] { Deliver(); });
+}
+
+AppEvents& AppEvents::Instance() {
+    return engine::Application::Service<AppEvents>();
+}
+
+void AppEvents::Init(std::function<void()> onInitialized) {
+    if (starting_ || initialized_) return;
+    starting_ = true;
+    onInitialized_ = std::move(onInitialized);
+    startFrame_ = engine::Time::frameCount();
+    dueAt_ = engine::Time::unscaledTime() + settings.readyDelay;
+    engine::Log::Info("AppEvents: initializing");
+}
+
+void AppEvents::ActivateApp() {
+    activated_ = true;
+}
+
+void AppEvents::LogAppEvent(const std::string& name, std::optional<float> valueToSum,
+                            const std::map<std::string, std::string>* parameters) {
+    if (!initialized_) {
+        engine::Log::Warning("AppEvents: not initialized, " + name + " is dropped");
+        return;
+    }
+    AnalyticsDelivery delivery{"AppEvents", "event", name,
+                               parameters ? *parameters : std::map<std::string, std::string>{}};
+    if (valueToSum) delivery.parameters["_valueToSum"] = std::to_string(*valueToSum);
+    AnalyticsRecord::Instance().Record(std::move(delivery));
+}
+
+void AppEvents::Deliver() {
+    if (!starting_ || engine::Time::frameCount() <= startFrame_) return;
+    if (engine::Time::unscaledTime() + 1e-6 < dueAt_) return;
+    starting_ = false;
+    initialized_ = true;
+    engine::Log::Info("AppEvents: initialized");
+    if (auto callback = std::move(onInitialized_)) engine::Guard("AppEvents", callback);
+}
+
+}  // namespace platform
