@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "engine/core/enum_names.h"
+#include "platform/analytics/design_analytics.h"
 
 namespace Orvik::Analytics {
 
 // The design-analytics service's progression statuses.
-enum class GAProgressionStatus : int { Undefined = 0, Start = 1, Complete = 2, Fail = 3 };
-ENGINE_ENUM_NAMES(GAProgressionStatus, Undefined, Start, Complete, Fail)
+using GAProgressionStatus = platform::GAProgressionStatus;
 
 // One progression event: a level started, completed or failed, where, and with what score.
 struct ProgressionInfo {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/tween/tween.h"
+
+namespace Orvik::UI {
+
+// The hero's tap screen. So far only the tween that returns the time scale to 1 after a tutorial
+// slow-down, which a full reset stops; the panels, taps and the super-punch button join it with
+// the hero controls.
+class ScreenControls : public engine::Behaviour {
+public:
+    engine::Tween timeTween;
+};
+
+}  // namespace Orvik::UI
