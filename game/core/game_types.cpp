@@ -22,7 +22,11 @@
 #include "game/save/boot_strapper.h"
 #include "game/save/inventory.h"
 #include "game/save/last_chance_write.h"
+#include "game/services/analytics/firebase_remote_config.h"
 #include "game/services/analytics_aggregator.h"
+#include "game/services/environment_manager.h"
+#include "game/services/environment_profile.h"
+#include "game/services/notifications/notification_manager.h"
 #include "game/services/shop_manager.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/i_phone_x_ui_fixer.h"
@@ -88,6 +92,10 @@ void RegisterGameTypes() {
     // services: store, ads, analytics, notifications.
     engine::Types::Register<Orvik::Analytics::AnalyticsAggregator>("AnalyticsAggregator");
     engine::Types::Register<Orvik::Purchasing::ShopManager>("ShopManager");
+    engine::Types::Register<Orvik::Analytics::FirebaseRemoteConfig>("FirebaseRemoteConfig");
+    engine::Types::Register<Orvik::NotificationManager>("NotificationManager");
+    engine::Types::Register<Orvik::EnvironmentManager>("EnvironmentManager");
+    engine::Types::Register<Orvik::EnvironmentProfile>("EnvironmentProfile");
 
     // tools: cheat options and the test range.
 }
