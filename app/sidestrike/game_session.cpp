@@ -12,6 +12,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/ui_screen.h"
 #include "game/core/boot.h"
+#include "platform/analytics/analytics_record.h"
 #include "platform/debug/debug_console.h"
 
 namespace sidestrike {
@@ -28,6 +29,9 @@ bool GameSession::Start(std::string& error) {
         return engine::Vector2(static_cast<float>(engine::Screen::width()),
                                static_cast<float>(engine::Screen::height()));
     });
+    if (!options_.analyticsOut.empty() &&
+        !platform::AnalyticsRecord::Instance().OpenOutput(options_.analyticsOut, error))
+        return false;
     Boot::Options boot;
     boot.dataDir = options_.dataDir;
     boot.seed = static_cast<uint32_t>(seed_);

@@ -113,6 +113,9 @@ int Run(const sidestrike::Options& options) {
         }
     }
 
+    // The game banks its play time when the application quits.
+    if (!engine::Application::quitRequested) app.Quit();
+
     int status = 0;
     if (frontEnd && !options.screenshot.empty()) {
         if (frontEnd->SaveScreenshot(options.screenshot, error)) {

@@ -51,6 +51,9 @@ std::string Usage() {
            "  --size WxH          window and screen size in pixels (default 540x960)\n"
            "  --data-dir DIR      where the preferences store (the save) lives\n"
            "                      (default $XDG_DATA_HOME/sidestrike or ~/.local/share/sidestrike)\n"
+           "  --analytics-out FILE\n"
+           "                      write what the game sends to its analytics services to FILE,\n"
+           "                      one JSON line per delivery\n"
            "  --seed N            seed the random generator (default: from the clock)\n"
            "  --log-level LEVEL   info, warning, error or none: what reaches standard error\n"
            "  --help              this text\n";
@@ -108,6 +111,9 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
         } else if (arg == "--data-dir") {
             if (!value(v)) return false;
             out.dataDir = v;
+        } else if (arg == "--analytics-out") {
+            if (!value(v)) return false;
+            out.analyticsOut = v;
         } else {
             error = "unknown option: " + arg;
             return false;

@@ -20,6 +20,7 @@ struct Options {
     int width = 540;
     int height = 960;
     std::string dataDir;
+    std::string analyticsOut;
     int seed = 0;
     bool seedSet = false;
     engine::LogLevel logLevel = engine::LogLevel::Info;

@@ -125,6 +125,9 @@ TEST_F(LoadingScreenTest, SettingsAlreadyCompleteStartLoadingInTheScreensFirstSt
 }
 
 TEST_F(LoadingScreenTest, SettingsThatNeverCompleteTimeOutAndLoadingGoesOn) {
+    // A silent publisher SDK and an aggregator that waits for it longer than the screen does.
+    platform::PublisherSdk::Instance().settings.outcome = platform::PublisherSdkSettings::Outcome::Silent;
+    AnalyticsAggregator::Instance()->sdkTimeout = 1000;
     SceneManager::LoadScene("Loading");
     Step(60 * 9);
     EXPECT_FALSE(SceneManager::GetSceneByName("Menu").IsValid());
