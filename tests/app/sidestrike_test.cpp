@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/prefs/sqlite_prefs_store.h"
 #include "tests/app/png_reader.h"
 
 namespace {
@@ -290,6 +291,48 @@ TEST_F(SidestrikeTest, ScreenshotWithNoFrameDrawnIsAnError) {
     const RunResult r = Run({"--headless", "--frames", "0", "--screenshot", (dir_ / "none.png").string()});
     EXPECT_EQ(r.exitCode, 1) << Describe(r);
     EXPECT_NE(r.err.find("no frame was drawn"), std::string::npos) << Describe(r);
+}
+
+// What the game sends to its analytics services, as the runner writes it, and the start counter.
+TEST_F(SidestrikeTest, AnalyticsOutHoldsTheStartUpEventsAndTheSaveCountsEachStart) {
+    const fs::path events = dir_ / "ev.jsonl";
+    const RunResult r = Run({"--headless", "--frames", "400", "--analytics-out", events.string()});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_NE(r.err.find("FBRC-AA: getting value from backend"), std::string::npos) << Describe(r);
+
+    std::istringstream lines(ReadFile(events));
+    std::string line, loadingStart, loadingFinish, progression;
+    while (std::getline(lines, line)) {
+        if (line.find(R"("service":"AppEvents","kind":"event","name":"Loading_start")") != std::string::npos)
+            loadingStart = line;
+        if (line.find(R"("service":"AppEvents","kind":"event","name":"Loading_finish")") != std::string::npos)
+            loadingFinish = line;
+        if (line.find(R"("service":"DesignAnalytics","kind":"progression","name":"Start")") !=
+            std::string::npos)
+            progression = line;
+    }
+    for (const std::string* event : {&loadingStart, &loadingFinish}) {
+        EXPECT_NE(event->find(R"("ab_group":"2")"), std::string::npos) << *event;
+        EXPECT_NE(event->find(R"("level_start_interstitial":"5")"), std::string::npos) << *event;
+    }
+    EXPECT_NE(loadingStart.find(R"x("location_name":"no_location(loading_screen)")x"), std::string::npos)
+        << loadingStart;
+    EXPECT_NE(progression.find(R"("level":"level_1","location":"LOCATION_1_Downtown")"), std::string::npos)
+        << progression;
+
+    auto stored = [&](const char* key) {
+        auto store = engine::SqlitePrefsStore::Open(dir_ / "data" / "prefs.db");
+        return store ? store->Get(key) : std::nullopt;
+    };
+    EXPECT_EQ(stored("abGroupSprint20"), engine::PrefValue(std::string(R"({"m_Value":1})")));
+    EXPECT_EQ(stored("SessionsCount"), engine::PrefValue(1));
+    ASSERT_EQ(Run({"--headless", "--frames", "60"}).exitCode, 0);
+    EXPECT_EQ(stored("SessionsCount"), engine::PrefValue(2));
+
+    const RunResult bad =
+        Run({"--headless", "--frames", "1", "--analytics-out", (dir_ / "no/such.jsonl").string()});
+    EXPECT_EQ(bad.exitCode, 2) << Describe(bad);
+    EXPECT_NE(bad.err.find("cannot write the analytics file"), std::string::npos) << Describe(bad);
 }
 
 }  // namespace
