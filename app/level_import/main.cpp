@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/level_import_command.h"
+#include "app/level_import/level_import_command.h"
 
 int main(int argc, char** argv) {
     return Orvik::Data::LevelImportCommand::Run(std::vector<std::string>(argv + 1, argv + argc));

@@ -1,4 +1,4 @@
-#include "game/data/level_import_command.h"
+#include "app/level_import/level_import_command.h"
 
 #include <algorithm>
 #include <chrono>
