@@ -257,15 +257,15 @@ void Core::Step() {
 
 void Core::Teardown() {
     // Everything goes the way a removal goes, kept scene included, so OnDestroy runs.
-    std::vector<int> handles;
-    for (auto& s : scenes) handles.push_back(s->handle);
-    for (int h : handles) {
-        if (SceneData* s = FindScene(h)) {
-            std::vector<Ref<GameObject>> roots;
-            for (auto& go : s->roots) roots.emplace_back(go.get());
-            for (auto& ref : roots)
-                if (GameObject* go = ref.get()) RemoveNow(go);
+    // A callback may make an object in a scene already emptied: go round until all are empty.
+    for (int round = 0; round < 8; ++round) {
+        bool any = false;
+        for (auto& s : scenes) {
+            s->unloading = true;
+            any = any || !s->roots.empty();
+            RemoveRoots(*s);
         }
+        if (!any) break;
     }
     graveyard.clear();
     for (uint32_t i = 0; i < routines.size(); ++i)

@@ -79,8 +79,9 @@ private:
     bool enabledState_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    bool removing_ = false;
-    int frameIndex_ = -1;  // position in the per-frame walk list, -1 when absent
+    bool destroying_ = false;  // its removal has begun: no second OnDisable or OnDestroy
+    bool removing_ = false;    // removed: lookups skip it
+    int frameIndex_ = -1;      // position in the per-frame walk list, -1 when absent
 };
 
 // A component with an enabled switch, routines and delayed calls.

@@ -48,6 +48,11 @@ void Core::AttachTo(std::unique_ptr<GameObject> go, Transform* parent, int scene
     }
     SceneData* scene = FindScene(sceneHandle);
     if (!scene) scene = FindScene(activeScene);
+    if (!scene) {
+        // Only between the last unload of a single load and the new scene; nothing runs there.
+        Log::Error("'" + go->name() + "' was made with no scene loaded; it joins the kept scene");
+        scene = FindScene(keptScene);
+    }
     go->sceneHandle_ = scene->handle;
     scene->roots.push_back(std::move(go));
 }
@@ -88,7 +93,7 @@ void Core::WakeTree(GameObject& go) {
     const size_t count = go.components_.size();
     for (size_t i = 0; i < count && i < go.components_.size(); ++i) {
         Component& c = *go.components_[i];
-        if (c.awoken_ || c.removing_) continue;
+        if (c.awoken_ || c.destroying_) continue;
         c.awoken_ = true;
         if (c.receivesFrameCallbacks_) {
             c.frameIndex_ = static_cast<int>(frameList.size());
@@ -104,7 +109,7 @@ void Core::WakeTree(GameObject& go) {
 void Core::UpdateEnabled(Component& c) {
     GameObject& go = *c.gameObject_;
     const bool desired =
-        c.awoken_ && !c.removing_ && !go.removing_ && go.activeInHierarchy_ && c.BehaviourEnabled();
+        c.awoken_ && !c.destroying_ && !go.removing_ && go.activeInHierarchy_ && c.BehaviourEnabled();
     if (desired == c.enabledState_) return;
     c.enabledState_ = desired;
     if (desired) {
@@ -130,7 +135,10 @@ void Core::OnActiveChanged(GameObject& go) {
     if (now == go.activeInHierarchy_) return;
     if (now) {
         RecomputeActive(go, parentActive);
-        if (buildDepth == 0 || go.woken_) WakeTree(go);
+        if (buildDepth == 0 || go.woken_)
+            WakeTree(go);
+        else
+            builtObjects.emplace_back(&go);  // made outside the build: it wakes with the build
         return;
     }
     std::vector<Ref<GameObject>> affected;
@@ -170,6 +178,11 @@ void Core::RequestRemoval(Object* object, float delay) {
         removalQueue.push_back(Ref<Object>(object));
 }
 
+namespace {
+// Callbacks that keep adding to what is being removed get this many rounds; the rest goes quietly.
+constexpr int kRemovalRounds = 64;
+}  // namespace
+
 void Core::RemoveNow(Object* object) {
     if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
@@ -177,14 +190,18 @@ void Core::RemoveNow(Object* object) {
                 "Destroying the transform component is not permitted. Destroy the game object instead.");
             return;
         }
-        if (c->removing_) return;
+        // Marked before any callback: a callback that removes it again, or its object, calls it no more.
+        if (c->destroying_) return;
+        c->destroying_ = true;
         GameObject& go = *c->gameObject_;
+        auto* b = dynamic_cast<Behaviour*>(c);
         if (c->enabledState_) {
             c->enabledState_ = false;
             Call(*c, &Component::OnDisable);
         }
-        if (auto* b = dynamic_cast<Behaviour*>(c)) StopOwner(*b);
+        if (b) StopOwner(*b);
         if (c->awoken_) Call(*c, &Component::OnDestroy);
+        if (b) StopOwner(*b);  // started in OnDestroy
         c->removing_ = true;
         if (c->frameIndex_ >= 0) frameList[c->frameIndex_] = nullptr;
         c->frameIndex_ = -1;
@@ -203,35 +220,87 @@ void Core::RemoveNow(Object* object) {
         return;
     }
     if (go->removing_) return;
-    std::vector<GameObject*> tree;
-    go->VisitTree(true, [&](const GameObject& g) {
-        tree.push_back(const_cast<GameObject*>(&g));
-        return true;
-    });
-    for (GameObject* g : tree) g->removing_ = true;
-    for (GameObject* g : tree)
-        for (size_t i = 0; i < g->components_.size(); ++i) {
-            Component& c = *g->components_[i];
-            if (c.enabledState_) {
-                c.enabledState_ = false;
-                Call(c, &Component::OnDisable);
+    // Each round takes what is in the tree and not yet removing: first the tree itself, then what
+    // its callbacks made or moved under it. Everything is marked before its callbacks run.
+    for (int round = 0;; ++round) {
+        std::vector<Component*> calls;
+        bool fresh = false;
+        go->VisitTree(true, [&](const GameObject& visited) {
+            auto& g = const_cast<GameObject&>(visited);
+            if (g.removing_) return true;
+            g.removing_ = fresh = true;
+            for (auto& c : g.components_)
+                if (!c->destroying_) {
+                    c->destroying_ = true;
+                    calls.push_back(c.get());
+                }
+            return true;
+        });
+        if (!fresh) break;
+        if (round == kRemovalRounds)
+            Log::Error("'" + go->name() +
+                       "': its OnDestroy callbacks keep adding objects under it; the rest " +
+                       "is removed without callbacks");
+        if (round >= kRemovalRounds) continue;
+        // A component removed on its own while this runs stays in its object until the end, so
+        // these pointers hold.
+        for (Component* c : calls) {
+            if (c->enabledState_) {
+                c->enabledState_ = false;
+                Call(*c, &Component::OnDisable);
             }
-            if (auto* b = dynamic_cast<Behaviour*>(&c)) StopOwner(*b);
+            if (auto* b = dynamic_cast<Behaviour*>(c)) StopOwner(*b);
         }
-    for (GameObject* g : tree)
-        for (size_t i = 0; i < g->components_.size(); ++i)
-            if (g->components_[i]->awoken_) Call(*g->components_[i], &Component::OnDestroy);
-    for (GameObject* g : tree) {
-        for (auto& c : g->components_) {
+        for (Component* c : calls)
+            if (c->awoken_) Call(*c, &Component::OnDestroy);
+    }
+    go->VisitTree(true, [&](const GameObject& visited) {
+        auto& g = const_cast<GameObject&>(visited);
+        for (auto& c : g.components_) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopOwner(*b);  // started in OnDestroy
             c->removing_ = true;
             if (c->frameIndex_ >= 0) frameList[c->frameIndex_] = nullptr;
             c->frameIndex_ = -1;
             c->ReleaseSlot();
         }
-        g->ReleaseSlot();
-    }
+        g.ReleaseSlot();
+        return true;
+    });
     if (auto owned = Detach(*go)) graveyard.push_back(std::move(owned));
+}
+
+void Core::RemoveRoots(SceneData& scene) {
+    // A root's callbacks may destroy other roots or, with no other scene to take them, make new
+    // ones here: walk by reference, and again until none is left.
+    for (int round = 0; !scene.roots.empty(); ++round) {
+        if (round == kRemovalRounds) {
+            Log::Error("scene '" + scene.name + "': its OnDestroy callbacks keep making objects in it; the " +
+                       "rest is dropped without callbacks");
+            for (auto& root : scene.roots) {
+                // Nothing calls back from here on: no scene takes new roots while this runs.
+                root->VisitTree(true, [&](const GameObject& visited) {
+                    auto& g = const_cast<GameObject&>(visited);
+                    g.removing_ = true;
+                    for (auto& c : g.components_) {
+                        if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopOwner(*b);
+                        c->destroying_ = c->removing_ = true;
+                        if (c->frameIndex_ >= 0) frameList[c->frameIndex_] = nullptr;
+                        c->frameIndex_ = -1;
+                        c->ReleaseSlot();
+                    }
+                    g.ReleaseSlot();
+                    return true;
+                });
+                graveyard.push_back(std::move(root));
+            }
+            scene.roots.clear();
+            return;
+        }
+        std::vector<Ref<GameObject>> roots;
+        for (auto& go : scene.roots) roots.emplace_back(go.get());
+        for (auto& ref : roots)
+            if (GameObject* go = ref.get()) RemoveNow(go);
+    }
 }
 
 void Core::ProcessRemovals() {

@@ -106,6 +106,8 @@ public:
     void RunPendingStarts();
     void RequestRemoval(Object* object, float delay);
     void RemoveNow(Object* object);
+    // Removes the scene's roots, and what callbacks add to it meanwhile, until it holds none.
+    void RemoveRoots(SceneData& scene);
     void ProcessRemovals();
     void CompactFrameList();
     std::unique_ptr<GameObject> Detach(GameObject& go);
@@ -131,6 +133,8 @@ public:
     Event<Scene> sceneUnloaded;
     SceneData* FindScene(int handle);
     SceneData* FindScene(const std::string& name);
+    // The first loaded scene that is neither kept nor unloading; 0 when there is none.
+    int SurvivingScene() const;
     int NewScene(const std::string& name);
     void CompleteSceneRequests();
     void UnloadScene(int handle);

@@ -83,6 +83,11 @@ RoutineHandle Core::Start(Behaviour& owner, Routine routine, RoutineGroup* group
 void Core::Resume(RoutineId id) {
     RoutineRecord* r = Record(id);
     if (!r) return;
+    // An owner gone without stopping it must not see its routine step on.
+    if (!r->owner) {
+        Kill(id);
+        return;
+    }
     r->wait.kind = WaitKind::None;
     ++r->running;
     auto point = r->resumePoint;

@@ -1,5 +1,7 @@
 #include "engine/core/scene_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/core.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -145,6 +147,11 @@ void Core::CompleteSceneRequests() {
             SceneData* s = FindScene(r.name);
             if (!s)
                 Log::Error("SceneManager: cannot unload " + r.name + ": not loaded");
+            else if (std::none_of(scenes.begin(), scenes.end(), [&](const std::unique_ptr<SceneData>& o) {
+                         return o.get() != s && o->handle != keptScene;
+                     }))
+                // New objects need a scene to join.
+                Log::Error("SceneManager: cannot unload " + r.name + ": it is the last loaded scene");
             else
                 UnloadScene(s->handle);
         } else {
@@ -153,29 +160,38 @@ void Core::CompleteSceneRequests() {
     }
 }
 
+int Core::SurvivingScene() const {
+    for (auto& s : scenes)
+        if (s->handle != keptScene && !s->unloading) return s->handle;
+    return 0;
+}
+
 void Core::UnloadScene(int handle) {
     SceneData* s = FindScene(handle);
     if (!s || handle == keptScene) return;
     s->unloading = true;
-    // Callbacks of one root may destroy another: walk by reference.
-    std::vector<Ref<GameObject>> roots;
-    for (auto& go : s->roots) roots.emplace_back(go.get());
-    for (auto& ref : roots)
-        if (GameObject* go = ref.get()) RemoveNow(go);
+    // Chosen before any callback runs: what the callbacks make joins the scene that stays. With
+    // none staying it joins this one, and goes with it.
+    if (activeScene == handle)
+        if (int other = SurvivingScene()) activeScene = other;
+    RemoveRoots(*s);
     graveyard.clear();
     CompactFrameList();
-    Scene gone{handle};
-    std::string name = s->name;
     // Fired while the handle still names the scene, so handlers can read its name.
-    sceneUnloaded.Invoke(gone);
+    sceneUnloaded.Invoke(Scene{handle});
+    RemoveRoots(*s);
+    graveyard.clear();
+    CompactFrameList();
     std::erase_if(scenes, [&](const std::unique_ptr<SceneData>& d) { return d->handle == handle; });
     if (activeScene == handle) {
-        activeScene = 0;
-        for (auto& other : scenes)
-            if (other->handle != keptScene) {
-                activeScene = other->handle;
-                break;
-            }
+        activeScene = SurvivingScene();
+        // A single load unloads one scene after another: the next to go is active meanwhile.
+        if (!activeScene)
+            for (auto& other : scenes)
+                if (other->handle != keptScene) {
+                    activeScene = other->handle;
+                    break;
+                }
     }
 }
 
@@ -188,8 +204,12 @@ void Core::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     }
     if (mode == LoadSceneMode::Single) {
         std::vector<int> handles;
+        // All of them are going: none takes what another's callbacks make.
         for (auto& s : scenes)
-            if (s->handle != keptScene) handles.push_back(s->handle);
+            if (s->handle != keptScene) {
+                s->unloading = true;
+                handles.push_back(s->handle);
+            }
         for (int h : handles) UnloadScene(h);
     }
     int handle = NewScene(name);

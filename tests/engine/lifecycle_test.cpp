@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/time.h"
 #include "tests/support/app_fixture.h"
 
@@ -189,6 +191,130 @@ TEST_F(LifecycleTest, InvokeFiresAfterScaledDelayEvenWhenDisabledAndCancelDropsI
     i->CancelInvoke("Fire");
     Step(20);
     EXPECT_EQ(i->calls, 1);
+}
+
+// Notes its OnDestroy, then does inside it what the case asks.
+class Destroyer : public engine::Behaviour {
+public:
+    std::string label;
+    std::function<void(Destroyer&)> act;
+    void OnDestroy() override {
+        journal.push_back(label);
+        if (act) act(*this);
+    }
+};
+
+TEST_F(LifecycleTest, EachComponentGetsOneOnDestroyWhateverItsOwnOnDestroyRemoves) {
+    struct Case {
+        const char* what;
+        int components;
+        int actor;  // whose OnDestroy acts
+        std::function<void(Destroyer& actor, const std::vector<Destroyer*>& all)> act;
+        bool wholeObject;  // else the actor alone is destroyed
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"a component destroying itself at once",
+         1,
+         0,
+         [](Destroyer& d, auto&) { engine::DestroyImmediate(&d); },
+         false,
+         {"0"}},
+        {"a lone component destroying its object",
+         1,
+         0,
+         [](Destroyer& d, auto&) { engine::DestroyImmediate(d.gameObject()); },
+         false,
+         {"0"}},
+        {"a component of a dying object destroying itself",
+         2,
+         0,
+         [](Destroyer& d, auto&) { engine::DestroyImmediate(&d); },
+         true,
+         {"0", "1"}},
+        {"the middle component destroying the first at once",
+         3,
+         1,
+         [](Destroyer&, auto& all) { engine::DestroyImmediate(all[0]); },
+         true,
+         {"0", "1", "2"}},
+        {"a component taking a sibling along",
+         2,
+         0,
+         [](Destroyer&, auto& all) { engine::DestroyImmediate(all[1]); },
+         false,
+         {"0", "1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        journal.clear();
+        auto* go = MakeObject();
+        Ref<engine::GameObject> object(go);
+        std::vector<Destroyer*> all;
+        for (int i = 0; i < c.components; ++i) {
+            all.push_back(go->AddComponent<Destroyer>());
+            all.back()->label = std::to_string(i);
+        }
+        all[c.actor]->act = [&c, all](Destroyer& d) { c.act(d, all); };
+        if (c.wholeObject)
+            engine::Destroy(go);
+        else
+            engine::Destroy(all[c.actor]);
+        Step(3);
+        EXPECT_EQ(journal, c.calls);
+        if (c.wholeObject) {
+            EXPECT_FALSE(object);
+        }
+    }
+}
+
+// Starts an endless routine in its OnDestroy.
+class LastWords : public engine::Behaviour {
+public:
+    int* ticks = nullptr;
+    void OnDestroy() override {
+        StartRoutine([t = ticks]() -> engine::Routine {
+            for (;;) {
+                co_await engine::NextFrame();
+                ++*t;
+            }
+        });
+    }
+};
+
+TEST_F(LifecycleTest, ARoutineStartedInOnDestroyEndsWithItsOwner) {
+    for (bool wholeObject : {false, true}) {
+        SCOPED_TRACE(wholeObject ? "the object destroyed" : "the component destroyed");
+        int ticks = 0;
+        auto* go = MakeObject();
+        auto* words = go->AddComponent<LastWords>();
+        words->ticks = &ticks;
+        if (wholeObject)
+            engine::Destroy(go);
+        else
+            engine::Destroy(words);
+        Step(3);
+        EXPECT_EQ(ticks, 0);
+    }
+}
+
+TEST_F(LifecycleTest, ObjectsDestroyedByAnOnDestroyGoInTheSameFrame) {
+    auto* first = MakeObject("first")->AddComponent<Destroyer>();
+    auto* second = MakeObject("second")->AddComponent<Destroyer>();
+    auto* third = MakeObject("third")->AddComponent<Destroyer>();
+    first->label = "first";
+    second->label = "second";
+    third->label = "third";
+    first->act = [second](Destroyer&) { engine::Destroy(second->gameObject()); };
+    second->act = [third](Destroyer&) { engine::Destroy(third); };
+    Ref<engine::GameObject> secondObject(second->gameObject());
+    Ref<Destroyer> thirdRef(third);
+    Step();
+    engine::Destroy(first->gameObject());
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_FALSE(secondObject);
+    EXPECT_FALSE(thirdRef);
 }
 
 TEST_F(LifecycleTest, TransformKeepsWorldPlacementWhenReparented) {

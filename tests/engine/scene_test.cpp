@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/scene_manager.h"
 #include "tests/support/app_fixture.h"
 
@@ -89,6 +91,83 @@ TEST_F(SceneTest, ObjectMadeWhileAnAdditiveSceneWakesJoinsTheActiveScene) {
     ASSERT_EQ(roots.size(), 1u);
     auto* made = roots[0]->GetComponent<SpawnOnAwake>()->made;
     EXPECT_EQ(made->scene().name(), "A");
+}
+
+// Makes an object in its OnDestroy, as a service lookup from a dying object does.
+class MakesWhenDestroyed : public engine::Behaviour {
+public:
+    static inline Ref<engine::GameObject> made;
+    void OnDestroy() override {
+        made = engine::GameObject::Create("late");
+        made->AddComponent<Marker>();
+    }
+};
+
+class SceneUnloadTest : public SceneTest {
+protected:
+    SceneUnloadTest() {
+        MakesWhenDestroyed::made = nullptr;
+        SceneManager::Register(
+            "Dying", [](Scene) { engine::GameObject::Create("d")->AddComponent<MakesWhenDestroyed>(); });
+    }
+};
+
+TEST_F(SceneUnloadTest, AnObjectMadeWhileTheOnlySceneUnloadsGoesWithItAndItsCallbacksRun) {
+    SceneManager::LoadScene("Dying");
+    Step();
+    events.clear();
+    SceneManager::LoadScene("A");
+    Step();
+    EXPECT_FALSE(MakesWhenDestroyed::made);
+    EXPECT_EQ(events, (std::vector<std::string>{"late Awake in Dying", "late OnDestroy", "unloaded Dying",
+                                                "A1 Awake in A", "A2 Awake in A", "loaded A"}));
+    Step(3);  // the frame walks meet nothing freed
+}
+
+TEST_F(SceneUnloadTest, AnObjectMadeWhileTheActiveSceneUnloadsJoinsTheSceneThatStays) {
+    SceneManager::LoadScene("A");
+    Step();
+    SceneManager::LoadScene("Dying", LoadSceneMode::Additive);
+    Step();
+    ASSERT_TRUE(SceneManager::SetActiveScene(SceneManager::GetSceneByName("Dying")));
+    events.clear();
+    SceneManager::UnloadSceneAsync("Dying");
+    Step();
+    ASSERT_TRUE(MakesWhenDestroyed::made);
+    EXPECT_EQ(MakesWhenDestroyed::made->scene().name(), "A");
+    EXPECT_EQ(events, (std::vector<std::string>{"late Awake in A", "unloaded Dying"}));
+    Step(3);
+    EXPECT_TRUE(MakesWhenDestroyed::made);
+}
+
+TEST_F(SceneUnloadTest, AnObjectMadeByAnUnloadHandlerOfADyingSceneGoesWithIt) {
+    SceneManager::LoadScene("A");
+    Step();
+    Ref<engine::GameObject> made;
+    auto handler = SceneManager::sceneUnloaded().Subscribe([&](Scene s) {
+        if (s.name() != "A") return;
+        made = engine::GameObject::Create("late");
+        made->AddComponent<Marker>();
+    });
+    SceneManager::LoadScene("B");
+    Step();
+    EXPECT_FALSE(made);
+    EXPECT_NE(std::find(events.begin(), events.end(), "late OnDestroy"), events.end());
+    Step(3);
+}
+
+TEST_F(SceneTest, AnInactiveObjectActivatedWhileASceneBuildsWakesWithTheScene) {
+    // Made under an inactive parent, so it has never woken.
+    auto* parent = MakeObject("parent");
+    parent->SetActive(false);
+    auto* waiting = MakeObject("waiting", parent->transform());
+    waiting->SetActive(false);
+    parent->SetActive(true);
+    waiting->AddComponent<Marker>();
+    SceneManager::Register("Waker", [waiting](Scene) { waiting->SetActive(true); });
+    SceneManager::LoadScene("Waker", LoadSceneMode::Additive);
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"waiting Awake in ", "loaded Waker"}));
 }
 
 TEST_F(SceneTest, ReloadOfTheActiveSceneBuildsFreshObjects) {
