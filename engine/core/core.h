@@ -152,7 +152,7 @@ public:
     void Stop(RoutineId id);
     void Kill(RoutineId id);
     void Finish(RoutineId id);
-    void BeginWait(RoutineId id, std::coroutine_handle<> at, WaitSpec request);
+    bool BeginWait(RoutineId id, std::coroutine_handle<> at, WaitSpec request);
     void ResumeFrameWaits();
     void ResumeFixedWaits();
     void ResumeEndOfFrameWaits();

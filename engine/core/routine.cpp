@@ -23,8 +23,16 @@ void RoutineGroup::StopAll() {
 
 namespace detail {
 
-void BeginWait(RoutineId id, std::coroutine_handle<> resumePoint, WaitSpec request) {
-    Core::Get().BeginWait(id, resumePoint, std::move(request));
+bool BeginWait(RoutineId id, std::coroutine_handle<> resumePoint, WaitSpec request) {
+    return Core::Get().BeginWait(id, resumePoint, std::move(request));
+}
+
+bool EndsAt(RoutineId id, std::coroutine_handle<> at) noexcept {
+    Application* app = Application::Current();
+    RoutineRecord* r = app ? app->core().Record(id) : nullptr;
+    if (!r || !r->stopRequested) return false;
+    r->resumePoint = at;  // Resume ends it once the step is back
+    return true;
 }
 
 RoutineHandle StartRoutine(Behaviour& owner, Routine routine, RoutineGroup* group,
@@ -107,11 +115,19 @@ void Core::Resume(RoutineId id) {
     if (r->stopRequested && r->running == 0) Kill(id);
 }
 
-void Core::BeginWait(RoutineId id, std::coroutine_handle<> at, WaitSpec request) {
+bool Core::BeginWait(RoutineId id, std::coroutine_handle<> at, WaitSpec request) {
+    if (EndsAt(id, at)) return true;  // ends here instead of waiting; Resume kills it after the step
     RoutineRecord* r = Record(id);
-    if (!r) return;
+    if (!r) return true;
+    bool over = false;
+    if (request.kind == WaitKind::Until) over = request.predicate();
+    if (request.kind == WaitKind::While) over = !request.predicate();
+    if (request.kind == WaitKind::Routine) over = !request.awaited.IsRunning();
+    // The predicate may have stopped it.
+    if (over) return EndsAt(id, at);
+    r = Record(id);
+    if (!r) return true;
     r->resumePoint = at;
-    if (r->stopRequested) return;  // ends here instead of waiting; Resume kills it after the step
     r->waitFrame = time.frame;
     r->waitFixedStep = time.fixedStep;
     switch (request.kind) {
@@ -140,6 +156,7 @@ void Core::BeginWait(RoutineId id, std::coroutine_handle<> at, WaitSpec request)
             frameWaits.push_back(id);
             break;
     }
+    return true;
 }
 
 void Core::Stop(RoutineId id) {
@@ -192,8 +209,6 @@ void Core::ResumeFrameWaits() {
     auto pending = std::move(frameWaits);
     frameWaits.clear();
     std::vector<RoutineId> kept;
-    const float dt = static_cast<float>(time.delta);
-    const float udt = static_cast<float>(time.unscaledDelta);
     for (RoutineId id : pending) {
         RoutineRecord* r = Record(id);
         if (!r) continue;
@@ -202,9 +217,10 @@ void Core::ResumeFrameWaits() {
             kind == WaitKind::Routine)
             continue;  // re-queued elsewhere since
         if (r->group && r->group->paused()) {
-            // A held wait does not run down.
-            if (kind == WaitKind::Seconds) r->waitTarget += dt;
-            if (kind == WaitKind::SecondsRealtime) r->waitTarget += udt;
+            // A held wait does not run down. In double, as the clock counts: float frame times
+            // would drift a frame late within a minute of pause.
+            if (kind == WaitKind::Seconds) r->waitTarget += time.delta;
+            if (kind == WaitKind::SecondsRealtime) r->waitTarget += time.unscaledDelta;
             kept.push_back(id);
             continue;
         }

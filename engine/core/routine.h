@@ -74,7 +74,12 @@ inline WaitSpec MakeWait(WaitKind kind, double seconds = 0, std::function<bool()
     return s;
 }
 
-void BeginWait(RoutineId id, std::coroutine_handle<> resumePoint, WaitSpec request);
+// Suspends the routine at `resumePoint` for the wait and returns true, or returns false when the
+// wait is already over (a satisfied Until or While, an awaited routine that is not running) and
+// the routine goes on at once. A routine asked to stop always ends there instead.
+bool BeginWait(RoutineId id, std::coroutine_handle<> resumePoint, WaitSpec request);
+// True, with the routine set to end at `at`, when it has been asked to stop; false otherwise.
+bool EndsAt(RoutineId id, std::coroutine_handle<> at) noexcept;
 
 }  // namespace detail
 
@@ -95,7 +100,9 @@ public:
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                if (auto c = h.promise().continuation) return c;
+                auto c = h.promise().continuation;
+                // An awaiting routine asked to stop meanwhile ends here instead of going on.
+                if (c && !detail::EndsAt(h.promise().record, c)) return c;
                 return std::noop_coroutine();
             }
             void await_resume() noexcept {}
@@ -127,9 +134,13 @@ public:
 
     struct ChildAwaiter {
         Handle child;
-        bool await_ready() const noexcept { return !child || child.done(); }
+        // Decided in await_suspend, which knows the awaiting routine and whether it must stop.
+        bool await_ready() const noexcept { return false; }
         template <class P>
         std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) {
+            // A routine asked to stop ends here; what it would have run never starts.
+            if (detail::EndsAt(parent.promise().record, parent)) return std::noop_coroutine();
+            if (!child || child.done()) return parent;
             child.promise().record = parent.promise().record;
             child.promise().continuation = parent;
             return child;
@@ -149,15 +160,12 @@ private:
 namespace detail {
 struct WaitAwaiter {
     WaitSpec request;
-    bool await_ready() {
-        if (request.kind == WaitKind::Until) return request.predicate();
-        if (request.kind == WaitKind::While) return !request.predicate();
-        if (request.kind == WaitKind::Routine) return !request.awaited.IsRunning();
-        return false;
-    }
+    // Decided in await_suspend, which knows the routine: one asked to stop must end at the wait
+    // even when the wait is already over.
+    bool await_ready() const noexcept { return false; }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
-        BeginWait(h.promise().record, h, std::move(request));
+    bool await_suspend(std::coroutine_handle<P> h) {
+        return BeginWait(h.promise().record, h, std::move(request));
     }
     void await_resume() const noexcept {}
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/time.h"
 #include "tests/support/app_fixture.h"
 
@@ -250,6 +252,71 @@ TEST_F(RoutineTest, PausedGroupHoldsItsRoutinesAndTheirTimeDoesNotRunDown) {
     Step(1);
     EXPECT_EQ(frames, (std::vector<int64_t>{16}));
     EXPECT_FALSE(h.IsRunning());
+}
+
+Routine Quick() {
+    co_return;
+}
+
+TEST_F(RoutineTest, AStoppedRoutineEndsAtAWaitThatNeedsNoWaiting) {
+    struct Case {
+        const char* what;
+        std::function<Routine(Host* host, bool* after)> make;
+    };
+    const Case cases[] = {
+        {"a satisfied Until",
+         [](Host* h, bool* after) -> Routine {
+             h->StopAllRoutines();
+             co_await engine::Until([] { return true; });
+             *after = true;
+         }},
+        {"a satisfied While",
+         [](Host* h, bool* after) -> Routine {
+             h->StopAllRoutines();
+             co_await engine::While([] { return false; });
+             *after = true;
+         }},
+        {"a routine that has ended",
+         [](Host* h, bool* after) -> Routine {
+             auto ended = h->StartRoutine(Quick());
+             h->StopAllRoutines();
+             co_await ended;
+             *after = true;
+         }},
+        {"a routine run to its end before",
+         [](Host* h, bool* after) -> Routine {
+             Routine child = Quick();
+             co_await child;
+             h->StopAllRoutines();
+             co_await child;
+             *after = true;
+         }},
+        {"a routine not yet run",
+         [](Host* h, bool* after) -> Routine {
+             h->StopAllRoutines();
+             co_await Quick();
+             *after = true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool after = false;
+        auto handle = host->StartRoutine(c.make(host, &after));
+        Step(2);
+        EXPECT_FALSE(after);
+        EXPECT_FALSE(handle.IsRunning());
+    }
+}
+
+TEST_F(RoutineTest, ASecondsWaitHeldByAPausedGroupIsOnTimeAfterAMinute) {
+    engine::RoutineGroup group;
+    engine::detail::StartRoutine(*host, WaitSeconds(0.5, false, &frames), &group, nullptr);
+    Step(10);
+    group.SetPaused(true);
+    Step(3600);
+    group.SetPaused(false);
+    Step(30);
+    EXPECT_EQ(frames, (std::vector<int64_t>{3630}));
 }
 
 TEST_F(RoutineTest, OwnerRemovalEndsItsRoutinesWithoutTouchingTheFreedObject) {
