@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/core.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
@@ -147,6 +148,11 @@ float Time::maximumDeltaTime() {
     return static_cast<float>(T().maximumDelta);
 }
 void Time::SetMaximumDeltaTime(float s) {
+    // Below 0 the clamp of the frame time has no range, and time would run backwards.
+    if (!(s >= 0)) {
+        Log::Error(Format("Time: maximumDeltaTime {0} refused: it must not be negative", s));
+        return;
+    }
     T().maximumDelta = s;
 }
 bool Time::inFixedTimeStep() {

@@ -24,7 +24,9 @@ public:
     static float timeScale();
     // Reads back at once; applies from the next frame's time step.
     static void SetTimeScale(float scale);
+    // The longest unscaled frame time a frame counts (1/3 s); a longer frame is cut to it.
     static float maximumDeltaTime();
+    // Refuses, with an error line, a value below 0 (or not a number).
     static void SetMaximumDeltaTime(float seconds);
     static bool inFixedTimeStep();
 };
