@@ -214,7 +214,7 @@ void Core::Step() {
     time.phase = 4;
     RunHook(FrameHook::Input);
     RunHook(FrameHook::UIEvents);
-    RunHook(FrameHook::Callbacks);
+    DeliverCallbacks();
 
     // 5. Update, after the Starts of everything woken since the last pending-Start point.
     time.phase = 5;
@@ -261,7 +261,13 @@ void Core::Step() {
     time.phase = 0;
 }
 
+void Core::DeliverCallbacks() {
+    for (auto& entry : callbacks.TakeDue(time.frame, time.unscaledTime))
+        Guard(entry.source, [&] { entry.callback(); });
+}
+
 void Core::Teardown() {
+    callbacks.Clear();  // no frame is left to deliver them in
     // Everything goes the way a removal goes, kept scene included, so OnDestroy runs.
     // A callback may make an object in a scene already emptied: go round until all are empty.
     for (int round = 0; round < 8; ++round) {

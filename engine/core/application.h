@@ -18,8 +18,7 @@ enum class FrameHook {
     PhysicsCallbacks,  // phase 3, trigger and collision callbacks of that step
     FixedTweens,       // phase 3, after the fixed-step routines
     Input,             // phase 4, queued input events applied
-    UIEvents,          // phase 4, pointer events dispatched
-    Callbacks,         // phase 4, stand-in and HTTP callbacks in the order queued
+    UIEvents,          // phase 4, pointer events dispatched; outside callbacks follow (CallbackQueue)
     Tweens,            // phase 7
     Animators,         // phase 7
     Particles,         // phase 7

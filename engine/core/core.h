@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/application.h"
+#include "engine/core/callback_queue.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
@@ -84,6 +85,10 @@ public:
     void RunHook(FrameHook hook);
     void Step();
     void Teardown();
+
+    // Outside callbacks, one queue for every source (phase 4).
+    CallbackQueueState callbacks;
+    void DeliverCallbacks();
 
     // Objects.
     std::vector<Component*> frameList;

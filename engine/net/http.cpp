@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "engine/core/application.h"
+#include "engine/core/core.h"
 #include "engine/core/exception.h"
-#include "engine/core/guard.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -22,12 +22,7 @@ struct Job {
     uint64_t id;
     std::string url;
     double timeout;
-};
-
-struct Finished {
-    uint64_t id;
     int64_t askedInFrame;
-    HttpResult result;
 };
 
 struct Body {
@@ -104,14 +99,13 @@ HttpResult Perform(const Job& job, std::atomic<bool>& stop) {
     return r;
 }
 
-// Per-application: the worker thread, the jobs, the finished results and the callbacks, which
-// stay on the main thread.
+// Per-application: the worker thread and the jobs; finished results go through the engine's queue
+// of outside callbacks, and the callbacks stay on the main thread.
 class HttpClient {
 public:
-    HttpClient() {
+    HttpClient() : queue_(detail::Core::Get().callbacks) {
         static std::once_flag once;
         std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        Application::Current()->AddHook(FrameHook::Callbacks, [this] { Deliver(); });
     }
     ~HttpClient() {
         {
@@ -125,16 +119,16 @@ public:
     void Ask(const std::string& url, Http::Callback done, double timeout) {
         const uint64_t id = ++nextId_;
         callbacks_[id] = std::move(done);
-        std::lock_guard lock(mutex_);
+        const int64_t frame = Time::frameCount();
         if (!Http::IsAllowedUrl(url)) {
             HttpResult r;
             r.url = url;
             r.error = "only http and https URLs are accepted";
-            finished_.push_back({id, Time::frameCount(), std::move(r)});
+            Finish(id, frame, std::move(r));
             return;
         }
-        jobs_.push_back({id, url, timeout});
-        asked_[id] = Time::frameCount();
+        std::lock_guard lock(mutex_);
+        jobs_.push_back({id, url, timeout, frame});
         if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
         wake_.notify_one();
     }
@@ -151,39 +145,30 @@ private:
             jobs_.pop_front();
             lock.unlock();
             HttpResult r = Perform(job, stop_);
+            Finish(job.id, job.askedInFrame, std::move(r));
             lock.lock();
-            finished_.push_back({job.id, asked_[job.id], std::move(r)});
-            asked_.erase(job.id);
         }
     }
 
-    // Hands over what finished, oldest first, stopping at a result of this very frame so that
-    // nothing comes back in the frame that asked and the order holds.
-    void Deliver() {
-        const int64_t frame = Time::frameCount();
-        std::vector<Finished> ready;
-        {
-            std::lock_guard lock(mutex_);
-            while (!finished_.empty() && finished_.front().askedInFrame < frame) {
-                ready.push_back(std::move(finished_.front()));
-                finished_.pop_front();
-            }
-        }
-        for (auto& f : ready) {
-            auto it = callbacks_.find(f.id);
-            if (it == callbacks_.end()) continue;
-            Http::Callback done = std::move(it->second);
-            callbacks_.erase(it);
-            if (done) Guard("Http", [&] { done(f.result); });
-        }
+    // Any thread. Never back in the frame that asked: results come one after another, so the
+    // order asked holds.
+    void Finish(uint64_t id, int64_t askedInFrame, HttpResult result) {
+        queue_.Push({"Http",
+                     [this, id, result = std::move(result)] {
+                         auto it = callbacks_.find(id);
+                         if (it == callbacks_.end()) return;
+                         Http::Callback done = std::move(it->second);
+                         callbacks_.erase(it);
+                         if (done) done(result);
+                     },
+                     askedInFrame + 1});
     }
 
+    detail::CallbackQueueState& queue_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::atomic<bool> stop_{false};
     std::deque<Job> jobs_;
-    std::deque<Finished> finished_;
-    std::map<uint64_t, int64_t> asked_;
     std::thread worker_;
     // Main thread only.
     uint64_t nextId_ = 0;

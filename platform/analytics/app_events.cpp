@@ -1,16 +1,13 @@
 #include "platform/analytics/app_events.h"
 
 #include "engine/core/application.h"
-#include "engine/core/guard.h"
+#include "engine/core/callback_queue.h"
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "platform/analytics/analytics_record.h"
 
 namespace platform {
 
-AppEvents::AppEvents() {
-    engine::Application::Current()->AddHook(engine::FrameHook::Callbacks, [this] { Deliver(); });
-}
+AppEvents::AppEvents() = default;
 
 AppEvents& AppEvents::Instance() {
     return engine::Application::Service<AppEvents>();
@@ -20,8 +17,7 @@ void AppEvents::Init(std::function<void()> onInitialized) {
     if (starting_ || initialized_) return;
     starting_ = true;
     onInitialized_ = std::move(onInitialized);
-    startFrame_ = engine::Time::frameCount();
-    dueAt_ = engine::Time::unscaledTime() + settings.readyDelay;
+    engine::CallbackQueue::QueueAfter(settings.readyDelay, "AppEvents", [this] { Deliver(); });
     engine::Log::Info("AppEvents: initializing");
 }
 
@@ -42,12 +38,11 @@ void AppEvents::LogAppEvent(const std::string& name, std::optional<float> valueT
 }
 
 void AppEvents::Deliver() {
-    if (!starting_ || engine::Time::frameCount() <= startFrame_) return;
-    if (engine::Time::unscaledTime() + 1e-6 < dueAt_) return;
+    if (!starting_) return;
     starting_ = false;
     initialized_ = true;
     engine::Log::Info("AppEvents: initialized");
-    if (auto callback = std::move(onInitialized_)) engine::Guard("AppEvents", callback);
+    if (auto callback = std::move(onInitialized_)) callback();  // in the queue's guard
 }
 
 }  // namespace platform

@@ -41,8 +41,6 @@ private:
     bool starting_ = false;
     bool initialized_ = false;
     bool activated_ = false;
-    int64_t startFrame_ = 0;
-    double dueAt_ = 0;
     std::function<void()> onInitialized_;
 };
 

@@ -1,14 +1,12 @@
 #include "platform/publisher/publisher_sdk.h"
 
 #include "engine/core/application.h"
+#include "engine/core/callback_queue.h"
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 
 namespace platform {
 
-PublisherSdk::PublisherSdk() {
-    engine::Application::Current()->AddHook(engine::FrameHook::Callbacks, [this] { Deliver(); });
-}
+PublisherSdk::PublisherSdk() = default;
 
 PublisherSdk& PublisherSdk::Instance() {
     return engine::Application::Service<PublisherSdk>();
@@ -18,8 +16,11 @@ void PublisherSdk::Initialize() {
     if (initialized_) return;
     initialized_ = true;
     pending_ = true;
-    startFrame_ = engine::Time::frameCount();
-    dueAt_ = engine::Time::unscaledTime() + settings.reportDelay;
+    const uint64_t start = ++starts_;
+    // A report of a start that Clear forgot finds a newer start, or none, and does nothing.
+    engine::CallbackQueue::QueueAfter(settings.reportDelay, "PublisherSdk", [this, start] {
+        if (start == starts_) Deliver();
+    });
     engine::Log::Info("PublisherSdk: initializing");
 }
 
@@ -38,8 +39,6 @@ void PublisherSdk::Clear() {
 
 void PublisherSdk::Deliver() {
     if (!pending_ || settings.outcome == PublisherSdkSettings::Outcome::Silent) return;
-    if (engine::Time::frameCount() <= startFrame_) return;
-    if (engine::Time::unscaledTime() + 1e-6 < dueAt_) return;
     pending_ = false;
     const bool loads = settings.outcome == PublisherSdkSettings::Outcome::Ready;
     loaded_ = loads;

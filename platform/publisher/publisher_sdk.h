@@ -66,9 +66,7 @@ private:
     bool loaded_ = false;
     bool ready_ = false;
     bool pending_ = false;
-    // The reports never arrive in the frame of the start that asked for them.
-    int64_t startFrame_ = 0;
-    double dueAt_ = 0;  // unscaled time of the reports
+    uint64_t starts_ = 0;  // which start a queued report belongs to
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/time.h"
+#include "engine/net/http.h"
 #include "tests/support/app_fixture.h"
 
 namespace {
@@ -72,6 +73,15 @@ TEST_F(PublisherSdkTest, NoDelayStillWaitsForALaterFrame) {
     EXPECT_TRUE(journal.empty());
     Step();
     EXPECT_EQ(journal, (std::vector<std::string>{"loaded 0 @2", "ready @2"}));
+}
+
+TEST_F(PublisherSdkTest, ReportsTakeTheirTurnAmongAllOutsideCallbacks) {
+    sdk.settings.reportDelay = 0;
+    Step();
+    engine::Http::Get("ftp://refused", [this](const engine::HttpResult&) { journal.push_back("http"); });
+    sdk.Initialize();
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"http", "loaded 0 @2", "ready @2"}));
 }
 
 TEST_F(PublisherSdkTest, RemoteValuesAreServedOnlyOnceTheConfigurationHasLoaded) {
