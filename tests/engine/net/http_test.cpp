@@ -131,8 +131,15 @@ TEST_F(HttpTest, RequestStillRunningAtTeardownIsAbandoned) {
     bool called = false;
     Http::Get(
         server.Url("/slow"), [&](const HttpResult&) { called = true; }, 60.0);
-    Step(3);
-    app.reset();  // must not wait for the minute
+    for (int i = 0; i < 1000 && server.requested().empty(); ++i) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(server.requested(), std::vector<std::string>{"/slow"});
+    const auto start = std::chrono::steady_clock::now();
+    app.reset();
+    // The request would run for a minute: teardown must cut it short, not wait it out.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_FALSE(called);
     app = std::make_unique<engine::Application>();
 }
