@@ -236,6 +236,28 @@ TEST_F(GraphWiringTest, AFailingHandlerIsLoggedUnderItsNodeAndTheOtherHandlersSt
     EXPECT_EQ(g->journal.back(), "record:r:0");
 }
 
+// Stops its graph when a flow arrives.
+class Halt : public engine::FlowNode {
+public:
+    void RegisterPorts() override {
+        AddFlowInput("In", [this](engine::Flow&) { graph().Stop(true); });
+    }
+};
+
+TEST_F(GraphWiringTest, AStoppedGraphFiresNoFurtherHandler) {
+    const size_t p = def.AddNode<toy::Ping>({}, "p");
+    const size_t halt = def.AddNode<Halt>();
+    const size_t r = def.AddNode<toy::Record>({}, "r");
+    def.Connect(p, "Out", halt, "In");
+    def.Connect(p, "Out", r, "In");
+    toy::ToyGraph* g = owner->StartGraph(def);
+    g->journal.clear();
+    g->SendEvent<toy::Ping>();
+    EXPECT_EQ(g->journal, (Journal{"ping:p", "stopped:p:success"}));
+    g->GetNode<toy::Ping>()->out->Fire(engine::Flow());  // a node holding on to its output
+    EXPECT_EQ(g->journal, (Journal{"ping:p", "stopped:p:success"}));
+}
+
 }  // namespace
 
 namespace {
