@@ -499,6 +499,12 @@ int Inventory::TalentGetSumLevel() const {
 bool Inventory::TalentUpgradeLocked(TalentID talent, int& blockingStage) {
     blockingStage = 0;
     const int current = TalentGetLevel(talent);
+    // Saves are read leniently: a damaged one may hold any number, and the level indexes the table.
+    if (current < 0) {
+        engine::Log::Error(engine::Format(
+            "Inventory: talent {0} has the saved level {1}; its upgrade stays locked", talent, current));
+        return true;
+    }
     DB& db = *DB::Instance();
     const auto& records = db.talents()->Items();
     auto record = std::find_if(records.begin(), records.end(),

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/exception.h"
+#include "engine/core/log.h"
 #include "game/save/inventory.h"
 #include "tests/game/save/save_fixture.h"
 
@@ -81,6 +82,15 @@ TEST_F(TalentsTest, MissingTalentsFailNamingTheTalentAndLeaveTheSaveAlone) {
         }
     }
     EXPECT_TRUE(Written().empty());
+}
+
+TEST_F(TalentsTest, ASavedLevelBelowZeroKeepsTheUpgradeLockedAndSaysSo) {
+    Inventory& inventory = StartAndSetUp();
+    inventory.TalentSetLevel(TalentID::HEALTH, -3);  // as a damaged save reads
+    int stage = -1;
+    EXPECT_TRUE(inventory.TalentUpgradeLocked(TalentID::HEALTH, stage));
+    EXPECT_EQ(stage, 0);
+    EXPECT_TRUE(engine::Log::Contains("talent HEALTH has the saved level -3", engine::LogLevel::Error));
 }
 
 TEST_F(TalentsTest, LevelsAndVideoCooldownStampsAreKeptPerTalent) {
