@@ -169,6 +169,7 @@ BENCHMARK(LoadEveryAssetFile)->Unit(benchmark::kMillisecond);
 
 // The project's own assets/ folder as it stands.
 void LoadTheProjectsAssets(benchmark::State& state) {
+    engine::Assets::SetFallbackRoot(std::filesystem::path(SIDESTRIKE_SOURCE_DIR) / "assets");
     engine::Log::SetEcho(false);
     engine::RegisterEngineTypes();
     engine::Application app;

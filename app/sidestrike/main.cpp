@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "app/sidestrike/game_session.h"
 #include "app/sidestrike/options.h"
 #include "app/sidestrike/tap_script.h"
+#include "engine/assets/assets.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -139,6 +141,8 @@ int Run(const sidestrike::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Run from the build tree, the game reads the source tree's assets.
+    engine::Assets::SetFallbackRoot(std::filesystem::path(SIDESTRIKE_SOURCE_DIR) / "assets");
     sidestrike::Options options;
     std::string error;
     if (!sidestrike::ParseOptions(argc, argv, options, error)) {

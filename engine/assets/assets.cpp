@@ -29,7 +29,9 @@ struct Entry {
 
 struct Database {
     fs::path root;
-    bool rootSet = false;
+    bool rootSet = false;    // by SetRoot, or found on first use
+    bool rootGiven = false;  // by SetRoot
+    fs::path fallbackRoot;
     std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries;
     std::unordered_map<const Object*, Entry*> byObject;  // assets and prefab roots
     std::map<std::string, std::unique_ptr<JsonDocument>, std::less<>> documents;
@@ -49,11 +51,8 @@ fs::path DefaultRoot() {
         fs::path beside = exe.parent_path() / "assets";
         if (fs::is_directory(beside, ec)) return beside;
     }
-#ifdef SIDESTRIKE_SOURCE_DIR
-    return fs::path(SIDESTRIKE_SOURCE_DIR) / "assets";
-#else
+    if (!db().fallbackRoot.empty()) return db().fallbackRoot;
     return fs::path("assets");
-#endif
 }
 
 std::string Normalise(std::string_view path) {
@@ -136,7 +135,13 @@ Object* ObjectOf(const Entry& e) {
 void Assets::SetRoot(const fs::path& root) {
     Reset();
     db().root = root;
-    db().rootSet = true;
+    db().rootSet = db().rootGiven = true;
+}
+
+void Assets::SetFallbackRoot(const fs::path& root) {
+    Database& d = db();
+    d.fallbackRoot = root;
+    if (!d.rootGiven) d.rootSet = false;  // found again on next use
 }
 
 const fs::path& Assets::Root() {

@@ -32,9 +32,13 @@ class JsonDocument;
 class Assets {
 public:
     // The folder asset paths are relative to. By default the "assets" folder next to the
-    // executable when there is one, else the source tree's assets/. Setting it resets.
+    // executable when there is one, else the fallback root, else "assets" in the working folder.
+    // Setting it resets.
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
+    // Where the assets are when none lie next to the executable: a program run from its build
+    // tree names its source tree's. The engine knows no source tree of its own.
+    static void SetFallbackRoot(const std::filesystem::path& root);
 
     // The object at a path: T a data asset type (the file's object), a component type (that
     // component of the template's root object), GameObject or Transform (the template's root).

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/assets/assets.h"
 #include "engine/core/exception.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
@@ -15,7 +16,7 @@ namespace engine {
 namespace {
 
 struct TextsState {
-    std::filesystem::path folder = std::filesystem::path(SIDESTRIKE_SOURCE_DIR) / "assets" / "texts";
+    std::filesystem::path folder;  // empty: texts/ under the asset root
     std::string language = Localisation::kDefaultLanguage;
     bool loaded = false;
     bool loadFailed = false;
@@ -47,7 +48,7 @@ std::map<std::string, std::string> Parse(const std::string& json, const std::str
 }
 
 std::filesystem::path FileOf(const std::string& language) {
-    return S().folder / (language + ".json");
+    return Localisation::folder() / (language + ".json");
 }
 
 std::map<std::string, std::string> ReadFile(const std::string& language) {
@@ -82,7 +83,8 @@ void Localisation::SetFolder(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path Localisation::folder() {
-    return S().folder;
+    // Read when asked, so a root set later (by the app, by a test) counts.
+    return S().folder.empty() ? Assets::Root() / "texts" : S().folder;
 }
 
 void Localisation::SetLanguage(const std::string& language) {

@@ -6,14 +6,14 @@
 namespace engine {
 
 // Translated texts by key, one JSON object of "key": "text" per language in
-// <folder>/<language>.json (the folder defaults to assets/texts of the source tree; an installed
-// game sets its own with SetFolder). The language
-// is loaded on its first use; English ("en") until told otherwise. Resets between tests.
+// <folder>/<language>.json, the folder being texts/ under the asset root unless SetFolder names
+// another (the start-up check reads the same files). The language is loaded on its first use;
+// English ("en") until told otherwise. Resets between tests.
 class Localisation {
 public:
     static constexpr const char* kDefaultLanguage = "en";
 
-    // Where the language files are. Drops the loaded texts.
+    // Where the language files are; empty: texts/ under the asset root again. Drops the loaded texts.
     static void SetFolder(const std::filesystem::path& folder);
     static std::filesystem::path folder();
 

@@ -23,7 +23,10 @@ struct Job {
     std::string url;
     double timeout;
     int64_t askedInFrame;
+    std::string userAgent;
 };
+
+std::string g_userAgent;  // main thread; each job takes a copy
 
 struct Body {
     std::string text;
@@ -67,7 +70,7 @@ HttpResult Perform(const Job& job, std::atomic<bool>& stop) {
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "Sidestrike");
+    if (!job.userAgent.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, job.userAgent.c_str());
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, message);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
@@ -128,7 +131,7 @@ public:
             return;
         }
         std::lock_guard lock(mutex_);
-        jobs_.push_back({id, url, timeout, frame});
+        jobs_.push_back({id, url, timeout, frame, g_userAgent});
         if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
         wake_.notify_one();
     }
@@ -195,6 +198,10 @@ void Http::Get(const std::string& url, Callback done, double timeoutSeconds) {
 size_t Http::pendingCount() {
     auto* client = Application::FindService<HttpClient>();
     return client ? client->pending() : 0;
+}
+
+void Http::SetUserAgent(std::string userAgent) {
+    g_userAgent = std::move(userAgent);
 }
 
 bool Http::IsAllowedUrl(std::string_view url) {

@@ -31,6 +31,9 @@ public:
     static void Get(const std::string& url, Callback done, double timeoutSeconds = kDefaultTimeoutSeconds);
     // Requests asked for whose callbacks have not run yet.
     static size_t pendingCount();
+    // The User-Agent header of the requests asked from now on; none by default. The program sets
+    // it: the engine does not name the product.
+    static void SetUserAgent(std::string userAgent);
 
     // Helpers, exposed for tests.
     static bool IsAllowedUrl(std::string_view url);

@@ -115,9 +115,9 @@ bool Prefs::OpenDataDir(const fs::path& dir) {
     return Open(dir / kFileName);
 }
 
-fs::path Prefs::DefaultDataDir() {
+fs::path Prefs::DefaultDataDir(std::string_view folder) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "sidestrike";
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / folder;
     std::string home;
     if (const char* env = std::getenv("HOME"); env && *env) {
         home = env;
@@ -130,7 +130,7 @@ fs::path Prefs::DefaultDataDir() {
             home = found->pw_dir;
     }
     if (home.empty()) return {};
-    return fs::path(home) / ".local" / "share" / "sidestrike";
+    return fs::path(home) / ".local" / "share" / folder;
 }
 
 MemoryPrefsStore& Prefs::UseInMemory() {

@@ -16,7 +16,8 @@ namespace engine {
 //
 // The store is swappable. A process starts with a fresh in-memory store, and the reset between tests
 // closes whatever is open and goes back to one. The app opens the file store at start:
-//   engine::Prefs::OpenDataDir(dataDirOption.empty() ? engine::Prefs::DefaultDataDir() : dataDirOption);
+//   engine::Prefs::OpenDataDir(dataDirOption.empty() ? engine::Prefs::DefaultDataDir("game") :
+//   dataDirOption);
 class Prefs {
 public:
     static constexpr const char* kFileName = "prefs.db";
@@ -46,9 +47,10 @@ public:
     static bool Open(const std::filesystem::path& file);
     // Creates `dir` when missing and opens kFileName in it; false as for Open.
     static bool OpenDataDir(const std::filesystem::path& dir);
-    // $XDG_DATA_HOME/sidestrike, or ~/.local/share/sidestrike when that is unset, empty or relative
-    // (as the XDG rules ask). Empty when there is no home folder either.
-    static std::filesystem::path DefaultDataDir();
+    // $XDG_DATA_HOME/<folder>, or ~/.local/share/<folder> when that is unset, empty or relative
+    // (as the XDG rules ask), the folder named by the program. Empty when there is no home folder
+    // either.
+    static std::filesystem::path DefaultDataDir(std::string_view folder);
 
     // Closes the current store and uses a fresh in-memory one; returns it for inspection.
     static MemoryPrefsStore& UseInMemory();

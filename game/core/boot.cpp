@@ -22,7 +22,8 @@ bool Boot::Start(const Options& options) {
     if (options.memoryPrefs) {
         engine::Prefs::UseInMemory();
     } else {
-        const auto dir = options.dataDir.empty() ? engine::Prefs::DefaultDataDir() : options.dataDir;
+        const auto dir =
+            options.dataDir.empty() ? engine::Prefs::DefaultDataDir(kDataFolderName) : options.dataDir;
         // Without a file store the game still runs; the save then lasts as long as the process.
         if (dir.empty() || !engine::Prefs::OpenDataDir(dir))
             engine::Log::Warning("Boot: no data folder for the save; it is kept in memory only");

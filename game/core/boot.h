@@ -25,6 +25,8 @@ public:
     };
 
     static constexpr const char* kFirstSceneFile = "scenes/Boot";
+    // The save's folder under the user's data folder.
+    static constexpr const char* kDataFolderName = "sidestrike";
 
     // Registers the engine's and the game's types, checks every file under assets/, makes scenes
     // load from assets/scenes/, opens the preferences store, seeds Random and builds the first

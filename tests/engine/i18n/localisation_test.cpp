@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/assets.h"
 #include "engine/core/exception.h"
 #include "tests/support/app_fixture.h"
 
@@ -16,6 +17,17 @@ TEST_F(LocalisationTest, ShippedEnglishTextsAreTheDefault) {
     EXPECT_EQ(Localisation::CurrentLanguage(), "en");
     EXPECT_EQ(Localisation::GetTranslation("menu_play"), "PLAY");
     EXPECT_TRUE(Localisation::HasKey("common_level"));
+}
+
+TEST_F(LocalisationTest, TextsAreReadFromTheAssetRoot) {
+    const auto previous = engine::Assets::Root();
+    const auto root = std::filesystem::temp_directory_path() / "sidestrike_texts_root_test";
+    std::filesystem::create_directories(root / "texts");
+    std::ofstream(root / "texts" / "en.json") << R"({"menu_play": "GO"})";
+    engine::Assets::SetRoot(root);
+    EXPECT_EQ(Localisation::GetTranslation("menu_play"), "GO");
+    engine::Assets::SetRoot(previous);
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(LocalisationTest, MissingKeyGivesTheKeyAndIsLoggedOncePerLanguage) {

@@ -279,7 +279,7 @@ TEST_F(PrefsTest, DefaultDataDirFollowsXdgDataHomeThenHome) {
         SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
         EnvOverride xdg("XDG_DATA_HOME", c.xdg);
         EnvOverride home("HOME", c.home);
-        EXPECT_EQ(Prefs::DefaultDataDir(), fs::path(c.expected));
+        EXPECT_EQ(Prefs::DefaultDataDir("sidestrike"), fs::path(c.expected));
     }
 }
 
