@@ -14,6 +14,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/boot.h"
 #include "game/core/runtime.h"
 #include "game/core/time_manager.h"
@@ -269,6 +270,22 @@ TEST_F(LoadingScreenTest, FadingAlphaIsTheFirstOverlaysAndSetsEveryOneKeepingIts
     screen->SetFadingAlpha(0.25f);
     EXPECT_FLOAT_EQ(screen->GetFadingAlpha(), 0.25f);
     EXPECT_EQ(b->color(), engine::Color(1, 0, 0, 0.25f));
+}
+
+TEST_F(LoadingScreenTest, TheOverlayCoversTheScreenAndTheDotsLabelSpansItsWidthLowDown) {
+    SceneManager::LoadScene("Loading");
+    Step();
+    engine::GameObject* canvas = nullptr;
+    for (engine::GameObject* root : SceneManager::GetSceneByName("Loading").GetRootGameObjects())
+        if (root->name() == "Canvas") canvas = root;
+    ASSERT_NE(canvas, nullptr);
+    const engine::Rect screen = canvas->GetComponent<engine::RectTransform>()->rect();
+    const auto* overlay = canvas->transform()->Find("Overlay")->GetComponent<engine::RectTransform>();
+    const auto* dots = canvas->transform()->Find("Dots")->GetComponent<engine::RectTransform>();
+    EXPECT_EQ(overlay->rect().width, screen.width);
+    EXPECT_EQ(overlay->rect().height, screen.height);
+    EXPECT_EQ(dots->rect().width, screen.width);
+    EXPECT_LT(dots->transform()->position().y, canvas->transform()->position().y) << "below the middle";
 }
 
 TEST(LoadingScreenAxesTest, GyroAttitudeTurnsIntoTheScenesAxes) {
