@@ -1,8 +1,13 @@
 #include "app/sidestrike/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "engine/assets/assets.h"
 
 namespace sidestrike {
 namespace {
@@ -20,6 +25,33 @@ bool ParseSize(const char* text, int& width, int& height) {
     const std::string w(text, x);
     return ParseNumber(w.c_str(), width) && ParseNumber(x + 1, height) && width >= 1 && height >= 1 &&
            width <= 16384 && height <= 16384;
+}
+
+// The scene files there are, then the built-in scenes, as a list that goes on from `column` and
+// wraps under the options' texts.
+std::string SceneList(size_t column) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::Assets::Root() / "scenes", ec))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    for (const char* builtIn : {"DesktopCheck", "DesktopStress100", "DesktopStress1000"})
+        names.push_back(builtIn);
+    constexpr size_t kIndent = 22, kWidth = 92;
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string item = names[i] + (i + 1 < names.size() ? "," : "");
+        if (i > 0 && column + 1 + item.size() > kWidth) {
+            text += "\n" + std::string(kIndent, ' ');
+            column = kIndent;
+        } else if (i > 0) {
+            text += ' ';
+            ++column;
+        }
+        text += item;
+        column += item.size();
+    }
+    return text;
 }
 
 }  // namespace
@@ -45,9 +77,10 @@ std::string Usage() {
            "                      a PNG; use with --frames N\n"
            "  --stats             draw with OpenGL and print the median and 95th-percentile draw\n"
            "                      and frame times at the end (waits for the GPU every frame)\n"
-           "  --scene NAME        start in this scene (default: \"Start\" when the game has one,\n"
-           "                      else an empty scene); built in: DesktopCheck, DesktopStress100,\n"
-           "                      DesktopStress1000\n"
+           "  --scene NAME        start in this scene instead of the game's start-up (Boot, then\n"
+           "                      Loading and Menu); the scenes: " +
+           SceneList(53) +
+           "\n"
            "  --size WxH          window and screen size in pixels (default 540x960)\n"
            "  --data-dir DIR      where the preferences store (the save) lives\n"
            "                      (default $XDG_DATA_HOME/sidestrike or ~/.local/share/sidestrike)\n"

@@ -113,6 +113,10 @@ TEST_F(SidestrikeTest, HelpExplainsEveryOption) {
          {"--headless", "--frames", "--seconds", "--taps", "--autoplay", "--screenshot", "--stats", "--scene",
           "--size", "--data-dir", "--seed", "--log-level", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    // The scenes named are the ones there are.
+    for (const char* scene : {"Boot", "Loading", "Menu", "DesktopCheck", "DesktopStress1000"})
+        EXPECT_NE(r.out.find(scene), std::string::npos) << scene;
+    EXPECT_EQ(r.out.find("\"Start\""), std::string::npos) << r.out;
 }
 
 TEST_F(SidestrikeTest, BadOptionsAreRefusedWithTheReason) {
