@@ -248,6 +248,12 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, std::st
         return nullptr;
     }
     impl->sdlStarted = true;
+    // Given a display it cannot open, SDL settles for a driver that shows nothing.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (options.showWindow && (driver == "offscreen" || driver == "dummy" || driver.empty())) {
+        error = "the display cannot be opened (SDL could only start its \"" + driver + "\" video driver)";
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -48,13 +48,11 @@ int Run(const sidestrike::Options& options) {
     engine::Log::SetThreshold(options.logLevel);
     sidestrike::GameSession session(options);
 
-    const bool window = !options.headless && HasDisplay();
-    const bool drawn = window || !options.screenshot.empty() || options.stats;
-    // A screenshot must not depend on how fast the machine is, nor a run without a window.
-    const bool fixedClock = !window || !options.screenshot.empty();
+    bool window = !options.headless && HasDisplay();
+    const bool drawnAnyway = !options.screenshot.empty() || options.stats;
 
     std::unique_ptr<desktop::FrontEnd> frontEnd;
-    if (drawn) {
+    if (window || drawnAnyway) {
         desktop::FrontEndOptions fo;
         fo.width = options.width;
         fo.height = options.height;
@@ -62,11 +60,21 @@ int Run(const sidestrike::Options& options) {
         fo.timeDraws = options.stats;
         std::string error;
         frontEnd = desktop::FrontEnd::Open(fo, error);
-        if (!frontEnd) {
+        if (!frontEnd && window) {
+            // The run goes on as the headless runner's would, not as a window nobody sees.
+            std::fprintf(stderr, "sidestrike: warning: %s; running headless\n", error.c_str());
+            window = false;
+            fo.showWindow = false;
+            if (drawnAnyway) frontEnd = desktop::FrontEnd::Open(fo, error);
+        }
+        if (!frontEnd && drawnAnyway) {
             std::fprintf(stderr, "sidestrike: %s\n", error.c_str());
             return 3;
         }
     }
+    const bool drawn = frontEnd != nullptr;
+    // A screenshot must not depend on how fast the machine is, nor a run without a window.
+    const bool fixedClock = !window || !options.screenshot.empty();
 
     engine::Application app;
     if (frontEnd) frontEnd->Attach(app);

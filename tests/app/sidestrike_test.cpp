@@ -59,8 +59,10 @@ protected:
     }
 
     // Runs the game with a fresh save folder; a run that outlives the deadline is killed, so a
-    // machine whose GL hangs fails the test instead of stalling it.
-    RunResult Run(std::vector<std::string> args, std::chrono::seconds deadline = std::chrono::seconds(180)) {
+    // machine whose GL hangs fails the test instead of stalling it. `env` sets (or, empty, unsets)
+    // variables of the game's environment.
+    RunResult Run(std::vector<std::string> args, std::vector<std::pair<std::string, std::string>> env = {},
+                  std::chrono::seconds deadline = std::chrono::seconds(180)) {
         RunResult r;
         const fs::path program = GameProgram();
         if (!fs::exists(program)) {
@@ -78,6 +80,12 @@ protected:
             const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(o, 1);
             dup2(e, 2);
+            for (const auto& [name, value] : env) {
+                if (value.empty())
+                    unsetenv(name.c_str());
+                else
+                    setenv(name.c_str(), value.c_str(), 1);
+            }
             execv(argv[0], argv.data());
             _exit(127);
         }
@@ -117,6 +125,14 @@ TEST_F(SidestrikeTest, HelpExplainsEveryOption) {
     for (const char* scene : {"Boot", "Loading", "Menu", "DesktopCheck", "DesktopStress1000"})
         EXPECT_NE(r.out.find(scene), std::string::npos) << scene;
     EXPECT_EQ(r.out.find("\"Start\""), std::string::npos) << r.out;
+}
+
+TEST_F(SidestrikeTest, ADisplayThatCannotBeOpenedFallsBackToTheHeadlessRunner) {
+    const RunResult r = Run({}, {{"DISPLAY", ":31999"}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
+    EXPECT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_NE(r.err.find("the display cannot be opened"), std::string::npos) << Describe(r);
+    EXPECT_NE(r.err.find("running headless"), std::string::npos) << Describe(r);
+    EXPECT_NE(r.out.find("frames: 600\n"), std::string::npos) << Describe(r);  // the runner's limit
 }
 
 TEST_F(SidestrikeTest, BadOptionsAreRefusedWithTheReason) {
