@@ -221,7 +221,7 @@ int LevelImportCommand::Run(const std::vector<std::string>& args) {
 
     // Made by code, never loaded: the table in the asset folder is only ever replaced whole.
     TableProgression table;
-    LevelSheetImport import(table);
+    LevelSheetImport importer(table);
     bool ok = false;
     if (!options.sheetsDir.empty()) {
         const fs::path dir = options.sheetsDir;
@@ -242,12 +242,12 @@ int LevelImportCommand::Run(const std::vector<std::string>& args) {
             const fs::path file = dir / (id + ".csv");
             std::string text;
             if (!ReadFile(file, text)) {
-                import.Fail(id, "cannot read " + file.string());
+                importer.Fail(id, "cannot read " + file.string());
                 break;
             }
-            if (!import.ImportSheet(id, text)) break;
+            if (!importer.ImportSheet(id, text)) break;
         }
-        ok = import.Finish();
+        ok = importer.Finish();
     } else {
         table.tableUrl = options.url;
         table.sheetsIDs = options.sheetIds;
@@ -255,33 +255,33 @@ int LevelImportCommand::Run(const std::vector<std::string>& args) {
         if (!engine::Application::Current()) own = std::make_unique<engine::Application>();
         engine::Application& app = *engine::Application::Current();
         bool finished = false;
-        import.ImportFromGoogleSheets([&](bool success) {
+        importer.ImportFromGoogleSheets([&](bool success) {
             ok = success;
-        finished = true;
-    });
-    while (!finished) {
-        app.Step();
-        if (finished) break;
-        // Every request comes back, failed or not; none pending and no answer means a callback broke.
-        if (engine::Http::pendingCount() == 0) {
-            engine::Log::Error("level import: a download callback ended without finishing the import");
-            break;
+            finished = true;
+        });
+        while (!finished) {
+            app.Step();
+            if (finished) break;
+            // Every request comes back, failed or not; none pending and no answer means a callback broke.
+            if (engine::Http::pendingCount() == 0) {
+                engine::Log::Error("level import: a download callback ended without finishing the import");
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    if (!ok) {
+        std::fprintf(stderr, "level-import: nothing written; %s is as it was\n", out.string().c_str());
+        return 1;
+    }
+    try {
+        WriteTable(table, out);
+    } catch (const engine::Exception& e) {
+        std::fprintf(stderr, "level-import: %s\n", e.what());
+        return 1;
+    }
+    std::printf("level-import: wrote %zu levels to %s\n", table.levels.size(), out.string().c_str());
+    return 0;
 }
-if (!ok) {
-    std::fprintf(stderr, "level-import: nothing written; %s is as it was\n", out.string().c_str());
-    return 1;
-}
-try {
-    WriteTable(table, out);
-} catch (const engine::Exception& e) {
-    std::fprintf(stderr, "level-import: %s\n", e.what());
-    return 1;
-}
-std::printf("level-import: wrote %zu levels to %s\n", table.levels.size(), out.string().c_str());
-return 0;
-}  // namespace Orvik::Data
 
 }  // namespace Orvik::Data

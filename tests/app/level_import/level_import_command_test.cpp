@@ -233,17 +233,17 @@ TEST_F(LevelImportDownloadTest, OnlyHttpAndHttpsAddressesAreFetched) {
     TableProgression table;
     table.tableUrl = "file:///etc";
     table.sheetsIDs = {"passwd"};
-    LevelSheetImport import(table);
+    LevelSheetImport importer(table);
     bool done = false, ok = true;
-    import.ImportFromGoogleSheets([&](bool success) {
+    importer.ImportFromGoogleSheets([&](bool success) {
         done = true;
-    ok = success;
-});
-EXPECT_TRUE(done);
-EXPECT_FALSE(ok);
-EXPECT_EQ(import.errors().front(), "only http and https addresses are fetched, not \"file:///etc\"");
-EXPECT_EQ(engine::Http::pendingCount(), 0u);
-}  // namespace
+        ok = success;
+    });
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(importer.errors().front(), "only http and https addresses are fetched, not \"file:///etc\"");
+    EXPECT_EQ(engine::Http::pendingCount(), 0u);
+}
 
 }  // namespace
 
