@@ -3,6 +3,7 @@
 #include "engine/core/application.h"
 #include "engine/core/callback_queue.h"
 #include "engine/core/log.h"
+#include "platform/ads/ad_sdk.h"
 
 namespace platform {
 
@@ -22,6 +23,8 @@ void PublisherSdk::Initialize() {
         if (start == starts_) Deliver();
     });
     engine::Log::Info("PublisherSdk: initializing");
+    // The ad mediation SDK is the publisher's to start; the game never starts it.
+    AdSdk::Instance().Start();
 }
 
 bool PublisherSdk::HasRemoteKey(const std::string& key) const {

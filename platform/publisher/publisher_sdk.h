@@ -45,7 +45,8 @@ public:
     // The SDK is ready: remote values and the ad SDK it starts may be used.
     engine::Event<> Ready;
 
-    // Starts the SDK once; a second call while started does nothing.
+    // Starts the SDK once, and with it the ad mediation SDK; a second call while started does
+    // nothing.
     void Initialize();
     bool IsInitialized() const { return initialized_; }
     bool IsReady() const { return ready_; }
