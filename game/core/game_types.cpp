@@ -22,6 +22,7 @@
 #include "game/save/boot_strapper.h"
 #include "game/save/inventory.h"
 #include "game/save/last_chance_write.h"
+#include "game/services/ads/ads_manager.h"
 #include "game/services/analytics/firebase_remote_config.h"
 #include "game/services/analytics_aggregator.h"
 #include "game/services/environment_manager.h"
@@ -96,6 +97,7 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::NotificationManager>("NotificationManager");
     engine::Types::Register<Orvik::EnvironmentManager>("EnvironmentManager");
     engine::Types::Register<Orvik::EnvironmentProfile>("EnvironmentProfile");
+    engine::Types::Register<Orvik::Ads::AdsManager>("AdsManager");
 
     // tools: cheat options and the test range.
 }
