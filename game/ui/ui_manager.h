@@ -18,6 +18,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/singleton.h"
+#include "game/services/ads/ad_result.h"
 #include "game/ui/composition.h"
 #include "game/ui/popup.h"
 #include "game/ui/screen.h"
@@ -99,6 +100,10 @@ public:
     // Covers the screen with the transition image, calls back once it is covered, then uncovers.
     void TransitionToHeroBase(Action onSceneHidden);
     void TransitionFromHeroBase(Action onHeroBaseHidden);
+
+    // The shared failure handler of rewarded videos: a failed or cancelled video changes nothing.
+    // Static, so it can be handed over as it is: ShowRewardedVideo(..., &UIManager::OnAdManagerFailed, ...).
+    static void OnAdManagerFailed(Orvik::Ads::AdResult /*result*/) {}
 
     // Buttons that lock and unlock together; they register themselves from their screens'
     // InitializeScreen. Survives scene loads, so Setup empties it.
