@@ -10,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/desktop/ad_panel.h"
 #include "app/desktop/debug_panel.h"
 #include "app/desktop/frame_target.h"
 #include "app/desktop/key_map.h"
@@ -46,6 +47,7 @@ struct FrontEnd::Impl {
     std::unique_ptr<TextCache> text;
     std::unique_ptr<SceneRenderer> scene;
     std::unique_ptr<UIRenderer> ui;
+    std::unique_ptr<AdPanel> ad;
     std::unique_ptr<DebugPanel> panel;
     std::unique_ptr<ToneOutput> sound;
 
@@ -55,6 +57,7 @@ struct FrontEnd::Impl {
     bool glErrorReported = false;
     std::vector<double> drawTimes;
 
+    bool minimised = false;
     bool mouseTouch = false;
     std::set<int> mouseButtons;
     std::set<engine::KeyCode> keysDown;
@@ -64,6 +67,7 @@ struct FrontEnd::Impl {
         *self = nullptr;
         if (engine::Application::Current() && sound) engine::AudioManager::SetOutput(nullptr);
         panel.reset();
+        ad.reset();
         ui.reset();
         scene.reset();
         text.reset();
@@ -140,6 +144,14 @@ struct FrontEnd::Impl {
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateSize();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelPresses();
+                // A phone app goes to the background when minimised, and comes back when restored.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    const bool minimise = e.window.event == SDL_WINDOWEVENT_MINIMIZED;
+                    if (minimise != minimised && engine::Application::Current())
+                        engine::Application::Current()->SendPause(minimise);
+                    minimised = minimise;
+                }
                 break;
             case SDL_KEYDOWN: {
                 if (e.key.repeat) break;
@@ -222,6 +234,7 @@ struct FrontEnd::Impl {
         scene->Draw(*target);
         target->Bind();
         ui->Draw(engine::UISystem::BuildDrawList(), width, height);
+        ad->Draw(width, height);
         panel->Draw(width, height);
         text->EndFrame();
         if (timeDraws) glFinish();
@@ -289,6 +302,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, std::st
         impl->text = std::make_unique<TextCache>();
         impl->scene = std::make_unique<SceneRenderer>();
         impl->ui = std::make_unique<UIRenderer>(*impl->text);
+        impl->ad = std::make_unique<AdPanel>(*impl->text);
         SceneRenderer* scene = impl->scene.get();
         impl->ui->SetTextureLookup([scene](const engine::Object* o) { return scene->TextureOf(o); });
         impl->panel = std::make_unique<DebugPanel>(impl->window, impl->context);

@@ -25,7 +25,9 @@ struct FrontEndOptions {
 // each frame, draws the scene's render models and then the UI canvas and the debug console; it
 // turns the mouse and touches into Input touches (the mouse is finger Input::kMouseFingerId,
 // touches 1 and up), keys into key events and the window's size into the screen's. F1 or the
-// backquote key opens and closes the debug console. Frames are drawn into an offscreen buffer and
+// backquote key opens and closes the debug console. While the ad SDK stand-in has an ad open, a
+// full-screen ad panel covers the game; minimising the window pauses the application and
+// restoring it resumes it. Frames are drawn into an offscreen buffer and
 // copied to the window, so a screenshot is the same with or without one.
 class FrontEnd {
 public:
