@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/screen.h"
+#include "platform/ads/ad_sdk.h"
 
 namespace {
 
@@ -78,6 +79,8 @@ int Run(const sidestrike::Options& options) {
 
     engine::Application app;
     if (frontEnd) frontEnd->Attach(app);
+    // Someone watching the window sees an ad for a while; headless runs take no time over one.
+    if (window) platform::AdSdk::Instance().settings.adLength = 3;
     std::string error;
     if (!session.Start(error)) {
         std::fprintf(stderr, "sidestrike: %s\n", error.c_str());
