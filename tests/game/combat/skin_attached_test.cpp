@@ -132,6 +132,25 @@ TEST_F(SkinAttachedObjectTest, TheHeroBaseModelWearsTheSavedSkinEachTimeItIsShow
     EXPECT_EQ(head->childCount(), 0u);
 }
 
+TEST_F(SkinAttachedObjectTest, TheHeroBaseModelsExtraEffectsStartWhenItDissolvesInAndStopWhenItDissolvesOut) {
+    GameObject* model = MakeObject("HeroBaseModel");
+    auto* hero = model->AddComponent<CharacterHeroBase>();
+    hero->ragdoll = ragdoll;
+    GameObject* sparkles = MakeTemplate("Sparkles", BoneType::Head, {0, 0, 0}, {0, 0, 0});
+    auto* system = sparkles->AddComponent<engine::ParticleSystem>();
+    system->main().playOnAwake = false;
+    hero->attachedObjects =
+        SkinAttachedObject::PlaceAttachedObject({}, Refs{sparkles}, *ragdoll, "Character");
+    auto* placed = hero->attachedObjects[0]->gameObject()->GetComponent<engine::ParticleSystem>();
+    ASSERT_FALSE(placed->isPlaying());
+    ragdoll->DissolveHeroBaseCharacter(0, 1, *hero);
+    Step();
+    EXPECT_TRUE(placed->isPlaying());  // at once, not at the end of the dissolve
+    ragdoll->DissolveHeroBaseCharacter(1, 1, *hero);
+    Step();
+    EXPECT_TRUE(placed->isStopped());
+}
+
 class SkinAttachedVipFigureTest : public GameFixture {};
 
 TEST_F(SkinAttachedVipFigureTest, FacesFollowInALoopEachForItsOwnTimeStartingWithTheSecond) {
