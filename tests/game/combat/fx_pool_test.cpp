@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/engine_types.h"
+#include "engine/core/tags.h"
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
 #include "engine/render/particle_system.h"
@@ -248,6 +249,24 @@ TEST_F(FXPoolTest, SetUpdateReturnsTheItemAndItsCallbackRunsEveryFrameWhileLive)
     item->Push();
     Step(3);
     EXPECT_EQ(calls, 3);
+}
+
+TEST_F(FXPoolTest, EmissionAndLayerReachEverySystemOfTheEffectAndTheNextPlaySwitchesEmissionOnAgain) {
+    spark->transform()->Find("Sparks")->gameObject()->SetActive(false);  // switched off systems count too
+    FXPool* pool = MakePool({{FXType::Punch0, spark}});
+    FXItem* item = pool->Play(FXType::Punch0, {0, 0, 0}, engine::QuaternionIdentity);
+    ASSERT_EQ(item->ps.size(), 2u);
+    item->EnableEmission(false);
+    item->ChangeLayer("Character");
+    for (auto& system : item->ps) {
+        EXPECT_FALSE(system->emission().enabled);
+        EXPECT_EQ(system->gameObject()->layer(), engine::LayerMask::NameToLayer("Character"));
+    }
+    item->Push();
+    FXItem* again = pool->Play(FXType::Punch0, {0, 0, 0}, engine::QuaternionIdentity);
+    ASSERT_EQ(again, item);
+    EXPECT_TRUE(item->emissionEnabled);
+    for (auto& system : item->ps) EXPECT_TRUE(system->emission().enabled);
 }
 
 TEST_F(FXPoolTest, AFadingEffectReturnsFadeTimeAfterItsStopAndPlaysAgainWithItsFirstAlphas) {
