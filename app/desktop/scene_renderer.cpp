@@ -183,14 +183,17 @@ bool Unlit(const engine::Material* m) {
 }
 
 // The colour a renderer shows: its material's "_Color" (white without one) under its property
-// block, its alpha reduced by "_DissolveValue".
+// block, moved towards the damage flash "_DColor" by the flash's alpha, its alpha reduced by
+// "_DissolveValue".
 Color ShownColor(const engine::Renderer& r, const engine::Material* m, Color base = Color::white) {
-    static const std::string kColor = "_Color", kDissolve = "_DissolveValue";
+    static const std::string kColor = "_Color", kDissolve = "_DissolveValue", kFlash = "_DColor";
     Color color = base;
     float dissolve = 0;
+    Color flash(0, 0, 0, 0);
     auto read = [&](const engine::MaterialProperties& p) {
         if (auto it = p.colors.find(kColor); it != p.colors.end()) color = base * it->second;
         if (auto it = p.floats.find(kDissolve); it != p.floats.end()) dissolve = it->second;
+        if (auto it = p.colors.find(kFlash); it != p.colors.end()) flash = it->second;
     };
     if (m) read(m->properties());
     if (r.HasPropertyBlock()) {
@@ -198,6 +201,10 @@ Color ShownColor(const engine::Renderer& r, const engine::Material* m, Color bas
         r.GetPropertyBlock(block);
         read(block.properties());
     }
+    const float amount = std::clamp(flash.a, 0.0f, 1.0f);
+    color.r += (flash.r - color.r) * amount;
+    color.g += (flash.g - color.g) * amount;
+    color.b += (flash.b - color.b) * amount;
     color.a *= 1.0f - std::clamp(dissolve, 0.0f, 1.0f);
     return color;
 }

@@ -28,6 +28,60 @@ void AnimationClip::Reflect(Fields& f) {
     f("frameRate", frameRate);
     f("events", events);
     f("pose", pose);
+    f("transforms", transforms);
+}
+
+void PositionKey::Reflect(Fields& f) {
+    f("time", time);
+    f("value", value);
+}
+
+void RotationKey::Reflect(Fields& f) {
+    f("time", time);
+    f("value", value);
+}
+
+void TransformCurve::Reflect(Fields& f) {
+    f("name", name);
+    f("positions", positions);
+    f("rotations", rotations);
+}
+
+namespace {
+
+// The index of the last key at or before t, with the fraction towards the next one.
+template <class Key>
+std::pair<size_t, float> Segment(const std::vector<Key>& keys, float t) {
+    if (t <= keys.front().time) return {0, 0.0f};
+    for (size_t i = 0; i + 1 < keys.size(); ++i) {
+        const float a = keys[i].time, b = keys[i + 1].time;
+        if (t < b) return {i, b > a ? (t - a) / (b - a) : 1.0f};
+    }
+    return {keys.size() - 1, 0.0f};
+}
+
+}  // namespace
+
+Vector3 TransformCurve::Position(float t) const {
+    if (positions.empty()) return Vector3(0);
+    auto [i, f] = Segment(positions, t);
+    if (i + 1 >= positions.size()) return positions[i].value;
+    return LerpUnclamped(positions[i].value, positions[i + 1].value, f);
+}
+
+Quaternion TransformCurve::Rotation(float t) const {
+    if (rotations.empty()) return Quaternion(1, 0, 0, 0);
+    auto [i, f] = Segment(rotations, t);
+    if (i + 1 >= rotations.size()) return rotations[i].value;
+    return Slerp(rotations[i].value, rotations[i + 1].value, f);
+}
+
+float AnimationClip::CurveTime(double normalizedTime) const {
+    if (isLooping) {
+        const double fraction = normalizedTime - std::floor(normalizedTime);
+        return static_cast<float>(fraction);
+    }
+    return static_cast<float>(std::clamp(normalizedTime, 0.0, 1.0));
 }
 
 std::string AnimationEvent::ArgumentText() const {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/enum_names.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
 
 namespace engine {
 
@@ -29,8 +31,34 @@ struct AnimationEvent {
     void Reflect(Fields& f);
 };
 
-// A clip as the headless engine knows it: a length, a loop flag, events and an optional pose
-// name the front end may show. No curves are sampled.
+// One key of a transform curve: a local value at a normalised time of the clip (0 its start, 1 its
+// end).
+struct PositionKey {
+    float time = 0.0f;
+    Vector3 value{0, 0, 0};
+    void Reflect(Fields& f);  // time, value
+};
+struct RotationKey {
+    float time = 0.0f;
+    Quaternion value{1, 0, 0, 0};  // Euler degrees in hand-written data
+    void Reflect(Fields& f);       // time, value
+};
+
+// The local pose a clip gives one transform under the animator, found by its name. Between keys
+// the pose is interpolated linearly; before the first and after the last key it holds. A curve
+// without position (or rotation) keys leaves that part of the rest pose alone.
+struct TransformCurve {
+    std::string name;
+    std::vector<PositionKey> positions;  // in ascending time
+    std::vector<RotationKey> rotations;  // in ascending time
+    void Reflect(Fields& f);             // name, positions, rotations
+
+    Vector3 Position(float normalizedTime) const;
+    Quaternion Rotation(float normalizedTime) const;
+};
+
+// A clip as the headless engine knows it: a length, a loop flag, events, the transform curves
+// that pose the body and an optional pose name the front end may show. No skinning is computed.
 struct AnimationClip {
     std::string name;
     float length = 1.0f;  // seconds, > 0
@@ -38,8 +66,13 @@ struct AnimationClip {
     float frameRate = 30.0f;
     std::vector<AnimationEvent> events;
     std::string pose;
+    std::vector<TransformCurve> transforms;
 
-    void Reflect(Fields& f);  // name, length, isLooping, frameRate, events, pose
+    void Reflect(Fields& f);  // name, length, isLooping, frameRate, events, pose, transforms
+
+    // Where a state's normalised time falls in the clip: its fraction for a looping clip, else
+    // clamped to 0..1.
+    float CurveTime(double normalizedTime) const;
 };
 
 namespace detail {

@@ -9,6 +9,7 @@
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/name_hash.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
@@ -39,6 +40,7 @@ void Animator::Reflect(Fields& f) {
 
 void Animator::Awake() {
     detail::AnimationSystem::Get().Add(*this);
+    if (!poseCaptured_) CaptureRestPose();
     // A controller filled in by data (not through SetRuntimeAnimatorController) binds here.
     if (controller_ && layers_.empty()) SetRuntimeAnimatorController(controller_.get());
 }
@@ -58,8 +60,99 @@ void Animator::SetRuntimeAnimatorController(AnimatorController* controller) {
     Bind();
 }
 
+void Animator::CaptureRestPose() {
+    poseCaptured_ = true;
+    // Depth first in sibling order, inactive ones included; the animator's own transform is the
+    // owner's to move.
+    std::vector<Transform*> stack;
+    Transform* own = transform();
+    for (size_t i = own->childCount(); i-- > 0;) stack.push_back(own->GetChild(i));
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        poseTransforms_.emplace_back(t);
+        poseNames_.push_back(t->gameObject()->name());
+        restPositions_.push_back(t->localPosition());
+        restRotations_.push_back(t->localRotation());
+        for (size_t i = t->childCount(); i-- > 0;) stack.push_back(t->GetChild(i));
+    }
+}
+
+void Animator::SetRestPose(Transform* t) {
+    if (!t) return;
+    for (size_t i = 0; i < poseTransforms_.size(); ++i)
+        if (poseTransforms_[i].get() == t) {
+            restPositions_[i] = t->localPosition();
+            restRotations_[i] = t->localRotation();
+        }
+}
+
+const std::vector<int>& Animator::CurveTargets(const AnimationClip& clip) {
+    auto [it, made] = curveTargets_.try_emplace(&clip);
+    if (made) {
+        for (auto& curve : clip.transforms) {
+            int target = -1;
+            for (size_t i = 0; i < poseNames_.size() && target < 0; ++i)
+                if (poseNames_[i] == curve.name) target = static_cast<int>(i);
+            it->second.push_back(target);
+        }
+    }
+    return it->second;
+}
+
+void Animator::ApplyClip(const AnimationClip* clip, double time, float weight,
+                         std::vector<Vector3>& positions, std::vector<Quaternion>& rotations) {
+    if (!clip || clip->transforms.empty()) return;
+    const float t = clip->CurveTime(time);
+    const std::vector<int>& targets = CurveTargets(*clip);
+    for (size_t c = 0; c < clip->transforms.size(); ++c) {
+        const int i = targets[c];
+        if (i < 0) continue;
+        const TransformCurve& curve = clip->transforms[c];
+        if (!curve.positions.empty()) positions[i] = LerpUnclamped(positions[i], curve.Position(t), weight);
+        if (!curve.rotations.empty()) rotations[i] = Slerp(rotations[i], curve.Rotation(t), weight);
+    }
+}
+
+void Animator::WritePose() {
+    if (!controller_ || poseTransforms_.empty()) return;
+    std::vector<Vector3> positions = restPositions_;
+    std::vector<Quaternion> rotations = restRotations_;
+    for (int l = 0; l < layerCount(); ++l) {
+        const LayerRuntime& r = layers_[l];
+        if (r.current < 0) continue;
+        const float weight = l == 0 ? 1.0f : std::clamp(r.weight, 0.0f, 1.0f);
+        if (weight <= 0) continue;
+        std::vector<Vector3> layerPositions = positions;
+        std::vector<Quaternion> layerRotations = rotations;
+        ApplyClip(states_[l][r.current].clip, r.time, 1.0f, layerPositions, layerRotations);
+        if (r.next >= 0) {
+            std::vector<Vector3> nextPositions = positions;
+            std::vector<Quaternion> nextRotations = rotations;
+            ApplyClip(states_[l][r.next].clip, r.nextTime, 1.0f, nextPositions, nextRotations);
+            const float f =
+                r.duration > 0 ? static_cast<float>(std::clamp(r.elapsed / r.duration, 0.0, 1.0)) : 1.0f;
+            for (size_t i = 0; i < positions.size(); ++i) {
+                layerPositions[i] = LerpUnclamped(layerPositions[i], nextPositions[i], f);
+                layerRotations[i] = Slerp(layerRotations[i], nextRotations[i], f);
+            }
+        }
+        for (size_t i = 0; i < positions.size(); ++i) {
+            positions[i] = LerpUnclamped(positions[i], layerPositions[i], weight);
+            rotations[i] = Slerp(rotations[i], layerRotations[i], weight);
+        }
+    }
+    for (size_t i = 0; i < poseTransforms_.size(); ++i) {
+        Transform* t = poseTransforms_[i].get();
+        if (!t) continue;
+        t->SetLocalPosition(positions[i]);
+        t->SetLocalRotation(rotations[i]);
+    }
+}
+
 void Animator::Bind() {
     ++changes_;
+    curveTargets_.clear();
     ++binds_;
     states_.clear();
     layers_.clear();
@@ -298,6 +391,8 @@ void Animator::Goto(int hash, int layer, bool fixed, float duration, float offse
     if (!found)
         Log::Warning(std::string("Animator.") + caller + ": state could not be found on '" +
                      gameObject()->name() + "'");
+    else if (isActiveAndEnabled())
+        WritePose();
 }
 
 void Animator::Play(const std::string& name, int layer, float t) {
@@ -553,6 +648,7 @@ void Animator::Update(float deltaTime) {
         AdvanceLayer(l, dt);
         if (!self || !controller_) return;
     }
+    if (isActiveAndEnabled()) WritePose();
     RunQueued();
     const uint64_t binds = binds_;
     for (int l = 0; l < layerCount(); ++l) {

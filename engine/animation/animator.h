@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/animation/animator_controller.h"
@@ -10,8 +11,12 @@
 #include "engine/core/component.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
 
 namespace engine {
+
+class Transform;
 
 enum class AnimatorUpdateMode : int { Normal = 0, AnimatePhysics = 1, UnscaledTime = 2 };
 ENGINE_ENUM_NAMES(AnimatorUpdateMode, Normal, AnimatePhysics, UnscaledTime)
@@ -21,6 +26,14 @@ ENGINE_ENUM_NAMES(AnimatorUpdateMode, Normal, AnimatePhysics, UnscaledTime)
 // events in the stretch of time it advanced through and the state behaviours' callbacks. Calls
 // that set a state or time act at once and fire no events; their enter and exit callbacks run at
 // the animator's next update. Layer -1 in Play and CrossFade means every layer with that state.
+//
+// Pose: when the animator first wakes it keeps the local pose (position and rotation) of every
+// transform under its object as the rest pose. Whenever it advances, and whenever Play or
+// CrossFade set a state or time while it is enabled (so a scrub at speed 0 shows), it writes the
+// pose of its states to those transforms: the rest pose, overridden by the transform curves of
+// the current clips, blended towards the next state's over a transition, layer by layer by
+// weight (the first layer always in full). A body that physics moved while the animator was off
+// is back in pose at its first step. Transforms added under it later are left alone.
 class Animator : public Behaviour {
 public:
     static constexpr float kUnset = -std::numeric_limits<float>::infinity();
@@ -109,6 +122,12 @@ public:
     // A name's hash, as state, tag and parameter hashes are made (CRC-32).
     static int StringToHash(const std::string& name);
 
+    // Takes the local pose the transform has now as its rest pose, for a transform the animator
+    // keeps; others are ignored.
+    void SetRestPose(Transform* transform);
+    // Writes the pose of the states now (what every advance does).
+    void WritePose();
+
     // Advances by deltaTime × speed now (the frame loop calls it in phase 7).
     void Update(float deltaTime);
 
@@ -153,6 +172,12 @@ private:
     };
 
     void Bind();
+    void CaptureRestPose();
+    // For each transform curve of the clip, the index of the kept transform it poses (-1: none).
+    const std::vector<int>& CurveTargets(const AnimationClip& clip);
+    // Blends the clip's pose at `time` into `positions` and `rotations` by `weight`.
+    void ApplyClip(const AnimationClip* clip, double time, float weight, std::vector<Vector3>& positions,
+                   std::vector<Quaternion>& rotations);
     int FindState(int layer, int hash) const;
     AnimatorStateInfo Info(int layer, int state, double time) const;
     double Advance(int layer, int state, double dt) const;
@@ -180,6 +205,13 @@ private:
     uint64_t changes_ = 0;  // counts state changes, so an update notices those its callbacks make
     uint64_t binds_ = 0;    // counts controller binds, so callbacks may swap the controller
     bool needsRebind_ = false;
+
+    bool poseCaptured_ = false;
+    std::vector<Ref<Transform>> poseTransforms_;
+    std::vector<std::string> poseNames_;
+    std::vector<Vector3> restPositions_;
+    std::vector<Quaternion> restRotations_;
+    std::unordered_map<const AnimationClip*, std::vector<int>> curveTargets_;
 };
 
 }  // namespace engine

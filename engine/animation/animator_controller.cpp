@@ -71,6 +71,17 @@ void AnimatorController::Validate() const {
         if (!(c.length > 0)) fail("clip '" + c.name + "' needs a length above 0");
         for (auto& e : c.events)
             if (e.functionName.empty()) fail("clip '" + c.name + "' has an event without a function name");
+        for (auto& curve : c.transforms) {
+            const std::string where = "clip '" + c.name + "', curve '" + curve.name + "': ";
+            if (curve.name.empty()) fail("clip '" + c.name + "' has a transform curve without a name");
+            auto ascending = [](const auto& keys) {
+                for (size_t i = 1; i < keys.size(); ++i)
+                    if (keys[i].time < keys[i - 1].time) return false;
+                return true;
+            };
+            if (!ascending(curve.positions)) fail(where + "position keys are not in time order");
+            if (!ascending(curve.rotations)) fail(where + "rotation keys are not in time order");
+        }
     }
     auto param = [&](const std::string& n) -> const AnimatorControllerParameter* {
         for (auto& p : parameters)

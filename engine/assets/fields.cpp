@@ -27,6 +27,7 @@ public:
         ReadContext::Step step(ctx_, name);
         ops.read(*member, value, ctx_);
     }
+    ReadContext* reading() override { return &ctx_; }
     size_t matched() const { return matched_; }
     bool Declared(const std::string& key) const {
         for (auto& d : declared_)

@@ -99,6 +99,10 @@ public:
     void Method(std::string_view name, void (T::*method)(A...) const) {
         if (collectsMethods_) AddMethod(detail::MakeMethod(name, method));
     }
+    // The read in progress while data fills the record, else null. A Reflect may check what it
+    // read at its end, after its fields: ctx->Fail(...) there refuses the data with the file and
+    // the record's path, and ctx->Defer(...) waits for the "#" references of the file.
+    virtual ReadContext* reading() { return nullptr; }
 
 protected:
     virtual void Field(std::string_view name, void* value, const detail::FieldOps& ops) = 0;

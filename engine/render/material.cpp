@@ -1,8 +1,29 @@
 #include "engine/render/material.h"
 
+#include <map>
+#include <memory>
+
 #include "engine/assets/fields.h"
+#include "engine/core/application.h"
+#include "engine/core/exception.h"
 
 namespace engine {
+
+namespace {
+struct NamedMaterials {
+    std::map<std::string, std::unique_ptr<Material>> byName;
+};
+}  // namespace
+
+Material* Material::Named(const std::string& name) {
+    if (!Application::Current()) throw Exception("no Application: shared materials live in one");
+    auto& slot = Application::Service<NamedMaterials>().byName[name];
+    if (!slot) {
+        slot = std::make_unique<Material>();
+        slot->SetName(name);
+    }
+    return slot.get();
+}
 
 Material::Material(const Material& source)
     : DataAsset(), shader_(source.shader_), properties_(source.properties_), keywords_(source.keywords_) {

@@ -90,6 +90,10 @@ public:
 
     void Reflect(Fields& f);  // shader, properties, keywords
 
+    // The application's shared material of that name (a resource path in data), made on first use
+    // with the default shader and no properties.
+    static Material* Named(const std::string& name);
+
     static int ColorId() {
         static const int id = Shader::PropertyToID("_Color");
         return id;

@@ -3,6 +3,20 @@
 #include "engine/assets/types.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/node.h"
+#include "game/combat/affector.h"
+#include "game/combat/affector_fire.h"
+#include "game/combat/character_hero_base.h"
+#include "game/combat/damage_visualizer.h"
+#include "game/combat/fx_attack.h"
+#include "game/combat/fx_item.h"
+#include "game/combat/fx_pool.h"
+#include "game/combat/fx_punch_attack.h"
+#include "game/combat/fx_stun.h"
+#include "game/combat/heal_dig.h"
+#include "game/combat/ragdoll.h"
+#include "game/combat/skin_attached_object.h"
+#include "game/combat/skin_attached_vip_figure.h"
+#include "game/combat/skin_bones_getter.h"
 #include "game/core/game_manager.h"
 #include "game/core/loading_screen.h"
 #include "game/core/main_menu.h"
@@ -62,6 +76,20 @@ void RegisterGameTypes() {
     engine::Types::Register<LastChanceWrite>("LastChanceWrite");
 
     // combat: the hero, attacks, stats, bodies, affectors, drops, effects.
+    engine::Types::Register<Ragdoll>("Ragdoll");
+    engine::Types::Register<SkinAttachedObject>("SkinAttachedObject");
+    engine::Types::Register<SkinAttachedVipFigure>("SkinAttachedVipFigure");
+    engine::Types::Register<SkinBonesGetter>("SkinBonesGetter");
+    engine::Types::Register<CharacterHeroBase>("CharacterHeroBase");
+    engine::Types::Register<Orvik::FX::FXPool>("FXPool");
+    engine::Types::Register<Orvik::FX::FXItem>("FXItem");
+    engine::Types::Register<Orvik::FX::FXStun>("FXStun");
+    engine::Types::Register<Orvik::FX::FXAttack>("FXAttack");
+    engine::Types::Register<Orvik::FX::FXPunchAttack>("FXPunchAttack");
+    engine::Types::Register<Orvik::FX::HealDig>("HealDig");
+    engine::Types::Register<Orvik::FX::DamageVisualizer>("DamageVisualizer");
+    engine::Types::Register<Orvik::RuntimeFlow::Affector>("Affector");
+    engine::Types::Register<Orvik::RuntimeFlow::AffectorFire>("AffectorFire");
 
     // enemies: the enemy actor, its AI and the enemy kinds.
 

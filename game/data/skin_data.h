@@ -101,6 +101,7 @@ public:
         f("attachedObjects", attachedObjects);
         f("previewAttachedObjects", previewAttachedObjects);
         f("inApp", inApp);
+        if (engine::ReadContext* ctx = f.reading()) CheckAttachedObjects(*ctx);
     }
     ItemID Key() const { return itemId; }
 
@@ -123,6 +124,10 @@ public:
     std::vector<engine::Ref<engine::GameObject>> attachedObjects;
     std::vector<engine::Ref<engine::GameObject>> previewAttachedObjects;
     bool inApp = false;
+
+private:
+    // Refuses extra objects whose template carries no SkinAttachedObject.
+    void CheckAttachedObjects(engine::ReadContext& ctx);
 };
 
 }  // namespace Orvik::Data

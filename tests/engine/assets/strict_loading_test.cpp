@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/instantiate.h"
 #include "tests/engine/assets/asset_fixture.h"
 
 namespace assets_test {
@@ -136,6 +137,43 @@ TEST_F(StrictLoadingTest, AFailedLoadLeavesNothingBehindAndABrokenReferenceNames
     auto* outer = Assets::Load<Table>("tables/outer");
     ASSERT_NE(outer->other.get(), nullptr);
     EXPECT_EQ(outer->other->rows.at(0).hp, 4);
+}
+
+// Checks its own values once they are read: the low end must not lie above the high end, and the
+// target (a "#" reference, resolved later) must carry a Holder.
+class Range : public engine::Behaviour {
+public:
+    float low = 0, high = 1;
+    engine::Ref<engine::GameObject> target;
+    void Reflect(engine::Fields& f) {
+        f("low", low);
+        f("high", high);
+        f("target", target);
+        if (engine::ReadContext* ctx = f.reading()) {
+            if (low > high) ctx->Fail("low lies above high");
+            ctx->Defer([this, ctx, at = ctx->Path()] {
+                if (target && !target->GetComponent<Holder>())
+                    ctx->FailAt(at, "the target carries no Holder");
+            });
+        }
+    }
+};
+
+TEST_F(StrictLoadingTest, AReflectMayRefuseWhatItReadNamingFileAndRecord) {
+    engine::Types::Register<Range>("Range");
+    Write("templates/ok.json",
+          R"({"type":"GameObject","components":[{"type":"Range","low":2,"high":3,"target":"#T"}],
+              "children":[{"name":"T","components":[{"type":"Holder"}]}]})");
+    EXPECT_EQ(LoadError("templates/ok"), "(loaded)");
+    Write("templates/x.json",
+          R"({"type":"GameObject","components":[{"type":"Transform"},{"type":"Range","low":2}]})");
+    EXPECT_EQ(LoadError("templates/x"), "assets/templates/x.json: components[1]: low lies above high");
+    Write("templates/y.json",
+          R"({"type":"GameObject","components":[{"type":"Range","target":"#T"}],"children":[{"name":"T"}]})");
+    EXPECT_EQ(LoadError("templates/y"),
+              "assets/templates/y.json: components[0]: the target carries no Holder");
+    auto* copy = engine::Instantiate(Assets::Load<Range>("templates/ok"));  // copies are not checked again
+    EXPECT_EQ(copy->low, 2);
 }
 
 }  // namespace

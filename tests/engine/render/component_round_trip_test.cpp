@@ -28,7 +28,7 @@ const char* kBrawler =
     R"(,{"type":"Animation","clip":"wave","playAutomatically":false,"wrapMode":2,)"
     R"("clips":[{"name":"wave","clip":{"name":"wave","length":2,"isLooping":true,"frameRate":30,)"
     R"("events":[{"time":0.5,"functionName":"Step","parameter":1,"stringParameter":"left",)"
-    R"("floatParameter":0,"intParameter":0}],"pose":"wave"},"speed":2,"wrapMode":4}]})"
+    R"("floatParameter":0,"intParameter":0}],"pose":"wave","transforms":[]},"speed":2,"wrapMode":4}]})"
     R"(,{"type":"Light","lightType":0,"color":[1,0.5,0,1],"intensity":2,"range":12,"spotAngle":45,)"
     R"("shadows":2,"cullingMask":5}],"children":[{"name":"Eye","components":[{"type":"Camera",)"
     R"("fieldOfView":40,"nearClipPlane":0.1,"farClipPlane":200,"orthographic":true,)"

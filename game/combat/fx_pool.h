@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/assets/fields.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
+#include "game/combat/fx_type.h"
+#include "game/core/singleton.h"
+
+namespace Orvik::FX {
+
+class FXItem;
+
+// The scene's effect pool: maps each effect id to an object template and leaves the keeping of
+// free copies to the object pool. Every play operation returns the live effect, or null (showing
+// nothing) when no container has that id.
+class FXPool : public Singleton<FXPool> {
+public:
+    // One registered effect. The template must carry an FXItem (or a kind of it): data without
+    // one is refused when it loads.
+    struct Container {
+        FXType type = FXType::None;
+        engine::Ref<engine::GameObject> gameObject;
+        void Reflect(engine::Fields& f);
+    };
+
+    void Reflect(engine::Fields& f) { f("_continers", _continers); }
+
+    // Registers every template with the object pool; no copies are made in advance.
+    void Setup() override;
+
+    // Under `parent` (kept in world placement) at world `position`; the rotation is not set.
+    FXItem* Play(FXType type, engine::Vector3 position, engine::Transform* parent);
+    // Under `parent` (the scene root for none) at that local position and rotation.
+    FXItem* Play(FXType type, engine::Vector3 position, engine::Quaternion rotation,
+                 engine::Transform* parent);
+    // The same, started after `delay` seconds of scaled time.
+    FXItem* Play(FXType type, engine::Vector3 position, engine::Quaternion rotation,
+                 engine::Transform* parent, float delay);
+    // At the scene root at that world position and rotation.
+    FXItem* Play(FXType type, engine::Vector3 position, engine::Quaternion rotation);
+    // Under `parent` at its origin.
+    FXItem* Play(FXType type, engine::Transform* parent);
+
+    // Hands the item back to the object pool at once; its particles end as it is switched off.
+    void Push(FXItem* item);
+    // Hands it back after `delay` seconds of scaled time, then calls onComplete (when set).
+    void Push(FXItem* item, float delay, std::function<void()> onComplete);
+
+    std::vector<Container> _continers;
+
+private:
+    // A live copy of the first container's template with that id, at the scene root; null for none.
+    FXItem* Take(FXType type);
+};
+
+}  // namespace Orvik::FX
