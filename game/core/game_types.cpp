@@ -13,12 +13,17 @@
 #include "game/core/simple_pool_object.h"
 #include "game/data/data_types.h"
 #include "game/enemies/enemy.h"
+#include "game/flow/booster_box.h"
+#include "game/flow/brunch_launch.h"
+#include "game/flow/character_death.h"
 #include "game/flow/cutscene.h"
 #include "game/flow/eye.h"
 #include "game/flow/launch_location.h"
 #include "game/flow/location.h"
 #include "game/flow/play.h"
 #include "game/flow/street_environment.h"
+#include "game/flow/switch_int_custom.h"
+#include "game/flow/wait.h"
 #include "game/flow/world.h"
 #include "game/save/boot_strapper.h"
 #include "game/save/inventory.h"
@@ -74,6 +79,11 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::LaunchLocation, engine::Node>("LaunchLocation");
     engine::Types::Register<Orvik::RuntimeFlow::Play, engine::Node>("Play");
     engine::Types::Register<Orvik::RuntimeFlow::Cutscene, engine::Node>("Cutscene");
+    engine::Types::Register<Orvik::RuntimeFlow::CharacterDeath, engine::Node>("CharacterDeath");
+    engine::Types::Register<Orvik::RuntimeFlow::SwitchIntCustom, engine::Node>("SwitchIntCustom");
+    engine::Types::Register<Orvik::RuntimeFlow::BrunchLaunch, engine::Node>("BrunchLaunch");
+    engine::Types::Register<Orvik::RuntimeFlow::Wait, engine::Node>("Orvik.RuntimeFlow.Wait");
+    engine::Types::Register<BoosterBox>("BoosterBox");
 
     // abilities: abilities, superpowers, the super-punch meter, talents.
 
