@@ -18,6 +18,7 @@
 #include "game/flow/character_death.h"
 #include "game/flow/cutscene.h"
 #include "game/flow/eye.h"
+#include "game/flow/go_to_composition.h"
 #include "game/flow/launch_location.h"
 #include "game/flow/location.h"
 #include "game/flow/play.h"
@@ -84,6 +85,7 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::BrunchLaunch, engine::Node>("BrunchLaunch");
     engine::Types::Register<Orvik::RuntimeFlow::Wait, engine::Node>("Orvik.RuntimeFlow.Wait");
     engine::Types::Register<BoosterBox>("BoosterBox");
+    engine::Types::Register<Orvik::RuntimeFlow::GoToComposition, engine::Node>("GoToComposition");
 
     // abilities: abilities, superpowers, the super-punch meter, talents.
 

@@ -1,6 +1,7 @@
 #include "game/flow/brunch_launch.h"
 
 #include "engine/graph/flow.h"
+#include "game/ui/ui_manager.h"
 
 namespace Orvik::RuntimeFlow {
 
@@ -8,7 +9,7 @@ void BrunchLaunch::RegisterPorts() {
     _firstLaunch = AddFlowOutput("First Launch");
     _normalLaunch = AddFlowOutput("Normal Launch");
     AddFlowInput("In", [this](engine::Flow& flow) {
-        // UI input gate: joins with the UI manager.
+        Orvik::UI::UIManager::Instance()->inputAllowed = true;
         _firstLaunch->Fire(flow);
     });
 }

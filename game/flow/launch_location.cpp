@@ -16,6 +16,7 @@
 #include "game/flow/spawn_character.h"
 #include "game/save/inventory.h"
 #include "game/tools/screen_polygon_control.h"
+#include "game/ui/ui_manager.h"
 
 namespace Orvik::RuntimeFlow {
 
@@ -53,6 +54,8 @@ const LocationData& LaunchLocation::LocationOf(const LevelScript& level) {
 engine::Routine LaunchLocation::DoLaunch() {
     Location& location = GraphAs<Location>();
     ::Runtime* runtime = location.Runtime();
+
+    Orvik::UI::UIManager::Instance()->inputAllowed = false;
 
     std::vector<EnemyContainer> containers;
     for (const auto& record : DB::Instance()->enemies()->Items())
