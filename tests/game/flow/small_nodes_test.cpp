@@ -6,15 +6,22 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
+#include "engine/prefs/prefs.h"
 #include "game/core/time_manager.h"
+#include "game/data/db.h"
+#include "game/data/table_purchases.h"
 #include "game/enemies/enemy.h"
 #include "game/flow/switch_int_custom.h"
 #include "game/flow/wait.h"
+#include "game/save/inventory.h"
+#include "game/ui/ui_manager.h"
 #include "tests/game/flow/level_graph_fixture.h"
 
 namespace {
 
 using Orvik::RuntimeFlow::Enemy;
+using Orvik::UI::Composition;
+using Orvik::UI::UIManager;
 using Heard = std::vector<std::string>;
 
 class SmallNodesTest : public LevelGraphFixture {
@@ -164,6 +171,62 @@ TEST_F(SmallNodesTest, WaitsEndWithRuntimesRoutinesAndOutliveTheirGraphHarmlessl
     location = StartThrough("next", R"({"id": "node", "type": "Orvik.RuntimeFlow.Wait", "timer": 2})");
     Step(60);  // the first graph's wait ends with its node gone
     EXPECT_TRUE(Done().arrivals.empty());
+}
+
+TEST_F(SmallNodesTest, GoToCompositionShowsTheNoAdsOfferOnceAtItsLevelAndItsOwnCompositionOtherwise) {
+    location = StartThrough("composition",
+                            R"({"id": "node", "type": "GoToComposition", "composition": "GAME_HUD_MAIN"})");
+    ASSERT_NE(location, nullptr);
+    Inventory& inventory = *Inventory::Instance();
+    const int offerLevel = Orvik::Data::DB::Instance()->purchases()->levelOfferNoAds;
+    const struct {
+        const char* what;
+        int level;
+        bool noAds;
+        Composition shown;
+    } cases[] = {
+        {"the offer level", offerLevel, false, Composition::OFFER_NO_ADS},
+        {"its next visit", offerLevel, false, Composition::GAME_HUD_MAIN},
+        {"another level", offerLevel - 1, false, Composition::GAME_HUD_MAIN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        inventory.completion.Value().level = c.level;
+        inventory.NoAds.SetValue(c.noAds);
+        const size_t before = Done().arrivals.size();
+        Send();
+        EXPECT_EQ(Done().arrivals.size(), before + 1) << "the flow goes on at once";
+        Step(120);  // the switch's animations
+        EXPECT_EQ(UIManager::Instance()->CurrentComposition(), c.shown);
+    }
+    EXPECT_EQ(engine::Prefs::GetString("OfferNoAds"), R"({"m_Value":true})");
+
+    // Having bought no-ads, the offer never shows, even when it was not seen yet.
+    inventory.OfferNoAds.SetValue(false);
+    inventory.NoAds.SetValue(true);
+    inventory.completion.Value().level = offerLevel;
+    Send();
+    Step(120);
+    EXPECT_EQ(UIManager::Instance()->CurrentComposition(), Composition::GAME_HUD_MAIN);
+    EXPECT_FALSE(inventory.OfferNoAds.Value());
+}
+
+TEST_F(SmallNodesTest, TheLaunchClosesTheUIsInputAndTheLaunchBranchOpensItOnItsFirstExitEveryTime) {
+    EXPECT_FALSE(UIManager::Instance()->inputAllowed) << "closed by the shipped graph's launch";
+    location = StartGraph(*runtime, "branch", R"({"type": "FlowGraph", "graph": {"type": "Location"},
+        "nodes": [{"id": "source", "type": "TestFlowSource"}, {"id": "branch", "type": "BrunchLaunch"},
+                  {"id": "first", "type": "TestFlowProbe"}, {"id": "normal", "type": "TestFlowProbe"}],
+        "connections": [{"from": "source", "output": "Out", "to": "branch", "input": "In"},
+                        {"from": "branch", "output": "First Launch", "to": "first", "input": "In"},
+                        {"from": "branch", "output": "Normal Launch", "to": "normal", "input": "In"}]})");
+    ASSERT_NE(location, nullptr);
+    for (int launch = 1; launch <= 2; ++launch) {
+        UIManager::Instance()->inputAllowed = false;
+        Send();
+        EXPECT_TRUE(UIManager::Instance()->inputAllowed);
+        EXPECT_EQ(FlowProbe::heard, Heard(launch, "first"));
+    }
+    EXPECT_EQ(Probe(*location, "first").arrivals.back().mark, 2);
 }
 
 }  // namespace
