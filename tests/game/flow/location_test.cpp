@@ -133,6 +133,18 @@ TEST_F(LocationTest, TheLaunchBuildsTheLevelTheGameStatePickedBonusLevelsInTheir
     }
 }
 
+TEST_F(LocationTest, WithoutTheGameStatesPickTheLaunchPicksTheSameStreetItself) {
+    for (int completion : {1, 2}) {
+        SCOPED_TRACE(completion);
+        SetCompletion(completion);
+        Runtime* runtime = LoadMenu();
+        const std::string street = runtime->CurrentLocation()->World()->gameObject()->name();
+        runtime->locationData = nullptr;
+        runtime->Reload();
+        EXPECT_EQ(runtime->CurrentLocation()->World()->gameObject()->name(), street);
+    }
+}
+
 TEST_F(LocationTest, TheTestRangeBuildsTheChosenLocationWithoutBoosterBoxOrLevelFlags) {
     const struct {
         const char* saved;  // null: nothing saved
