@@ -178,6 +178,7 @@ TEST_F(SmallNodesTest, GoToCompositionShowsTheNoAdsOfferOnceAtItsLevelAndItsOwnC
                             R"({"id": "node", "type": "GoToComposition", "composition": "GAME_HUD_MAIN"})");
     ASSERT_NE(location, nullptr);
     Inventory& inventory = *Inventory::Instance();
+    inventory.ABGroupSprint20.SetValue(1);  // a player of a group: the start-up keeps this save
     const int offerLevel = Orvik::Data::DB::Instance()->purchases()->levelOfferNoAds;
     const struct {
         const char* what;
