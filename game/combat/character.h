@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "game/abilities/ability.h"
+#include "game/flow/location.h"
 
 namespace Orvik::RuntimeFlow {
 
@@ -12,6 +14,9 @@ namespace Orvik::RuntimeFlow {
 // joins with its own work.
 class Character : public engine::Behaviour {
 public:
+    // Binds a new hero to the level that made it.
+    void Setup(Location* location) { _location = location; }
+
     // The live list itself: the hero owns these copies, the table assets are only templates.
     std::vector<std::unique_ptr<Ability>>& Abilities() { return _abilities; }
 
@@ -25,6 +30,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<Ability>> _abilities;
+    engine::Ref<Location> _location;
 };
 
 }  // namespace Orvik::RuntimeFlow

@@ -26,12 +26,19 @@
 #include "game/core/scene_loader.h"
 #include "game/core/simple_pool_object.h"
 #include "game/data/data_types.h"
+#include "game/enemies/enemy.h"
+#include "game/flow/booster_box.h"
+#include "game/flow/brunch_launch.h"
+#include "game/flow/character_death.h"
 #include "game/flow/cutscene.h"
 #include "game/flow/eye.h"
+#include "game/flow/go_to_composition.h"
 #include "game/flow/launch_location.h"
 #include "game/flow/location.h"
 #include "game/flow/play.h"
 #include "game/flow/street_environment.h"
+#include "game/flow/switch_int_custom.h"
+#include "game/flow/wait.h"
 #include "game/flow/world.h"
 #include "game/save/boot_strapper.h"
 #include "game/save/inventory.h"
@@ -92,6 +99,7 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::AffectorFire>("AffectorFire");
 
     // enemies: the enemy actor, its AI and the enemy kinds.
+    engine::Types::Register<Orvik::RuntimeFlow::Enemy>("Enemy");
 
     // flow: the level graph and its nodes, the street, the camera rig.
     engine::Types::Register<Eye>("Eye");
@@ -101,6 +109,12 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::LaunchLocation, engine::Node>("LaunchLocation");
     engine::Types::Register<Orvik::RuntimeFlow::Play, engine::Node>("Play");
     engine::Types::Register<Orvik::RuntimeFlow::Cutscene, engine::Node>("Cutscene");
+    engine::Types::Register<Orvik::RuntimeFlow::CharacterDeath, engine::Node>("CharacterDeath");
+    engine::Types::Register<Orvik::RuntimeFlow::SwitchIntCustom, engine::Node>("SwitchIntCustom");
+    engine::Types::Register<Orvik::RuntimeFlow::BrunchLaunch, engine::Node>("BrunchLaunch");
+    engine::Types::Register<Orvik::RuntimeFlow::Wait, engine::Node>("Orvik.RuntimeFlow.Wait");
+    engine::Types::Register<BoosterBox>("BoosterBox");
+    engine::Types::Register<Orvik::RuntimeFlow::GoToComposition, engine::Node>("GoToComposition");
 
     // abilities: abilities, superpowers, the super-punch meter, talents.
 

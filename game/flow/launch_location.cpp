@@ -1,27 +1,91 @@
 #include "game/flow/launch_location.h"
 
+#include <vector>
+
+#include "engine/core/enum_names.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
 #include "engine/graph/flow.h"
 #include "game/core/runtime.h"
+#include "game/data/db.h"
 #include "game/data/level_script.h"
+#include "game/data/table_enemies.h"
+#include "game/data/table_locations.h"
+#include "game/data/table_progression.h"
 #include "game/flow/location.h"
+#include "game/flow/spawn_character.h"
+#include "game/save/inventory.h"
+#include "game/tools/screen_polygon_control.h"
+#include "game/ui/ui_manager.h"
 
 namespace Orvik::RuntimeFlow {
 
+using Orvik::Data::DB;
+using Orvik::Data::LevelScript;
+using Orvik::Data::LevelType;
+using Orvik::Data::LocationData;
+
 void LaunchLocation::RegisterPorts() {
-    GraphAs<Location>();
+    Location& location = GraphAs<Location>();
     launch_ = AddFlowOutput("Launch");
+    location.CreateSpace(screenSpace.depth);
 }
 
 void LaunchLocation::OnGraphStarted() {
     StartRoutine(DoLaunch());
 }
 
+const LocationData& LaunchLocation::LocationOf(const LevelScript& level) {
+    auto& table = *DB::Instance()->locations();
+    if (level.type == LevelType::Bonus) {
+        if (level.bonusContainer) return table.GetItem(level.bonusContainer->location);
+        engine::Log::Warning(engine::Format(
+            "LaunchLocation: bonus level {0} has no bonus container; it plays in its own location {1}",
+            level.levelIndex, level.location));
+    }
+    const auto& items = table.Items();
+    if (level.location >= 0 && level.location < static_cast<int>(items.size()))
+        return items[static_cast<size_t>(level.location)];
+    engine::Log::Error(engine::Format("LaunchLocation: level {0} has location {1}, outside the {2} locations",
+                                      level.levelIndex, level.location, items.size()));
+    return items.at(0);
+}
+
 engine::Routine LaunchLocation::DoLaunch() {
     Location& location = GraphAs<Location>();
-    if (::Runtime* runtime = location.Runtime(); runtime && runtime->LevelData()) {
-        location.isBonus = runtime->LevelData()->type == Orvik::Data::LevelType::Bonus;
-        location.isHard = runtime->LevelData()->IsHard;
+    ::Runtime* runtime = location.Runtime();
+
+    Orvik::UI::UIManager::Instance()->inputAllowed = false;
+
+    std::vector<EnemyContainer> containers;
+    for (const auto& record : DB::Instance()->enemies()->Items())
+        containers.push_back(EnemyContainer{record.id, record.Template, 0});
+
+    SpawnCharacter::SetNextSpawnPoint();
+
+    if (::Runtime::IsPolygon()) {
+        const LocationData::ItemID id = Orvik::Polygon::ScreenPolygonControl::GetLocation();
+        engine::Log::Info(engine::EnumToString(id));
+        location.SetEnemyContainers(std::move(containers));
+        location.CreateSpace(screenSpace.depth);
+        location.CreateWorld(DB::Instance()->locations()->GetItem(id).world.get());
+        if (runtime) runtime->currentLocationID = id;
+    } else {
+        // The game state's pick, so that street, fog and graph never disagree.
+        const LevelScript& level =
+            runtime && runtime->LevelData()
+                ? *runtime->LevelData()
+                : DB::Instance()->progression()->GetLevel(Inventory::Instance()->completion.Value().level);
+        const LocationData& record =
+            runtime && runtime->locationData ? *runtime->locationData : LocationOf(level);
+        location.isBonus = level.type == LevelType::Bonus;
+        location.isHard = level.IsHard;
+        location.SetEnemyContainers(std::move(containers));
+        location.CreateSpace(screenSpace.depth);
+        location.CreateBoosterBox();
+        location.CreateWorld(record.world.get());
     }
+
     co_await engine::SecondsRealtime(kLaunchDelay);
     launch_->Fire(engine::Flow());
 }
