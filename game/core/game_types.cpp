@@ -12,6 +12,8 @@
 #include "game/core/scene_loader.h"
 #include "game/core/simple_pool_object.h"
 #include "game/data/data_types.h"
+#include "game/enemies/red_area_controller.h"
+#include "game/enemies/warning_circle_tracker.h"
 #include "game/flow/cutscene.h"
 #include "game/flow/eye.h"
 #include "game/flow/launch_location.h"
@@ -63,6 +65,8 @@ void RegisterGameTypes() {
     // combat: the hero, attacks, stats, bodies, affectors, drops, effects.
 
     // enemies: the enemy actor, its AI and the enemy kinds.
+    engine::Types::Register<RedAreaController>("RedAreaController");
+    engine::Types::Register<WarningCircleTracker>("WarningCircleTracker");
 
     // flow: the level graph and its nodes, the street, the camera rig.
     engine::Types::Register<Eye>("Eye");
