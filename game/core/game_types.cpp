@@ -13,13 +13,16 @@
 #include "game/core/simple_pool_object.h"
 #include "game/data/data_types.h"
 #include "game/enemies/red_area_controller.h"
+#include "game/enemies/tall_object.h"
 #include "game/enemies/warning_circle_tracker.h"
 #include "game/flow/cutscene.h"
 #include "game/flow/eye.h"
 #include "game/flow/launch_location.h"
 #include "game/flow/location.h"
+#include "game/flow/location_markup.h"
 #include "game/flow/play.h"
 #include "game/flow/street_environment.h"
+#include "game/flow/tall_object_piece.h"
 #include "game/flow/world.h"
 #include "game/save/boot_strapper.h"
 #include "game/save/inventory.h"
@@ -67,6 +70,7 @@ void RegisterGameTypes() {
     // enemies: the enemy actor, its AI and the enemy kinds.
     engine::Types::Register<RedAreaController>("RedAreaController");
     engine::Types::Register<WarningCircleTracker>("WarningCircleTracker");
+    engine::Types::Register<TallObject>("TallObject");
 
     // flow: the level graph and its nodes, the street, the camera rig.
     engine::Types::Register<Eye>("Eye");
@@ -76,6 +80,9 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::LaunchLocation, engine::Node>("LaunchLocation");
     engine::Types::Register<Orvik::RuntimeFlow::Play, engine::Node>("Play");
     engine::Types::Register<Orvik::RuntimeFlow::Cutscene, engine::Node>("Cutscene");
+    engine::Types::Register<TallObjectPiece>("TallObjectPiece");
+    engine::Types::Register<LocationMarkup>("LocationMarkup");
+    engine::Types::Register<Location02Markup>("Location02Markup");
 
     // abilities: abilities, superpowers, the super-punch meter, talents.
 
