@@ -143,8 +143,7 @@ void World::Update() {
         // Rounding (camera x + i × width) / width on its own would put two chunks on one place and
         // leave a hole beside the camera whenever camera x / width is a half.
         const engine::Vector3 position(static_cast<float>(cameraChunk + i) * _width, 0.0f, 0.0f);
-        const int t =
-            wanted - static_cast<int>(std::floor(static_cast<float>(wanted) / templates)) * templates;
+        const int t = ((wanted % templates) + templates) % templates;  // negative indices wrap
         EnvironmentPiece* chunk =
             CreateEnvitoment(_enviromentTemplates[static_cast<size_t>(t)].get(), position, wanted);
         if (std::find(_enviroments.begin(), _enviroments.end(), chunk) == _enviroments.end())
