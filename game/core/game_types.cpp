@@ -27,6 +27,9 @@
 #include "game/core/simple_pool_object.h"
 #include "game/data/data_types.h"
 #include "game/enemies/enemy.h"
+#include "game/enemies/red_area_controller.h"
+#include "game/enemies/tall_object.h"
+#include "game/enemies/warning_circle_tracker.h"
 #include "game/flow/booster_box.h"
 #include "game/flow/brunch_launch.h"
 #include "game/flow/character_death.h"
@@ -35,9 +38,11 @@
 #include "game/flow/go_to_composition.h"
 #include "game/flow/launch_location.h"
 #include "game/flow/location.h"
+#include "game/flow/location_markup.h"
 #include "game/flow/play.h"
 #include "game/flow/street_environment.h"
 #include "game/flow/switch_int_custom.h"
+#include "game/flow/tall_object_piece.h"
 #include "game/flow/wait.h"
 #include "game/flow/world.h"
 #include "game/save/boot_strapper.h"
@@ -100,6 +105,9 @@ void RegisterGameTypes() {
 
     // enemies: the enemy actor, its AI and the enemy kinds.
     engine::Types::Register<Orvik::RuntimeFlow::Enemy>("Enemy");
+    engine::Types::Register<RedAreaController>("RedAreaController");
+    engine::Types::Register<WarningCircleTracker>("WarningCircleTracker");
+    engine::Types::Register<TallObject>("TallObject");
 
     // flow: the level graph and its nodes, the street, the camera rig.
     engine::Types::Register<Eye>("Eye");
@@ -115,6 +123,9 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::Wait, engine::Node>("Orvik.RuntimeFlow.Wait");
     engine::Types::Register<BoosterBox>("BoosterBox");
     engine::Types::Register<Orvik::RuntimeFlow::GoToComposition, engine::Node>("GoToComposition");
+    engine::Types::Register<TallObjectPiece>("TallObjectPiece");
+    engine::Types::Register<LocationMarkup>("LocationMarkup");
+    engine::Types::Register<Location02Markup>("Location02Markup");
 
     // abilities: abilities, superpowers, the super-punch meter, talents.
 

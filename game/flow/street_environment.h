@@ -4,15 +4,27 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/math/geometry.h"
+#include "game/core/i_pool_object.h"
 
-// One scenery chunk of the street. So far what the props need: its index in the row and the prop
-// group placed on it; the pool, bounds and platforms join with the street's own work.
-class EnvironmentPiece : public engine::Behaviour {
+class TallObjectPiece;
+
+// One scenery chunk of the street, on the root of each chunk template; pooled.
+class EnvironmentPiece : public engine::Behaviour, public IPoolObject {
 public:
     void Reflect(engine::Fields& f) {
         f("positionIndex", positionIndex);
         f("interactiveGroupIndex", interactiveGroupIndex);
     }
+
+    // Takes the chunk's platform description.
+    void Awake() override;
+
+    engine::GameObject* Template() const override { return _template.get(); }
+    void SetTemplate(engine::GameObject* objectTemplate) override { _template = objectTemplate; }
+    engine::Transform* transform() const override { return Behaviour::transform(); }
+    // Its prop group goes (the index back to -1), then the pool parks it.
+    void ReturnToPool() override;
 
     int PositionIndex() const { return positionIndex; }
     // Stores only a different value.
@@ -24,6 +36,19 @@ public:
     bool HasGroup() const { return Group() != nullptr; }
     void SetGroup(engine::GameObject* group) { _group = group; }
 
+    bool IsActive() const { return gameObject()->activeSelf(); }
+    void SetActive(bool active) { gameObject()->SetActive(active); }
+
+    // In the chunk's local space.
+    engine::Bounds localBounds() const { return _bounds; }
+    // With the centre in world space.
+    engine::Bounds bounds() const;
+    // Encloses the world bounds of every renderer in the chunk, stored back in local space.
+    void RecalculateBounds();
+
+    engine::Bounds _bounds;
+    // The platforms of the chunk; cleared when a level strips them.
+    engine::Ref<::TallObjectPiece> TallObjectPiece;
     // The chunk's identity in the row.
     int positionIndex = 0;
     // Into World::groups; -1 for none.
@@ -32,4 +57,5 @@ public:
 private:
     // The placed group's object (the group component joins with the props' own work).
     engine::Ref<engine::GameObject> _group;
+    engine::Ref<engine::GameObject> _template;
 };
