@@ -1,5 +1,6 @@
 #include "game/meta/location_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
