@@ -45,6 +45,11 @@
 #include "game/flow/tall_object_piece.h"
 #include "game/flow/wait.h"
 #include "game/flow/world.h"
+#include "game/meta/location_list.h"
+#include "game/meta/location_list_item.h"
+#include "game/meta/main_nav_bar.h"
+#include "game/meta/main_nav_bar_btn.h"
+#include "game/meta/screen_location_list.h"
 #include "game/save/boot_strapper.h"
 #include "game/save/inventory.h"
 #include "game/save/last_chance_write.h"
@@ -65,6 +70,7 @@
 #include "game/ui/tap_count.h"
 #include "game/ui/text_replacer.h"
 #include "game/ui/ui_manager.h"
+#include "platform/video/video_player.h"
 
 void RegisterGameTypes() {
     // Each folder keeps its own block; add a type at the end of its folder's block.
@@ -142,6 +148,12 @@ void RegisterGameTypes() {
     engine::Types::Register<AudioManager>("AudioManager");
 
     // meta: the menu hub, selection screens, hero base.
+    engine::Types::Register<Orvik::UI::MainNavBar>("MainNavBar");
+    engine::Types::Register<Orvik::UI::MainNavBarBtn>("MainNavBarBtn");
+    engine::Types::Register<Orvik::UI::ScreenLocationList>("ScreenLocationList");
+    engine::Types::Register<Orvik::UI::Components::LocationList>("LocationList");
+    engine::Types::Register<Orvik::UI::Components::LocationListItem>("LocationListItem");
+    engine::Types::Register<platform::VideoPlayer>("VideoPlayer");  // the cards' previews
 
     // services: store, ads, analytics, notifications.
     engine::Types::Register<Orvik::Analytics::AnalyticsAggregator>("AnalyticsAggregator");
