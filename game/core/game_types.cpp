@@ -4,7 +4,10 @@
 #include "engine/graph/graph.h"
 #include "engine/graph/node.h"
 #include "game/combat/affector.h"
+#include "game/combat/affector_acid.h"
 #include "game/combat/affector_fire.h"
+#include "game/combat/affector_speed.h"
+#include "game/combat/affector_stun.h"
 #include "game/combat/character_hero_base.h"
 #include "game/combat/damage_visualizer.h"
 #include "game/combat/fx_attack.h"
@@ -26,6 +29,7 @@
 #include "game/core/scene_loader.h"
 #include "game/core/simple_pool_object.h"
 #include "game/data/data_types.h"
+#include "game/enemies/ai.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/red_area_controller.h"
 #include "game/enemies/tall_object.h"
@@ -108,12 +112,16 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::FX::DamageVisualizer>("DamageVisualizer");
     engine::Types::Register<Orvik::RuntimeFlow::Affector>("Affector");
     engine::Types::Register<Orvik::RuntimeFlow::AffectorFire>("AffectorFire");
+    engine::Types::Register<Orvik::RuntimeFlow::AffectorAcid>("AffectorAcid");
+    engine::Types::Register<Orvik::RuntimeFlow::AffectorSpeed>("AffectorSpeed");
+    engine::Types::Register<Orvik::RuntimeFlow::AffectorStun>("AffectorStun");
 
     // enemies: the enemy actor, its AI and the enemy kinds.
     engine::Types::Register<Orvik::RuntimeFlow::Enemy>("Enemy");
     engine::Types::Register<RedAreaController>("RedAreaController");
     engine::Types::Register<WarningCircleTracker>("WarningCircleTracker");
     engine::Types::Register<TallObject>("TallObject");
+    engine::Types::Register<Orvik::RuntimeFlow::AI>("AI");
 
     // flow: the level graph and its nodes, the street, the camera rig.
     engine::Types::Register<Eye>("Eye");
