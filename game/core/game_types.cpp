@@ -3,6 +3,15 @@
 #include "engine/assets/types.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/node.h"
+#include "game/abilities/talent_armor_penetration.h"
+#include "game/abilities/talent_attack_speed.h"
+#include "game/abilities/talent_glory.h"
+#include "game/abilities/talent_income.h"
+#include "game/abilities/talent_inspiration.h"
+#include "game/abilities/talent_power.h"
+#include "game/abilities/talent_recovery.h"
+#include "game/abilities/talent_shield.h"
+#include "game/abilities/talent_strength.h"
 #include "game/combat/affector.h"
 #include "game/combat/affector_acid.h"
 #include "game/combat/affector_fire.h"
@@ -142,6 +151,24 @@ void RegisterGameTypes() {
     engine::Types::Register<Location02Markup>("Location02Markup");
 
     // abilities: abilities, superpowers, the super-punch meter, talents.
+    engine::Types::Register<Orvik::RuntimeFlow::TalentStrength, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentStrength");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentPower, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentPower");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentAttackSpeed, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentAttackSpeed");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentShield, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentShield");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentRecovery, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentRecovery");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentInspiration, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentInspiration");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentIncome, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentIncome");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentArmorPenetration, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentArmorPenetration");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentGlory, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentGlory");
 
     // ui: the UI manager, screens, popups, widgets, HUD.
     engine::Types::Register<Orvik::UI::Screen>("Screen");
