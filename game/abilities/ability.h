@@ -24,8 +24,7 @@ public:
     }
 
     // Called once, right after the copy joined the hero's list. A superpower hides every other
-    // ability and ends a weapon or berserk punch state; with `playAddFx` the add effects and the
-    // add sound play.
+    // ability and ends a weapon or berserk punch state; with `playAddFx` the add sound plays.
     virtual void OnAdd(Character& character, bool playAddFx);
     virtual void Hide(Character& character);
     virtual void Show(Character& character);
@@ -44,8 +43,8 @@ public:
     bool Busy = false;
 
 protected:
-    // The ADD then ADDITIVE_ADD effects on the hero, then the add sound the abilities table gives
-    // this id, when the audio manager knows it.
+    // The add sound the abilities table gives this id, when the audio manager knows it. The ADD
+    // and ADDITIVE_ADD effects, which play before it, join here with the effect pool.
     void PlayAddEffects(Character& character);
 };
 
