@@ -261,7 +261,8 @@ class LevelStartTest : public UIFixture {
 protected:
     LevelStartTest() {
         engine::SceneManager::LoadScene("Menu");
-        Step();
+        // The level launches half a second of real time in and only then opens the UI's input.
+        for (int frame = 0; frame < 60; ++frame) Step();
         runtime = Runtime::Instance();
         manager = UIManager::Instance();
         screen = manager->GetScreen<ScreenLocationList>();
