@@ -153,15 +153,16 @@ TEST_F(InventorySetupTest, TheShownSuperpowerCountCatchesUpWithTheOwnedOnes) {
 
 TEST_F(InventorySetupTest, TheSaveOutlivesSceneLoadsOnlyOnceFullySetUp) {
     engine::SceneManager::Register("Menu", [](engine::Scene) {});
-    Inventory* first = &Start();
+    // By instance id, not address: the new save may well be built where the old one was freed.
+    const int first = Start().GetInstanceID();
     engine::SceneManager::LoadScene("Menu");
     Step(2);
-    EXPECT_NE(Inventory::Instance(), first) << "not kept before the second step";
+    EXPECT_NE(Inventory::Instance()->GetInstanceID(), first) << "not kept before the second step";
 
-    Inventory* second = &StartAndSetUp();
+    const int second = StartAndSetUp().GetInstanceID();
     engine::SceneManager::LoadScene("Menu");
     Step(2);
-    EXPECT_EQ(Inventory::Instance(), second);
+    EXPECT_EQ(Inventory::Instance()->GetInstanceID(), second);
 }
 
 }  // namespace
