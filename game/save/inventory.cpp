@@ -127,6 +127,7 @@ void Inventory::Setup() {
     if (StartupRefused()) return;
 
     CheckLaboratory();
+    CheckRanges();
     if (talents.Value().empty()) {
         std::vector<TalentLevel> fresh;
         for (TalentData::ItemID id : AscendingValues<TalentData::ItemID>()) fresh.emplace_back(id, 0);
@@ -199,6 +200,15 @@ void Inventory::Migrate() {
     if (Migration::saveVersion < version.Value())
         throw engine::Exception(
             engine::Format("Cannot migrate {0}->{1}", version.Value(), Migration::saveVersion));
+    // No version was ever below 0: such a save is taken as current, as one without a version is,
+    // since a step run on a current save would change values that need no change.
+    if (version.Value() < 0) {
+        engine::Log::Warning(engine::Format(
+            "Inventory: saved SAVE_VERSION is {0}, which is no version; it is taken as {1} and no migration "
+            "step runs",
+            version.Value(), Migration::saveVersion));
+        version.Value() = Migration::saveVersion;
+    }
 
     DoSkinMigration();
 
@@ -247,6 +257,7 @@ void Inventory::DoSkinMigration() {
         selectedSkin.SetValue(SkinID::STANDARD);
         if (RuntimeSkinStatus* standard = GetSkinStatus(SkinID::STANDARD)) standard->selected = true;
     }
+    KeepTheStandardSkin();
 
     for (RuntimeSkinStatus& status : statuses) {
         const Orvik::Data::SkinData& skin = table.GetItem(status.skinId);
@@ -259,6 +270,32 @@ void Inventory::DoSkinMigration() {
         }
     }
     skinsStatus.Save();
+}
+
+// A list rebuilt from nothing (an empty or unknown stored list) would leave the hero with no skin
+// to wear: the standard one is always the player's, and worn when no other is.
+void Inventory::KeepTheStandardSkin() {
+    RuntimeSkinStatus* standard = GetSkinStatus(SkinID::STANDARD);
+    if (!standard) return;
+    if (!standard->found || !standard->unlocked) {
+        engine::Log::Warning(
+            "Inventory: the saved SKINS_STATUS had the standard skin locked; it is unlocked");
+        standard->found = standard->unlocked = standard->seen = true;
+    }
+    auto& statuses = skinsStatus.Value();
+    if (std::any_of(statuses.begin(), statuses.end(), [](const RuntimeSkinStatus& s) { return s.selected; }))
+        return;
+    RuntimeSkinStatus* worn = GetSkinStatus(selectedSkin.Value());
+    if (worn && worn->unlocked) {
+        worn->selected = true;
+        return;
+    }
+    engine::Log::Warning(
+        engine::Format("Inventory: the saved SKINS_STATUS has no worn skin (SELECTED_SKINS is {0}); the "
+                       "standard skin is worn",
+                       selectedSkin.Value()));
+    standard->selected = true;
+    if (selectedSkin.Value() != SkinID::STANDARD) selectedSkin.SetValue(SkinID::STANDARD);
 }
 
 void Inventory::SaveAll() {
@@ -351,19 +388,56 @@ void Inventory::SetSkinUnlocked(SkinID id) {
 void Inventory::EnergyAdd() {
     const auto& table = *DB::Instance()->energy();
     lastEnergyUse.SetValue(EnergyHelper::UnixTimeSeconds());
-    Energy.SetValue(std::min(Energy.Value() + 1, table.maxEnergy));
+    Energy.SetValue(static_cast<int>(std::min<int64_t>(int64_t{Energy.Value()} + 1, table.maxEnergy)));
 }
 
 void Inventory::EnergySpend() {
     const auto& table = *DB::Instance()->energy();
     lastEnergyUse.SetValue(EnergyHelper::UnixTimeSeconds());
-    Energy.SetValue(std::max(Energy.Value() - table.energyPerGame, 0));
+    Energy.SetValue(static_cast<int>(std::max<int64_t>(int64_t{Energy.Value()} - table.energyPerGame, 0)));
 }
 
 void Inventory::EnergyAddFromAd() {
     const auto& table = *DB::Instance()->energy();
     lastEnergyAdUse.SetValue(EnergyHelper::UnixTimeSeconds());
-    Energy.SetValue(std::min(Energy.Value() + table.energyForAd, table.maxEnergy));
+    Energy.SetValue(
+        static_cast<int>(std::min<int64_t>(int64_t{Energy.Value()} + table.energyForAd, table.maxEnergy)));
+}
+
+void Inventory::CheckRanges() {
+    if (Energy.Value() < 0) {
+        engine::Log::Warning(
+            engine::Format("Inventory: saved ENERGY is {0}, below 0; 0 is used", Energy.Value()));
+        Energy.Value() = 0;
+    }
+
+    DB& db = *DB::Instance();
+    auto& levels = talents.Value();
+    for (size_t i = levels.size(); i-- > 0;) {
+        TalentLevel& entry = levels[i];
+        if (!engine::EnumName(entry.talent)) {
+            engine::Log::Warning(
+                engine::Format("Inventory: saved TALENTS holds talent {0}, which the game does not "
+                               "know; it is left out",
+                               static_cast<int>(entry.talent)));
+            levels.erase(levels.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        int top = kMaxTalentLevel;
+        const auto& records = db.talents()->Items();
+        auto record = std::find_if(records.begin(), records.end(),
+                                   [&](const TalentData& r) { return r.itemId == entry.talent; });
+        if (record != records.end())
+            top = std::min(top, db.gamePlus()->GetTalentMaxLevel(
+                                    entry.talent, static_cast<int>(record->progression.size())));
+        top = std::max(top, 0);
+        if (entry.level >= 0 && entry.level <= top) continue;
+        const int clamped = std::clamp(entry.level, 0, top);
+        engine::Log::Warning(
+            engine::Format("Inventory: saved TALENTS gives {0} level {1}, outside 0 to {2}; {3} is used",
+                           entry.talent, entry.level, top, clamped));
+        entry.level = clamped;
+    }
 }
 
 void Inventory::CheckLaboratory() {
