@@ -152,8 +152,9 @@ int Run(const sidestrike::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Run from the build tree, the game reads the source tree's assets.
-    engine::Assets::SetFallbackRoot(std::filesystem::path(SIDESTRIKE_SOURCE_DIR) / "assets");
+    // Run from its build tree (only there), the game reads the source tree's assets.
+    engine::Assets::SetFallbackRoot(std::filesystem::path(SIDESTRIKE_SOURCE_DIR) / "assets",
+                                    SIDESTRIKE_BUILD_TREE);
     sidestrike::Options options;
     std::string error;
     if (!sidestrike::ParseOptions(argc, argv, options, error)) {
