@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     try {
         return Run(options);
     } catch (const sidestrike::TapScriptError& e) {
-        std::fprintf(stderr, "sidestrike: %s\n", e.what());
+        std::fprintf(stderr, "sidestrike: --taps: %s\n", e.what());
         return 2;
     }
 }
