@@ -1,7 +1,11 @@
 #include "game/save/player_prefs_data.h"
 
+#include <functional>
+#include <map>
+
 #include "engine/assets/json_writer.h"
 #include "engine/core/exception.h"
+#include "engine/core/statics.h"
 
 namespace player_prefs_detail {
 
@@ -14,6 +18,23 @@ std::string Envelope(std::string_view valueJson) {
     return w.Take();
 }
 
+namespace {
+
+// The save is made again after each scene load until it is fully set up: an unreadable text is
+// reported the first time it is met, not at every reading.
+bool FirstReport(const std::string& key, std::string_view text) {
+    static std::map<std::string, size_t> reported;
+    static engine::StaticReset reset{[] { reported.clear(); }};
+    const size_t hash = std::hash<std::string_view>{}(text);
+    auto [it, added] = reported.emplace(key, hash);
+    if (added) return true;
+    if (it->second == hash) return false;
+    it->second = hash;
+    return true;
+}
+
+}  // namespace
+
 bool ReadStored(const std::string& key, std::string_view text,
                 const std::function<void(engine::JsonView)>& read) {
     try {
@@ -25,6 +46,7 @@ bool ReadStored(const std::string& key, std::string_view text,
         read(*member);
         return true;
     } catch (const engine::Exception& e) {
+        if (!FirstReport(key, text)) return false;
         engine::Log::Error("PlayerPrefsData: saved value \"" + key +
                            "\" is unreadable, using its default until it " + "is next set (" + e.what() +
                            ")");

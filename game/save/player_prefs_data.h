@@ -22,8 +22,9 @@ namespace player_prefs_detail {
 std::string Envelope(std::string_view valueJson);
 
 // Checks that a stored text is a JSON object with an "m_Value" member and hands that member to
-// `read`. False, after one error line naming the key, when the text is not well-formed JSON, is
-// not an object, lacks the member, or `read` throws (a value of the wrong kind).
+// `read`. False, after one error line naming the key (only the first time this text of the key is
+// met in the run), when the text is not well-formed JSON, is not an object, lacks the member, or
+// `read` throws (a value of the wrong kind).
 bool ReadStored(const std::string& key, std::string_view text,
                 const std::function<void(engine::JsonView)>& read);
 

@@ -216,6 +216,9 @@ TEST_F(SavedValueTest, AnUnreadableStoredTextGivesTheDefaultAndIsLeftInTheStore)
         EXPECT_LT(engine::Log::Lines()[0].text.size(), 300u) << engine::Log::Lines()[0].text.substr(0, 300);
         EXPECT_EQ(Writes(), 0u);
         EXPECT_TRUE(Stored("COINS") == text);
+        // The save is read again after a scene load: the same text is not reported again.
+        PlayerPrefsData<int> again("COINS", 7);
+        EXPECT_EQ(engine::Log::Lines().size(), 1u);
 
         coins.SetValue(8);
         EXPECT_EQ(Stored("COINS"), R"({"m_Value":8})");
