@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <span>
+#include <unordered_set>
 
 #include "engine/core/exception.h"
 #include "engine/core/format.h"
@@ -227,29 +228,43 @@ void Inventory::Migrate() {
 void Inventory::DoSkinMigration() {
     auto& table = *DB::Instance()->skins();
     auto& statuses = skinsStatus.Value();
-    auto inTable = [&](SkinID id) {
-        return std::any_of(table.Items().begin(), table.Items().end(),
-                           [id](const Orvik::Data::SkinData& record) { return record.itemId == id; });
-    };
+    std::unordered_set<int> inTable;
+    for (const auto& record : table.Items()) inTable.insert(static_cast<int>(record.itemId));
 
     // By id, not by count: a renamed skin must neither keep a status the table cannot look up nor
     // leave the new skin without one. A repeated status (never written by this game) would make
-    // every lookup fail; the first one is kept.
+    // every lookup fail; the first one is kept. In one pass, and naming only the first few: a
+    // hostile list may hold a million of them.
+    constexpr int kNamed = 10;
+    std::vector<bool> drop(statuses.size(), false);
+    std::unordered_set<int> seen;
+    for (size_t i = 0; i < statuses.size(); ++i) {
+        const int id = static_cast<int>(statuses[i].skinId);
+        drop[i] = !seen.insert(id).second || !inTable.count(id);
+    }
     bool wornSkinGone = false;
+    int dropped = 0;
     for (size_t i = statuses.size(); i-- > 0;) {
+        if (!drop[i]) continue;
         const SkinID id = statuses[i].skinId;
-        const bool repeated = std::any_of(statuses.begin(), statuses.begin() + static_cast<std::ptrdiff_t>(i),
-                                          [id](const RuntimeSkinStatus& s) { return s.skinId == id; });
-        if (!repeated && inTable(id)) continue;
-        if (repeated) {
+        const bool known = inTable.count(static_cast<int>(id)) > 0;
+        if (!known && selectedSkin.Value() == id) wornSkinGone = true;
+        if (++dropped > kNamed) continue;
+        if (known)
             engine::Log::Warning(
                 engine::Format("Inventory: skin {0} has more than one saved status; the first is kept", id));
-        } else {
+        else
             engine::Log::Info(engine::Format(
                 "Inventory: the skins table no longer has skin {0}; its status is dropped", id));
-            if (selectedSkin.Value() == id) wornSkinGone = true;
-        }
-        statuses.erase(statuses.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (dropped > kNamed)
+        engine::Log::Warning(
+            engine::Format("Inventory: {0} more saved skin statuses were dropped", dropped - kNamed));
+    if (dropped > 0) {
+        size_t kept = 0;
+        for (size_t i = 0; i < statuses.size(); ++i)
+            if (!drop[i]) statuses[kept++] = std::move(statuses[i]);
+        statuses.erase(statuses.begin() + static_cast<std::ptrdiff_t>(kept), statuses.end());
     }
     for (const auto& record : table.Items())
         if (!GetSkinStatus(record.itemId)) statuses.emplace_back(record.itemId);
