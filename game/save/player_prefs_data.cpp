@@ -36,14 +36,14 @@ bool FirstReport(const std::string& key, std::string_view text) {
 }  // namespace
 
 bool ReadStored(const std::string& key, std::string_view text,
-                const std::function<void(engine::JsonView)>& read) {
+                const std::function<void(engine::JsonView root, engine::JsonView member)>& read) {
     try {
         engine::JsonDocument doc = engine::JsonDocument::Parse(text, key);
         engine::JsonView root = doc.root();
         if (!root.IsObject()) throw engine::Exception(key + ": is not a JSON object");
         std::optional<engine::JsonView> member = root.Find("m_Value");
         if (!member) throw engine::Exception(key + ": has no \"m_Value\" member");
-        read(*member);
+        read(root, *member);
         return true;
     } catch (const engine::Exception& e) {
         if (!FirstReport(key, text)) return false;
