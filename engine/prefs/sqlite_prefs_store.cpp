@@ -342,6 +342,13 @@ std::string Quoted(std::string_view key) {
 
 }  // namespace
 
+std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
+    std::string problem;
+    auto store = Open(file, problem);
+    if (!problem.empty()) Log::Error("Prefs: " + problem);
+    return store;
+}
+
 std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& given, std::string& problem) {
     problem.clear();
     // Absolute: log lines name a findable file, and a relative "file:..." is never read as a URI.

@@ -35,6 +35,8 @@ public:
     // - null, with `problem` saying why, when no store could be made; a file that is only busy
     //   (another process holds it) is left alone.
     static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file, std::string& problem);
+    // As above; the problem, if any, is logged as an error.
+    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
 
     ~SqlitePrefsStore() override;
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;
