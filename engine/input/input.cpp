@@ -306,7 +306,7 @@ namespace {
 // A position that is not finite would spread through every hit test and distance that reads it.
 bool Finite(const char* what, Vector2 v) {
     if (std::isfinite(v.x) && std::isfinite(v.y)) return true;
-    Log::Warning(std::string("Input: ") + what + " at a position that is not finite ignored");
+    Log::Warning(std::string("Input: ") + what + " with a value that is not finite ignored");
     return false;
 }
 

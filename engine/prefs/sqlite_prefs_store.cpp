@@ -587,6 +587,7 @@ bool SqlitePrefsStore::Flush() {
         if (!IsBusy(rc)) LogFailure(rc, "write the waiting values", std::nullopt);
         return false;
     }
+    rc = SQLITE_DONE;
     for (const auto& [key, value] : pending) {
         sqlite3_stmt* statement = value ? setStatement : deleteStatement;
         ResetOnExit reset{statement};

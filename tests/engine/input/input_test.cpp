@@ -120,7 +120,7 @@ TEST_F(InputTest, APositionThatIsNotFiniteIsIgnoredWithAWarning) {
     Input::QueueTouch(0, TouchPhase::Began, {inf, 3});
     Input::QueueMouseMove({1, std::numeric_limits<float>::quiet_NaN()});
     EXPECT_EQ(Input::queuedCount(), 0u);
-    EXPECT_EQ(engine::Log::Count("at a position that is not finite ignored"), 2);
+    EXPECT_EQ(engine::Log::Count("with a value that is not finite ignored"), 2);
 }
 
 TEST_F(InputTest, WithMultiTouchOffASecondFingerIsIgnoredForItsWholeLife) {
