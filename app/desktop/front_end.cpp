@@ -55,7 +55,7 @@ struct FrontEnd::Impl {
     std::shared_ptr<Impl*> self = std::make_shared<Impl*>(this);
     bool drawn = false;
     bool glErrorReported = false;
-    std::vector<double> drawTimes;
+    FrameTimes drawTimes;
 
     bool minimised = false;
     bool mouseTouch = false;
@@ -237,8 +237,10 @@ struct FrontEnd::Impl {
         ad->Draw(width, height);
         panel->Draw(width, height);
         text->EndFrame();
-        if (timeDraws) glFinish();
-        drawTimes.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (timeDraws) {
+            glFinish();
+            drawTimes.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
         drawn = true;
         if (const GLenum error = glGetError(); error != GL_NO_ERROR && !glErrorReported) {
             glErrorReported = true;
@@ -355,7 +357,7 @@ bool FrontEnd::SaveScreenshot(const std::string& file, std::string& error) const
     return true;
 }
 
-const std::vector<double>& FrontEnd::drawTimes() const {
+const FrameTimes& FrontEnd::drawTimes() const {
     return impl_->drawTimes;
 }
 int FrontEnd::width() const {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/frame_times.h"
+
 namespace engine {
 class Application;
 }
@@ -48,8 +50,8 @@ public:
     // Writes the last drawn frame as PNG; false with a message when none was drawn or the file
     // cannot be written.
     bool SaveScreenshot(const std::string& file, std::string& error) const;
-    // Seconds each Draw phase took.
-    const std::vector<double>& drawTimes() const;
+    // Seconds the Draw phases took, kept only with FrontEndOptions::timeDraws.
+    const FrameTimes& drawTimes() const;
     int width() const;
     int height() const;
     // The GL version and renderer, and SDL's video driver.

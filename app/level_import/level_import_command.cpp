@@ -1,8 +1,13 @@
 #include "app/level_import/level_import_command.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -185,16 +190,32 @@ void LevelImportCommand::WriteTable(const TableProgression& table, const fs::pat
     const std::string text = TableText(table);
     fs::path aside = path;
     aside += ".new";
-    {
-        std::ofstream file(aside, std::ios::binary | std::ios::trunc);
-        file << text;
-        file.close();
-        if (!file) {
-            std::error_code ignored;
-            fs::remove(aside, ignored);
-            throw engine::Exception("cannot write " + aside.string());
+    // Each failure gives the system's reason; nothing is left beside the table.
+    auto fail = [&aside](const std::string& what, int error) {
+        std::error_code ignored;
+        fs::remove(aside, ignored);
+        throw engine::Exception(what + ": " + std::strerror(error));
+    };
+    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) fail("cannot write " + aside.string(), errno);
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            fail("cannot write " + aside.string(), error);
         }
+        done += static_cast<size_t>(n);
     }
+    // On the disk before it takes the table's place: a crash then leaves the old table or the new
+    // one, whole.
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        fail("cannot write " + aside.string(), error);
+    }
+    if (::close(fd) != 0) fail("cannot write " + aside.string(), errno);
     std::error_code ec;
     fs::rename(aside, path, ec);
     if (ec) {
@@ -218,6 +239,20 @@ int LevelImportCommand::Run(const std::vector<std::string>& args) {
     RegisterDataTypes();
     const fs::path out = options.out.empty() ? engine::Assets::Root() / (std::string(kTablePath) + ".json")
                                              : fs::path(options.out);
+
+    // A run killed while writing leaves its part-written file beside the table.
+    fs::path stale = out;
+    stale += ".new";
+    if (std::error_code ec; fs::is_regular_file(stale, ec)) {
+        fs::remove(stale, ec);
+        if (ec)
+            std::fprintf(stderr,
+                         "level-import: cannot remove %s, left by an import that did not finish: %s\n",
+                         stale.string().c_str(), ec.message().c_str());
+        else
+            std::printf("level-import: removed %s, left by an import that did not finish\n",
+                        stale.string().c_str());
+    }
 
     // Made by code, never loaded: the table in the asset folder is only ever replaced whole.
     TableProgression table;

@@ -44,8 +44,10 @@ public:
     // The table asset's text as it is stored: indented JSON down to the wave commands, each
     // command on one line, so that a change to a sheet shows as a readable change to the file.
     static std::string TableText(const TableProgression& table);
-    // Writes the text beside `path`, then moves it over `path`; throws engine::Exception naming
-    // the file when either step fails (the old file then stays).
+    // Writes the text beside `path` (to the disk), then moves it over `path`; throws
+    // engine::Exception naming the file and the system's reason when either step fails (the old
+    // file then stays, and nothing is left beside it). Run removes a part-written file that a
+    // killed run left there.
     static void WriteTable(const TableProgression& table, const std::filesystem::path& path);
 };
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/desktop/frame_times.h"
 #include "app/desktop/front_end.h"
 #include "app/sidestrike/game_session.h"
 #include "app/sidestrike/options.h"
@@ -29,20 +30,10 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
-
-void PrintTimes(const char* what, std::vector<double> seconds) {
-    // The first frames build shaders and caches: they say nothing about the steady state.
-    if (seconds.size() > 20) seconds.erase(seconds.begin(), seconds.begin() + 10);
-    std::printf("stats: %-5s median %.2f ms, p95 %.2f ms, max %.2f ms over %zu frames\n", what,
-                Percentile(seconds, 0.5) * 1e3, Percentile(seconds, 0.95) * 1e3,
-                seconds.empty() ? 0.0 : *std::max_element(seconds.begin(), seconds.end()) * 1e3,
-                seconds.size());
+void PrintTimes(const char* what, const desktop::FrameTimes& times) {
+    std::printf("stats: %-5s median %.2f ms, p95 %.2f ms, max %.2f ms over %llu frames\n", what,
+                times.Percentile(0.5) * 1e3, times.Percentile(0.95) * 1e3, times.max() * 1e3,
+                static_cast<unsigned long long>(times.count()));
 }
 
 int Run(const sidestrike::Options& options) {
@@ -94,7 +85,7 @@ int Run(const sidestrike::Options& options) {
     else
         app.SetFrameClock([&frameTime] { return frameTime; });
 
-    std::vector<double> frameTimes;
+    desktop::FrameTimes frameTimes;
     auto last = Clock::now();
     auto deadline = last;
     const int64_t defaultFrames = window ? -1 : 600;
@@ -112,7 +103,7 @@ int Run(const sidestrike::Options& options) {
                             static_cast<float>(engine::Screen::height()));
         app.Step();
         if (frontEnd) frontEnd->Present();
-        frameTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        if (options.stats) frameTimes.Add(std::chrono::duration<double>(Clock::now() - start).count());
         if (!fixedClock) {
             const int rate =
                 engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
@@ -152,8 +143,9 @@ int Run(const sidestrike::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Run from the build tree, the game reads the source tree's assets.
-    engine::Assets::SetFallbackRoot(std::filesystem::path(SIDESTRIKE_SOURCE_DIR) / "assets");
+    // Run from its build tree (only there), the game reads the source tree's assets.
+    engine::Assets::SetFallbackRoot(std::filesystem::path(SIDESTRIKE_SOURCE_DIR) / "assets",
+                                    SIDESTRIKE_BUILD_TREE);
     sidestrike::Options options;
     std::string error;
     if (!sidestrike::ParseOptions(argc, argv, options, error)) {
@@ -167,7 +159,7 @@ int main(int argc, char** argv) {
     try {
         return Run(options);
     } catch (const sidestrike::TapScriptError& e) {
-        std::fprintf(stderr, "sidestrike: %s\n", e.what());
+        std::fprintf(stderr, "sidestrike: --taps: %s\n", e.what());
         return 2;
     }
 }

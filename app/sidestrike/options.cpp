@@ -130,12 +130,15 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
                 return error = "--log-level: unknown level: " + std::string(v), false;
         } else if (arg == "--taps") {
             if (!value(v)) return false;
+            if (!*v) return error = "--taps: needs a file name, got an empty one", false;
             out.taps = v;
         } else if (arg == "--screenshot") {
             if (!value(v)) return false;
+            if (!*v) return error = "--screenshot: needs a file name, got an empty one", false;
             out.screenshot = v;
         } else if (arg == "--scene") {
             if (!value(v)) return false;
+            if (!*v) return error = "--scene: needs a scene name, got an empty one", false;
             out.scene = v;
         } else if (arg == "--size") {
             if (!value(v)) return false;
@@ -143,6 +146,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
                 return error = "--size: expected WxH, got " + std::string(v), false;
         } else if (arg == "--data-dir") {
             if (!value(v)) return false;
+            // Empty would quietly mean the default folder, and with it the player's real save.
+            if (!*v) return error = "--data-dir: needs a folder, got an empty one", false;
             out.dataDir = v;
         } else if (arg == "--analytics-out") {
             if (!value(v)) return false;

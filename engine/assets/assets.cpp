@@ -32,6 +32,7 @@ struct Database {
     bool rootSet = false;    // by SetRoot, or found on first use
     bool rootGiven = false;  // by SetRoot
     fs::path fallbackRoot;
+    fs::path fallbackTree;  // empty: the fallback holds wherever the executable is
     std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries;
     std::unordered_map<const Object*, Entry*> byObject;  // assets and prefab roots
     std::map<std::string, std::unique_ptr<JsonDocument>, std::less<>> documents;
@@ -44,15 +45,21 @@ Database& db() {
     return d;
 }
 
+bool Inside(const fs::path& file, const fs::path& folder) {
+    const fs::path rel = file.lexically_normal().lexically_relative(folder.lexically_normal());
+    return !rel.empty() && *rel.begin() != "..";
+}
+
 fs::path DefaultRoot() {
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path beside = exe.parent_path() / "assets";
-        if (fs::is_directory(beside, ec)) return beside;
-    }
-    if (!db().fallbackRoot.empty()) return db().fallbackRoot;
-    return fs::path("assets");
+    const Database& d = db();
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const bool found = !ec;
+    const fs::path beside = exe.parent_path() / "assets";
+    if (found && fs::is_directory(beside, ec)) return beside;
+    if (!d.fallbackRoot.empty() && (d.fallbackTree.empty() || (found && Inside(exe, d.fallbackTree))))
+        return d.fallbackRoot;
+    return found ? beside : fs::path("assets");
 }
 
 std::string Normalise(std::string_view path) {
@@ -138,9 +145,10 @@ void Assets::SetRoot(const fs::path& root) {
     db().rootSet = db().rootGiven = true;
 }
 
-void Assets::SetFallbackRoot(const fs::path& root) {
+void Assets::SetFallbackRoot(const fs::path& root, const fs::path& buildTree) {
     Database& d = db();
     d.fallbackRoot = root;
+    d.fallbackTree = buildTree;
     if (!d.rootGiven) d.rootSet = false;  // found again on next use
 }
 
@@ -304,7 +312,13 @@ std::vector<std::string> Assets::CheckAll() {
                 Named(LoadParsed(path, doc, display), path);
             }
         } catch (const std::exception& e) {
-            errors.push_back(e.what());
+            // A broken file fails again in every file that refers to it: it is reported once.
+            const std::string_view error = e.what();
+            const bool known = std::any_of(errors.begin(), errors.end(), [&](const std::string& earlier) {
+                return earlier.find(error) != std::string::npos ||
+                       error.find(earlier) != std::string_view::npos;
+            });
+            if (!known) errors.emplace_back(error);
         }
     }
     return errors;

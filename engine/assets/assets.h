@@ -32,13 +32,17 @@ class JsonDocument;
 class Assets {
 public:
     // The folder asset paths are relative to. By default the "assets" folder next to the
-    // executable when there is one, else the fallback root, else "assets" in the working folder.
-    // Setting it resets.
+    // executable when there is one, else the fallback root (see SetFallbackRoot), else the missing
+    // folder beside the executable, where nothing loads ("assets" in the working folder when the
+    // executable cannot be found). Setting it resets.
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
     // Where the assets are when none lie next to the executable: a program run from its build
-    // tree names its source tree's. The engine knows no source tree of its own.
-    static void SetFallbackRoot(const std::filesystem::path& root);
+    // tree names its source tree's. The engine knows no source tree of its own. With `buildTree`
+    // the fallback holds only while the executable lies inside that folder: a copy elsewhere must
+    // bring its own data, or it would quietly run on the build machine's files.
+    static void SetFallbackRoot(const std::filesystem::path& root,
+                                const std::filesystem::path& buildTree = {});
 
     // The object at a path: T a data asset type (the file's object), a component type (that
     // component of the template's root object), GameObject or Transform (the template's root).
@@ -80,7 +84,8 @@ public:
     static void RegisterFolder(const std::string& folder,
                                std::function<void(const std::filesystem::path& file)> check);
     // Loads every .json file under the root by its kind (scenes are built dormant and dropped)
-    // and returns one message per broken file. Other files (CSV sheets, text) are left alone.
+    // and returns one message per broken file, however many files refer to it. Other files (CSV
+    // sheets, text) are left alone.
     static std::vector<std::string> CheckAll();
     // Paths (without extension) of every .json file under the root, sorted.
     static std::vector<std::string> List();

@@ -47,6 +47,14 @@ public:
     static void Read(std::string_view text, T& value) {
         Read(text, value, ReadOptions{});
     }
+    // As Read, from a value already parsed (by JsonDocument::Parse, which may have checked it).
+    template <class T>
+    static void ReadParsed(JsonView parsed, T& value, const ReadOptions& options) {
+        ReadContext ctx(options.name);
+        ctx.strict = options.strict;
+        detail::Codec<T>::Read(parsed, value, ctx);
+        ctx.RunDeferred();
+    }
 };
 
 }  // namespace engine

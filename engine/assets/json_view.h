@@ -45,7 +45,8 @@ public:
             &visit);
     }
 
-    // Compact text, cut at `limit` characters with "..." (for error messages).
+    // Compact text, cut at `limit` characters with "..." (for error messages); only the part shown
+    // is ever written out, however large the value.
     std::string Describe(size_t limit = 40) const;
     std::string Dump() const;
     const nlohmann::json& raw() const { return *value_; }
@@ -59,12 +60,16 @@ private:
 // otherwise resolve silently by keeping the last one.
 class JsonDocument {
 public:
+    // Deeper nesting is refused: readers of the document recurse once per level.
+    static constexpr size_t kMaxDepth = 512;
+
     JsonDocument();
     ~JsonDocument();
     JsonDocument(JsonDocument&&) noexcept;
     JsonDocument& operator=(JsonDocument&&) noexcept;
 
-    // Throws engine::Exception "<name>: <path>: duplicate key "k"" or "<name>: line 3, column 5: ...".
+    // Linear in the text. Throws engine::Exception "<name>: <path>: duplicate key "k"",
+    // "<name>: <path>: nested deeper than 512 levels" or "<name>: line 3, column 5: ...".
     static JsonDocument Parse(std::string_view text, const std::string& name);
     // Reads a file; a missing or unreadable file throws naming it.
     static JsonDocument ParseFile(const std::string& path, const std::string& name);

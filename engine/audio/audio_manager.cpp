@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/assets/json_view.h"
 #include "engine/core/application.h"
 #include "engine/core/exception.h"
 #include "engine/core/log.h"
@@ -75,11 +76,7 @@ public:
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
         throw Exception(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
     }
-    static std::string Got(const nlohmann::json& j) {
-        std::string text = j.dump();
-        if (text.size() > 40) text = text.substr(0, 37) + "...";
-        return text;
-    }
+    static std::string Got(const nlohmann::json& j) { return JsonView(j).Describe(37); }
     void Expect(bool ok, const nlohmann::json& j, const std::string& where, const char* kind) const {
         if (!ok) Fail(where, std::string("expected ") + kind + ", got " + Got(j));
     }
@@ -128,12 +125,9 @@ void AudioManager::LoadFile(const std::filesystem::path& file) {
     if (!in) throw Exception(name + ": cannot open the audio declarations");
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw Exception(name + ": malformed JSON: " + e.what());
-    }
+    // Strict and bounded in depth, like every asset.
+    const JsonDocument doc = JsonDocument::Parse(text.str(), name + ": malformed JSON");
+    const nlohmann::json& root = doc.root().raw();
     Reader r(name);
     r.Expect(root.is_object(), root, "", "an object");
     r.OnlyMembers(root, "", {"buses", "soundGroups", "playlists"});

@@ -45,7 +45,10 @@ void Log::Write(LogLevel level, std::string_view text) {
     // A long test run must not grow the sink without bound.
     if (s.lines.size() > 200000) s.lines.erase(s.lines.begin(), s.lines.begin() + 100000);
     if (s.echo && level >= s.threshold) {
-        std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+        // Written whole: "%.*s" would end the line at a NUL byte.
+        std::fputs(Prefix(level), stderr);
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        std::fputc('\n', stderr);
     }
 }
 

@@ -7,8 +7,10 @@
 #include <sstream>
 
 #include "engine/assets/assets.h"
+#include "engine/assets/json_view.h"
 #include "engine/core/exception.h"
 #include "engine/core/log.h"
+#include "engine/core/shown_text.h"
 #include "engine/core/statics.h"
 
 namespace engine {
@@ -31,17 +33,15 @@ TextsState& S() {
 }
 
 std::map<std::string, std::string> Parse(const std::string& json, const std::string& source) {
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw Exception(source + ": malformed JSON: " + e.what());
-    }
+    // Strict and bounded in depth, like every asset.
+    const JsonDocument doc = JsonDocument::Parse(json, source + ": malformed JSON");
+    const nlohmann::json& root = doc.root().raw();
     if (!root.is_object()) throw Exception(source + ": expected an object of \"key\": \"text\"");
     std::map<std::string, std::string> out;
     for (auto it = root.begin(); it != root.end(); ++it) {
         if (!it.value().is_string())
-            throw Exception(source + ": " + it.key() + ": expected a string, got " + it.value().dump());
+            throw Exception(source + ": " + ShownText(it.key()) + ": expected a string, got " +
+                            JsonView(it.value()).Describe());
         out[it.key()] = it.value().get<std::string>();
     }
     return out;

@@ -1,7 +1,12 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
-#include <set>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <queue>
 #include <unordered_set>
 #include <utility>
 
@@ -18,6 +23,7 @@ enum class Kind { Touch, MouseButton, MouseMove, Scroll, Key, Gyro };
 struct Queued {
     Kind kind;
     int id = 0;  // finger, button or key
+    uint64_t sequence = 0;
     TouchPhase phase = TouchPhase::Began;
     bool down = false;
     Vector2 position{0, 0};
@@ -35,14 +41,27 @@ struct Switches {
     bool ChangedThisFrame(int id) const { return down.count(id) || up.count(id); }
 };
 
+// Who an event belongs to: a finger, a key or a button, within its kind. Events of one owner apply
+// in order, at most as many a frame as its frame rules allow.
+using Owner = std::pair<int, int>;
+
 class InputState {
 public:
     InputState() {
         Application::Current()->AddHook(FrameHook::Input, [this] { Apply(); });
     }
 
+    void Push(Queued e) {
+        e.sequence = nextSequence++;
+        queues[Owner{static_cast<int>(e.kind), e.id}].push_back(e);
+        ++queued;
+    }
+
     std::vector<Touch> touches;
-    std::vector<Queued> queue;
+    // Each owner's events in the order queued; `sequence` orders them across owners.
+    std::map<Owner, std::deque<Queued>> queues;
+    size_t queued = 0;
+    uint64_t nextSequence = 0;
     std::unordered_set<int> ignoredFingers;
     bool multiTouch = true;
     bool simulateMouse = true;
@@ -73,21 +92,23 @@ public:
         mouse.NewFrame();
         scroll = Vector2(0, 0);
 
-        std::vector<Queued> later;
-        std::vector<Queued> now;
-        now.swap(queue);
-        // Once an event of a finger, key or button waits, its later events wait behind it.
-        std::set<std::pair<int, int>> waiting;
-        for (auto& e : now) {
-            const std::pair<int, int> who{static_cast<int>(e.kind), e.id};
-            if (waiting.count(who) || !ApplyOne(e)) {
-                waiting.insert(who);
-                later.push_back(e);
-            }
+        // In the order queued across owners; once an owner's event must wait for the next frame,
+        // its later events wait behind it. Only the head of each owner's queue is looked at, so a
+        // frame costs what it applies, however long the backlog.
+        using Head = std::pair<uint64_t, Owner>;
+        std::priority_queue<Head, std::vector<Head>, std::greater<>> heads;
+        for (const auto& [owner, events] : queues)
+            if (!events.empty()) heads.push({events.front().sequence, owner});
+        while (!heads.empty()) {
+            const Owner owner = heads.top().second;
+            heads.pop();
+            std::deque<Queued>& events = queues[owner];
+            if (!ApplyOne(events.front())) continue;
+            events.pop_front();
+            --queued;
+            if (!events.empty()) heads.push({events.front().sequence, owner});
         }
-        // Deferred events keep their order ahead of anything queued during this frame.
-        later.insert(later.end(), queue.begin(), queue.end());
-        queue.swap(later);
+        std::erase_if(queues, [](const auto& entry) { return entry.second.empty(); });
         UpdateSimulatedMouse();
     }
 
@@ -280,50 +301,65 @@ Gyroscope& Input::gyro() {
     return MakeState().gyro;
 }
 
+namespace {
+
+// A position that is not finite would spread through every hit test and distance that reads it.
+bool Finite(const char* what, Vector2 v) {
+    if (std::isfinite(v.x) && std::isfinite(v.y)) return true;
+    Log::Warning(std::string("Input: ") + what + " with a value that is not finite ignored");
+    return false;
+}
+
+}  // namespace
+
 void Input::QueueTouch(int fingerId, TouchPhase phase, Vector2 position) {
     if (phase == TouchPhase::Stationary) return;  // standing still is what a frame without events means
+    if (!Finite("touch", position)) return;
     Queued e{Kind::Touch};
     e.id = fingerId;
     e.phase = phase;
     e.position = position;
-    MakeState().queue.push_back(e);
+    MakeState().Push(e);
 }
 void Input::QueueMouseButton(int button, bool down, Vector2 position) {
     if (!ValidButton(button)) {
         Log::Warning("Input: mouse button " + std::to_string(button) + " ignored (0, 1 and 2 exist)");
         return;
     }
+    if (!Finite("mouse button", position)) return;
     Queued e{Kind::MouseButton};
     e.id = button;
     e.down = down;
     e.position = position;
-    MakeState().queue.push_back(e);
+    MakeState().Push(e);
 }
 void Input::QueueMouseMove(Vector2 position) {
+    if (!Finite("mouse move", position)) return;
     Queued e{Kind::MouseMove};
     e.position = position;
-    MakeState().queue.push_back(e);
+    MakeState().Push(e);
 }
 void Input::QueueScroll(Vector2 delta) {
+    if (!Finite("scroll", delta)) return;
     Queued e{Kind::Scroll};
     e.position = delta;
-    MakeState().queue.push_back(e);
+    MakeState().Push(e);
 }
 void Input::QueueKey(KeyCode key, bool down) {
     Queued e{Kind::Key};
     e.id = static_cast<int>(key);
     e.down = down;
-    MakeState().queue.push_back(e);
+    MakeState().Push(e);
 }
 void Input::QueueGyro(const Quaternion& attitude, const Vector3& userAcceleration) {
     Queued e{Kind::Gyro};
     e.attitude = attitude;
     e.acceleration = userAcceleration;
-    MakeState().queue.push_back(e);
+    MakeState().Push(e);
 }
 size_t Input::queuedCount() {
     auto* s = State();
-    return s ? s->queue.size() : 0;
+    return s ? s->queued : 0;
 }
 
 }  // namespace engine

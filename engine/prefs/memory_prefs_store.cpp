@@ -9,7 +9,7 @@ std::optional<PrefValue> MemoryPrefsStore::Get(std::string_view key) {
 }
 
 bool MemoryPrefsStore::Set(std::string_view key, const PrefValue& value) {
-    calls.push_back({PrefsCall::Op::Set, std::string(key), value});
+    Record({PrefsCall::Op::Set, std::string(key), value});
     auto it = values.find(key);
     if (it == values.end())
         values.emplace(std::string(key), value);
@@ -19,20 +19,20 @@ bool MemoryPrefsStore::Set(std::string_view key, const PrefValue& value) {
 }
 
 bool MemoryPrefsStore::Delete(std::string_view key) {
-    calls.push_back({PrefsCall::Op::Delete, std::string(key), std::nullopt});
+    Record({PrefsCall::Op::Delete, std::string(key), std::nullopt});
     auto it = values.find(key);
     if (it != values.end()) values.erase(it);
     return true;
 }
 
 bool MemoryPrefsStore::DeleteAll() {
-    calls.push_back({PrefsCall::Op::DeleteAll, {}, std::nullopt});
+    Record({PrefsCall::Op::DeleteAll, {}, std::nullopt});
     values.clear();
     return true;
 }
 
 bool MemoryPrefsStore::Save() {
-    calls.push_back({PrefsCall::Op::Save, {}, std::nullopt});
+    Record({PrefsCall::Op::Save, {}, std::nullopt});
     return true;
 }
 

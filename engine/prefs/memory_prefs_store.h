@@ -16,9 +16,12 @@ struct PrefsCall {
     std::optional<PrefValue> value;  // what Set was given
 };
 
-// The headless store: values live as long as the object. Every write succeeds and is recorded.
+// The headless store: values live as long as the object. Every write succeeds and is recorded,
+// unless recording is off (a game that runs on memory for hours must not keep every write).
 class MemoryPrefsStore : public PrefsStore {
 public:
+    explicit MemoryPrefsStore(bool recordCalls = true) : recordCalls(recordCalls) {}
+
     std::optional<PrefValue> Get(std::string_view key) override;
     bool Set(std::string_view key, const PrefValue& value) override;
     bool Delete(std::string_view key) override;
@@ -32,6 +35,11 @@ public:
     std::size_t Size() const { return values.size(); }
 
 private:
+    void Record(PrefsCall call) {
+        if (recordCalls) calls.push_back(std::move(call));
+    }
+
+    bool recordCalls;
     std::map<std::string, PrefValue, std::less<>> values;
     std::vector<PrefsCall> calls;
 };

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/prefs/sqlite_prefs_store.h"
@@ -43,14 +44,35 @@ PrefsStore* StoreFor(std::string_view call, std::string_view key) {
     return store;
 }
 
+// Writes that another process's lock held back are tried again once a frame, after the draw (the
+// last work of a frame), so that a short lock loses nothing even when no other write follows.
+struct PendingWritesRetry {
+    PendingWritesRetry() {
+        Application::Current()->AddHook(FrameHook::Draw, [] {
+            if (PrefsStore* store = Prefs::Store(); store && store->PendingCount() > 0) store->RetryPending();
+        });
+    }
+};
+
+bool Written(PrefsStore& store, bool done) {
+    if (!done && store.PendingCount() > 0 && Application::Current())
+        Application::Service<PendingWritesRetry>();
+    return done;
+}
+
 bool SetValue(std::string_view call, std::string_view key, PrefValue value) {
     PrefsStore* store = StoreFor(call, key);
-    return store && store->Set(key, value);
+    return store && Written(*store, store->Set(key, value));
+}
+
+// The store a run falls back to keeps no record of its writes: it may run for hours.
+std::unique_ptr<PrefsStore> MemoryFallback() {
+    return std::make_unique<MemoryPrefsStore>(false);
 }
 
 bool FallBackToMemory(const std::string& why) {
     Log::Error("Prefs: " + why + "; values are kept in memory only and are lost at exit");
-    Prefs::UseInMemory();
+    Prefs::Use(MemoryFallback());
     return false;
 }
 
@@ -83,7 +105,7 @@ bool Prefs::HasKey(std::string_view key) {
 
 bool Prefs::DeleteKey(std::string_view key) {
     PrefsStore* store = StoreFor("DeleteKey", key);
-    return store && store->Delete(key);
+    return store && Written(*store, store->Delete(key));
 }
 
 bool Prefs::DeleteAll() {
@@ -101,10 +123,14 @@ bool Prefs::Save() {
 bool Prefs::Open(const fs::path& file) {
     // The old store goes first: it may hold the same file.
     Close();
-    std::unique_ptr<SqlitePrefsStore> store = SqlitePrefsStore::Open(file);
-    if (!store) return FallBackToMemory("no store at " + file.string());
+    std::string problem;
+    std::unique_ptr<PrefsStore> store = SqlitePrefsStore::Open(file, problem);
+    if (!problem.empty())
+        Log::Error("Prefs: " + problem + "; values are kept in memory only and are lost at exit");
+    if (!store) store = MemoryFallback();
+    const bool onFile = dynamic_cast<SqlitePrefsStore*>(store.get()) != nullptr;
     Current() = std::move(store);
-    return true;
+    return onFile;
 }
 
 bool Prefs::OpenDataDir(const fs::path& dir) {

@@ -28,7 +28,9 @@ public:
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
 
     // Stores the value and its kind, replacing any earlier one. True once it is stored; a failure
-    // (or no store open) is logged as an error and returns false.
+    // (or no store open) is logged as an error and returns false. A write that another process's
+    // lock holds up returns false too, but is kept: gets see it, and it reaches the store with the
+    // next write or at the end of a frame.
     static bool SetInt(std::string_view key, int value);
     static bool SetFloat(std::string_view key, float value);
     static bool SetString(std::string_view key, std::string_view value);
@@ -42,8 +44,10 @@ public:
     static bool Save();
 
     // Closes the current store and opens the file store at `file` (its folder must exist). A file
-    // that is not a usable store is moved aside and replaced (see SqlitePrefsStore::Open). False when
-    // no file store could be made: then an in-memory store is used, and values are lost at exit.
+    // that is not a usable store is moved aside and replaced (see SqlitePrefsStore::Open). False,
+    // after one error line saying why, when no file store could be made: then an in-memory store is
+    // used (holding the file's values when it can be read but not written), the file is left as it
+    // is, and values are lost at exit.
     static bool Open(const std::filesystem::path& file);
     // Creates `dir` when missing and opens kFileName in it; false as for Open.
     static bool OpenDataDir(const std::filesystem::path& dir);

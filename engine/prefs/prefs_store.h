@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +36,12 @@ public:
     // Makes every value set so far survive a power loss too (a set already survives a crash of the
     // process when it returns). Failures are logged.
     virtual bool Save() = 0;
+
+    // Writes held back because another process had the store locked: gets already see them. The
+    // store tries them again before its next write; this tries them at once, without waiting for
+    // the lock. True when none is left.
+    virtual bool RetryPending() { return true; }
+    virtual std::size_t PendingCount() const { return 0; }
 };
 
 }  // namespace engine

@@ -1,7 +1,11 @@
 #include "engine/prefs/sqlite_prefs_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -13,6 +17,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/prefs/memory_prefs_store.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -114,20 +119,99 @@ int Query(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Whether an open failure says the file itself is bad. A lock held by another process, a full disk
-// or an I/O error may pass: moving the file aside then would hide a good save.
+// Whether an open failure says the file itself is bad. A lock held by another process, a full disk,
+// an I/O error or a permission may pass: moving the file aside then would hide a good save.
 bool FileAtFault(int rc) {
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_CANTOPEN:
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
         case SQLITE_FORMAT:
             return true;
         default:
             return false;
     }
+}
+
+bool IsBusy(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+bool IsReadOnly(int rc) {
+    return (rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_PERM;
+}
+
+enum class Access { Missing, NotAFile, ReadWrite, ReadOnly, Unreadable };
+
+// What the process may do with the file, asked of the system before SQLite opens it: SQLite opens
+// a file it cannot write read-only without a word, and one it cannot read fails as CANTOPEN, which
+// would look like a broken file.
+Access AccessOf(const fs::path& file, std::string& why) {
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0) return Access::Missing;
+    if (!S_ISREG(info.st_mode)) return Access::NotAFile;
+    auto refused = [&why] {
+        if (errno != EACCES && errno != EPERM && errno != EROFS && errno != ETXTBSY) return false;
+        why = std::strerror(errno);
+        return true;
+    };
+    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return refused() ? Access::Unreadable : Access::ReadWrite;
+    close(fd);
+    fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return refused() ? Access::ReadOnly : Access::ReadWrite;
+    close(fd);
+    // The log and its index are made beside the file.
+    const fs::path folder = file.parent_path();
+    if (access(folder.c_str(), W_OK | X_OK) != 0 && refused()) {
+        why = "its folder " + folder.string() + " is not writable: " + why;
+        return Access::ReadOnly;
+    }
+    return Access::ReadWrite;
+}
+
+// "file:" URI of an absolute path.
+std::string UriOf(const fs::path& file) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+// The values of a store that must not be written. Without a log beside it (a store closed
+// cleanly) everything is in the main file, which is read as immutable: nothing is made beside it.
+// With one, the log is read too, through a read-only connection; when that fails the main file
+// alone is read (the last writes may then be missing, but nothing is changed). Empty, with `why`
+// set, when nothing could be read.
+std::unique_ptr<MemoryPrefsStore> CopyOf(const fs::path& file, std::string& why) {
+    auto copy = std::make_unique<MemoryPrefsStore>(false);
+    std::error_code ec;
+    const bool hasLog = fs::exists(file.string() + "-wal", ec);
+    for (bool immutable : {!hasLog, true}) {
+        sqlite3* db = nullptr;
+        const std::string name = immutable ? UriOf(file) + "?immutable=1" : file.string();
+        int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0),
+                                 nullptr);
+        std::vector<std::pair<std::string, PrefValue>> rows;
+        if (rc == SQLITE_OK)
+            rc = Query(db, "SELECT key, kind, value FROM prefs", [&](sqlite3_stmt* s) {
+                if (auto value = Decode(s, 1)) rows.emplace_back(ColumnText(s, 0), std::move(*value));
+            });
+        if (rc != SQLITE_OK) why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        if (rc != SQLITE_OK) continue;
+        for (const auto& [key, value] : rows) copy->Set(key, value);
+        why.clear();
+        break;
+    }
+    return copy;
 }
 
 std::string Lower(std::string text) {
@@ -241,6 +325,8 @@ bool LacksHeader(const fs::path& file) {
                                         'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
     char header[sizeof kMagic] = {};
     std::ifstream in(file, std::ios::binary);
+    // A file that cannot be read says nothing about its header.
+    if (!in) return false;
     in.read(header, sizeof header);
     return std::memcmp(header, kMagic, sizeof kMagic) != 0;
 }
@@ -256,41 +342,72 @@ std::string Quoted(std::string_view key) {
 
 }  // namespace
 
-std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& given) {
+std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
+    std::string problem;
+    auto store = Open(file, problem);
+    if (!problem.empty()) Log::Error("Prefs: " + problem);
+    return store;
+}
+
+std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& given, std::string& problem) {
+    problem.clear();
     // Absolute: log lines name a findable file, and a relative "file:..." is never read as a URI.
     std::error_code ec;
     const fs::path file = fs::absolute(given, ec);
     if (ec) {
-        Log::Error("Prefs: cannot open " + given.string() + ": " + ec.message());
+        problem = "cannot open " + given.string() + ": " + ec.message();
         return nullptr;
     }
+    auto readOnlyCopy = [&](const std::string& why) -> std::unique_ptr<PrefsStore> {
+        std::string unread;
+        auto copy = CopyOf(file, unread);
+        problem = file.string() + " cannot be written (" + why + "); it is left as it is" +
+                  (unread.empty() ? ", and the save is read from it"
+                                  : ", and its values could not be read either (" + unread + ")");
+        return copy;
+    };
+
+    std::string why;
+    switch (AccessOf(file, why)) {
+        case Access::Unreadable:
+            problem = "cannot read " + file.string() + " (" + why +
+                      "); it is left as it is, and the save starts empty";
+            return std::make_unique<MemoryPrefsStore>(false);
+        case Access::ReadOnly:
+            return readOnlyCopy(why);
+        default:
+            break;
+    }
+
     std::string reason;
-    bool fileAtFault = false;
-    if (auto store = TryOpen(file, reason, fileAtFault)) return store;
+    bool fileAtFault = false, readOnly = false;
+    if (auto store = TryOpen(file, reason, fileAtFault, readOnly)) return store;
+    if (readOnly) return readOnlyCopy(reason);
     if (!fileAtFault || !Exists(file)) {
-        Log::Error("Prefs: cannot open " + file.string() + ": " + reason);
+        problem = "cannot open " + file.string() + ": " + reason;
         return nullptr;
     }
     std::string moveError;
     fs::path aside = MoveAside(file, moveError);
     if (aside.empty()) {
-        Log::Error("Prefs: " + file.string() + " is not a usable store (" + reason +
-                   ") and could not be moved aside: " + moveError);
+        problem = file.string() + " is not a usable store (" + reason +
+                  ") and could not be moved aside: " + moveError;
         return nullptr;
     }
     Log::Error("Prefs: " + file.string() + " is not a usable store (" + reason + "); moved it to " +
                aside.string() + " and started a fresh store");
-    auto store = TryOpen(file, reason, fileAtFault);
-    if (!store) Log::Error("Prefs: cannot create a fresh store at " + file.string() + ": " + reason);
+    auto store = TryOpen(file, reason, fileAtFault, readOnly);
+    if (!store) problem = "cannot create a fresh store at " + file.string() + ": " + reason;
     return store;
 }
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::TryOpen(const fs::path& file, std::string& reason,
-                                                            bool& fileAtFault) {
+                                                            bool& fileAtFault, bool& readOnly) {
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file));
     auto fail = [&](int rc, std::string why) {
         reason = std::move(why);
         fileAtFault = FileAtFault(rc);
+        readOnly = IsReadOnly(rc);
         return nullptr;
     };
     if (LacksHeader(file)) return fail(SQLITE_NOTADB, "file is not a database: no SQLite header");
@@ -329,11 +446,27 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::TryOpen(const fs::path& file
         rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
         if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
     }
+    // A store that opens but takes no write (a read-only disk the checks above cannot see) would
+    // fail every set for the whole run.
+    rc = store->TryWrite();
+    if (IsReadOnly(rc)) return fail(rc, sqlite3_errstr(rc));
     store->LogUnfitRows();
     return store;
 }
 
+int SqlitePrefsStore::TryWrite() {
+    int rc = Query(db, "BEGIN IMMEDIATE");
+    // Busy: another process is writing, so writing is possible.
+    if (rc != SQLITE_OK) return IsBusy(rc) ? SQLITE_OK : rc;
+    rc = Query(db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (char(1) || 'write check', 0, 0)");
+    Query(db, "ROLLBACK");
+    return rc;
+}
+
 SqlitePrefsStore::~SqlitePrefsStore() {
+    if (db && !Flush())
+        Log::Error("Prefs: " + std::to_string(pending.size()) + " writes never reached " + file.string() +
+                   ": another process held it locked to the end");
     for (sqlite3_stmt* statement : {getStatement, setStatement, deleteStatement, deleteAllStatement})
         sqlite3_finalize(statement);
     // The last connection to close folds the log into the file and removes it.
@@ -355,6 +488,7 @@ void SqlitePrefsStore::LogUnfitRows() {
 }
 
 std::optional<PrefValue> SqlitePrefsStore::Get(std::string_view key) {
+    if (auto held = pending.find(key); held != pending.end()) return held->second;
     ResetOnExit reset{getStatement};
     int rc = BindText(getStatement, 1, key);
     if (rc == SQLITE_OK) {
@@ -366,39 +500,114 @@ std::optional<PrefValue> SqlitePrefsStore::Get(std::string_view key) {
     return std::nullopt;
 }
 
+namespace {
+
+int BindSet(sqlite3_stmt* statement, std::string_view key, const PrefValue& value) {
+    int rc = BindText(statement, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, static_cast<int>(KindOf(value)));
+    if (rc == SQLITE_OK) rc = BindValue(statement, 3, value);
+    return rc;
+}
+
+}  // namespace
+
 bool SqlitePrefsStore::Set(std::string_view key, const PrefValue& value) {
+    // Behind writes that wait, so that they reach the file in one go and in order.
+    if (!pending.empty()) {
+        Hold(key, value);
+        return Flush();
+    }
     ResetOnExit reset{setStatement};
-    int rc = BindText(setStatement, 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(setStatement, 2, static_cast<int>(KindOf(value)));
-    if (rc == SQLITE_OK) rc = BindValue(setStatement, 3, value);
-    return RunWrite(setStatement, rc, "set", key);
+    return RunWrite(setStatement, BindSet(setStatement, key, value), "set", key, value);
 }
 
 bool SqlitePrefsStore::Delete(std::string_view key) {
+    if (!pending.empty()) {
+        Hold(key, std::nullopt);
+        return Flush();
+    }
     ResetOnExit reset{deleteStatement};
-    return RunWrite(deleteStatement, BindText(deleteStatement, 1, key), "delete", key);
+    return RunWrite(deleteStatement, BindText(deleteStatement, 1, key), "delete", key, std::nullopt);
 }
 
 bool SqlitePrefsStore::DeleteAll() {
     ResetOnExit reset{deleteAllStatement};
-    return RunWrite(deleteAllStatement, SQLITE_OK, "delete every key", std::nullopt);
+    // Autocommit: the step is its own transaction. Nothing waits behind it: what waited is gone too.
+    const int rc = sqlite3_step(deleteAllStatement);
+    if (rc == SQLITE_DONE) {
+        pending.clear();
+        return true;
+    }
+    LogFailure(rc, "delete every key", std::nullopt);
+    return false;
 }
 
 bool SqlitePrefsStore::Save() {
+    const bool flushed = Flush();
     int logFrames = 0, checkpointed = 0;
     int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &checkpointed);
-    if (rc == SQLITE_OK) return true;
+    if (rc == SQLITE_OK) return flushed;
     LogFailure(rc, "save", std::nullopt);
     return false;
 }
 
+bool SqlitePrefsStore::RetryPending() {
+    if (pending.empty()) return true;
+    // Once a frame: waiting for the lock here would stall the frame.
+    sqlite3_busy_timeout(db, 0);
+    const bool flushed = Flush();
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return flushed;
+}
+
 bool SqlitePrefsStore::RunWrite(sqlite3_stmt* statement, int boundResult, std::string_view what,
-                                std::optional<std::string_view> key) {
+                                std::string_view key, std::optional<PrefValue> value) {
     // Autocommit: the step is its own transaction, committed (or not at all) when it returns.
     int rc = boundResult == SQLITE_OK ? sqlite3_step(statement) : boundResult;
     if (rc == SQLITE_DONE) return true;
+    if (IsBusy(rc)) {
+        Hold(key, std::move(value));
+        return false;
+    }
     LogFailure(rc, what, key);
     return false;
+}
+
+void SqlitePrefsStore::Hold(std::string_view key, std::optional<PrefValue> value) {
+    if (pending.empty())
+        Log::Warning("Prefs: " + file.string() + " is locked by another process; " + Quoted(key) +
+                     " and the writes after it wait and are tried again");
+    pending.insert_or_assign(std::string(key), std::move(value));
+}
+
+bool SqlitePrefsStore::Flush() {
+    if (pending.empty()) return true;
+    int rc = Query(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        if (!IsBusy(rc)) LogFailure(rc, "write the waiting values", std::nullopt);
+        return false;
+    }
+    rc = SQLITE_DONE;
+    for (const auto& [key, value] : pending) {
+        sqlite3_stmt* statement = value ? setStatement : deleteStatement;
+        ResetOnExit reset{statement};
+        rc = value ? BindSet(statement, key, *value) : BindText(statement, 1, key);
+        if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE) continue;
+        if (IsBusy(rc)) break;
+        // A value the file refuses for itself would block every later write: it is dropped.
+        LogFailure(rc, value ? "set" : "delete", key);
+        rc = SQLITE_DONE;
+    }
+    if (rc == SQLITE_DONE) rc = Query(db, "COMMIT");
+    if (rc != SQLITE_OK) {
+        Query(db, "ROLLBACK");
+        if (!IsBusy(rc)) LogFailure(rc, "write the waiting values", std::nullopt);
+        return false;
+    }
+    Log::Info("Prefs: the writes that waited reached " + file.string());
+    pending.clear();
+    return true;
 }
 
 std::string SqlitePrefsStore::Describe(int rc) const {

@@ -14,6 +14,15 @@ bool Boot::Start(const Options& options) {
     engine::RegisterEngineTypes();
     RegisterGameTypes();
 
+    const std::filesystem::path root = engine::Assets::Root();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec)) {
+        engine::Log::Error("Boot: no game data: " + root.string() +
+                           " is not a folder (the game's assets/ folder belongs beside the program)");
+        return false;
+    }
+    engine::Log::Info("Boot: game data from " + root.string());
+
     const auto errors = engine::Assets::CheckAll();
     for (const auto& e : errors) engine::Log::Error(e);
     if (!errors.empty()) return false;
@@ -24,9 +33,9 @@ bool Boot::Start(const Options& options) {
     } else {
         const auto dir =
             options.dataDir.empty() ? engine::Prefs::DefaultDataDir(kDataFolderName) : options.dataDir;
-        // Without a file store the game still runs; the save then lasts as long as the process.
-        if (dir.empty() || !engine::Prefs::OpenDataDir(dir))
-            engine::Log::Warning("Boot: no data folder for the save; it is kept in memory only");
+        // Without a file store the game still runs, and Prefs has said why in one line; the save
+        // then lasts as long as the process.
+        engine::Prefs::OpenDataDir(dir);
     }
 
     const uint32_t seed =

@@ -32,10 +32,12 @@ int CompletedLevel() {
 
 // A bonus level is played in its bonus container's location, found by key; every other level in
 // the location at its list position (so reordering the table in the editor moves normal levels).
-// The data root checked both when it loaded.
+// A bonus level without a container (its sheet's marker named no location) plays at its list
+// position too. The data root checked all of them when it loaded.
 const LocationData& LocationOf(const LevelScript& level) {
     auto& table = *DB::Instance()->locations();
-    if (level.type == LevelType::Bonus) return table.GetItem(level.bonusContainer->location);
+    if (level.type == LevelType::Bonus && level.bonusContainer)
+        return table.GetItem(level.bonusContainer->location);
     return table.Items()[static_cast<size_t>(level.location)];
 }
 
@@ -92,6 +94,10 @@ void Runtime::StartSession() {
 
     const LevelScript& level = CurrentLevelScript();
     levelData_ = &level;
+    if (level.type == LevelType::Bonus && !level.bonusContainer)
+        engine::Log::Warning(engine::Format(
+            "Runtime: bonus level {0} has no bonus container; it is played in the location at position {1}",
+            level.levelIndex + 1, level.location));
     const LocationData& location = LocationOf(level);
     locationData = &location;
     currentLocationID = location.itemId;

@@ -11,6 +11,7 @@
 #include "engine/core/exception.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/core/shown_text.h"
 #include "engine/net/http.h"
 #include "game/data/table_progression.h"
 #include "game/flow/node_ability.h"
@@ -163,7 +164,8 @@ template bool LevelSheetImport::TryParse<ScreenSpaceAnchor>(int, int, const CsvG
 void LevelSheetImport::ReportCell(int row, int colum, const std::string& text, std::string_view type) {
     ++unreadableCells_;
     Report(row, colum,
-           engine::Format("Error parse [{0}:{1}] value: {2} type of {3}", row, colum, text, type));
+           engine::Format("Error parse [{0}:{1}] value: {2} type of {3}", row, colum, engine::ShownText(text),
+                          type));
 }
 
 void LevelSheetImport::Report(int row, int colum, const std::string& message) {
@@ -276,13 +278,14 @@ void LevelSheetImport::ParseLevels(const CsvGrid& data, int location) {
                     static const std::regex locationPattern("-l(.*)", std::regex::icase);
                     std::smatch match;
                     LocationData::ItemID bonusLocation{};
-                    if (!std::regex_search(M, match, locationPattern))
-                        Report(r + 1, columnLevel,
-                               "a bonus level needs the location it is played in (bonus -lBONUS_LOCATION_0)");
-                    else if (!ReadEnum(match[1].str(), bonusLocation))
-                        ReportCell(r + 1, columnLevel, M, TypeLabel<LocationData::ItemID>());
-                    else
-                        bonusContainers[k] = std::make_unique<ContainerBonus>(ContainerBonus{bonusLocation});
+                    // Without "-l" the level has no bonus container and plays at its sheet's location.
+                    if (std::regex_search(M, match, locationPattern)) {
+                        if (!ReadEnum(match[1].str(), bonusLocation))
+                            ReportCell(r + 1, columnLevel, M, TypeLabel<LocationData::ItemID>());
+                        else
+                            bonusContainers[k] =
+                                std::make_unique<ContainerBonus>(ContainerBonus{bonusLocation});
+                    }
                 }
                 if (Contains(M, "ability")) {
                     types[k] = LevelType::Ability;
@@ -316,6 +319,8 @@ void LevelSheetImport::ParseLevels(const CsvGrid& data, int location) {
                                location, starts[i] + 1, starts[i + 1] + 1));
     }
 
+    if (levels_.size() + starts.size() > kMaxLevels)
+        throw engine::Exception(engine::Format("the sheets hold more than {0} levels", kMaxLevels));
     for (size_t i = 0; i < starts.size(); ++i) {
         const int g = static_cast<int>(levels_.size());
         engine::Log::Info(engine::Format("level {0}: [{1}->{2}]", g + 1, starts[i], ends[i]));
@@ -363,11 +368,13 @@ void LevelSheetImport::ReadAbilityBlock(const CsvGrid& data, int r, ContainerAbi
             }
             if (std::find(ContainerAbility::Indexes.begin(), ContainerAbility::Indexes.end(), order) ==
                 ContainerAbility::Indexes.end()) {
-                Report(q, columnLevel, engine::Format("{0}: the slot of a money reward is 1, 2 or 3", L));
+                Report(q, columnLevel,
+                       engine::Format("{0}: the slot of a money reward is 1, 2 or 3", engine::ShownText(L)));
                 continue;
             }
             if (std::find(usedOrders.begin(), usedOrders.end(), order) != usedOrders.end()) {
-                Report(q, columnLevel, engine::Format("{0}: slot {1} is already taken", L, order));
+                Report(q, columnLevel,
+                       engine::Format("{0}: slot {1} is already taken", engine::ShownText(L), order));
                 continue;
             }
             container.rewards.push_back(amount);
@@ -428,11 +435,23 @@ void LevelSheetImport::ParseLevel(const CsvGrid& data, LevelScript& lvl, int lev
                 Report(r, columnWaveCommand, "EndWave without a BeginWave");
                 continue;
             }
+            if (nextWave == kMaxWavesPerLevel)
+                Report(waveStart, columnWaveCommand,
+                       engine::Format("the wave begun here is wave {0}: a level has at most {1}",
+                                      nextWave + 1, kMaxWavesPerLevel));
             WaveScript wave;
             wave.waveIndex = nextWave;
             wave.isBossFight = boss;
             lvl.waves.push_back(std::move(wave));
             ParseWave(data, lvl.waves.back(), waveStart, r);
+            if (const size_t commands = lvl.waves.back().commands.size(); commands > kMaxCommandsPerWave)
+                Report(waveStart, columnWaveCommand,
+                       engine::Format("the wave begun here has {0} commands: at most {1}", commands,
+                                      kMaxCommandsPerWave));
+            if (const int enemies = lvl.waves.back().enemiesOnLevel; enemies > kMaxEnemiesPerWave)
+                Report(waveStart, columnWaveCommand,
+                       engine::Format("the wave begun here spawns {0} enemies: at most {1}", enemies,
+                                      kMaxEnemiesPerWave));
             ++nextWave;
             waveStart = -1;
         }
@@ -518,6 +537,11 @@ void LevelSheetImport::ParseSpawn(const CsvGrid& data, WaveScript& wave, int r) 
     int mult = 0;
     TryParse(r, columnWaveMult, data, mult);
     if (mult == 0) mult = 1;
+    if (mult < 0 || mult > kMaxGroupSize) {
+        Report(r, columnWaveMult,
+               engine::Format("a group of {0} enemies: a Spawn row makes 1 to {1}", mult, kMaxGroupSize));
+        return;
+    }
     wave.enemiesOnLevel += mult;
 
     EnemiesData::ItemID enemy = EnemiesData::ItemID::Fighter;
@@ -530,7 +554,7 @@ void LevelSheetImport::ParseSpawn(const CsvGrid& data, WaveScript& wave, int r) 
     EnemiesData::ItemID gold = EnemiesData::ItemID::None;
     if (columnIsGold >= 0 && Cell(data, r, columnIsGold) == "TRUE") gold = enemy;
     const std::string bossName = columnBossName >= 0 ? Cell(data, r, columnBossName) : std::string();
-    if (!bossName.empty()) engine::Log::Info(bossName);
+    if (!bossName.empty()) engine::Log::Info(engine::ShownText(bossName));
     const bool hard = columnWaveIsHard >= 0 && Cell(data, r, columnWaveIsHard) == "TRUE";
 
     // "1;2.5;" is three offsets, the last one empty (3 by default).

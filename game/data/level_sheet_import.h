@@ -26,8 +26,17 @@ class TableProgression;
 // its size, a missing column) stops the import at that sheet.
 //
 // Column positions are read from each sheet's own header row.
+//
+// What a table may hold is bounded, so that every table the import writes loads and plays: a sheet
+// beyond a bound is reported where it passes it and nothing is written.
 class LevelSheetImport {
 public:
+    static constexpr int kMaxGroupSize = 100;  // enemies of one Spawn row
+    static constexpr size_t kMaxCommandsPerWave = 500;
+    static constexpr int kMaxEnemiesPerWave = 1000;
+    static constexpr int kMaxWavesPerLevel = 100;
+    static constexpr size_t kMaxLevels = 5000;  // in the whole table
+
     explicit LevelSheetImport(TableProgression& table);
     ~LevelSheetImport();
     LevelSheetImport(const LevelSheetImport&) = delete;

@@ -43,8 +43,8 @@ void TableProgression::Prepare(TableLocations& locations) {
                 command->SetOwner(&wave);
             }
         }
-        if (script.type == LevelType::Bonus) {
-            if (!script.bonusContainer) reject(i, "is a bonus level without a bonus container");
+        // A bonus level without a container plays at its list position, as the other types do.
+        if (script.type == LevelType::Bonus && script.bonusContainer) {
             bool found = false;
             for (const LocationData& location : locations.Items())
                 if (location.itemId == script.bonusContainer->location) found = true;

@@ -33,8 +33,9 @@ public:
     int FirstLevelNumberOf(LevelType type) const;
 
     // Links every wave and command to its owner, then checks each level against the locations
-    // table: a level other than Bonus needs a valid list position, a Bonus level a bonus
-    // container whose location has a record. Throws naming the level and the file.
+    // table: a Bonus level with a bonus container needs a record for the container's location,
+    // every other level (a Bonus one without a container too) a valid list position. Throws
+    // naming the level and the file.
     void Prepare(TableLocations& locations);
 
     // Where the level import (game/data/level_sheet_import.h) found the sheets: the spreadsheet

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <span>
+#include <unordered_set>
 
 #include "engine/core/exception.h"
 #include "engine/core/format.h"
@@ -127,6 +128,7 @@ void Inventory::Setup() {
     if (StartupRefused()) return;
 
     CheckLaboratory();
+    CheckRanges();
     if (talents.Value().empty()) {
         std::vector<TalentLevel> fresh;
         for (TalentData::ItemID id : AscendingValues<TalentData::ItemID>()) fresh.emplace_back(id, 0);
@@ -199,6 +201,15 @@ void Inventory::Migrate() {
     if (Migration::saveVersion < version.Value())
         throw engine::Exception(
             engine::Format("Cannot migrate {0}->{1}", version.Value(), Migration::saveVersion));
+    // No version was ever below 0: such a save is taken as current, as one without a version is,
+    // since a step run on a current save would change values that need no change.
+    if (version.Value() < 0) {
+        engine::Log::Warning(engine::Format(
+            "Inventory: saved SAVE_VERSION is {0}, which is no version; it is taken as {1} and no migration "
+            "step runs",
+            version.Value(), Migration::saveVersion));
+        version.Value() = Migration::saveVersion;
+    }
 
     DoSkinMigration();
 
@@ -217,29 +228,43 @@ void Inventory::Migrate() {
 void Inventory::DoSkinMigration() {
     auto& table = *DB::Instance()->skins();
     auto& statuses = skinsStatus.Value();
-    auto inTable = [&](SkinID id) {
-        return std::any_of(table.Items().begin(), table.Items().end(),
-                           [id](const Orvik::Data::SkinData& record) { return record.itemId == id; });
-    };
+    std::unordered_set<int> inTable;
+    for (const auto& record : table.Items()) inTable.insert(static_cast<int>(record.itemId));
 
     // By id, not by count: a renamed skin must neither keep a status the table cannot look up nor
     // leave the new skin without one. A repeated status (never written by this game) would make
-    // every lookup fail; the first one is kept.
+    // every lookup fail; the first one is kept. In one pass, and naming only the first few: a
+    // hostile list may hold a million of them.
+    constexpr int kNamed = 10;
+    std::vector<bool> drop(statuses.size(), false);
+    std::unordered_set<int> seen;
+    for (size_t i = 0; i < statuses.size(); ++i) {
+        const int id = static_cast<int>(statuses[i].skinId);
+        drop[i] = !seen.insert(id).second || !inTable.count(id);
+    }
     bool wornSkinGone = false;
+    int dropped = 0;
     for (size_t i = statuses.size(); i-- > 0;) {
+        if (!drop[i]) continue;
         const SkinID id = statuses[i].skinId;
-        const bool repeated = std::any_of(statuses.begin(), statuses.begin() + static_cast<std::ptrdiff_t>(i),
-                                          [id](const RuntimeSkinStatus& s) { return s.skinId == id; });
-        if (!repeated && inTable(id)) continue;
-        if (repeated) {
+        const bool known = inTable.count(static_cast<int>(id)) > 0;
+        if (!known && selectedSkin.Value() == id) wornSkinGone = true;
+        if (++dropped > kNamed) continue;
+        if (known)
             engine::Log::Warning(
                 engine::Format("Inventory: skin {0} has more than one saved status; the first is kept", id));
-        } else {
+        else
             engine::Log::Info(engine::Format(
                 "Inventory: the skins table no longer has skin {0}; its status is dropped", id));
-            if (selectedSkin.Value() == id) wornSkinGone = true;
-        }
-        statuses.erase(statuses.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (dropped > kNamed)
+        engine::Log::Warning(
+            engine::Format("Inventory: {0} more saved skin statuses were dropped", dropped - kNamed));
+    if (dropped > 0) {
+        size_t kept = 0;
+        for (size_t i = 0; i < statuses.size(); ++i)
+            if (!drop[i]) statuses[kept++] = std::move(statuses[i]);
+        statuses.erase(statuses.begin() + static_cast<std::ptrdiff_t>(kept), statuses.end());
     }
     for (const auto& record : table.Items())
         if (!GetSkinStatus(record.itemId)) statuses.emplace_back(record.itemId);
@@ -247,6 +272,7 @@ void Inventory::DoSkinMigration() {
         selectedSkin.SetValue(SkinID::STANDARD);
         if (RuntimeSkinStatus* standard = GetSkinStatus(SkinID::STANDARD)) standard->selected = true;
     }
+    KeepTheStandardSkin();
 
     for (RuntimeSkinStatus& status : statuses) {
         const Orvik::Data::SkinData& skin = table.GetItem(status.skinId);
@@ -259,6 +285,32 @@ void Inventory::DoSkinMigration() {
         }
     }
     skinsStatus.Save();
+}
+
+// A list rebuilt from nothing (an empty or unknown stored list) would leave the hero with no skin
+// to wear: the standard one is always the player's, and worn when no other is.
+void Inventory::KeepTheStandardSkin() {
+    RuntimeSkinStatus* standard = GetSkinStatus(SkinID::STANDARD);
+    if (!standard) return;
+    if (!standard->found || !standard->unlocked) {
+        engine::Log::Warning(
+            "Inventory: the saved SKINS_STATUS had the standard skin locked; it is unlocked");
+        standard->found = standard->unlocked = standard->seen = true;
+    }
+    auto& statuses = skinsStatus.Value();
+    if (std::any_of(statuses.begin(), statuses.end(), [](const RuntimeSkinStatus& s) { return s.selected; }))
+        return;
+    RuntimeSkinStatus* worn = GetSkinStatus(selectedSkin.Value());
+    if (worn && worn->unlocked) {
+        worn->selected = true;
+        return;
+    }
+    engine::Log::Warning(
+        engine::Format("Inventory: the saved SKINS_STATUS has no worn skin (SELECTED_SKINS is {0}); the "
+                       "standard skin is worn",
+                       selectedSkin.Value()));
+    standard->selected = true;
+    if (selectedSkin.Value() != SkinID::STANDARD) selectedSkin.SetValue(SkinID::STANDARD);
 }
 
 void Inventory::SaveAll() {
@@ -351,19 +403,56 @@ void Inventory::SetSkinUnlocked(SkinID id) {
 void Inventory::EnergyAdd() {
     const auto& table = *DB::Instance()->energy();
     lastEnergyUse.SetValue(EnergyHelper::UnixTimeSeconds());
-    Energy.SetValue(std::min(Energy.Value() + 1, table.maxEnergy));
+    Energy.SetValue(static_cast<int>(std::min<int64_t>(int64_t{Energy.Value()} + 1, table.maxEnergy)));
 }
 
 void Inventory::EnergySpend() {
     const auto& table = *DB::Instance()->energy();
     lastEnergyUse.SetValue(EnergyHelper::UnixTimeSeconds());
-    Energy.SetValue(std::max(Energy.Value() - table.energyPerGame, 0));
+    Energy.SetValue(static_cast<int>(std::max<int64_t>(int64_t{Energy.Value()} - table.energyPerGame, 0)));
 }
 
 void Inventory::EnergyAddFromAd() {
     const auto& table = *DB::Instance()->energy();
     lastEnergyAdUse.SetValue(EnergyHelper::UnixTimeSeconds());
-    Energy.SetValue(std::min(Energy.Value() + table.energyForAd, table.maxEnergy));
+    Energy.SetValue(
+        static_cast<int>(std::min<int64_t>(int64_t{Energy.Value()} + table.energyForAd, table.maxEnergy)));
+}
+
+void Inventory::CheckRanges() {
+    if (Energy.Value() < 0) {
+        engine::Log::Warning(
+            engine::Format("Inventory: saved ENERGY is {0}, below 0; 0 is used", Energy.Value()));
+        Energy.Value() = 0;
+    }
+
+    DB& db = *DB::Instance();
+    auto& levels = talents.Value();
+    for (size_t i = levels.size(); i-- > 0;) {
+        TalentLevel& entry = levels[i];
+        if (!engine::EnumName(entry.talent)) {
+            engine::Log::Warning(
+                engine::Format("Inventory: saved TALENTS holds talent {0}, which the game does not "
+                               "know; it is left out",
+                               static_cast<int>(entry.talent)));
+            levels.erase(levels.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        int top = kMaxTalentLevel;
+        const auto& records = db.talents()->Items();
+        auto record = std::find_if(records.begin(), records.end(),
+                                   [&](const TalentData& r) { return r.itemId == entry.talent; });
+        if (record != records.end())
+            top = std::min(top, db.gamePlus()->GetTalentMaxLevel(
+                                    entry.talent, static_cast<int>(record->progression.size())));
+        top = std::max(top, 0);
+        if (entry.level >= 0 && entry.level <= top) continue;
+        const int clamped = std::clamp(entry.level, 0, top);
+        engine::Log::Warning(
+            engine::Format("Inventory: saved TALENTS gives {0} level {1}, outside 0 to {2}; {3} is used",
+                           entry.talent, entry.level, top, clamped));
+        entry.level = clamped;
+    }
 }
 
 void Inventory::CheckLaboratory() {

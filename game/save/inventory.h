@@ -221,9 +221,17 @@ public:
     // Whether every superpower not sold for money is owned.
     bool AllSuperpowersGet();
 
+    // Talent levels a save may hold: far beyond what play reaches, short of overflowing a sum.
+    static constexpr int kMaxTalentLevel = 10000;
+
 private:
     // What the save needs of the laboratory table, checked when the save meets it.
     void CheckLaboratory();
+    // Stored values no game writes (a negative energy, an unknown talent, a level of two billion)
+    // are put back in range in memory, each with a line naming its key; the store keeps the text
+    // until the value is next written.
+    void CheckRanges();
+    void KeepTheStandardSkin();
 
     std::string startupError_;
 };

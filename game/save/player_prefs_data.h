@@ -22,21 +22,23 @@ namespace player_prefs_detail {
 std::string Envelope(std::string_view valueJson);
 
 // Checks that a stored text is a JSON object with an "m_Value" member and hands that member to
-// `read`. False, after one error line naming the key, when the text is not well-formed JSON, is
-// not an object, lacks the member, or `read` throws (a value of the wrong kind).
+// `read`. False, after one error line naming the key (only the first time this text of the key is
+// met in the run), when the text is not well-formed JSON, is not an object, lacks the member, or
+// `read` throws (a value of the wrong kind).
+// `read` is given the parsed text and its "m_Value" member; the text is parsed once.
 bool ReadStored(const std::string& key, std::string_view text,
-                const std::function<void(engine::JsonView)>& read);
+                const std::function<void(engine::JsonView root, engine::JsonView member)>& read);
 
-// Reads a whole stored text into `out` through a record with the one field "m_Value", so that
-// messages name the path from there ("m_Value[2].level").
+// Reads a whole stored text (parsed) into `out` through a record with the one field "m_Value", so
+// that messages name the path from there ("m_Value[2].level").
 template <class T>
-void ReadMember(const std::string& key, std::string_view text, T& out) {
+void ReadMember(const std::string& key, engine::JsonView root, T& out) {
     struct Stored {
         T m_Value{};
         void Reflect(engine::Fields& f) { f("m_Value", m_Value); }
     } stored;
     // Saves ignore members that name no field: a newer build may have added some.
-    engine::Json::Read(text, stored, {key, false});
+    engine::Json::ReadParsed(root, stored, {key, false});
     out = std::move(stored.m_Value);
 }
 
@@ -44,8 +46,8 @@ void ReadMember(const std::string& key, std::string_view text, T& out) {
 template <class T>
 struct SavedForm {
     static std::string Write(const T& value) { return engine::Json::Write(value); }
-    static void Read(const std::string& key, std::string_view text, engine::JsonView, T& out) {
-        ReadMember(key, text, out);
+    static void Read(const std::string& key, engine::JsonView root, engine::JsonView, T& out) {
+        ReadMember(key, root, out);
     }
 };
 
@@ -55,14 +57,14 @@ struct SavedForm<std::optional<U>> {
     static std::string Write(const std::optional<U>& value) {
         return value ? engine::Json::Write(*value) : std::string("null");
     }
-    static void Read(const std::string& key, std::string_view text, engine::JsonView member,
+    static void Read(const std::string& key, engine::JsonView root, engine::JsonView member,
                      std::optional<U>& out) {
         if (member.IsNull()) {
             out.reset();
             return;
         }
         U value{};
-        ReadMember(key, text, value);
+        ReadMember(key, root, value);
         out = std::move(value);
     }
 };
@@ -159,8 +161,8 @@ void PlayerPrefsData<T>::Load(const std::string& text) {
     if (text.empty()) return;
     // Read into a scratch value: a text that fails half-way must not leave the default half-filled.
     T parsed{};
-    if (player_prefs_detail::ReadStored(m_Key, text, [&](engine::JsonView member) {
-            player_prefs_detail::SavedForm<T>::Read(m_Key, text, member, parsed);
+    if (player_prefs_detail::ReadStored(m_Key, text, [&](engine::JsonView root, engine::JsonView member) {
+            player_prefs_detail::SavedForm<T>::Read(m_Key, root, member, parsed);
         }))
         m_Value = std::move(parsed);
 }

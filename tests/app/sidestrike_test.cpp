@@ -62,9 +62,9 @@ protected:
     // machine whose GL hangs fails the test instead of stalling it. `env` sets (or, empty, unsets)
     // variables of the game's environment.
     RunResult Run(std::vector<std::string> args, std::vector<std::pair<std::string, std::string>> env = {},
-                  std::chrono::seconds deadline = std::chrono::seconds(180)) {
+                  std::chrono::seconds deadline = std::chrono::seconds(180),
+                  const fs::path& program = GameProgram()) {
         RunResult r;
-        const fs::path program = GameProgram();
         if (!fs::exists(program)) {
             r.err = "the game program is missing: " + program.string() + " (build the sidestrike target)";
             return r;
@@ -148,6 +148,9 @@ TEST_F(SidestrikeTest, BadOptionsAreRefusedWithTheReason) {
         {{"--bogus"}, "unknown option: --bogus"},
         {{"--frames"}, "--frames needs a value"},
         {{"--headless", "--scene", "Nowhere"}, "no scene named Nowhere"},
+        // Empty would quietly mean no taps, or the player's own save folder.
+        {{"--taps", ""}, "--taps: needs a file name, got an empty one"},
+        {{"--data-dir", ""}, "--data-dir: needs a folder, got an empty one"},
     };
     for (const Case& c : cases) {
         const RunResult r = Run(c.args);
@@ -180,8 +183,8 @@ TEST_F(SidestrikeTest, ScriptedTapsReachTheGameInTheFrameOfTheirTime) {
 
 TEST_F(SidestrikeTest, MalformedTapScriptNamesTheFileAndLine) {
     struct Case {
-        const char* text;
-        const char* message;  // after "<file>:"
+        std::string text;
+        std::string message;  // after "<file>:"
     };
     const Case cases[] = {
         {"0.5 100\n", "1: expected 'time x y' (seconds, pixels), got '0.5 100'"},
@@ -192,6 +195,10 @@ TEST_F(SidestrikeTest, MalformedTapScriptNamesTheFileAndLine) {
         {"1 option\n", "1: expected 'time option NAME', got '1 option'"},
         {"soon option UI popup X\n", "1: expected 'time option NAME', got 'soon option UI popup X'"},
         {"-2 option UI popup X\n", "1: the time must not be negative, got -2"},
+        {"0.5 1e39 3\n", "1: expected 'time x y' (seconds, pixels), got '0.5 1e39 3'"},  // no float
+        {std::string("0.5 1\0 3\n", 9), "1: expected 'time x y' (seconds, pixels), got '0.5 1\\x00 3'"},
+        {"0.5 " + std::string(100000, '7') + "x 3\n", "1: expected 'time x y' (seconds, pixels), got '0.5 " +
+                                                          std::string(76, '7') + "... (100007 bytes)'"},
     };
     for (const Case& c : cases) {
         const fs::path script = File("bad.txt", c.text);
@@ -201,8 +208,44 @@ TEST_F(SidestrikeTest, MalformedTapScriptNamesTheFileAndLine) {
     }
     const RunResult missing = Run({"--headless", "--taps", (dir_ / "none.txt").string()});
     EXPECT_EQ(missing.exitCode, 2) << Describe(missing);
-    EXPECT_NE(missing.err.find("none.txt: cannot open the tap script"), std::string::npos)
+    EXPECT_NE(missing.err.find("--taps: " + (dir_ / "none.txt").string() + ": cannot open the tap script"),
+              std::string::npos)
         << Describe(missing);
+    const RunResult folder = Run({"--headless", "--taps", dir_.string()});
+    EXPECT_EQ(folder.exitCode, 2) << Describe(folder);
+    EXPECT_NE(folder.err.find("--taps: " + dir_.string() + ": is a folder, not a tap script"),
+              std::string::npos)
+        << Describe(folder);
+}
+
+TEST_F(SidestrikeTest, ATapScriptMayStartWithAByteOrderMark) {
+    const fs::path script = File("bom.txt",
+                                 "\xEF\xBB\xBF"
+                                 "0.25 10 20\n");
+    const RunResult r =
+        Run({"--headless", "--scene", "DesktopCheck", "--frames", "20", "--taps", script.string()});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_NE(r.out.find("tap 0.250 s: 10 20 (frame 15)"), std::string::npos) << Describe(r);
+}
+
+TEST_F(SidestrikeTest, TheGameSaysWhereItsDataIsAndACopyWithoutDataRefusesToStart) {
+    RunResult r = Run({"--headless", "--frames", "1"});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    // In its build tree, without assets/ beside it, the program reads the source tree's.
+    EXPECT_NE(r.err.find("Boot: game data from "), std::string::npos) << Describe(r);
+
+    // A copy elsewhere must not quietly read the build machine's files.
+    const fs::path copy = dir_ / "copy" / "sidestrike";
+    fs::create_directories(copy.parent_path());
+    std::error_code ec;
+    fs::create_hard_link(GameProgram(), copy, ec);
+    if (ec) fs::copy_file(GameProgram(), copy);
+    r = Run({"--headless", "--frames", "1"}, {}, std::chrono::seconds(180), copy);
+    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_NE(
+        r.err.find("Boot: no game data: " + (copy.parent_path() / "assets").string() + " is not a folder"),
+        std::string::npos)
+        << Describe(r);
 }
 
 TEST_F(SidestrikeTest, AutoplayTapsTheLeftThenTheRightHalf) {

@@ -170,12 +170,34 @@ TEST_F(LevelImportCommandTest, FailedImportLeavesTheOldTableUntouched) {
     EXPECT_EQ(Run({"--sheets", (temp / "nowhere").string()}), 1);
     EXPECT_EQ(Read(out), before);
 
-    // A target that cannot be replaced is reported, and nothing is left beside it.
+    // A target that cannot be replaced is reported with the system's reason, and nothing is left
+    // beside it.
     fs::remove(sheets / "2_docks.csv");
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(
         LevelImportCommand::Run({"--sheets", sheets.string(), "--out", (temp / "no" / "such.json").string()}),
         1);
+    const std::string error = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("cannot write " + (temp / "no" / "such.json.new").string() +
+                         ": No such file or directory"),
+              std::string::npos)
+        << error;
     EXPECT_FALSE(fs::exists(temp / "no"));
+}
+
+TEST_F(LevelImportCommandTest, APartWrittenTableLeftByAKilledRunIsRemovedByTheNext) {
+    const fs::path stale = out.string() + ".new";
+    for (const std::string& sheet : {kBroken, kStreets}) {
+        std::ofstream(stale) << "{\"type\": \"TablePro";
+        Sheet("1_streets", sheet);
+        ::testing::internal::CaptureStdout();
+        Run({"--sheets", sheets.string()});
+        const std::string said = ::testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(fs::exists(stale));
+        EXPECT_NE(said.find("removed " + stale.string() + ", left by an import that did not finish"),
+                  std::string::npos)
+            << said;
+    }
 }
 
 class LevelImportDownloadTest : public LevelImportCommandTest {

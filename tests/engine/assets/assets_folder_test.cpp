@@ -50,5 +50,15 @@ TEST_F(CheckAllTest, EachFileIsLoadedByTheKindItNamesAndEveryBrokenOneIsReported
     Assets::RegisterKind("Graph", [](const std::string&) {});
 }
 
+TEST_F(CheckAllTest, ABrokenFileIsReportedOnceHoweverManyFilesReferToIt) {
+    Write("templates/e.json", R"({"type":"GameObject","colour":1})");
+    Write("tables/a.json", R"({"type":"Table","enemy":"@templates/e"})");
+    Write("tables/b.json", R"({"type":"Table","enemy":"@templates/e"})");
+    Write("scenes/S.json", R"({"type":"Scene","objects":[{"template":"@templates/e"}]})");
+    const auto errors = Assets::CheckAll();
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(errors[0].rfind("assets/templates/e.json: colour: unknown member", 0), 0u) << errors[0];
+}
+
 }  // namespace
 }  // namespace assets_test

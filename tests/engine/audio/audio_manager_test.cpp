@@ -102,11 +102,13 @@ TEST_F(AudioManagerTest, ShippedDeclarationsLoad) {
 
 TEST_F(AudioManagerTest, BadDeclarationsAreRefusedNamingFileAndEntry) {
     struct Case {
-        const char* json;
+        std::string json;
         const char* message;
     };
     const Case cases[] = {
         {"{\"soundGroups\": [", "malformed JSON"},
+        // Deep enough to overflow the stack of the message that shows it.
+        {"{\"buses\": [" + std::string(100000, '[') + std::string(100000, ']') + "]}", "buses[0][0][0]"},
         {"[]", "expected an object"},
         {"{\"sounds\": []}", "unknown member \"sounds\""},
         {"{\"soundGroups\": [{\"name\": \"a\", \"duration\": \"fast\"}]}",

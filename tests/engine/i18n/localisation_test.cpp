@@ -52,11 +52,14 @@ TEST_F(LocalisationTest, BrokenLanguageFileIsRefusedNamingItAndKeepsTheLanguage)
     std::ofstream(dir / "bad.json") << R"({"menu_play": "PLAY",)";
     std::ofstream(dir / "list.json") << R"(["menu_play"])";
     std::ofstream(dir / "num.json") << R"({"menu_play": 3})";
+    std::ofstream(dir / "deep.json") << R"({"menu_play": )" << std::string(100000, '[')
+                                     << std::string(100000, ']') << "}";
     Localisation::SetFolder(dir);
     Localisation::SetLanguage("en");
     const std::pair<const char*, const char*> cases[] = {{"bad", "malformed JSON"},
                                                          {"list", "expected an object"},
                                                          {"num", "menu_play: expected a string, got 3"},
+                                                         {"deep", "nested deeper than 512 levels"},
                                                          {"fr", "no texts for language \"fr\""}};
     for (auto [language, message] : cases) {
         try {

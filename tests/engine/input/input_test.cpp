@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/exception.h"
+#include "engine/core/log.h"
 #include "tests/support/app_fixture.h"
 
 using engine::Input;
@@ -87,6 +90,37 @@ TEST_F(InputTest, TapWithinOneFrameStillLandsForAFrame) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
     EXPECT_EQ(Input::GetTouch(0).position, Vector2(7, 7));
     EXPECT_EQ(Input::mousePosition(), engine::Vector3(7, 7, 0));
+}
+
+TEST_F(InputTest, EventsThatMustWaitHoldBackOnlyTheirOwnFingerOrKey) {
+    Input::QueueTouch(1, TouchPhase::Began, {1, 1});
+    Input::QueueTouch(1, TouchPhase::Ended, {1, 1});
+    Input::QueueKey(KeyCode::Space, true);
+    Input::QueueKey(KeyCode::Space, false);
+    Input::QueueTouch(2, TouchPhase::Began, {9, 9});
+    Input::QueueTouch(1, TouchPhase::Began, {5, 5});
+    Step();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 2) << "finger 2 is not held back behind finger 1";
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    EXPECT_EQ(Input::queuedCount(), 3u);
+    Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
+    EXPECT_EQ(Input::queuedCount(), 1u);
+    Step();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    EXPECT_EQ(Input::GetTouch(1).position, Vector2(5, 5));
+    EXPECT_EQ(Input::queuedCount(), 0u);
+}
+
+TEST_F(InputTest, APositionThatIsNotFiniteIsIgnoredWithAWarning) {
+    const float inf = std::numeric_limits<float>::infinity();
+    Input::QueueTouch(0, TouchPhase::Began, {inf, 3});
+    Input::QueueMouseMove({1, std::numeric_limits<float>::quiet_NaN()});
+    EXPECT_EQ(Input::queuedCount(), 0u);
+    EXPECT_EQ(engine::Log::Count("with a value that is not finite ignored"), 2);
 }
 
 TEST_F(InputTest, WithMultiTouchOffASecondFingerIsIgnoredForItsWholeLife) {

@@ -1,5 +1,6 @@
 #include "engine/prefs/sqlite_prefs_store.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,9 +9,12 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
+#include <sstream>
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/prefs/prefs.h"
@@ -188,23 +192,128 @@ TEST_F(SqlitePrefsStoreTest, AFileLockedByAnotherProcessIsLeftAlone) {
     EXPECT_EQ(Prefs::GetInt("Coins"), 5);
 }
 
-TEST_F(SqlitePrefsStoreTest, AWriteThatCannotGetTheLockFailsAndSaysSo) {
+TEST_F(SqlitePrefsStoreTest, AWriteHeldUpByAnotherProcessWaitsAndLandsOnceTheLockIsGone) {
     ASSERT_TRUE(Prefs::Open(file));
     ASSERT_TRUE(Prefs::SetInt("Coins", 5));
     {
         RawDb other(file);
         other.Exec("BEGIN IMMEDIATE");
         EXPECT_FALSE(Prefs::SetInt("Coins", 6));
-        EXPECT_TRUE(
-            engine::Log::Contains("could not set \"Coins\" in " + file.string(), engine::LogLevel::Error));
+        EXPECT_TRUE(engine::Log::Contains(file.string() + " is locked by another process; \"Coins\"",
+                                          engine::LogLevel::Warning));
+        EXPECT_EQ(Prefs::GetInt("Coins"), 6) << "the game reads what it wrote";
+        EXPECT_FALSE(Prefs::SetString("Name", "Rex"));
+        EXPECT_FALSE(Prefs::DeleteKey("Gone"));
+        EXPECT_EQ(Prefs::Store()->PendingCount(), 3u);
+        EXPECT_FALSE(Prefs::Store()->RetryPending());
         EXPECT_FALSE(Prefs::DeleteAll());
         EXPECT_TRUE(engine::Log::Contains("could not delete every key", engine::LogLevel::Error));
+        EXPECT_EQ(engine::Log::Count("is locked by another process"), 1) << "said once per wait";
         other.Exec("COMMIT");
     }
-    EXPECT_EQ(Prefs::GetInt("Coins"), 5);
-    EXPECT_TRUE(Prefs::SetInt("Coins", 7));
+    // The next write takes the waiting ones along.
+    EXPECT_TRUE(Prefs::SetInt("Keys", 1));
+    EXPECT_EQ(Prefs::Store()->PendingCount(), 0u);
+    ASSERT_TRUE(Prefs::Open(file));
+    EXPECT_EQ(Prefs::GetInt("Coins"), 6);
+    EXPECT_EQ(Prefs::GetString("Name"), "Rex");
+
+    // With no write after it, the end of a frame takes it.
+    engine::Application app;
+    {
+        RawDb other(file);
+        other.Exec("BEGIN IMMEDIATE");
+        EXPECT_FALSE(Prefs::SetInt("Coins", 7));
+        app.Step();
+        EXPECT_EQ(Prefs::Store()->PendingCount(), 1u);
+        other.Exec("COMMIT");
+    }
+    app.Step();
+    EXPECT_EQ(Prefs::Store()->PendingCount(), 0u);
     ASSERT_TRUE(Prefs::Open(file));
     EXPECT_EQ(Prefs::GetInt("Coins"), 7);
+}
+
+// Runs `body` in a child process that, when this one is root (whom no permission binds), first
+// becomes the unprivileged user "nobody". Gives the body's report, or nullopt when the child could
+// not drop its rights.
+std::optional<std::string> AsUnprivileged(const std::function<std::string()>& body) {
+    int report[2];
+    if (pipe(report) != 0) return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(99);
+        const std::string text = body();
+        if (write(report[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(98);
+        _exit(0);
+    }
+    close(report[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return text;
+}
+
+TEST_F(SqlitePrefsStoreTest, AStoreThatCannotBeWrittenOrReadIsLeftAsItIsAndTheRunGoesOnInMemory) {
+    struct Case {
+        const char* name;
+        fs::perms mode;
+        const char* line;   // the one error line says
+        const char* coins;  // what the run reads
+    };
+    const Case cases[] = {
+        {"read-only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+         " cannot be written (Permission denied); it is left as it is, and the save is read from it", "40"},
+        {"unreadable", fs::perms::none, "cannot read ", "-1"},
+    };
+    WriteRealStore();
+    ASSERT_TRUE(Prefs::Open(file));
+    ASSERT_TRUE(Prefs::SetInt("Coins", 40));
+    Prefs::Close();
+    const std::string original = ReadFile(file);
+    ASSERT_FALSE(fs::exists(file.string() + "-wal"));
+    fs::permissions(dir.path(), fs::perms::all);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(file, c.mode);
+        const auto report = AsUnprivileged([&] {
+            engine::Log::Clear();
+            const bool onFile = Prefs::Open(file);
+            std::string out = std::string(onFile ? "file" : "memory") + "\n";
+            out += std::to_string(Prefs::GetInt("Coins", -1)) + "\n";
+            out += Prefs::SetInt("Coins", 41) && Prefs::GetInt("Coins") == 41 ? "sets\n" : "no sets\n";
+            for (const auto& line : engine::Log::Lines())
+                if (line.level >= engine::LogLevel::Warning) out += line.text + "\n";
+            Prefs::Close();
+            return out;
+        });
+        if (!report) GTEST_SKIP() << "no unprivileged user to run as";
+        std::istringstream lines(*report);
+        std::string where, coins, sets, error, extra;
+        std::getline(lines, where);
+        std::getline(lines, coins);
+        std::getline(lines, sets);
+        std::getline(lines, error);
+        EXPECT_EQ(where, "memory");
+        EXPECT_EQ(coins, c.coins);
+        EXPECT_EQ(sets, "sets");
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.line), std::string::npos) << error;
+        EXPECT_NE(error.find("kept in memory only"), std::string::npos) << error;
+        EXPECT_FALSE(std::getline(lines, extra)) << "said more than once: " << extra;
+
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_TRUE(ReadFile(file) == original) << "the file was changed";
+        EXPECT_TRUE(AsideFiles().empty());
+        EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+    }
 }
 
 TEST_F(SqlitePrefsStoreTest, StoredValuesThatDoNotFitTheirKindReadAsAbsentAndAreNamed) {

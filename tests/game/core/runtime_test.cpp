@@ -74,6 +74,20 @@ TEST_F(RuntimeTest, NormalLevelsTakeTheirLocationByListPositionBonusLevelsByKeyA
     }
 }
 
+TEST_F(RuntimeTest, ABonusLevelWithoutAContainerPlaysAtItsListPositionWithAWarning) {
+    Write("tables/levels.json", R"({"type": "TableProgression", "levels": [
+        {"type": "Bonus", "levelIndex": 0, "location": 1}]})");
+    Runtime* runtime = LoadMenu();
+    ASSERT_NE(runtime, nullptr);
+    EXPECT_EQ(runtime->currentLocationID, ItemID::LOCATION_1);
+    ASSERT_NE(runtime->CurrentLocation(), nullptr);
+    EXPECT_EQ(engine::RenderSettings::fogEndDistance(), 30);
+    EXPECT_EQ(
+        engine::Log::Count("Runtime: bonus level 1 has no bonus container; it is played in the location "
+                           "at position 1"),
+        1);
+}
+
 TEST_F(RuntimeTest, GamePlusCountsFullPassesThroughTheLevelList) {
     std::string levels = "[";
     for (int i = 0; i < 10; ++i) levels += std::string(i ? "," : "") + R"({"type": "Normal", "location": 0})";

@@ -154,9 +154,7 @@ TEST_F(BrokenDataTest, ALevelThatCannotStartStopsTheDataRootAtLoadAndEveryLaterT
             DB::Instance();
             FAIL() << "broken data must not start";
         } catch (const engine::Exception& e) {
-            EXPECT_NE(
-                std::string(e.what()).find("level 2 (levels[1]) is a bonus level without a bonus container"),
-                std::string::npos)
+            EXPECT_NE(std::string(e.what()).find("level 2 (levels[1]) has location -1"), std::string::npos)
                 << e.what();
         }
     }

@@ -230,23 +230,26 @@ TEST_F(LevelSheetImportTest, BonusMarkerNamesTheLocationToPlayIn) {
     EXPECT_EQ(table.levels[0].bonusContainer->location, LocationData::ItemID::LOCATION_3);
 }
 
-TEST_F(LevelSheetImportTest, BonusWithoutAKnownLocationIsAnError) {
-    // Neither would play: a bonus level is played only in the location its marker names.
-    const std::string sheet = kHeader +
-                              "start\n"
-                              "bonus\n"
-                              "end,,,,,1\n"
-                              "start\n"
-                              "bonus -lnowhere\n"
-                              "end,,,,,1\n";
-    EXPECT_FALSE(Import({sheet}));
-    ASSERT_EQ(import.errors().size(), 2u);
-    EXPECT_EQ(import.errors()[0],
-              "sheet1 row 3, column A: a bonus level needs the location it is played in (bonus "
-              "-lBONUS_LOCATION_0)");
-    EXPECT_EQ(import.errors()[1],
-              "sheet1 row 6, column A: Error parse [5:0] value: bonus -lnowhere type of LocationData.ItemID");
-    EXPECT_TRUE(table.levels.empty());
+TEST_F(LevelSheetImportTest, BonusWithoutALocationHasNoContainerAndAnUnknownLocationIsAnError) {
+    // Stored tables hold such levels: they play at their sheet's location.
+    ASSERT_TRUE(Import({kHeader + "start\nbonus\nend,,,,,1\n", kHeader + "start\nbonus level\nend,,,,,1\n"}))
+        << ::testing::PrintToString(import.errors());
+    ASSERT_EQ(table.levels.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(table.levels[i].type, LevelType::Bonus);
+        EXPECT_FALSE(table.levels[i].bonusContainer);
+        EXPECT_EQ(table.levels[i].location, i);
+    }
+
+    // A name that is no location would otherwise play somewhere nobody chose.
+    LevelSheetImport again(table);
+    again.ImportSheet("sheet1", kHeader + "start\nbonus -lnowhere\nend,,,,,1\n");
+    EXPECT_FALSE(again.Finish());
+    EXPECT_EQ(
+        again.errors(),
+        std::vector<std::string>{
+            "sheet1 row 3, column A: Error parse [2:0] value: bonus -lnowhere type of LocationData.ItemID"});
+    EXPECT_EQ(table.levels.size(), 2u);
 }
 
 TEST_F(LevelSheetImportTest, BossWaveMakesABossLevelEvenWhenMarkedAbility) {
@@ -542,6 +545,62 @@ TEST_F(LevelSheetImportTest, QuotedCellKeepsItsCommaAndLineBreakInOneRow) {
     EXPECT_EQ(group.enemies[0].name, "Big, Bad\r\nBoss");
     EXPECT_EQ(wave.waveReward, 1);
     EXPECT_TRUE(engine::Log::Contains("level 1: [2->6]"));
+}
+
+std::string Repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+TEST_F(LevelSheetImportTest, ASheetBeyondWhatATableMayHoldIsReportedWhereItPassesTheBound) {
+    struct Case {
+        const char* what;
+        std::string rows;  // after the header
+        std::string error;
+    };
+    const std::string wave = ",BeginWave\n,EndWave\n";
+    const Case cases[] = {
+        {"a huge group", "start\n,BeginWave\n,Spawn,2000000,Fighter,Left\n,EndWave\nend,,,,,1\n",
+         "sheet1 row 4, column C: a group of 2000000 enemies: a Spawn row makes 1 to 100"},
+        {"a negative group", "start\n,BeginWave\n,Spawn,-3,Fighter,Left\n,EndWave\nend,,,,,1\n",
+         "sheet1 row 4, column C: a group of -3 enemies: a Spawn row makes 1 to 100"},
+        {"too many commands",
+         "start\n,BeginWave\n" + Repeated(",WaitKillAll\n", 499) + ",EndWave\nend,,,,,1\n",
+         "sheet1 row 3, column B: the wave begun here has 501 commands: at most 500"},
+        {"too many enemies",
+         "start\n,BeginWave\n" + Repeated(",Spawn,100,Fighter,Left," + Repeated("1;", 99) + "1\n", 11) +
+             ",EndWave\nend,,,,,1\n",
+         "sheet1 row 3, column B: the wave begun here spawns 1100 enemies: at most 1000"},
+        {"too many waves", "start\n" + Repeated(wave, 101) + "end,,,,,1\n",
+         "sheet1 row 203, column B: the wave begun here is wave 101: a level has at most 100"},
+        {"too many levels", Repeated("start\nend,,,,,1\n", 5001),
+         "sheet1: the sheets hold more than 5000 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableProgression fresh;
+        LevelSheetImport limited(fresh);
+        limited.ImportSheet("sheet1", kHeader + c.rows);
+        EXPECT_FALSE(limited.Finish());
+        EXPECT_EQ(limited.errors(), std::vector<std::string>{c.error});
+        EXPECT_TRUE(fresh.levels.empty());
+    }
+}
+
+TEST_F(LevelSheetImportTest, AnEchoedCellIsCutAndShowsItsUnprintableBytes) {
+    const std::string sheet = kHeader + "start\n,BeginWave\n,Spawn,1,Fight" + std::string(1, '\0') +
+                              "er\x01,Left\n,Spawn,1," + std::string(1'000'000, 'x') +
+                              ",Left\n,EndWave\nend,,,,,1\n";
+    import.ImportSheet("sheet1", sheet);
+    EXPECT_FALSE(import.Finish());
+    EXPECT_EQ(
+        import.errors(),
+        (std::vector<std::string>{
+            "sheet1 row 4, column D: Error parse [3:3] value: Fight\\x00er\\x01 type of EnemiesData.ItemID",
+            "sheet1 row 5, column D: Error parse [4:3] value: " + std::string(80, 'x') +
+                "... (1000000 bytes) type of EnemiesData.ItemID",
+        }));
 }
 
 TEST_F(LevelSheetImportTest, NoLevelAtAllIsAFailure) {

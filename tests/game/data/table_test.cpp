@@ -192,8 +192,12 @@ TEST_F(LevelCheckTest, ALevelThatWouldCrashWhenItStartsIsRejectedNamingIt) {
         {"location past the list", [](LevelScript& l) { l.location = 2; },
          "level 3 (levels[2]) has location 2"},
         {"no location", [](LevelScript& l) { l.location = -1; }, "level 3 (levels[2]) has location -1"},
-        {"bonus without container", [](LevelScript& l) { l.type = LevelType::Bonus; },
-         "level 3 (levels[2]) is a bonus level without a bonus container"},
+        {"bonus without container, past the list",
+         [](LevelScript& l) {
+             l.type = LevelType::Bonus;
+             l.location = 5;
+         },
+         "level 3 (levels[2]) has location 5"},
         {"bonus location without record",
          [](LevelScript& l) {
              l.type = LevelType::Bonus;
@@ -209,8 +213,10 @@ TEST_F(LevelCheckTest, ALevelThatWouldCrashWhenItStartsIsRejectedNamingIt) {
         std::string message = fresh.Rejection();
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
     }
-    // A bonus level takes its location from its container, whatever its own says.
+    // A bonus level without a container plays at its list position.
     levels.levels[2].type = LevelType::Bonus;
+    EXPECT_EQ(Rejection(), "");
+    // With one it takes its location from the container, whatever its own says.
     levels.levels[2].location = -1;
     levels.levels[2].bonusContainer = std::make_unique<ContainerBonus>();
     levels.levels[2].bonusContainer->location = LocationData::ItemID::BONUS_LOCATION_0;

@@ -113,6 +113,39 @@ TEST_F(InventorySetupTest, StoredListsThatMustNotBeEmptyAreRebuiltAndOthersKept)
         << "the locks reach the store only with a later save";
 }
 
+TEST_F(InventorySetupTest, StoredValuesNoGameWritesArePutInRangeInMemoryEachWithALineNamingTheKey) {
+    const std::string energy = R"({"m_Value":-5})";
+    const std::string talents =
+        R"({"m_Value":[{"talent":0,"level":2147483647},{"talent":7,"level":3},{"talent":1,"level":-2147483647},)"
+        R"({"talent":2,"level":4}]})";
+    Preset("ENERGY", energy);
+    Preset("TALENTS", talents);
+    Preset("SAVE_VERSION", R"({"m_Value":-4})");
+    Inventory& inventory = StartAndSetUp();
+
+    EXPECT_EQ(inventory.Energy.Value(), 0);
+    EXPECT_TRUE(engine::Log::Contains("saved ENERGY is -5, below 0; 0 is used", engine::LogLevel::Warning));
+    ASSERT_EQ(inventory.talents.Value().size(), 3u);
+    EXPECT_EQ(inventory.TalentGetLevel(Inventory::TalentID::HEALTH), Inventory::kMaxTalentLevel);
+    EXPECT_EQ(inventory.TalentGetLevel(Inventory::TalentID::DAMAGE), 0);
+    EXPECT_EQ(inventory.TalentGetLevel(Inventory::TalentID::ATTACK_SPEED), 4);
+    EXPECT_EQ(inventory.TalentGetSumLevel(), Inventory::kMaxTalentLevel + 4);
+    EXPECT_TRUE(engine::Log::Contains("saved TALENTS holds talent 7, which the game does not know",
+                                      engine::LogLevel::Warning));
+    EXPECT_TRUE(engine::Log::Contains(
+        "saved TALENTS gives HEALTH level 2147483647, outside 0 to 10000; 10000 is used",
+        engine::LogLevel::Warning));
+    EXPECT_TRUE(
+        engine::Log::Contains("saved TALENTS gives DAMAGE level -2147483647", engine::LogLevel::Warning));
+    EXPECT_TRUE(engine::Log::Contains("saved SAVE_VERSION is -4, which is no version; it is taken as 3",
+                                      engine::LogLevel::Warning));
+    EXPECT_FALSE(engine::Log::Contains("Migration: upgrading"));
+    EXPECT_EQ(Stored("SAVE_VERSION"), R"({"m_Value":3})");
+    // The player's texts stay until the values are next written.
+    EXPECT_EQ(Stored("ENERGY"), energy);
+    EXPECT_EQ(Stored("TALENTS"), talents);
+}
+
 TEST_F(InventorySetupTest, SuperpowerDeltasAreReplacedWholeUnlessTheyEqualTheTable) {
     struct Case {
         std::string stored;  // empty: no key
@@ -153,15 +186,16 @@ TEST_F(InventorySetupTest, TheShownSuperpowerCountCatchesUpWithTheOwnedOnes) {
 
 TEST_F(InventorySetupTest, TheSaveOutlivesSceneLoadsOnlyOnceFullySetUp) {
     engine::SceneManager::Register("Menu", [](engine::Scene) {});
-    Inventory* first = &Start();
+    // By instance id, not address: the new save may well be built where the old one was freed.
+    const int first = Start().GetInstanceID();
     engine::SceneManager::LoadScene("Menu");
     Step(2);
-    EXPECT_NE(Inventory::Instance(), first) << "not kept before the second step";
+    EXPECT_NE(Inventory::Instance()->GetInstanceID(), first) << "not kept before the second step";
 
-    Inventory* second = &StartAndSetUp();
+    const int second = StartAndSetUp().GetInstanceID();
     engine::SceneManager::LoadScene("Menu");
     Step(2);
-    EXPECT_EQ(Inventory::Instance(), second);
+    EXPECT_EQ(Inventory::Instance()->GetInstanceID(), second);
 }
 
 }  // namespace

@@ -198,9 +198,12 @@ TEST_F(SavedValueTest, AnUnreadableStoredTextGivesTheDefaultAndIsLeftInTheStore)
         R"({"m_Value":12.5})",
         R"({"m_Value":3000000000})",  // beyond a 32-bit int
         R"({"m_Value":null})",
+        // Deep enough to overflow the stack of a recursive reader, and large: the line stays short.
+        R"({"m_Value":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+        R"({"m_Value":")" + std::string(5'000'000, 'x') + R"("})",
     };
     for (const std::string& text : texts) {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 40));
         engine::Log::Clear();
         Prefs::SetString("COINS", text);
         store.ClearCalls();
@@ -210,8 +213,12 @@ TEST_F(SavedValueTest, AnUnreadableStoredTextGivesTheDefaultAndIsLeftInTheStore)
         ASSERT_EQ(engine::Log::Lines().size(), 1u);
         EXPECT_EQ(engine::Log::Lines()[0].level, engine::LogLevel::Error);
         EXPECT_NE(engine::Log::Lines()[0].text.find("\"COINS\""), std::string::npos);
+        EXPECT_LT(engine::Log::Lines()[0].text.size(), 300u) << engine::Log::Lines()[0].text.substr(0, 300);
         EXPECT_EQ(Writes(), 0u);
-        EXPECT_EQ(Stored("COINS"), text);
+        EXPECT_TRUE(Stored("COINS") == text);
+        // The save is read again after a scene load: the same text is not reported again.
+        PlayerPrefsData<int> again("COINS", 7);
+        EXPECT_EQ(engine::Log::Lines().size(), 1u);
 
         coins.SetValue(8);
         EXPECT_EQ(Stored("COINS"), R"({"m_Value":8})");
