@@ -83,6 +83,7 @@
 #include "game/ui/tap_count.h"
 #include "game/ui/text_replacer.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/widgets/value_counter.h"
 #include "platform/video/video_player.h"
 
 void RegisterGameTypes() {
@@ -181,6 +182,7 @@ void RegisterGameTypes() {
     engine::Types::Register<TextReplacer>("TextReplacer");
     engine::Types::Register<TapCount>("TapCount");
     engine::Types::Register<AudioManager>("AudioManager");
+    engine::Types::Register<Orvik::UI::ValueCounter>("ValueCounter");
 
     // meta: the menu hub, selection screens, hero base.
     engine::Types::Register<Orvik::UI::MainNavBar>("MainNavBar");

@@ -1,7 +1,10 @@
 #include "platform/publisher/publisher_sdk.h"
 
+#include <utility>
+
 #include "engine/core/application.h"
 #include "engine/core/callback_queue.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "platform/ads/ad_sdk.h"
 
@@ -36,7 +39,27 @@ int PublisherSdk::GetRemoteInt(const std::string& key, int defaultValue) const {
     return settings.remoteValues.at(key);
 }
 
+void PublisherSdk::LevelCompleted(int64_t levelIndex, std::function<void()> callback) {
+    engine::Log::Info(engine::Format("PublisherSdk: level completed {0}", levelIndex));
+    Answer(std::move(callback));
+}
+
+void PublisherSdk::LevelFailed(std::function<void()> callback) {
+    engine::Log::Info("PublisherSdk: level failed");
+    Answer(std::move(callback));
+}
+
+void PublisherSdk::Answer(std::function<void()> callback) {
+    if (!settings.answersLevels || !callback) return;
+    const uint64_t clears = clears_;
+    engine::CallbackQueue::QueueAfter(settings.levelAnswerDelay, "PublisherSdk",
+                                      [this, clears, callback = std::move(callback)] {
+                                          if (clears == clears_) callback();
+                                      });
+}
+
 void PublisherSdk::Clear() {
+    ++clears_;
     initialized_ = loaded_ = ready_ = pending_ = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -27,6 +28,10 @@ struct PublisherSdkSettings {
     std::map<std::string, int> remoteValues;
     // The attribution service's developer key, copied in by the game before the start.
     std::string attributionKey;
+    // Unscaled seconds before a level notification is answered (0: the next frame).
+    double levelAnswerDelay = 0.5;
+    // Off: level notifications are logged and never answered.
+    bool answersLevels = true;
 };
 
 // The publisher SDK stand-in: it starts, loads a remote configuration and tells the game through
@@ -56,18 +61,25 @@ public:
     bool HasRemoteKey(const std::string& key) const;
     int GetRemoteInt(const std::string& key, int defaultValue) const;
 
-    // Forgets the start, the ready state and every pending report, so that the next Initialize
-    // starts from nothing (the developer tools' teardown of the persistent objects).
+    // Tell the publisher how a level ended; the callback is its answer, delivered in a later frame
+    // (or never: see the settings).
+    void LevelCompleted(int64_t levelIndex, std::function<void()> callback);
+    void LevelFailed(std::function<void()> callback);
+
+    // Forgets the start, the ready state and every pending report and level answer, so that the next
+    // Initialize starts from nothing (the developer tools' teardown of the persistent objects).
     void Clear();
 
 private:
     void Deliver();
+    void Answer(std::function<void()> callback);
 
     bool initialized_ = false;
     bool loaded_ = false;
     bool ready_ = false;
     bool pending_ = false;
     uint64_t starts_ = 0;  // which start a queued report belongs to
+    uint64_t clears_ = 0;  // answers queued before a Clear are dropped
 };
 
 }  // namespace platform

@@ -112,4 +112,38 @@ TEST_F(PublisherSdkTest, ClearDropsAPendingReport) {
     EXPECT_FALSE(sdk.IsInitialized());
 }
 
+TEST_F(PublisherSdkTest, LevelNotificationsAreLoggedAndAnsweredOnceAfterTheirDelayInUnscaledTime) {
+    sdk.settings.levelAnswerDelay = 0.3;
+    engine::Time::SetTimeScale(0.0f);
+    for (bool completed : {true, false}) {
+        SCOPED_TRACE(completed);
+        int answers = 0;
+        if (completed)
+            sdk.LevelCompleted(int64_t{5000000000}, [&] { ++answers; });
+        else
+            sdk.LevelFailed([&] { ++answers; });
+        EXPECT_TRUE(engine::Log::Contains(completed ? "PublisherSdk: level completed 5000000000"
+                                                    : "PublisherSdk: level failed"));
+        Step(2);
+        EXPECT_EQ(answers, 0);
+        Step(4);
+        EXPECT_EQ(answers, 1);
+    }
+    engine::Time::SetTimeScale(1.0f);
+}
+
+TEST_F(PublisherSdkTest, LevelNotificationsGoUnansweredWhenSilencedOrCleared) {
+    sdk.settings.levelAnswerDelay = 0;
+    int answers = 0;
+    sdk.settings.answersLevels = false;
+    sdk.LevelCompleted(0, [&] { ++answers; });
+    sdk.settings.answersLevels = true;
+    sdk.LevelFailed([&] { ++answers; });
+    sdk.Clear();
+    Step(3);
+    EXPECT_EQ(answers, 0);
+    sdk.LevelCompleted(1, {});  // no callback: only logged
+    Step();
+}
+
 }  // namespace
