@@ -17,6 +17,7 @@
 #include "game/combat/skin_attached_object.h"
 #include "game/combat/skin_attached_vip_figure.h"
 #include "game/combat/skin_bones_getter.h"
+#include "game/combat/character.h"
 #include "game/core/game_manager.h"
 #include "game/core/loading_screen.h"
 #include "game/core/main_menu.h"
@@ -102,6 +103,7 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::FX::DamageVisualizer>("DamageVisualizer");
     engine::Types::Register<Orvik::RuntimeFlow::Affector>("Affector");
     engine::Types::Register<Orvik::RuntimeFlow::AffectorFire>("AffectorFire");
+    engine::Types::Register<Orvik::RuntimeFlow::Character>("Character");
 
     // enemies: the enemy actor, its AI and the enemy kinds.
     engine::Types::Register<Orvik::RuntimeFlow::Enemy>("Enemy");
