@@ -2,19 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/animation/animator.h"
+#include "engine/assets/instantiate.h"
 #include "engine/audio/audio_manager.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
 #include "engine/tween/transform_tweens.h"
+#include "game/abilities/talent.h"
 #include "game/core/runtime.h"
 #include "game/data/db.h"
 #include "game/flow/eye.h"
 #include "game/flow/location.h"
+#include "game/save/inventory.h"
 
 namespace Orvik::RuntimeFlow {
 
@@ -86,6 +92,33 @@ void Character::TakeCombos(bool setCurrent, bool prepareToss) {
     for (const auto& attack : _attacks) attack->Prepare();
     if (prepareToss && tossAttack) tossAttack->Prepare();
     if (setCurrent) current = _attacks.empty() ? engine::Ref<Attack>() : _attacks.front();
+}
+
+void Character::LoadSave() {
+    TakeCombos(false, false);
+    Orvik::Data::DB* db = Orvik::Data::DB::Instance();
+    Orvik::Data::TableTalents* talents = db ? db->talents() : nullptr;
+    if (talents)
+        for (const auto& saved : Inventory::Instance()->talents.Value()) {
+            auto& record = talents->GetItem(saved.talent);
+            auto* asset = dynamic_cast<Talent*>(record.so.get());
+            if (!asset) {
+                engine::Log::Error("Character: talent " + engine::EnumToString(saved.talent) +
+                                   " has no talent asset; skipped");
+                continue;
+            }
+            bool held = false;
+            for (const auto& ability : _abilities)
+                if (auto* talent = dynamic_cast<Talent*>(ability.get()))
+                    held = held || (typeid(*talent) == typeid(*asset) && talent->talentId == asset->talentId);
+            if (held) continue;
+            std::unique_ptr<Talent> copy = engine::Instantiate(asset);
+            copy->Setup();
+            Talent* added = copy.get();
+            _abilities.push_back(std::move(copy));
+            added->OnAdd(*this, true);
+        }
+    // The selected ability, the boosters and the combo counter join with the ability operations.
 }
 
 engine::Vector3 Character::Position() const {

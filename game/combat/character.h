@@ -132,6 +132,10 @@ public:
     void Setup(Location* location) { _location = location; }
     Location* GetLocation() const { return _location.get(); }
 
+    // Builds the run's loadout from the save: the combos, then the saved talents. A talent already
+    // held is not added again, so a second call in one level doubles nothing.
+    void LoadSave();
+
     // Saved developer flag "IS_INVULNERABLE": while true, hits leave health alone.
     static PlayerPrefsProperty<bool>& IsInvulnerable();
 

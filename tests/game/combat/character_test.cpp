@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/math/random.h"
+#include "game/abilities/talent.h"
 #include "game/data/db.h"
 #include "game/flow/eye.h"
 #include "game/flow/location.h"
+#include "game/save/inventory.h"
 #include "tests/game/core/game_fixture.h"
 
 namespace {
@@ -255,6 +257,29 @@ TEST_F(CharacterTest, PreReviveGivesFullHealthAndGodModeForTheReviveTime) {
     hero->Revive();
     EXPECT_FALSE(hero->IsDead());
     EXPECT_FALSE(hero->UserInputIgnore());
+}
+
+TEST_F(CharacterTest, LoadSaveTwiceHoldsEachTalentOnceAndSkipsOneWithoutAsset) {
+    Talent health;
+    health.talentId = Orvik::Data::TalentData::ItemID::HEALTH;
+    auto* talents = Orvik::Data::DB::Instance()->talents();
+    talents->GetItem(Orvik::Data::TalentData::ItemID::HEALTH).so = &health;
+    talents->GetItem(Orvik::Data::TalentData::ItemID::DAMAGE).so = nullptr;
+    auto& saved = Inventory::Instance()->talents;
+    saved.Value() = {{Orvik::Data::TalentData::ItemID::HEALTH, 2},
+                     {Orvik::Data::TalentData::ItemID::DAMAGE, 1}};
+    saved.Save();
+
+    size_t errors = engine::Log::Lines().size();
+    hero->LoadSave();
+    hero->LoadSave();
+    ASSERT_EQ(hero->Abilities().size(), 1u);
+    EXPECT_NE(hero->Abilities().front().get(), &health);  // a copy, the table keeps its template
+    EXPECT_EQ(hero->Abilities().front()->abilityID, Orvik::Data::AbilityData::ItemID::NONE);
+    int named = 0;
+    for (size_t i = errors; i < engine::Log::Lines().size(); ++i)
+        if (engine::Log::Lines()[i].text.find("talent DAMAGE") != std::string::npos) ++named;
+    EXPECT_EQ(named, 2);
 }
 
 }  // namespace
