@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/assets.h"
+#include "engine/assets/instantiate.h"
 #include "engine/math/random.h"
 #include "game/abilities/talent.h"
 #include "game/data/db.h"
@@ -280,6 +282,23 @@ TEST_F(CharacterTest, LoadSaveTwiceHoldsEachTalentOnceAndSkipsOneWithoutAsset) {
     for (size_t i = errors; i < engine::Log::Lines().size(); ++i)
         if (engine::Log::Lines()[i].text.find("talent DAMAGE") != std::string::npos) ++named;
     EXPECT_EQ(named, 2);
+}
+
+TEST_F(CharacterTest, TheHeroTemplateWiresItsBodyAndControllers) {
+    auto* copy = engine::Instantiate(engine::Assets::Load<engine::GameObject>("templates/hero"));
+    auto* templated = copy->GetComponent<Character>();
+    ASSERT_NE(templated, nullptr);
+    ASSERT_NE(templated->Animator(), nullptr);
+    EXPECT_EQ(templated->Animator()->runtimeAnimatorController(), templated->characterMainMenuAnimator.get());
+    for (const char* bone : {"Body/Pelvis", "Body/Pelvis/Spine2/Body/Head",
+                             "Body/Pelvis/Spine2/Body/LeftArm/LeftForeArm/LeftHand",
+                             "Body/Pelvis/Spine2/Body/RightArm/RightForeArm/RightHand", "Body/hands_dummy"})
+        EXPECT_NE(copy->transform()->Find(bone), nullptr) << bone;
+    EXPECT_FLOAT_EQ(templated->_health.CurrentValue(), 120);
+    const engine::AnimatorController* ingame = templated->characterIngameAnimator.get();
+    ASSERT_NE(ingame, nullptr);
+    for (const char* clip : {"Idle", "DamageFront", "DamageBack", "Battlestaff Damage"})
+        EXPECT_NE(ingame->FindClip(clip), nullptr) << clip;
 }
 
 }  // namespace
