@@ -21,6 +21,8 @@
 #include "game/flow/eye.h"
 #include "game/flow/location.h"
 #include "game/save/inventory.h"
+#include "game/ui/hp_overlay.h"
+#include "game/ui/ui_manager.h"
 
 namespace Orvik::RuntimeFlow {
 
@@ -79,7 +81,30 @@ void Character::OnEnable() {
     ResetAnimatorSpeed();
     Eye::Instance()->Track(transform());
     TakeCombos(true, true);
+    MakeBars();
+    HPBarTrack({0, 0, 0});
     _position = Position();
+}
+
+void Character::MakeBars() {
+    auto* ui = Orvik::UI::UIManager::Instance();
+    Orvik::UI::HPOverlay* overlay = ui ? ui->hpOverlay.get() : nullptr;
+    if (!overlay) return;
+    if (!_healthBar) _healthBar = overlay->Add<Orvik::UI::HealthBar>(Orvik::UI::WorldUIKey::PlayerBar);
+    if (!_bigCounter)
+        _bigCounter = overlay->Add<Orvik::UI::UpBarCounter>(Orvik::UI::WorldUIKey::PlayerCounter);
+}
+
+void Character::HPBarTrack(engine::Vector3 additionalOffset) {
+    if (auto* bar = _healthBar.get())
+        bar->Track(transform(), _healthBarOffset + additionalOffset + healthBarAdditionalOffset, &_health,
+                   false);
+    if (auto* counter = _bigCounter.get())
+        counter->Track(transform(), _counterOffset + additionalOffset + healthBarAdditionalOffset);
+    if (auto* extra = additionalBar.bar.get())
+        extra->Track(transform(),
+                     _healthBarOffset + additionalOffset + engine::Vector3Up * additionalBar.height,
+                     additionalBar.value, false);
 }
 
 void Character::TakeCombos(bool setCurrent, bool prepareToss) {
@@ -352,8 +377,16 @@ void Character::Hit(float damage, IAttacker* /*attacker*/, bool withChance) {
         ForEachAbility<Ability>([&](Ability& ability) { ability.Hide(*this); });
         isDead_ = true;
         PlayUnlessMuted("character_death");
-        // Ragdoll, push and bar removal join with the bodies and the HUD bars.
+        // Ragdoll and push join with the bodies.
         SetDropPunchCount(0);
+        if (auto* bar = _healthBar.get()) {
+            auto* ui = Orvik::UI::UIManager::Instance();
+            if (Orvik::UI::HPOverlay* overlay = ui ? ui->hpOverlay.get() : nullptr)
+                overlay->Remove(bar);
+            else
+                engine::Destroy(bar->gameObject());
+            _healthBar = nullptr;  // gone at the frame's end; a revive in this frame needs a new one
+        }
         // The level graph's death event joins with the level graph's own work.
     }
 
@@ -392,6 +425,9 @@ void Character::PreRevive() {
     }
     StartRoutine(ReviveCorr());
     SetIsGod(true);
+    MakeBars();
+    if (auto* bar = _healthBar.get()) bar->Track(transform(), _healthBarOffset, &_health, false);
+    if (auto* counter = _bigCounter.get()) counter->Track(transform(), _counterOffset);
 }
 
 engine::Routine Character::ReviveCorr() {

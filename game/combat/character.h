@@ -27,6 +27,8 @@
 #include "game/data/damage_data.h"
 #include "game/flow/location.h"
 #include "game/save/player_prefs_property.h"
+#include "game/ui/health_bar.h"
+#include "game/ui/up_bar_counter.h"
 
 namespace Orvik::RuntimeFlow {
 
@@ -202,6 +204,10 @@ public:
     // Back to full health for the revive countdown, in god mode; still dead until Revive.
     void PreRevive();
     void Revive();
+    // Places the health bar, the hit counter and the extra bar above the hero.
+    void HPBarTrack(engine::Vector3 additionalOffset);
+    Orvik::UI::HealthBar* HealthBarElement() const { return _healthBar.get(); }
+    Orvik::UI::UpBarCounter* BigCounter() const { return _bigCounter.get(); }
 
     // Abilities.
     // The live list itself: the hero owns these copies, the table assets are only templates.
@@ -302,6 +308,14 @@ public:
     engine::Vector2Int _direction{0, 0};
     engine::Vector3 _healthBarOffset{0, 0, 0};
     engine::Vector3 _counterOffset{0, 0, 0};
+    engine::Ref<Orvik::UI::UpBarCounter> _bigCounter;
+    engine::Ref<Orvik::UI::HealthBar> _healthBar;
+    // A second bar above the health bar, raised by `height` (the absorbing shield's).
+    struct AdditionalBar {
+        engine::Ref<Orvik::UI::HealthBar> bar;
+        float height = 0;
+        ::Health* value = nullptr;
+    } additionalBar;
     Parametr currentDamage{ParametrType::Damage};
     std::vector<engine::Ref<Affector>> _affectors;
     engine::Ref<Attack> tossAttack;
@@ -355,6 +369,8 @@ private:
     // The enabled attacks of the first combo of the current damage table; `prepareToss` also
     // readies the throw and resets `current`.
     void TakeCombos(bool setCurrent, bool prepareToss);
+    // Asks the overlay for whichever of the health bar and the hit counter is missing.
+    void MakeBars();
     void Hit(float damage, IAttacker* attacker, bool withChance);
     engine::Routine ReviveCorr();
 

@@ -14,6 +14,8 @@
 #include "game/flow/eye.h"
 #include "game/flow/location.h"
 #include "game/save/inventory.h"
+#include "game/ui/hp_overlay.h"
+#include "game/ui/ui_manager.h"
 #include "tests/game/core/game_fixture.h"
 
 namespace {
@@ -299,6 +301,34 @@ TEST_F(CharacterTest, TheHeroTemplateWiresItsBodyAndControllers) {
     ASSERT_NE(ingame, nullptr);
     for (const char* clip : {"Idle", "DamageFront", "DamageBack", "Battlestaff Damage"})
         EXPECT_NE(ingame->FindClip(clip), nullptr) << clip;
+}
+
+TEST_F(CharacterTest, DeathDestroysTheBarAndPreReviveMakesANewOne) {
+    Write("templates/test_bar.json",
+          R"({"type": "GameObject", "name": "Bar", "components": [{"type": "HealthBar"}]})");
+    Write("templates/test_counter.json",
+          R"({"type": "GameObject", "name": "Counter", "components": [{"type": "UpBarCounter"}]})");
+    auto* overlay = MakeObject("overlay")->AddComponent<Orvik::UI::HPOverlay>();
+    overlay->templates = {
+        {Orvik::UI::WorldUIKey::PlayerBar, engine::Assets::Load<engine::GameObject>("templates/test_bar")},
+        {Orvik::UI::WorldUIKey::PlayerCounter,
+         engine::Assets::Load<engine::GameObject>("templates/test_counter")}};
+    Orvik::UI::UIManager::Instance()->hpOverlay = overlay;
+    auto* revived = MakeObject("revived")->AddComponent<Character>();
+    engine::Ref<Orvik::UI::HealthBar> first = revived->HealthBarElement();
+    ASSERT_TRUE(first);
+    ASSERT_NE(revived->BigCounter(), nullptr);
+
+    revived->_health.SetCurrentValue(0.5f);
+    revived->AddDamageNoChance(5, nullptr, AttackType::NORMAL, false);
+    revived->PreRevive();  // in the same frame, before the old bar is gone
+    Orvik::UI::HealthBar* second = revived->HealthBarElement();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first.get());
+    Step();
+    EXPECT_FALSE(first);
+    EXPECT_EQ(second->Target(), revived->transform());
+    EXPECT_FLOAT_EQ(second->fill, 1);
 }
 
 }  // namespace
