@@ -57,6 +57,8 @@
 #include "game/services/notifications/notification_manager.h"
 #include "game/services/shop_manager.h"
 #include "game/ui/audio_manager.h"
+#include "game/ui/health_bar.h"
+#include "game/ui/hp_overlay.h"
 #include "game/ui/i_phone_x_ui_fixer.h"
 #include "game/ui/loader_node.h"
 #include "game/ui/popup_continue.h"
@@ -66,6 +68,7 @@
 #include "game/ui/tap_count.h"
 #include "game/ui/text_replacer.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/up_bar_counter.h"
 
 void RegisterGameTypes() {
     // Each folder keeps its own block; add a type at the end of its folder's block.
@@ -142,6 +145,9 @@ void RegisterGameTypes() {
     engine::Types::Register<TextReplacer>("TextReplacer");
     engine::Types::Register<TapCount>("TapCount");
     engine::Types::Register<AudioManager>("AudioManager");
+    engine::Types::Register<Orvik::UI::HPOverlay>("HPOverlay");
+    engine::Types::Register<Orvik::UI::HealthBar>("HealthBar");
+    engine::Types::Register<Orvik::UI::UpBarCounter>("UpBarCounter");
 
     // meta: the menu hub, selection screens, hero base.
 
