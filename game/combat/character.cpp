@@ -18,8 +18,11 @@
 #include "game/abilities/talent.h"
 #include "game/core/runtime.h"
 #include "game/data/db.h"
+#include "game/enemies/enemy.h"
+#include "game/flow/character_death.h"
 #include "game/flow/eye.h"
 #include "game/flow/location.h"
+#include "game/flow/world.h"
 #include "game/save/inventory.h"
 #include "game/ui/hp_overlay.h"
 #include "game/ui/ui_manager.h"
@@ -144,6 +147,15 @@ void Character::LoadSave() {
             added->OnAdd(*this, true);
         }
     // The selected ability, the boosters and the combo counter join with the ability operations.
+}
+
+std::vector<std::shared_ptr<Character::Layer>>& Character::Layers() {
+    Location* location = _location.get();
+    ::World* world = location ? location->World() : nullptr;
+    if (world)
+        if (auto domain = world->GetVerticalDomain(Position().x)) return domain->_layers;
+    noLayers_.clear();
+    return noLayers_;
 }
 
 engine::Vector3 Character::Position() const {
@@ -338,7 +350,7 @@ void Character::AddDamageNoChance(float damage, IAttacker* attacker, AttackType,
     Hit(damage, attacker, false);
 }
 
-void Character::Hit(float damage, IAttacker* /*attacker*/, bool withChance) {
+void Character::Hit(float damage, IAttacker* attacker, bool withChance) {
     if (IsGod()) return;
     // After a punch-state change the index may lie past the new combo: no attack gates the reaction.
     Attack* gate = _currentAttack >= 0 && _currentAttack < static_cast<int>(_attacks.size())
@@ -359,8 +371,10 @@ void Character::Hit(float damage, IAttacker* /*attacker*/, bool withChance) {
     bool invulnerable = IsInvulnerable().Value();
     if (!invulnerable) _health.SetCurrentValue(_health.CurrentValue() - d);
 
-    // Only an enemy gives the hit a side; it joins with the enemy actor.
+    // Only an enemy gives the hit a side; a projectile hits from the front.
     engine::Vector3 v{0, 0, 0};
+    if (auto* enemy = dynamic_cast<Enemy*>(attacker); enemy && enemy->transform())
+        v = engine::Normalize(enemy->transform()->position() - Position());
 
     if (engine::Animator* animator = _animator.get(); animator && !(gate && gate->InProcess())) {
         const char* state = "DamageFront";
@@ -377,8 +391,11 @@ void Character::Hit(float damage, IAttacker* /*attacker*/, bool withChance) {
         ForEachAbility<Ability>([&](Ability& ability) { ability.Hide(*this); });
         isDead_ = true;
         PlayUnlessMuted("character_death");
-        // Ragdoll and push join with the bodies.
+        if (auto* ragdoll = _ragdoll.get()) ragdoll->SetActiveRagdoll(true);
         SetDropPunchCount(0);
+        if (auto* ragdoll = _ragdoll.get(); ragdoll && _pushForce > 0)
+            if (auto* body = ragdoll->GetBone(BoneType::Body))
+                body->AddForce((-v + engine::Vector3Up) * _pushForce);
         if (auto* bar = _healthBar.get()) {
             auto* ui = Orvik::UI::UIManager::Instance();
             if (Orvik::UI::HPOverlay* overlay = ui ? ui->hpOverlay.get() : nullptr)
@@ -387,7 +404,7 @@ void Character::Hit(float damage, IAttacker* /*attacker*/, bool withChance) {
                 engine::Destroy(bar->gameObject());
             _healthBar = nullptr;  // gone at the frame's end; a revive in this frame needs a new one
         }
-        // The level graph's death event joins with the level graph's own work.
+        if (Location* location = _location.get()) location->ExecuteEvent<CharacterDeath>(this);
     }
 
     if (Eye* eye = Eye::Instance()) eye->shake1.DoShake(IsDead() ? _shakeForceDeath : _shakeForcePunch);
@@ -419,6 +436,7 @@ void Character::RemoveAffector(Affector* affector) {
 
 void Character::PreRevive() {
     _health.SetToMaximum();
+    if (auto* ragdoll = _ragdoll.get()) ragdoll->SetActiveRagdoll(false);
     if (engine::Animator* animator = _animator.get()) {
         auto index = static_cast<size_t>(_punchState);
         if (index < animationsIdle.size()) animator->Play(animationsIdle[index]);

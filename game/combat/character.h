@@ -24,6 +24,7 @@
 #include "game/combat/i_damageable.h"
 #include "game/combat/i_target.h"
 #include "game/combat/parametr.h"
+#include "game/combat/ragdoll.h"
 #include "game/data/damage_data.h"
 #include "game/flow/location.h"
 #include "game/save/player_prefs_property.h"
@@ -103,6 +104,7 @@ public:
         f("_weapons", _weapons);
         f("_health", _health);
         f("reviveGodModeTime", reviveGodModeTime);
+        f("_ragdoll", _ragdoll);
         f("_animator", _animator);
         f("_availableAttacks", _availableAttacks);
         f("_healthBarOffset", _healthBarOffset);
@@ -200,7 +202,7 @@ public:
     Affector* AddAffectorFrom(Affector* affector) override;
     void RemoveAffector(Affector* affector) override;
     std::vector<engine::Ref<Affector>>& Affectors() override { return _affectors; }
-    ::Ragdoll* Ragdoll() const override { return nullptr; }
+    ::Ragdoll* Ragdoll() const override { return _ragdoll.get(); }
     // Back to full health for the revive countdown, in god mode; still dead until Revive.
     void PreRevive();
     void Revive();
@@ -208,6 +210,9 @@ public:
     void HPBarTrack(engine::Vector3 additionalOffset);
     Orvik::UI::HealthBar* HealthBarElement() const { return _healthBar.get(); }
     Orvik::UI::UpBarCounter* BigCounter() const { return _bigCounter.get(); }
+
+    // The side layers of the street span under the hero; empty with no span there.
+    std::vector<std::shared_ptr<Layer>>& Layers();
 
     // Abilities.
     // The live list itself: the hero owns these copies, the table assets are only templates.
@@ -298,6 +303,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> _weapons;
     ::Health _health;
     float reviveGodModeTime = 0;
+    engine::Ref<::Ragdoll> _ragdoll;
     engine::Ref<engine::Animator> _animator;
     std::vector<Orvik::Data::DamageData::ItemID> _availableAttacks;
     std::vector<engine::Ref<Attack>> _attacks;
@@ -376,6 +382,7 @@ private:
 
     std::vector<std::unique_ptr<Ability>> _abilities;
     engine::Ref<Location> _location;
+    std::vector<std::shared_ptr<Layer>> noLayers_;
     bool isDead_ = false;
     bool isAllowAttack_ = true;
     bool isGod_ = false;
