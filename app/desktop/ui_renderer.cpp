@@ -13,6 +13,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "platform/video/video_player.h"
 
 namespace desktop {
 namespace {
@@ -188,6 +189,17 @@ void UIRenderer::AddItem(const engine::UIDrawItem& item) {
             const std::array<Vector2, 4> uv{Vector2(r.xMin(), r.yMin()), Vector2(r.xMin(), r.yMax()),
                                             Vector2(r.xMax(), r.yMax()), Vector2(r.xMax(), r.yMin())};
             quad(texture, p, uv, {item.color, item.color, item.color, item.color});
+        } else if (const auto* video = platform::VideoPlayer::ShowingOn(raw->texture().get())) {
+            // No video files: a clip is the colour its name stands for, with a light band that
+            // sweeps across once every three seconds of its time.
+            const Color c = Multiply(item.color, SpritePalette::ColorOf(video->clip()));
+            quad(white, p, whiteUv, {c, c, c, c});
+            const float u0 = static_cast<float>(std::fmod(video->time() / 3.0, 1.0)) * 1.15f - 0.15f;
+            const float a = std::max(u0, 0.0f), b = std::min(u0 + 0.15f, 1.0f);
+            const Color band = Multiply(item.color, Color(1, 1, 1, 0.35f));
+            if (b > a)
+                quad(white, {frame.At(a, 0), frame.At(a, 1), frame.At(b, 1), frame.At(b, 0)}, whiteUv,
+                     {band, band, band, band});
         } else {
             std::string name = raw->textureName();
             if (name.empty() && raw->texture()) name = raw->texture()->name();

@@ -18,7 +18,8 @@ class TextCache;
 
 // Draws the UI canvas from the engine's draw list, bottom to top: images as rectangles in their
 // colour times their sprite's stand-in colour (filled images as the part that shows), raw images
-// as their texture (a render texture) or a stand-in colour, texts through the font cache. Items
+// as their texture (a render texture a camera drew, or the clip a video player shows in it) or a
+// stand-in colour, texts through the font cache. Items
 // clipped by masks draw inside their clip rectangle (scissor).
 class UIRenderer {
 public:

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/animation/animator.h"
@@ -19,12 +20,14 @@
 #include "game/abilities/ability.h"
 #include "game/combat/attack.h"
 #include "game/combat/attack_type.h"
+#include "game/combat/heal_source.h"
 #include "game/combat/health.h"
 #include "game/combat/i_attacker.h"
 #include "game/combat/i_damageable.h"
 #include "game/combat/i_target.h"
 #include "game/combat/parametr.h"
 #include "game/combat/ragdoll.h"
+#include "game/data/ability_data.h"
 #include "game/data/damage_data.h"
 #include "game/flow/location.h"
 #include "game/save/player_prefs_property.h"
@@ -40,8 +43,6 @@ enum class CharacterStatePunches : int { None = 0, Weapon = 1, Berserk = 2 };
 ENGINE_ENUM_NAMES(CharacterStatePunches, None, Weapon, Berserk)
 
 // Who healed the hero: a heart pickup is raised by the recovery talents, a vampirism heal is silent.
-enum class HealSource : int { VAMPIRISM = 0, HEART = 1, OTHER = 2 };
-ENGINE_ENUM_NAMES(HealSource, VAMPIRISM, HEART, OTHER)
 
 // The hero: taps queued by the controls become attacks, one at a time, walking the combos of the
 // damage table; it takes hits, dies and is revived, and holds the run's abilities.
@@ -224,18 +225,44 @@ public:
             if (auto* t = dynamic_cast<T*>(ability.get())) return t;
         return nullptr;
     }
-    // Calls `call` on every held ability that is a T, in list order. An ability that leaves the
-    // list during a call (its own or another's) is not called any more; one that joins is called
-    // from the next walk on.
-    template <class T, class F>
-    void ForEachAbility(F&& call) {
-        std::vector<Ability*> snapshot;
-        for (const auto& ability : _abilities) snapshot.push_back(ability.get());
-        for (Ability* ability : snapshot) {
-            if (!Holds(ability)) continue;
-            if (auto* t = dynamic_cast<T*>(ability)) call(*t);
-        }
+    // The list is in order of adding. Add and remove only through these operations, which keep
+    // running walks right.
+    //
+    // Adds a copy of the template under `abilityID`, which is written into the template first.
+    // A levelled template levels up the held copies of its id instead, while one is below its last
+    // level; otherwise one copy per id. `fromSave` restores rather than earns: no add effects, no
+    // add sound. `level` other than -1 is the level of a new levelled copy. Nothing while the hero
+    // is dead or without a template.
+    void AddAbility(Ability* ability, Orvik::Data::AbilityData::ItemID abilityID, bool fromSave = false,
+                    int level = -1);
+    // Takes that copy out of the list and then runs its OnRemove; nothing for one not in the list.
+    void RemoveAbility(Ability* ability);
+    // Takes out the first copy whose class is exactly T, without its OnRemove.
+    template <class T>
+    void RemoveAbility() {
+        for (size_t i = 0; i < _abilities.size(); ++i)
+            if (const Ability& held = *_abilities[i]; typeid(held) == typeid(T)) {
+                Retire(TakeAt(i));
+                return;
+            }
     }
+    // Hide / Show of every ability in list order; a second hide or show in a row does nothing.
+    void HideAbilities();
+    void ShowAbilities();
+    bool AbilitiesShown() const { return _abilitiesShown; }
+
+    // Calls f(hook) for every held ability that is a Hook, in list order, reading the list afresh
+    // at every step: one added during the walk is called in it, one removed before its turn is
+    // not, and a removal never makes the walk skip the ability after it. A copy removed during
+    // the walk stays valid until the hero's next LateUpdate, so a hook may remove itself.
+    template <class Hook, class F>
+    void ForEachAbility(F&& f) {
+        Walk walk(*this);
+        for (walk.index = 0; walk.index < static_cast<long>(_abilities.size()); ++walk.index)
+            if (auto* hook = dynamic_cast<Hook*>(_abilities[walk.index].get())) f(*hook);
+    }
+
+    void LateUpdate() override;
 
     // IAttacker and ITarget.
     engine::Transform* transform() const override { return engine::Behaviour::transform(); }
@@ -361,17 +388,25 @@ public:
     float currentDissolve = 0;
 
 private:
+    struct Walk {
+        explicit Walk(Character& owner) : owner(owner) { owner._walks.push_back(this); }
+        ~Walk() { std::erase(owner._walks, this); }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+        Character& owner;
+        long index = 0;
+    };
+
+    std::unique_ptr<Ability> TakeAt(size_t index);
+    // Refs to the copy read null from now on; its memory waits for the next LateUpdate.
+    void Retire(std::unique_ptr<Ability> ability);
+
     struct SpeedRequest {
         std::string key;
         float speed = 1;
         int priority = 0;
     };
 
-    bool Holds(const Ability* ability) const {
-        for (const auto& held : _abilities)
-            if (held.get() == ability) return true;
-        return false;
-    }
     // The enabled attacks of the first combo of the current damage table; `prepareToss` also
     // readies the throw and resets `current`.
     void TakeCombos(bool setCurrent, bool prepareToss);
@@ -382,6 +417,9 @@ private:
 
     std::vector<std::unique_ptr<Ability>> _abilities;
     engine::Ref<Location> _location;
+    std::vector<std::unique_ptr<Ability>> _removedAbilities;
+    std::vector<Walk*> _walks;
+    bool _abilitiesShown = true;
     std::vector<std::shared_ptr<Layer>> noLayers_;
     bool isDead_ = false;
     bool isAllowAttack_ = true;

@@ -21,6 +21,7 @@
 #include "game/data/db.h"
 #include "game/data/shared_game_data.h"
 #include "game/data/table_enemy_skins.h"
+#include "game/enemies/enemy.h"
 #include "game/flow/location.h"
 
 using Orvik::Data::EnemiesData;
@@ -118,6 +119,8 @@ void Ragdoll::Reflect(engine::Fields& f) {
 
 void Ragdoll::Awake() {
     SetActiveRagdoll(_activeRagdoll);
+    enemy = GetComponentInParent<Orvik::RuntimeFlow::Enemy>();
+    if (enemy && bodyMeshRenderer) bodyBounds = bodyMeshRenderer->bounds();
 }
 
 void Ragdoll::SetActiveRagdoll(bool active) {

@@ -20,6 +20,10 @@
 
 class CharacterHeroBase;
 
+namespace Orvik::RuntimeFlow {
+class Enemy;
+}
+
 // The physical body of a fighter (the hero, every enemy, the hero-base model): its rigid bodies
 // and named bones, switched between animation (animator on, bodies kinematic) and ragdoll physics
 // (animator off, bodies simulated). It dresses an enemy in a random skin, flashes the damage
@@ -146,6 +150,8 @@ public:
     std::vector<engine::Ref<engine::Rigidbody>> _rigidbodys;
     std::vector<Bone> _bones;
     engine::Ref<engine::Animator> _animator;
+    // The enemy that owns the body, found among its parents when it wakes; none for the hero.
+    engine::Ref<Orvik::RuntimeFlow::Enemy> enemy;
     std::vector<SkinMeshData> skinMeshDatas;
     bool _activeRagdoll = false;
     engine::Ref<engine::SkinnedMeshRenderer> bodyMeshRenderer;

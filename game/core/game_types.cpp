@@ -3,8 +3,20 @@
 #include "engine/assets/types.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/node.h"
+#include "game/abilities/talent_armor_penetration.h"
+#include "game/abilities/talent_attack_speed.h"
+#include "game/abilities/talent_glory.h"
+#include "game/abilities/talent_income.h"
+#include "game/abilities/talent_inspiration.h"
+#include "game/abilities/talent_power.h"
+#include "game/abilities/talent_recovery.h"
+#include "game/abilities/talent_shield.h"
+#include "game/abilities/talent_strength.h"
 #include "game/combat/affector.h"
+#include "game/combat/affector_acid.h"
 #include "game/combat/affector_fire.h"
+#include "game/combat/affector_speed.h"
+#include "game/combat/affector_stun.h"
 #include "game/combat/character.h"
 #include "game/combat/character_hero_base.h"
 #include "game/combat/damage_visualizer.h"
@@ -27,6 +39,7 @@
 #include "game/core/scene_loader.h"
 #include "game/core/simple_pool_object.h"
 #include "game/data/data_types.h"
+#include "game/enemies/ai.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/red_area_controller.h"
 #include "game/enemies/tall_object.h"
@@ -46,6 +59,11 @@
 #include "game/flow/tall_object_piece.h"
 #include "game/flow/wait.h"
 #include "game/flow/world.h"
+#include "game/meta/location_list.h"
+#include "game/meta/location_list_item.h"
+#include "game/meta/main_nav_bar.h"
+#include "game/meta/main_nav_bar_btn.h"
+#include "game/meta/screen_location_list.h"
 #include "game/save/boot_strapper.h"
 #include "game/save/inventory.h"
 #include "game/save/last_chance_write.h"
@@ -69,6 +87,7 @@
 #include "game/ui/text_replacer.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/up_bar_counter.h"
+#include "platform/video/video_player.h"
 
 void RegisterGameTypes() {
     // Each folder keeps its own block; add a type at the end of its folder's block.
@@ -107,12 +126,16 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::Affector>("Affector");
     engine::Types::Register<Orvik::RuntimeFlow::AffectorFire>("AffectorFire");
     engine::Types::Register<Orvik::RuntimeFlow::Character>("Character");
+    engine::Types::Register<Orvik::RuntimeFlow::AffectorAcid>("AffectorAcid");
+    engine::Types::Register<Orvik::RuntimeFlow::AffectorSpeed>("AffectorSpeed");
+    engine::Types::Register<Orvik::RuntimeFlow::AffectorStun>("AffectorStun");
 
     // enemies: the enemy actor, its AI and the enemy kinds.
     engine::Types::Register<Orvik::RuntimeFlow::Enemy>("Enemy");
     engine::Types::Register<RedAreaController>("RedAreaController");
     engine::Types::Register<WarningCircleTracker>("WarningCircleTracker");
     engine::Types::Register<TallObject>("TallObject");
+    engine::Types::Register<Orvik::RuntimeFlow::AI>("AI");
 
     // flow: the level graph and its nodes, the street, the camera rig.
     engine::Types::Register<Eye>("Eye");
@@ -133,6 +156,24 @@ void RegisterGameTypes() {
     engine::Types::Register<Location02Markup>("Location02Markup");
 
     // abilities: abilities, superpowers, the super-punch meter, talents.
+    engine::Types::Register<Orvik::RuntimeFlow::TalentStrength, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentStrength");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentPower, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentPower");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentAttackSpeed, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentAttackSpeed");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentShield, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentShield");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentRecovery, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentRecovery");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentInspiration, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentInspiration");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentIncome, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentIncome");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentArmorPenetration, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentArmorPenetration");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentGlory, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentGlory");
 
     // ui: the UI manager, screens, popups, widgets, HUD.
     engine::Types::Register<Orvik::UI::Screen>("Screen");
@@ -150,6 +191,12 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::UI::UpBarCounter>("UpBarCounter");
 
     // meta: the menu hub, selection screens, hero base.
+    engine::Types::Register<Orvik::UI::MainNavBar>("MainNavBar");
+    engine::Types::Register<Orvik::UI::MainNavBarBtn>("MainNavBarBtn");
+    engine::Types::Register<Orvik::UI::ScreenLocationList>("ScreenLocationList");
+    engine::Types::Register<Orvik::UI::Components::LocationList>("LocationList");
+    engine::Types::Register<Orvik::UI::Components::LocationListItem>("LocationListItem");
+    engine::Types::Register<platform::VideoPlayer>("VideoPlayer");  // the cards' previews
 
     // services: store, ads, analytics, notifications.
     engine::Types::Register<Orvik::Analytics::AnalyticsAggregator>("AnalyticsAggregator");

@@ -1,13 +1,52 @@
 #include "game/data/db.h"
 
+#include "engine/assets/assets.h"
+#include "engine/assets/types.h"
 #include "engine/core/exception.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/prefs/prefs.h"
+#include "game/abilities/ability.h"
+#include "game/abilities/i_stackable_ability.h"
+#include "game/abilities/talent.h"
 
 namespace Orvik::Data {
+
+namespace {
+
+std::string FileOf(const engine::DataAsset& asset) {
+    if (asset.assetPath().empty()) return engine::Types::NameOf(asset);
+    return engine::Assets::DisplayName(asset.assetPath() + ".json");
+}
+
+// A record's `so` must be an ability of class T (a talent for the talents table), and a levelled
+// one needs at least one level: the hero copies it as it is.
+template <class T, class Record>
+void CheckAbilityAsset(const engine::DataAsset& table, const std::string& record, const Record& item,
+                       const char* kind) {
+    const engine::DataAsset* so = item.so.get();
+    if (!so) return;
+    const std::string where =
+        FileOf(table) + ": " + record + " (" + engine::EnumToString(item.itemId) + "): so ";
+    if (!dynamic_cast<const T*>(so))
+        throw engine::Exception(where + FileOf(*so) + " is a " + engine::Types::NameOf(*so) + ", not " +
+                                kind);
+    if (auto* levelled = dynamic_cast<const RuntimeFlow::IStackableAbility*>(so);
+        levelled && levelled->LevelCount() == 0)
+        throw engine::Exception(where + FileOf(*so) + " is a levelled ability with an empty progression");
+}
+
+template <class T, class Table>
+void CheckAbilityAssets(Table* table, const char* kind) {
+    if (!table) return;
+    const auto& items = table->Items();
+    for (size_t i = 0; i < items.size(); ++i)
+        CheckAbilityAsset<T>(*table, engine::Format("items[{0}]", i), items[i], kind);
+}
+
+}  // namespace
 
 void DB::ABGroup::Reflect(engine::Fields& f) {
     f("damages", damages);
@@ -113,6 +152,13 @@ void DB::Check() {
         TableProgression* progression = group.progression ? group.progression.get() : first.progression.get();
         TableLocations* locations = group.locations ? group.locations.get() : first.locations.get();
         progression->Prepare(*locations);
+        CheckAbilityAssets<RuntimeFlow::Ability>(group.abilities.get(), "an Ability");
+        if (group.abilities)
+            CheckAbilityAsset<RuntimeFlow::Ability>(*group.abilities, "abilityAbsorbShieldBooster",
+                                                    group.abilities->abilityAbsorbShieldBooster,
+                                                    "an Ability");
+        CheckAbilityAssets<RuntimeFlow::Ability>(group.superpowers.get(), "an Ability");
+        CheckAbilityAssets<RuntimeFlow::Talent>(group.talents.get(), "a Talent");
     }
 }
 

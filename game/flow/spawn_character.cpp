@@ -8,6 +8,7 @@
 #include "game/core/runtime.h"
 #include "game/data/db.h"
 #include "game/data/table_locations.h"
+#include "game/flow/eye.h"
 #include "game/save/inventory.h"
 
 namespace Orvik::RuntimeFlow {
@@ -38,6 +39,7 @@ float SpawnCharacter::SetNextSpawnPoint() {
         NextSpawnPoint = positions[static_cast<size_t>(point.Value())];
         point.SetValue(point.Value() + 1);
     }
+    Eye::Instance()->ApplyNextLevelPosition(NextSpawnPoint);
     return NextSpawnPoint;
 }
 

@@ -5,7 +5,6 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/core/exception.h"
-#include "engine/core/find.h"
 #include "engine/core/format.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -269,7 +268,8 @@ int World::GenerateInteractiveIndex(const std::vector<engine::Ref<EnvironmentPie
 }
 
 engine::Transform* World::Hero() const {
-    const auto* hero = engine::FindObjectOfType<Orvik::RuntimeFlow::Character>();
+    const Orvik::RuntimeFlow::Location* level = location.get();
+    const Orvik::RuntimeFlow::Character* hero = level ? level->Character() : nullptr;
     return hero ? hero->transform() : nullptr;
 }
 

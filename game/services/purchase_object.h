@@ -14,8 +14,8 @@ namespace Orvik::Purchasing {
 enum class ProductType : int { Consumable = 0, NonConsumable = 1, Subscription = 2 };
 ENGINE_ENUM_NAMES(ProductType, Consumable, NonConsumable, Subscription)
 
-// A store product of the catalogue. So far its description as the purchases table reads it;
-// the grants, the card templates and the analytics texts join with the shop.
+// A store product of the catalogue. So far its description as the purchases table reads it and
+// its key's analytics texts; the grants and the card templates join with the shop.
 class PurchaseObject : public engine::DataAsset {
 public:
     void Reflect(engine::Fields& f) {
@@ -26,6 +26,15 @@ public:
         f("productType", type);
         f("price", price);
         f("groupPurchases", groupPurchases);
+    }
+
+    // The key's texts (see PurchaseKey).
+    std::string GetAnalyticsInAppType() const { return Orvik::Data::GetAnalyticsInAppType(key); }
+    std::string GetAFAnalyticsClickedEventName() const {
+        return Orvik::Data::GetAFAnalyticsClickedEventName(key);
+    }
+    std::string GetAFAnalyticsBoughtEventName() const {
+        return Orvik::Data::GetAFAnalyticsBoughtEventName(key);
     }
 
     // The grant after a purchase made now by a tap, with animations.

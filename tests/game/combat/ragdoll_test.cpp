@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/enemies/enemy.h"
 #include "tests/game/core/game_fixture.h"
 
 namespace {
@@ -35,6 +36,7 @@ protected:
     RagdollTest() {
         app->SetFrameTime(0.1);
         fighter = MakeObject("Enemy");
+        enemy = fighter->AddComponent<Orvik::RuntimeFlow::Enemy>();
         body = MakeObject("Body", fighter->transform());
         body->SetActive(false);  // built whole before it wakes
         pelvis = MakeBone("Pelvis", body->transform(), {0, 1, 0});
@@ -79,6 +81,8 @@ protected:
             ragdoll->_rigidbodys.emplace_back(bone._rigidbody);
         }
         ragdoll->skinMeshDatas = {{Part::Body, skin}, {Part::Hat, hat}};
+        ragdoll->bodyMeshRenderer = skin;
+        skin->localBounds = engine::Bounds({0, 0.5f, 0}, {0.8f, 2, 0.5f});
         body->SetActive(true);
     }
 
@@ -100,6 +104,7 @@ protected:
     float Flash() { return skin->material()->GetColor("_DColor").a; }
 
     GameObject* fighter = nullptr;
+    Orvik::RuntimeFlow::Enemy* enemy = nullptr;
     GameObject* body = nullptr;
     engine::Transform *pelvis = nullptr, *spine = nullptr, *head = nullptr, *hand = nullptr;
     std::unique_ptr<engine::Material> shaded, plain;
@@ -130,6 +135,14 @@ TEST_F(RagdollTest, GoingLimpHandsTheBodyToPhysicsAndOneAnimatorStepAfterwardsRe
     ExpectNear(pelvis->localPosition(), {0, 1, 0});
     ExpectNear(head->localPosition(), {0, 0.4f, 0});
     EXPECT_NEAR(engine::Angle(head->localRotation(), engine::QuaternionIdentity), 0.0f, 0.01f);
+}
+
+TEST_F(RagdollTest, AnEnemysBodyKnowsItsEnemyAndTakesItsBoundsWhenItWakes) {
+    EXPECT_EQ(ragdoll->enemy.get(), enemy);
+    const engine::Bounds taken = skin->bounds();
+    EXPECT_EQ(ragdoll->bodyBounds.center, taken.center);
+    EXPECT_EQ(ragdoll->bodyBounds.extents, taken.extents);
+    EXPECT_GT(ragdoll->bodyBounds.extents.x, 0.0f);
 }
 
 TEST_F(RagdollTest, DressingBindsBonesByNameTakesMeshAndMaterialAndKeepsTheRootBoneChange) {

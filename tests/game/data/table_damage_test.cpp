@@ -142,12 +142,14 @@ TEST_F(TableDamageTest, TheCriticalRollRunsFromOneToNinetyNine) {
     }
 }
 
-TEST_F(TableDamageTest, CriticalAbilitiesAddTheirChanceAndTheirPercent) {
+TEST_F(TableDamageTest, CriticalAbilitiesAddTheChanceAndThePercentOfTheirLevel) {
     auto& critical = Give<AbilityCritical>();
-    critical.chance = 100;
-    critical.multiplier = 25;
-    bool crit = false;
-    EXPECT_FLOAT_EQ(table.GetFullDamage(Id::PUNCH_0, abilities, crit), 37.5f) << "30 x 1.25";
+    critical.progression = {{0, 10}, {100, 25}};
+    bool crit = true;
+    EXPECT_FLOAT_EQ(table.GetFullDamage(Id::PUNCH_0, abilities, crit), 11.0f) << "level 1: 10 x 1.1";
+    EXPECT_FALSE(crit);
+    critical.SetLevel(2);
+    EXPECT_FLOAT_EQ(table.GetFullDamage(Id::PUNCH_0, abilities, crit), 37.5f) << "level 2: 30 x 1.25";
     EXPECT_TRUE(crit);
 }
 

@@ -17,6 +17,7 @@
 #include "game/data/table_locations.h"
 #include "game/flow/booster_box.h"
 #include "game/flow/character_death.h"
+#include "game/flow/eye.h"
 #include "game/flow/spawn_character.h"
 #include "game/flow/world.h"
 #include "game/save/inventory.h"

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "engine/assets/engine_types.h"
+#include "engine/assets/types.h"
 #include "engine/core/log.h"
 #include "engine/math/random.h"
 #include "engine/render/shader.h"
 #include "game/core/game_types.h"
 #include "game/core/pool.h"
 #include "game/enemies/tall_object.h"
+#include "game/flow/location.h"
 #include "game/flow/street_environment.h"
 #include "game/flow/tall_object_piece.h"
 #include "game/save/inventory.h"
@@ -35,6 +37,7 @@ protected:
     WorldTest() {
         engine::RegisterEngineTypes();
         RegisterGameTypes();
+        engine::Types::Register<Orvik::RuntimeFlow::Character>("Character");  // until the hero's own work
         engine::Random::InitState(7);
         StartAndSetUp();
         Make();
@@ -92,6 +95,12 @@ protected:
         return chunk;
     }
     void At(float x) { camera->transform()->SetPosition({x, 0, 0}); }
+    // The level's hero, at x.
+    engine::Transform* Land(float x) {
+        engine::GameObject* hero = MakeObject("hero", templates->transform());
+        hero->AddComponent<Orvik::RuntimeFlow::Character>();
+        return level->CreateCharacter(hero, {x, 0, 0})->transform();
+    }
     std::vector<int> Indices() const {
         std::vector<int> out;
         for (const auto& chunk : world->_enviroments) out.push_back(chunk->PositionIndex());
@@ -103,6 +112,8 @@ protected:
         return out;
     }
 
+    // A level of its own, without a game state around it.
+    std::shared_ptr<Orvik::RuntimeFlow::Location> level = std::make_shared<Orvik::RuntimeFlow::Location>();
     World* world = nullptr;
     engine::GameObject* templates = nullptr;
     engine::Camera* camera = nullptr;
@@ -358,17 +369,16 @@ TEST_F(WorldTest, TheShadersLearnTheRaisedSpanNearestTheHeroEveryThreeSeconds) {
     world->_enviromentTemplates = {ChunkTemplate(
         "two", {Span(-5, true), Span(0, false, 1), Span(4, true), Span(6, false, 1), Span(10, true)})};
     world->_width = 100;
+    world->location = level.get();
     At(0);
     Step();
     // The hero lands after the street is made; the street looks for it once a second.
-    engine::GameObject* hero = MakeObject("hero");
-    hero->AddComponent<Orvik::RuntimeFlow::Character>();
-    hero->transform()->SetPosition({5, 0, 0});
+    engine::Transform* hero = Land(5);
     Step(61);
     EXPECT_EQ(engine::Shader::GetGlobalFloat("_VerticalCutoff0"), 0);
     EXPECT_EQ(engine::Shader::GetGlobalFloat("_VerticalCutoff1"), 4) << "on equal distances the left one";
 
-    hero->transform()->SetPosition({8, 0, 0});
+    hero->SetPosition({8, 0, 0});
     Step(120);
     EXPECT_EQ(engine::Shader::GetGlobalFloat("_VerticalCutoff1"), 4) << "not before three seconds";
     Step(70);
@@ -378,7 +388,8 @@ TEST_F(WorldTest, TheShadersLearnTheRaisedSpanNearestTheHeroEveryThreeSeconds) {
 
 TEST_F(WorldTest, AStreetWithoutRaisedSpansSetsTheShaderValuesToZeroOnce) {
     world->_enviromentTemplates = {ChunkTemplate("flat")};
-    MakeObject("hero")->AddComponent<Orvik::RuntimeFlow::Character>();
+    world->location = level.get();
+    Land(0);
     engine::Shader::SetGlobalFloat("_VerticalCutoff0", 3);
     engine::Shader::SetGlobalFloat("_VerticalCutoff1", 7);
     At(0);
