@@ -6,7 +6,7 @@ namespace Orvik::RuntimeFlow {
 
 void TalentAttackSpeed::OnAdd(Character& character, bool playAddFx) {
     Talent::OnAdd(character, playAddFx);
-    if (character.TimeScale != modifier) character.TimeScale = modifier;
+    character.SetTimeScale(modifier);
 }
 
 }  // namespace Orvik::RuntimeFlow

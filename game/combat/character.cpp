@@ -1,15 +1,470 @@
 #include "game/combat/character.h"
 
-#include <utility>
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
 
+#include "engine/animation/animator.h"
 #include "engine/assets/instantiate.h"
 #include "engine/audio/audio_manager.h"
-#include "engine/core/object.h"
+#include "engine/core/enum_names.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/statics.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/math/random.h"
+#include "engine/tween/transform_tweens.h"
 #include "game/abilities/i_stackable_ability.h"
+#include "game/abilities/talent.h"
 #include "game/abilities/talent_recovery.h"
 #include "game/core/runtime.h"
+#include "game/data/db.h"
+#include "game/enemies/enemy.h"
+#include "game/flow/character_death.h"
+#include "game/flow/eye.h"
+#include "game/flow/location.h"
+#include "game/flow/world.h"
+#include "game/save/inventory.h"
+#include "game/ui/hp_overlay.h"
+#include "game/ui/ui_manager.h"
 
 namespace Orvik::RuntimeFlow {
+
+namespace {
+
+bool GameplayMuted() {
+    ::Runtime* runtime = ::Runtime::Instance();
+    return runtime && runtime->IsMuteRuntimeSound();
+}
+
+void PlayUnlessMuted(const std::string& group) {
+    if (!GameplayMuted()) engine::AudioManager::PlaySound(group);
+}
+
+float GameDeltaTime() {
+    ::Runtime* runtime = ::Runtime::Instance();
+    return runtime ? runtime->DeltaTime() : engine::Time::deltaTime();
+}
+
+Orvik::Data::TableDamage* DamageTable() {
+    Orvik::Data::DB* db = Orvik::Data::DB::Instance();
+    return db ? db->damage() : nullptr;
+}
+
+}  // namespace
+
+Character::Character() {
+    landingMoveX = engine::AnimationCurve{{0, 0}, {1, 1}};
+    landingMoveY = engine::AnimationCurve{{0, 0}, {1, 1}};
+    flySpeed = engine::AnimationCurve{{0, 1}, {1, 1}};
+    showEmotionScaleCurve = engine::AnimationCurve{{0, 0, 1, 1}, {1, 1, 1, 1}};
+    hideEmotionScaleCurve = engine::AnimationCurve{{0, 0, 1, 1}, {1, 1, 1, 1}};
+}
+
+PlayerPrefsProperty<bool>& Character::IsInvulnerable() {
+    static std::unique_ptr<PlayerPrefsProperty<bool>> flag;
+    static engine::StaticReset reset{[] { flag.reset(); }};
+    if (!flag) flag = std::make_unique<PlayerPrefsProperty<bool>>("IS_INVULNERABLE");
+    return *flag;
+}
+
+void Character::DanceAnimationData::PlayOnPolygon() {
+    ::Runtime* runtime = ::Runtime::Instance();
+    Location* location = runtime ? runtime->CurrentLocation() : nullptr;
+    (void)location;  // the location's hero joins with the level graph's own work
+}
+
+void Character::Awake() {
+    // The editor gives the maximum; the hero starts each level at full health.
+    _health.SetToMaximum();
+    if (Orvik::Data::DB* db = Orvik::Data::DB::Instance()) db->damageIndex = static_cast<int>(_punchState);
+}
+
+void Character::OnEnable() {
+    SetIsAllowAttack(true);
+    ResetAnimatorSpeed();
+    Eye::Instance()->Track(transform());
+    TakeCombos(true, true);
+    MakeBars();
+    HPBarTrack({0, 0, 0});
+    _position = Position();
+}
+
+void Character::MakeBars() {
+    auto* ui = Orvik::UI::UIManager::Instance();
+    Orvik::UI::HPOverlay* overlay = ui ? ui->hpOverlay.get() : nullptr;
+    if (!overlay) return;
+    if (!_healthBar) _healthBar = overlay->Add<Orvik::UI::HealthBar>(Orvik::UI::WorldUIKey::PlayerBar);
+    if (!_bigCounter)
+        _bigCounter = overlay->Add<Orvik::UI::UpBarCounter>(Orvik::UI::WorldUIKey::PlayerCounter);
+}
+
+void Character::HPBarTrack(engine::Vector3 additionalOffset) {
+    if (auto* bar = _healthBar.get())
+        bar->Track(transform(), _healthBarOffset + additionalOffset + healthBarAdditionalOffset, &_health,
+                   false);
+    if (auto* counter = _bigCounter.get())
+        counter->Track(transform(), _counterOffset + additionalOffset + healthBarAdditionalOffset);
+    if (auto* extra = additionalBar.bar.get())
+        extra->Track(transform(),
+                     _healthBarOffset + additionalOffset + engine::Vector3Up * additionalBar.height,
+                     additionalBar.value, false);
+}
+
+void Character::TakeCombos(bool setCurrent, bool prepareToss) {
+    Orvik::Data::TableDamage* table = DamageTable();
+    _combos = table ? table->combos : std::vector<std::vector<engine::Ref<Attack>>>{};
+    _attacks.clear();
+    if (!_combos.empty())
+        for (const auto& attack : _combos.front())
+            if (attack && attack->enable) _attacks.push_back(attack);
+    for (const auto& attack : _attacks) attack->Prepare();
+    if (prepareToss && tossAttack) tossAttack->Prepare();
+    if (setCurrent) current = _attacks.empty() ? engine::Ref<Attack>() : _attacks.front();
+}
+
+void Character::LoadSave() {
+    TakeCombos(false, false);
+    Orvik::Data::DB* db = Orvik::Data::DB::Instance();
+    Orvik::Data::TableTalents* talents = db ? db->talents() : nullptr;
+    if (talents)
+        for (const auto& saved : Inventory::Instance()->talents.Value()) {
+            auto& record = talents->GetItem(saved.talent);
+            auto* asset = dynamic_cast<Talent*>(record.so.get());
+            if (!asset) {
+                engine::Log::Error("Character: talent " + engine::EnumToString(saved.talent) +
+                                   " has no talent asset; skipped");
+                continue;
+            }
+            bool held = false;
+            for (const auto& ability : _abilities)
+                if (auto* talent = dynamic_cast<Talent*>(ability.get()))
+                    held = held || (typeid(*talent) == typeid(*asset) && talent->talentId == asset->talentId);
+            if (held) continue;
+            std::unique_ptr<Talent> copy = engine::Instantiate(asset);
+            copy->Setup();
+            Talent* added = copy.get();
+            _abilities.push_back(std::move(copy));
+            added->OnAdd(*this, true);
+        }
+    // The selected ability, the boosters and the combo counter join with the ability operations.
+}
+
+std::vector<std::shared_ptr<Character::Layer>>& Character::Layers() {
+    Location* location = _location.get();
+    ::World* world = location ? location->World() : nullptr;
+    if (world)
+        if (auto domain = world->GetVerticalDomain(Position().x)) return domain->_layers;
+    noLayers_.clear();
+    return noLayers_;
+}
+
+engine::Vector3 Character::Position() const {
+    return transform()->position();
+}
+
+void Character::DoAction(engine::Vector2Int direction) {
+    if (UserInputIgnore() || IsDead()) return;
+    double now = engine::Time::realtimeSinceStartup();
+    if (_countTaps == 0) _firstTapTime = now;
+    _countTaps += 1;
+    _lastTimeAction = now;
+    if (!_actions.empty() && _actions.front() != direction) _actions.clear();
+    _actions.push_back(direction);
+}
+
+void Character::ClearActions() {
+    _actions.clear();
+    if (current) current->Discard(*this);
+}
+
+void Character::Update() {
+    if (engine::Animator* animator = _animator.get()) animator->SetSpeed(AnimatorSpeed());
+
+    // The reach list joins with the props.
+
+    if (UserInputIgnore()) {
+        ClearActions();
+        return;
+    }
+
+    double now = engine::Time::realtimeSinceStartup();
+    if (now - _firstTapTime > 1) _countTaps = 0;
+    Orvik::Data::TableDamage* table = DamageTable();
+    float resetIdleTapTime = table ? table->resetIdleTapTime : 3;
+    if (now - _lastTimeAction > resetIdleTapTime && _tapPerSecond > 0)
+        _tapPerSecond = std::max(0.0f, _tapPerSecond - engine::Time::deltaTime() * resetIdleTapTime);
+    _tapPerSecond = std::max(static_cast<float>(_countTaps), _tapPerSecond);
+
+    if (now > _lastTimeAction + _inputCache) _actions.clear();
+
+    Location* location = _location.get();
+    if (!_actions.empty() && current && !current->InProcess() && location) {
+        engine::Vector2Int d = _actions.front();
+        if (CanTossObject(d)) current = tossAttack;
+        _actions.pop_front();
+        _comboEnd = false;
+        _direction = d;
+        // The platform jump test joins with the jumps: until then every tap plays.
+        current->Do(d, *this, *location);
+        // The abilities that answer taps join with their hooks.
+    }
+
+    if (Attack* attack = current.get(); attack && location) {
+        if (attack->InProcess()) {
+            if (attack->Process(_direction, *this, *location) == AttackResult::AttackDone) {
+                _timerCombo = attack->CommboTimer();
+                if (!SelectNextAttack()) SelectNextCombo();
+            }
+        } else {
+            attack->OnIdle();
+            if (_timerCombo > 0) {
+                _timerCombo -= GameDeltaTime();
+            } else if (!_comboEnd) {
+                SelectNextCombo();
+                if (engine::Animator* animator = _animator.get()) animator->SetTrigger("EndAttack");
+                _comboEnd = true;
+            }
+        }
+    }
+
+    // The abilities' per-frame updates join with their hooks.
+
+    // The side layers' pull joins with the layers of the street.
+    enemiesInView = false;
+
+    engine::Vector3 position = Position();
+    velocity_ = _position - position;
+    _position = position;
+}
+
+bool Character::SelectNextAttack() {
+    if (_currentAttack + 1 >= static_cast<int>(_attacks.size())) return false;
+    _currentAttack += 1;
+    current = GetCurrentAttack();
+    return true;
+}
+
+Attack* Character::GetCurrentAttack() const {
+    if (tossAttack && tossAttack->InProcess()) return tossAttack.get();
+    if (_currentAttack < 0 || _currentAttack >= static_cast<int>(_attacks.size())) return nullptr;
+    return _attacks[_currentAttack].get();
+}
+
+void Character::SelectNextCombo() {
+    if (_combos.empty()) return;
+    int played = std::clamp(_currentCommbo, 0, static_cast<int>(_combos.size()) - 1);
+    auto combo = std::move(_combos[played]);
+    _combos.erase(_combos.begin() + played);
+    _currentCommbo = _combos.empty() ? 0 : engine::Random::Range(0, static_cast<int>(_combos.size()));
+    _combos.push_back(std::move(combo));
+    _attacks.clear();
+    for (const auto& attack : _combos[_currentCommbo])
+        if (attack && attack->enable) _attacks.push_back(attack);
+    _currentAttack = 0;
+    current = _attacks.empty() ? engine::Ref<Attack>() : _attacks.front();
+}
+
+Orvik::Data::DamageData::ItemID Character::CurrentAttackId() const {
+    if (_availableAttacks.empty()) return Orvik::Data::DamageData::ItemID::PUNCH_NONE;
+    int count = static_cast<int>(_availableAttacks.size());
+    return _availableAttacks[((_currentAttack % count) + count) % count];
+}
+
+bool Character::IsCurrentAttackFinisher() const {
+    Orvik::Data::TableDamage* table = DamageTable();
+    if (!table) return false;
+    auto id = CurrentAttackId();
+    return std::find(table->comboFinishers.begin(), table->comboFinishers.end(), id) !=
+           table->comboFinishers.end();
+}
+
+bool Character::CanTossObject(engine::Vector2Int /*direction*/) {
+    // No prop is in reach until the props are built; the forbidden ranges are already kept.
+    return false;
+}
+
+void Character::SetTossForbidden(const engine::Object& owner, float min, float max) {
+    SetTossForbidden(owner.GetInstanceID(), min, max);
+}
+
+void Character::SetTossForbidden(int id, float min, float max) {
+    tossAttackForbidden[id] = {min, max};
+}
+
+void Character::RemoveTossForbidden(const engine::Object& owner) {
+    tossAttackForbidden.erase(owner.GetInstanceID());
+}
+
+void Character::Look(engine::Vector2Int direction) {
+    if (direction == _directionLook) return;
+    engine::TransformTweens::LocalRotate(transform(), {0, direction.x * 90.0f, 0}, 0.1f,
+                                         engine::RotateMode::FastBeyond360);
+    _directionLook = direction;
+}
+
+void Character::ResetAnimatorSpeed() {
+    animatorSpeed.clear();
+    speedRequestsMade_ = true;
+    SetAnimatorSpeed("standard", 1, 1);
+}
+
+void Character::SetAnimatorSpeed(const std::string& key, float speed, int priority) {
+    if (!speedRequestsMade_) return;
+    for (auto& request : animatorSpeed)
+        if (request.key == key) {
+            request.speed = speed;
+            request.priority = priority;
+            return;
+        }
+    animatorSpeed.push_back({key, speed, priority});
+}
+
+void Character::RemoveAnimatorSpeedKey(const std::string& key) {
+    std::erase_if(animatorSpeed, [&](const SpeedRequest& request) { return request.key == key; });
+}
+
+float Character::AnimatorSpeed() const {
+    float speed = 1;
+    int best = 0;
+    for (const auto& request : animatorSpeed)
+        if (request.priority > best) {
+            best = request.priority;
+            speed = request.speed;
+        }
+    return speed;
+}
+
+float Character::DeltaTime() const {
+    return GameDeltaTime() * timeScale;
+}
+
+float Character::GetForce() const {
+    return engine::Random::Range(ForceMinMax.x, ForceMinMax.y) * forceMultiply_;
+}
+
+void Character::AddDamage(float damage, IAttacker* attacker, AttackType, bool, bool) {
+    Hit(damage, attacker, true);
+}
+
+void Character::AddDamageNoChance(float damage, IAttacker* attacker, AttackType, bool) {
+    Hit(damage, attacker, false);
+}
+
+void Character::Hit(float damage, IAttacker* attacker, bool withChance) {
+    if (IsGod()) return;
+    // After a punch-state change the index may lie past the new combo: no attack gates the reaction.
+    Attack* gate = _currentAttack >= 0 && _currentAttack < static_cast<int>(_attacks.size())
+                       ? _attacks[_currentAttack].get()
+                       : nullptr;
+    currentDamage.Change(damage);
+    float d = damage;
+    // The defence abilities rewrite currentDamage here once their hooks exist.
+    if (withChance && d > 0) {
+        int trimmer = 5;
+        if (auto* db = Orvik::Data::DB::Instance())
+            if (auto* shared = db->sharedGameData()) trimmer = shared->damageTrimmer;
+        d = std::max(0.0f, d + static_cast<float>(engine::Random::Range(trimmer, -trimmer)));
+        PlayUnlessMuted("character_hurt");
+    }
+    // A defence that drives the damage below 0 must not heal.
+    d = std::max(0.0f, d);
+    bool invulnerable = IsInvulnerable().Value();
+    if (!invulnerable) _health.SetCurrentValue(_health.CurrentValue() - d);
+
+    // Only an enemy gives the hit a side; a projectile hits from the front.
+    engine::Vector3 v{0, 0, 0};
+    if (auto* enemy = dynamic_cast<Enemy*>(attacker); enemy && enemy->transform())
+        v = engine::Normalize(enemy->transform()->position() - Position());
+
+    if (engine::Animator* animator = _animator.get(); animator && !(gate && gate->InProcess())) {
+        const char* state = "DamageFront";
+        if (_punchState == CharacterStatePunches::Weapon)
+            state = "Battlestaff Damage";
+        else if (engine::Dot(v, -transform()->forward()) > 0)
+            state = "DamageBack";
+        animator->CrossFade(state, 0.1f);
+    }
+
+    // The damage number display shows nothing: no call.
+
+    if (_health.IsEmpty() && !IsDead()) {
+        ForEachAbility<Ability>([&](Ability& ability) { ability.Hide(*this); });
+        isDead_ = true;
+        PlayUnlessMuted("character_death");
+        if (auto* ragdoll = _ragdoll.get()) ragdoll->SetActiveRagdoll(true);
+        SetDropPunchCount(0);
+        if (auto* ragdoll = _ragdoll.get(); ragdoll && _pushForce > 0)
+            if (auto* body = ragdoll->GetBone(BoneType::Body))
+                body->AddForce((-v + engine::Vector3Up) * _pushForce);
+        if (auto* bar = _healthBar.get()) {
+            auto* ui = Orvik::UI::UIManager::Instance();
+            if (Orvik::UI::HPOverlay* overlay = ui ? ui->hpOverlay.get() : nullptr)
+                overlay->Remove(bar);
+            else
+                engine::Destroy(bar->gameObject());
+            _healthBar = nullptr;  // gone at the frame's end; a revive in this frame needs a new one
+        }
+        if (Location* location = _location.get()) location->ExecuteEvent<CharacterDeath>(this);
+    }
+
+    if (Eye* eye = Eye::Instance()) eye->shake1.DoShake(IsDead() ? _shakeForceDeath : _shakeForcePunch);
+
+    // The combo counter's reset joins with the combo counter.
+    (void)invulnerable;
+}
+
+void Character::Heal(float amount, HealSource source) {
+    if (source == HealSource::HEART)
+        if (auto* recovery = HasAbility<TalentRecovery>()) amount = recovery->ModifyHealAmount(amount);
+    _health.SetCurrentValue(_health.CurrentValue() + amount);
+    if (source != HealSource::VAMPIRISM) PlayUnlessMuted("bar_green");
+}
+
+bool Character::CanAffect(IAttacker*, Affector*) const {
+    Attack* attack = current.get();
+    return !(attack && (attack->State() == AttackState::FlyUp || attack->State() == AttackState::FlyDown));
+}
+
+Affector* Character::AddAffectorFrom(Affector* affector) {
+    if (!CanAffect(nullptr, affector)) return nullptr;
+    // Status effects join with the effects themselves.
+    return nullptr;
+}
+
+void Character::RemoveAffector(Affector* affector) {
+    std::erase_if(_affectors, [&](const engine::Ref<Affector>& held) { return held.get() == affector; });
+}
+
+void Character::PreRevive() {
+    _health.SetToMaximum();
+    if (auto* ragdoll = _ragdoll.get()) ragdoll->SetActiveRagdoll(false);
+    if (engine::Animator* animator = _animator.get()) {
+        auto index = static_cast<size_t>(_punchState);
+        if (index < animationsIdle.size()) animator->Play(animationsIdle[index]);
+    }
+    StartRoutine(ReviveCorr());
+    SetIsGod(true);
+    MakeBars();
+    if (auto* bar = _healthBar.get()) bar->Track(transform(), _healthBarOffset, &_health, false);
+    if (auto* counter = _bigCounter.get()) counter->Track(transform(), _counterOffset);
+}
+
+engine::Routine Character::ReviveCorr() {
+    co_await engine::Seconds(0.2);
+    if (engine::Animator* animator = _animator.get()) {
+        auto index = static_cast<size_t>(_punchState);
+        if (index < animationsIdle.size()) animator->Play(animationsIdle[index]);
+    }
+    co_await engine::Seconds(reviveGodModeTime - 0.2);
+    SetIsGod(false);
+}
+
+void Character::Revive() {
+    SetUserInputIgnore(false);
+    isDead_ = false;
+}
 
 void Character::AddAbility(Ability* ability, Orvik::Data::AbilityData::ItemID abilityID, bool fromSave,
                            int level) {
@@ -58,15 +513,6 @@ void Character::ShowAbilities() {
     if (_abilitiesShown) return;
     _abilitiesShown = true;
     ForEachAbility<Ability>([this](Ability& ability) { ability.Show(*this); });
-}
-
-void Character::Heal(float amount, HealSource source) {
-    if (source == HealSource::HEART)
-        if (auto* recovery = HasAbility<TalentRecovery>()) amount = recovery->ModifyHealAmount(amount);
-    _health.SetCurrentValue(_health.CurrentValue() + amount);
-    const Runtime* runtime = Runtime::Instance();
-    if (source != HealSource::VAMPIRISM && !(runtime && runtime->IsMuteRuntimeSound()))
-        engine::AudioManager::PlaySound("bar_green");
 }
 
 void Character::LateUpdate() {

@@ -1,28 +1,67 @@
 #pragma once
 
+#include <deque>
+#include <map>
 #include <memory>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
+#include "engine/assets/fields.h"
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/core/transform.h"
+#include "engine/math/animation_curve.h"
+#include "engine/math/vector.h"
 #include "game/abilities/ability.h"
+#include "game/combat/attack.h"
+#include "game/combat/attack_type.h"
 #include "game/combat/heal_source.h"
 #include "game/combat/health.h"
+#include "game/combat/i_attacker.h"
+#include "game/combat/i_damageable.h"
+#include "game/combat/i_target.h"
+#include "game/combat/parametr.h"
+#include "game/combat/ragdoll.h"
 #include "game/data/ability_data.h"
+#include "game/data/damage_data.h"
 #include "game/flow/location.h"
+#include "game/save/player_prefs_property.h"
+#include "game/ui/health_bar.h"
+#include "game/ui/up_bar_counter.h"
 
 namespace Orvik::RuntimeFlow {
 
 class Enemy;
-class Location;
 
-// The hero. So far only its ability list, which the damage table reads; the rest of the hero
-// joins with its own work.
-class Character : public engine::Behaviour {
+// The hero's punch state; also the index of the damage table in use and of `animationsIdle`.
+enum class CharacterStatePunches : int { None = 0, Weapon = 1, Berserk = 2 };
+ENGINE_ENUM_NAMES(CharacterStatePunches, None, Weapon, Berserk)
+
+// Who healed the hero: a heart pickup is raised by the recovery talents, a vampirism heal is silent.
+
+// The hero: taps queued by the controls become attacks, one at a time, walking the combos of the
+// damage table; it takes hits, dies and is revived, and holds the run's abilities.
+class Character : public engine::Behaviour, public IAttacker, public IDamageable, public ITarget {
 public:
-    // Binds a new hero to the level that made it.
-    void Setup(Location* location) { _location = location; }
+    // A level-end dance: the state to play, the clip that sets its speed, how often it repeats.
+    struct DanceAnimationData {
+        std::string stateName;
+        std::string animationName;
+        int repeats = 0;
+        void Reflect(engine::Fields& f) {
+            f("stateName", stateName);
+            f("animationName", animationName);
+            f("repeats", repeats);
+        }
+        // Plays the state at once on the current location's hero (a test-range button binds it).
+        void PlayOnPolygon();
+    };
+
     // One of the hero's side queues of enemies in one span of the street: the enemies of one spawn
     // lane on one side, nearest first. The spans of the street hold them; enemies join and leave.
     class Layer {
@@ -34,9 +73,151 @@ public:
         engine::Ref<Location> location;
     };
 
+    Character();
+
+    void Reflect(engine::Fields& f) {
+        f("soundPunchHit", soundPunchHit);
+        f("soundPunchCritical", soundPunchCritical);
+        f("_shakeForceDeath", _shakeForceDeath);
+        f("_shakeForcePunch", _shakeForcePunch);
+        f("_pushForce", _pushForce);
+        f("characterMainMenuAnimator", characterMainMenuAnimator);
+        f("characterIngameAnimator", characterIngameAnimator);
+        f("_fightDistance", _fightDistance);
+        f("_radius", _radius);
+        f("_damageDistance", _damageDistance);
+        f("animationsIdle", animationsIdle);
+        f("danceDelay", danceDelay);
+        f("emotionDelay", emotionDelay);
+        f("danceDuration", danceDuration);
+        f("toDanceCrossFadeTime", toDanceCrossFadeTime);
+        f("toDanceCameraTransitionDuration", toDanceCameraTransitionDuration);
+        f("danceAnimationData", danceAnimationData);
+        f("emotionPfb", emotionPfb);
+        f("emotionOffset", emotionOffset);
+        f("showEmotionDuration", showEmotionDuration);
+        f("hideEmotionDuration", hideEmotionDuration);
+        f("showEmotionScaleCurve", showEmotionScaleCurve);
+        f("hideEmotionScaleCurve", hideEmotionScaleCurve);
+        f("changePunchStateToIdleDuration", changePunchStateToIdleDuration);
+        f("_punchState", _punchState);
+        f("_weaponBone", _weaponBone);
+        f("_weapons", _weapons);
+        f("_health", _health);
+        f("reviveGodModeTime", reviveGodModeTime);
+        f("_ragdoll", _ragdoll);
+        f("_animator", _animator);
+        f("_availableAttacks", _availableAttacks);
+        f("_healthBarOffset", _healthBarOffset);
+        f("_counterOffset", _counterOffset);
+        f("tossAttack", tossAttack);
+        f("ForceMinMax", ForceMinMax);
+        f("enemiesInView", enemiesInView);
+        f("healthBarAdditionalOffset", healthBarAdditionalOffset);
+        f("dissolveWeaponDuration", dissolveWeaponDuration);
+        f("appearWeaponDuration", appearWeaponDuration);
+        f("_inputCache", _inputCache);
+        f("_jumpDelay", _jumpDelay);
+        f("landingMoveX", landingMoveX);
+        f("landingMoveY", landingMoveY);
+        f("flySpeed", flySpeed);
+        f("isLandingAnimationTime", isLandingAnimationTime);
+        f("rotateTime", rotateTime);
+        f("waitForResultScreen", waitForResultScreen);
+        f("flyHeight", flyHeight);
+        f("idle0Duration", idle0Duration);
+        f("rareIdleAnimLengths", rareIdleAnimLengths);
+    }
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+    // Binds the hero to the level graph that made it.
+    void Setup(Location* location) { _location = location; }
+    Location* GetLocation() const { return _location.get(); }
+
+    // Builds the run's loadout from the save: the combos, then the saved talents. A talent already
+    // held is not added again, so a second call in one level doubles nothing.
+    void LoadSave();
+
+    // Saved developer flag "IS_INVULNERABLE": while true, hits leave health alone.
+    static PlayerPrefsProperty<bool>& IsInvulnerable();
+
+    // Taps and the driver.
+    // A tap towards (-1, 0) or (1, 0); dropped while input is ignored or the hero is dead. A tap in
+    // another direction than the queued ones empties the queue first.
+    void DoAction(engine::Vector2Int direction);
+    // Empties the tap queue and cancels the running attack.
+    void ClearActions();
+    bool SelectNextAttack();
+    // Moves the played combo to the end and draws another at random (the same one when alone).
+    void SelectNextCombo();
+    Attack* GetCurrentAttack() const;
+    // Whether the tap in `direction` throws a prop; props join with their own work.
+    bool CanTossObject(engine::Vector2Int direction);
+    void SetTossForbidden(const engine::Object& owner, float min, float max);
+    void SetTossForbidden(int id, float min, float max);
+    void RemoveTossForbidden(const engine::Object& owner);
+    // The x ranges where no prop may be thrown, by owner id.
+    const std::map<int, engine::Vector2>& TossForbidden() const { return tossAttackForbidden; }
+    // Turns towards x within 0.1 s; the facing changes at once, an unchanged one starts no turn.
+    void Look(engine::Vector2Int direction);
+
+    // Animator-speed requests: the highest priority above 0 sets the speed, the first added wins a tie.
+    void SetAnimatorSpeed(const std::string& key, float speed, int priority);
+    void RemoveAnimatorSpeedKey(const std::string& key);
+    // Forgets every request and adds "standard" at speed 1, priority 1.
+    void ResetAnimatorSpeed();
+    // The speed the requests give now.
+    float AnimatorSpeed() const;
+
+    float TimeScale() const { return timeScale; }
+    void SetTimeScale(float value) {
+        if (value != timeScale) timeScale = value;
+    }
+    // The game's frame time in the hero's own time factor.
+    float DeltaTime() const;
+    // A uniform draw in ForceMinMax, times ForceMultiply.
+    float GetForce() const;
+    float TapPerSecond() const { return _tapPerSecond; }
+
+    // Combo position.
+    std::vector<engine::Ref<Attack>>& Attacks() { return _attacks; }
+    std::vector<std::vector<engine::Ref<Attack>>>& Combos() { return _combos; }
+    const std::vector<engine::Ref<Attack>>& CurrentCombo() const { return _combos.at(_currentCommbo); }
+    int CurrentAttack() const { return _currentAttack; }
+    Orvik::Data::DamageData::ItemID CurrentAttackId() const;
+    bool IsCurrentAttackFinisher() const;
+    Attack* Current() const { return current.get(); }
+    size_t QueuedTaps() const { return _actions.size(); }
+    const std::deque<engine::Vector2Int>& Actions() const { return _actions; }
+
+    // Damage and life.
+    void AddDamage(float damage, IAttacker* attacker, AttackType type, bool needDig,
+                   bool autodestroy) override;
+    // The same hit without spread and without the hurt sound.
+    void AddDamageNoChance(float damage, IAttacker* attacker, AttackType type, bool needDig);
+    void Heal(float amount, HealSource source);
+    bool CanAffect(IAttacker* attacker, Affector* affector) const;
+    Affector* AddAffectorFrom(Affector* affector) override;
+    void RemoveAffector(Affector* affector) override;
+    std::vector<engine::Ref<Affector>>& Affectors() override { return _affectors; }
+    ::Ragdoll* Ragdoll() const override { return _ragdoll.get(); }
+    // Back to full health for the revive countdown, in god mode; still dead until Revive.
+    void PreRevive();
+    void Revive();
+    // Places the health bar, the hit counter and the extra bar above the hero.
+    void HPBarTrack(engine::Vector3 additionalOffset);
+    Orvik::UI::HealthBar* HealthBarElement() const { return _healthBar.get(); }
+    Orvik::UI::UpBarCounter* BigCounter() const { return _bigCounter.get(); }
+
+    // The side layers of the street span under the hero; empty with no span there.
+    std::vector<std::shared_ptr<Layer>>& Layers();
+
+    // Abilities.
     // The live list itself: the hero owns these copies, the table assets are only templates.
     std::vector<std::unique_ptr<Ability>>& Abilities() { return _abilities; }
-
     // The first held ability that is a T (derived classes count), or null.
     template <class T>
     T* HasAbility() const {
@@ -44,7 +225,6 @@ public:
             if (auto* t = dynamic_cast<T*>(ability.get())) return t;
         return nullptr;
     }
-
     // The list is in order of adding. Add and remove only through these operations, which keep
     // running walks right.
     //
@@ -82,19 +262,130 @@ public:
             if (auto* hook = dynamic_cast<Hook*>(_abilities[walk.index].get())) f(*hook);
     }
 
-    // Maximum and current health.
-    ::Health& Health() { return _health; }
-    // The hero's own time factor on its frame step.
-    float TimeScale = 1;
-    bool IsDead() const { return _isDead; }
-    // Weapon or berserk punches left; 0 ends that punch state.
+    void LateUpdate() override;
+
+    // IAttacker and ITarget.
+    engine::Transform* transform() const override { return engine::Behaviour::transform(); }
+    engine::GameObject* gameObject() const override { return engine::Behaviour::gameObject(); }
+    engine::Vector3 Position() const override;
+    float ApproachDistance() const override { return _fightDistance; }
+    float FightDistance() const { return _fightDistance; }
+    float DamageDistance() const { return _damageDistance; }
+    float Radius() const override { return _radius; }
+    bool IsDead() const override { return isDead_; }
+    bool IsAllowAttack() const override { return isAllowAttack_; }
+    void SetIsAllowAttack(bool allow) { isAllowAttack_ = allow; }
+
+    bool IsGod() const { return isGod_; }
+    void SetIsGod(bool god) { isGod_ = god; }
+    bool UserInputIgnore() const { return userInputIgnore_; }
+    void SetUserInputIgnore(bool ignore) { userInputIgnore_ = ignore; }
+    // Plain until the punch states are built.
     int DropPunchCount() const { return _dropPunchCount; }
     void SetDropPunchCount(int count) { _dropPunchCount = count; }
-    // Heart heals pass the recovery talent first. Plays "bar_green" unless the heal is vampirism's
-    // or gameplay sounds are muted.
-    void Heal(float amount, HealSource source);
+    CharacterStatePunches PunchState() const { return _punchState; }
+    void SetPunchState(CharacterStatePunches state) { _punchState = state; }
 
-    void LateUpdate() override;
+    ::Health& Health() { return _health; }
+    engine::Animator* Animator() const { return _animator.get(); }
+    engine::Vector2Int Direction() const { return _direction; }
+    engine::Vector2Int DirectionLook() const { return _directionLook; }
+    engine::Vector3 HealthBarOffset() const { return _healthBarOffset; }
+    float ForceMultiply() const { return forceMultiply_; }
+    void SetForceMultiply(float value) { forceMultiply_ = value; }
+    ITarget* Target() const { return target_.get(); }
+    void SetTarget(ITarget* target) { target_ = target; }
+    engine::Vector3 Velocity() const { return velocity_; }
+    void SetVelocity(engine::Vector3 velocity) { velocity_ = velocity; }
+    bool IsLanding() const { return isLanding_; }
+    void SetIsLanding(bool landing) { isLanding_ = landing; }
+
+    std::string soundPunchHit;
+    std::string soundPunchCritical;
+    float _shakeForceDeath = 0;
+    float _shakeForcePunch = 0;
+    float _pushForce = 100;
+    engine::Ref<engine::AnimatorController> characterMainMenuAnimator;
+    engine::Ref<engine::AnimatorController> characterIngameAnimator;
+    float _fightDistance = 1.5f;
+    float _radius = 1;
+    float _damageDistance = 0.2f;
+    std::vector<std::string> animationsIdle;
+    float danceDelay = 1;
+    float emotionDelay = 1;
+    float danceDuration = 3;
+    float toDanceCrossFadeTime = 0.25f;
+    float toDanceCameraTransitionDuration = 1;
+    std::vector<DanceAnimationData> danceAnimationData;
+    engine::Ref<engine::GameObject> emotionPfb;
+    engine::Vector3 emotionOffset{0, 0, 0};
+    float showEmotionDuration = 0.3f;
+    float hideEmotionDuration = 0.3f;
+    engine::AnimationCurve showEmotionScaleCurve;
+    engine::AnimationCurve hideEmotionScaleCurve;
+    int _dropPunchCount = 0;
+    float changePunchStateToIdleDuration = 0.4f;
+    CharacterStatePunches _punchState = CharacterStatePunches::None;
+    engine::Ref<engine::Transform> _weaponBone;
+    std::vector<engine::Ref<engine::GameObject>> _weapons;
+    ::Health _health;
+    float reviveGodModeTime = 0;
+    engine::Ref<::Ragdoll> _ragdoll;
+    engine::Ref<engine::Animator> _animator;
+    std::vector<Orvik::Data::DamageData::ItemID> _availableAttacks;
+    std::vector<engine::Ref<Attack>> _attacks;
+    std::vector<std::vector<engine::Ref<Attack>>> _combos;
+    int _currentCommbo = 0;
+    int _currentAttack = 0;
+    float timeScale = 1;
+    engine::Vector2Int _direction{0, 0};
+    engine::Vector3 _healthBarOffset{0, 0, 0};
+    engine::Vector3 _counterOffset{0, 0, 0};
+    engine::Ref<Orvik::UI::UpBarCounter> _bigCounter;
+    engine::Ref<Orvik::UI::HealthBar> _healthBar;
+    // A second bar above the health bar, raised by `height` (the absorbing shield's).
+    struct AdditionalBar {
+        engine::Ref<Orvik::UI::HealthBar> bar;
+        float height = 0;
+        ::Health* value = nullptr;
+    } additionalBar;
+    Parametr currentDamage{ParametrType::Damage};
+    std::vector<engine::Ref<Affector>> _affectors;
+    engine::Ref<Attack> tossAttack;
+    std::map<int, engine::Vector2> tossAttackForbidden;
+    bool OnGround = true;
+    engine::Vector2 ForceMinMax{0, 0};
+    bool enemiesInView = false;
+    engine::Ref<Attack> current;
+    engine::Vector3 healthBarAdditionalOffset{0, 0, 0};
+    bool hpBarForceFollowStop = false;
+    float dissolveWeaponDuration = 0.3f;
+    float appearWeaponDuration = 0.3f;
+    bool WeaponIsDissolve = true;
+    float _dissolve = 0;
+    float _timerCombo = 0;
+    bool _comboEnd = false;
+    engine::Vector3 _position{0, 0, 0};
+    float _inputCache = 0.1f;
+    std::deque<engine::Vector2Int> _actions;
+    // Real seconds since start-up.
+    double _lastTimeAction = 0;
+    int _countTaps = 0;
+    float _tapPerSecond = 0;
+    double _firstTapTime = 0;
+    engine::Vector2Int _directionLook{0, 0};
+    float _jumpDelay = 0.12f;
+    engine::AnimationCurve landingMoveX;
+    engine::AnimationCurve landingMoveY;
+    engine::AnimationCurve flySpeed;
+    float isLandingAnimationTime = 1;
+    float rotateTime = 0.3f;
+    float waitForResultScreen = 1;
+    float flyHeight = 1;
+    float idle0Duration = 0;
+    std::vector<float> rareIdleAnimLengths;
+    engine::Vector2Int swingsFilled{0, 0};
+    float currentDissolve = 0;
 
 private:
     struct Walk {
@@ -110,14 +401,38 @@ private:
     // Refs to the copy read null from now on; its memory waits for the next LateUpdate.
     void Retire(std::unique_ptr<Ability> ability);
 
+    struct SpeedRequest {
+        std::string key;
+        float speed = 1;
+        int priority = 0;
+    };
+
+    // The enabled attacks of the first combo of the current damage table; `prepareToss` also
+    // readies the throw and resets `current`.
+    void TakeCombos(bool setCurrent, bool prepareToss);
+    // Asks the overlay for whichever of the health bar and the hit counter is missing.
+    void MakeBars();
+    void Hit(float damage, IAttacker* attacker, bool withChance);
+    engine::Routine ReviveCorr();
+
     std::vector<std::unique_ptr<Ability>> _abilities;
     engine::Ref<Location> _location;
     std::vector<std::unique_ptr<Ability>> _removedAbilities;
     std::vector<Walk*> _walks;
     bool _abilitiesShown = true;
-    ::Health _health;
-    bool _isDead = false;
-    int _dropPunchCount = 0;
+    std::vector<std::shared_ptr<Layer>> noLayers_;
+    bool isDead_ = false;
+    bool isAllowAttack_ = true;
+    bool isGod_ = false;
+    bool userInputIgnore_ = false;
+    bool isLanding_ = false;
+    float forceMultiply_ = 1;
+    engine::Ref<ITarget> target_;
+    engine::Vector3 velocity_{0, 0, 0};
+    // In insertion order, so a tie of priorities goes to the first added; empty before the first
+    // reset, when requests are ignored.
+    std::vector<SpeedRequest> animatorSpeed;
+    bool speedRequestsMade_ = false;
 };
 
 }  // namespace Orvik::RuntimeFlow

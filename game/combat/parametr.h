@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/fields.h"
 #include "engine/core/enum_names.h"
 #include "game/combat/modifier.h"
 
@@ -34,6 +35,9 @@ public:
     explicit Parametr(::ParametrType parametrType);
     Parametr(::ParametrType parametrType, float value);
     virtual ~Parametr() = default;
+
+    // The base value is editor data; the modifiers are made at run time.
+    void Reflect(engine::Fields& f) { f("_value", _value); }
 
     float Value();
     // The same formula over the BASE, EQUIPMENT and TALENT modifiers only (no ability bonuses).

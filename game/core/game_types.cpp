@@ -17,6 +17,7 @@
 #include "game/combat/affector_fire.h"
 #include "game/combat/affector_speed.h"
 #include "game/combat/affector_stun.h"
+#include "game/combat/character.h"
 #include "game/combat/character_hero_base.h"
 #include "game/combat/damage_visualizer.h"
 #include "game/combat/fx_attack.h"
@@ -74,6 +75,8 @@
 #include "game/services/notifications/notification_manager.h"
 #include "game/services/shop_manager.h"
 #include "game/ui/audio_manager.h"
+#include "game/ui/health_bar.h"
+#include "game/ui/hp_overlay.h"
 #include "game/ui/i_phone_x_ui_fixer.h"
 #include "game/ui/loader_node.h"
 #include "game/ui/popup_continue.h"
@@ -83,6 +86,7 @@
 #include "game/ui/tap_count.h"
 #include "game/ui/text_replacer.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/up_bar_counter.h"
 #include "game/ui/widgets/value_counter.h"
 #include "platform/video/video_player.h"
 
@@ -122,6 +126,7 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::FX::DamageVisualizer>("DamageVisualizer");
     engine::Types::Register<Orvik::RuntimeFlow::Affector>("Affector");
     engine::Types::Register<Orvik::RuntimeFlow::AffectorFire>("AffectorFire");
+    engine::Types::Register<Orvik::RuntimeFlow::Character>("Character");
     engine::Types::Register<Orvik::RuntimeFlow::AffectorAcid>("AffectorAcid");
     engine::Types::Register<Orvik::RuntimeFlow::AffectorSpeed>("AffectorSpeed");
     engine::Types::Register<Orvik::RuntimeFlow::AffectorStun>("AffectorStun");
@@ -183,6 +188,9 @@ void RegisterGameTypes() {
     engine::Types::Register<TapCount>("TapCount");
     engine::Types::Register<AudioManager>("AudioManager");
     engine::Types::Register<Orvik::UI::ValueCounter>("ValueCounter");
+    engine::Types::Register<Orvik::UI::HPOverlay>("HPOverlay");
+    engine::Types::Register<Orvik::UI::HealthBar>("HealthBar");
+    engine::Types::Register<Orvik::UI::UpBarCounter>("UpBarCounter");
 
     // meta: the menu hub, selection screens, hero base.
     engine::Types::Register<Orvik::UI::MainNavBar>("MainNavBar");

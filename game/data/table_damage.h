@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/math/vector.h"
 #include "game/abilities/ability.h"
+#include "game/combat/attack.h"
 #include "game/combat/parametr.h"
 #include "game/data/damage_data.h"
 #include "game/data/table.h"
@@ -59,9 +60,8 @@ public:
     // Scratch stat of every roll; each roll resets it first.
     Parametr cachedAttack{ParametrType::Damage, 0};
     std::vector<DamageData::ItemID> comboFinishers{DamageData::ItemID::PUNCH_2};
-    // The combos of this punch state: lists of attack assets. Held as data assets until the
-    // attack base lands.
-    std::vector<std::vector<engine::Ref<engine::DataAsset>>> combos;
+    // The combos of this punch state, each a list of punch attacks played in order.
+    std::vector<std::vector<engine::Ref<Orvik::RuntimeFlow::Attack>>> combos;
     float resetIdleTapTime = 3;
     float resetTapSpeed = 3;
     std::vector<TapSpeed> tapSpeeds;

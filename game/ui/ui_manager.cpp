@@ -49,6 +49,7 @@ void UIManager::Reflect(engine::Fields& f) {
     f("canvasTransform", canvasTransform);
     f("transitionImage", transitionImage);
     f("counterHideDelay", counterHideDelay);
+    f("hpOverlay", hpOverlay);
     f("counterOffset", counterOffset);
     f("replaceImages", replaceImages);
     f("replaceSprite", replaceSprite);

@@ -20,6 +20,7 @@
 #include "game/core/singleton.h"
 #include "game/services/ads/ad_result.h"
 #include "game/ui/composition.h"
+#include "game/ui/hp_overlay.h"
 #include "game/ui/popup.h"
 #include "game/ui/screen.h"
 #include "game/ui/screen_type.h"
@@ -131,6 +132,8 @@ public:
     // The root canvas, watched for its first size.
     engine::Ref<engine::RectTransform> canvasTransform;
     engine::Ref<engine::Image> transitionImage;
+    // The layer of the bars and counters over world points.
+    engine::Ref<HPOverlay> hpOverlay;
     bool multipleTouchEnabled = true;
     float counterHideDelay = 0;  // seconds a tokens or keys counter stays after its last flying item
     engine::Vector3 counterOffset{0, 0, 0};

@@ -67,7 +67,7 @@ TEST_F(TalentTest, StrengthRaisesMaximumAndCurrentHealth) {
     EXPECT_FLOAT_EQ(hero.Health().CurrentValue(), 120);
     ASSERT_NE(hero.HasAbility<TalentPower>(), nullptr);
     EXPECT_FLOAT_EQ(hero.HasAbility<TalentPower>()->DamageAdd(), 3);
-    EXPECT_FLOAT_EQ(hero.TimeScale, 1.021f);
+    EXPECT_FLOAT_EQ(hero.TimeScale(), 1.021f);
     for (const auto& talent : hero.Abilities())
         EXPECT_EQ(talent->abilityID, Orvik::Data::AbilityData::ItemID::NONE) << "never found by id";
     for (const auto& line : engine::Log::Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
@@ -158,7 +158,7 @@ TEST_F(TalentValueTest, HealthAtLevelTwoOfZeroTwentyFortyGivesFortyMoreMaximumAn
     LoadTalents(*hero);
     EXPECT_FLOAT_EQ(hero->Health().Value(), 140);
     EXPECT_FLOAT_EQ(hero->Health().CurrentValue(), 140);
-    EXPECT_FLOAT_EQ(hero->TimeScale, 1) << "attack speed 1 leaves the hero's time factor";
+    EXPECT_FLOAT_EQ(hero->TimeScale(), 1) << "attack speed 1 leaves the hero's time factor";
 }
 
 // A defence that notes the damage it is handed.

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/assets/fields.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+#include "engine/math/vector.h"
+#include "game/combat/health.h"
+
+namespace Orvik::UI {
+
+// A bar over a world point: it follows its target at an offset and fills by the health's current
+// value against its maximum.
+class HealthBar : public engine::Behaviour {
+public:
+    void Reflect(engine::Fields&) {}
+
+    // The health must live as long as the target (the target's own stat).
+    HealthBar* Track(engine::Transform* target, engine::Vector3 offset, ::Health* health, bool isHardEnemy) {
+        target_ = target;
+        offset_ = offset;
+        health_ = health;
+        isHardEnemy_ = isHardEnemy;
+        LateUpdate();
+        return this;
+    }
+    void LateUpdate() override {
+        engine::Transform* target = target_.get();
+        if (!target) return;
+        transform()->SetPosition(target->position() + offset_);
+        float maximum = health_ ? health_->Value() : 0;
+        fill = maximum > 0 ? health_->CurrentValue() / maximum : 0;
+    }
+
+    engine::Transform* Target() const { return target_.get(); }
+    engine::Vector3 Offset() const { return offset_; }
+    bool IsHardEnemy() const { return isHardEnemy_; }
+    // 0 empty to 1 full.
+    float fill = 1;
+
+private:
+    engine::Ref<engine::Transform> target_;
+    engine::Vector3 offset_{0, 0, 0};
+    ::Health* health_ = nullptr;
+    bool isHardEnemy_ = false;
+};
+
+}  // namespace Orvik::UI
