@@ -146,6 +146,24 @@ TEST_F(LocationTest, WithoutTheGameStatesPickTheLaunchPicksTheSameStreetItself) 
     }
 }
 
+TEST_F(LocationTest, ABonusLevelWithoutAContainerPlaysInItsOwnLocationWithAWarning) {
+    WriteData(R"([{"itemId": "LOCATION_2", "so": "@graphs/location", "world": "@templates/worlds/test_docks"},
+                  {"itemId": "BONUS_LOCATION_0", "so": "@graphs/location", "world": "@templates/worlds/test_vault"}])",
+              R"([{"type": "Bonus", "levelIndex": 0, "location": 0}])");
+    Runtime* runtime = LoadMenu();
+    ASSERT_NE(runtime->CurrentLocation(), nullptr);
+    EXPECT_EQ(runtime->CurrentLocation()->World()->gameObject()->name(), "docks(Clone)");
+    EXPECT_TRUE(runtime->CurrentLocation()->isBonus);
+
+    // Launched without the game state's pick, the launch finds the same street and says why.
+    engine::Log::Clear();
+    runtime->locationData = nullptr;
+    runtime->Reload();
+    EXPECT_EQ(runtime->CurrentLocation()->World()->gameObject()->name(), "docks(Clone)");
+    EXPECT_TRUE(engine::Log::Contains("LaunchLocation: bonus level 0 has no bonus container",
+                                      engine::LogLevel::Warning));
+}
+
 TEST_F(LocationTest, TheTestRangeBuildsTheChosenLocationWithoutBoosterBoxOrLevelFlags) {
     const struct {
         const char* saved;  // null: nothing saved

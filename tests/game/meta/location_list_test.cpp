@@ -265,6 +265,8 @@ protected:
         for (int frame = 0; frame < 60; ++frame) Step();
         runtime = Runtime::Instance();
         manager = UIManager::Instance();
+        // The level's launch closes the UI's input and opens it again on its way to the lobby.
+        StepUntil([this] { return manager->inputAllowed; }, 60);
         screen = manager->GetScreen<ScreenLocationList>();
         inventory = Inventory::Instance();
     }
