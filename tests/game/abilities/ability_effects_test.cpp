@@ -61,6 +61,7 @@ protected:
         GameObject* body = MakeObject("Body", heroObject->transform());
         body->transform()->SetLocalPosition({0, 1, 0});
         ragdoll = body->AddComponent<Ragdoll>();
+        hero->_ragdoll = ragdoll;
         for (auto [type, name, at] : {std::tuple{BoneType::LeftHand, "LeftHand", Vector3{-0.5f, 1, 0}},
                                       std::tuple{BoneType::RightHand, "RightHand", Vector3{0.5f, 1, 0}},
                                       std::tuple{BoneType::Head, "Head", Vector3{0, 1.6f, 0}},
