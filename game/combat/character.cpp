@@ -18,6 +18,7 @@
 #include "game/abilities/i_stackable_ability.h"
 #include "game/abilities/talent.h"
 #include "game/abilities/talent_recovery.h"
+#include "game/combat/punch_attack.h"
 #include "game/core/runtime.h"
 #include "game/data/db.h"
 #include "game/enemies/enemy.h"
@@ -264,6 +265,16 @@ void Character::SelectNextCombo() {
         if (attack && attack->enable) _attacks.push_back(attack);
     _currentAttack = 0;
     current = _attacks.empty() ? engine::Ref<Attack>() : _attacks.front();
+}
+
+void Character::ActivateSwings() {
+    for (const auto& attack : _attacks)
+        if (auto* punch = dynamic_cast<PunchAttack*>(attack.get())) punch->ActivateSwings();
+}
+
+void Character::DeactivateSwings() {
+    for (const auto& attack : _attacks)
+        if (auto* punch = dynamic_cast<PunchAttack*>(attack.get())) punch->DeactivateSwings();
 }
 
 Orvik::Data::DamageData::ItemID Character::CurrentAttackId() const {

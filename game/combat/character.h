@@ -78,6 +78,8 @@ public:
     void Reflect(engine::Fields& f) {
         f("soundPunchHit", soundPunchHit);
         f("soundPunchCritical", soundPunchCritical);
+        f("soundPunch", soundPunch);
+        f("soundBackdash", soundBackdash);
         f("_shakeForceDeath", _shakeForceDeath);
         f("_shakeForcePunch", _shakeForcePunch);
         f("_pushForce", _pushForce);
@@ -181,6 +183,10 @@ public:
     // A uniform draw in ForceMinMax, times ForceMultiply.
     float GetForce() const;
     float TapPerSecond() const { return _tapPerSecond; }
+
+    // The lasting hand effects of the current combo's punches, on or off.
+    void ActivateSwings();
+    void DeactivateSwings();
 
     // Combo position.
     std::vector<engine::Ref<Attack>>& Attacks() { return _attacks; }
@@ -302,6 +308,8 @@ public:
 
     std::string soundPunchHit;
     std::string soundPunchCritical;
+    std::string soundPunch;     // a punch or a dash starts
+    std::string soundBackdash;  // a back-dash starts
     float _shakeForceDeath = 0;
     float _shakeForcePunch = 0;
     float _pushForce = 100;

@@ -36,7 +36,8 @@ public:
 // Which effect a punch or a swing shows, by the hero's abilities: read on every punch and swing.
 class FXAttack : public engine::DataAsset {
 public:
-    void Reflect(engine::Fields& f) { f("containers", containers); }
+    // A set without a NONE entry is refused: a hero without its abilities would show nothing.
+    void Reflect(engine::Fields& f);
 
     // The entry of the earliest ability in the hero's list that has one (talents, whose id is
     // NONE, never select one), else the first NONE entry; null when there is neither.

@@ -26,6 +26,7 @@
 #include "game/combat/fx_punch_attack.h"
 #include "game/combat/fx_stun.h"
 #include "game/combat/heal_dig.h"
+#include "game/combat/punch_attack.h"
 #include "game/combat/ragdoll.h"
 #include "game/combat/skin_attached_object.h"
 #include "game/combat/skin_attached_vip_figure.h"
@@ -130,6 +131,7 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::AffectorAcid>("AffectorAcid");
     engine::Types::Register<Orvik::RuntimeFlow::AffectorSpeed>("AffectorSpeed");
     engine::Types::Register<Orvik::RuntimeFlow::AffectorStun>("AffectorStun");
+    engine::Types::Register<Orvik::RuntimeFlow::PunchAttack, Orvik::RuntimeFlow::Attack>("PunchAttack");
 
     // enemies: the enemy actor, its AI and the enemy kinds.
     engine::Types::Register<Orvik::RuntimeFlow::Enemy>("Enemy");

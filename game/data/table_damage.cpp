@@ -1,5 +1,6 @@
 #include "game/data/table_damage.h"
 
+#include "engine/core/format.h"
 #include "engine/math/random.h"
 #include "engine/math/scalar.h"
 #include "game/abilities/ability_critical.h"
@@ -50,6 +51,22 @@ float TableDamage::GetSpecialDamage(DamageData::ItemID fromAttack, Orvik::Runtim
 float TableDamage::GetSuperPowerMultiplier(Orvik::RuntimeFlow::Character& character) {
     if (auto* talent = character.HasAbility<TalentSuperPowers>()) return 1 + talent->DamageMult() / 100;
     return 1;
+}
+
+void TableDamage::CheckCombos(engine::ReadContext& ctx) {
+    ctx.Defer([this, &ctx] {
+        for (size_t c = 0; c < combos.size(); ++c)
+            for (size_t a = 0; a < combos[c].size(); ++a) {
+                const Orvik::RuntimeFlow::Attack* attack = combos[c][a].get();
+                if (!attack) continue;
+                bool found = false;
+                for (const DamageData& item : items) found = found || item.Key() == attack->attackID;
+                if (!found)
+                    ctx.FailAt(engine::Format("combos[{0}][{1}]", c, a),
+                               engine::Format("attack {0} has attackID {1}, which has no row in this table",
+                                              attack->assetPath(), attack->attackID));
+            }
+    });
 }
 
 void TableDamage::AddMods(DamageData::ItemID attack, const Abilities& abilities) {

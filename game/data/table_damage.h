@@ -42,6 +42,7 @@ public:
         f("characterScale", characterScale);
         f("HealthBarOffset", HealthBarOffset);
         f("rescaleTime", rescaleTime);
+        if (engine::ReadContext* ctx = f.reading()) CheckCombos(*ctx);
     }
 
     // One hit of the hero's attack: the critical roll (the record's chance plus every critical
@@ -68,6 +69,10 @@ public:
     engine::Vector3 characterScale{1, 1, 1};
     engine::Vector3 HealthBarOffset{0, 0, 0};
     float rescaleTime = 1;
+
+private:
+    // Refuses a combo attack whose attackID has no row here, naming the attack's asset.
+    void CheckCombos(engine::ReadContext& ctx);
 };
 
 }  // namespace Orvik::Data

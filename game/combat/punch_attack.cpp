@@ -1,0 +1,669 @@
+#include "game/combat/punch_attack.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_manager.h"
+#include "engine/core/format.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/statics.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/random.h"
+#include "engine/math/scalar.h"
+#include "engine/tween/tweens.h"
+#include "game/abilities/i_ability_influence_attack.h"
+#include "game/abilities/talent_armor_penetration.h"
+#include "game/combat/character.h"
+#include "game/combat/fx_item.h"
+#include "game/combat/fx_pool.h"
+#include "game/combat/spot_jump_settings.h"
+#include "game/core/runtime.h"
+#include "game/data/db.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/red_area_controller.h"
+#include "game/flow/eye.h"
+#include "game/flow/location.h"
+#include "game/flow/world.h"
+#include "game/save/inventory.h"
+
+namespace Orvik::RuntimeFlow {
+
+namespace {
+
+using Orvik::Data::LaboratoryItemData;
+using Orvik::FX::FXItem;
+using Orvik::FX::FXPool;
+using Orvik::FX::FXType;
+
+engine::Vector3 Dir3(engine::Vector2Int direction) {
+    return {static_cast<float>(direction.x), static_cast<float>(direction.y), 0};
+}
+
+// The run's frame time, for the back-dash: the hero's own time scale does not slow it.
+float RunDeltaTime() {
+    ::Runtime* runtime = ::Runtime::Instance();
+    return runtime ? runtime->DeltaTime() : static_cast<float>(engine::Time::deltaTime());
+}
+
+FXItem* PlayOn(FXType type, engine::Transform* parent) {
+    return FXPool::Instance()->Play(type, engine::Vector3{0, 0, 0}, engine::QuaternionIdentity, parent);
+}
+
+// A saved weapon level past the item's levels reads the last level; said once per run.
+bool& WeaponLevelReported() {
+    static bool reported = false;
+    static engine::StaticReset reset{[] { reported = false; }};
+    return reported;
+}
+
+// The punch damage factor of the hero's weapon at its saved hero-base level.
+float WeaponFactor(Character& hero) {
+    if (hero.PunchState() != CharacterStatePunches::Weapon) return 1;
+    Orvik::Data::DB* db = Orvik::Data::DB::Instance();
+    Orvik::Data::TableLaboratory* laboratory = db ? db->laboratory() : nullptr;
+    if (!laboratory) return 1;
+    int level = std::max(0, Inventory::Instance()
+                                ->laboratoryStatus.Value()
+                                .GetItem(LaboratoryItemData::ItemID::WEAPONS)
+                                ._level());
+    const auto& progression = laboratory->GetItem(LaboratoryItemData::ItemID::WEAPONS).progression;
+    if (progression.empty()) return 1;
+    if (level >= static_cast<int>(progression.size())) {
+        if (!WeaponLevelReported()) {
+            engine::Log::Error(engine::Format(
+                "PunchAttack: WEAPONS level {0} has no progression entry; the last of {1} is used", level,
+                progression.size()));
+            WeaponLevelReported() = true;
+        }
+        level = static_cast<int>(progression.size()) - 1;
+    }
+    return std::trunc(progression[level].multiplication) / 100;
+}
+
+}  // namespace
+
+PunchAttack::PunchAttack() {
+    _animationCurve = engine::AnimationCurve{{0, 1}, {1, 1}};
+    _moveAttackCurve = engine::AnimationCurve{{0, 0}, {1, 1}};
+    _forceAttackCurve = engine::AnimationCurve{{0, 0}, {1, 1}};
+    _dashCurve = engine::AnimationCurve{{0, 1}, {1, 1}};
+    _dashAnimationCurve = engine::AnimationCurve{{0, 1}, {1, 1}};
+    _moveCurve = engine::AnimationCurve{{0, 1}, {1, 1}};
+    _backoffCurve = engine::AnimationCurve{{0, 1}, {1, 1}};
+}
+
+void PunchAttack::Reflect(engine::Fields& f) {
+    Attack::Reflect(f);
+    f("_commboTimer", _commboTimer);
+    f("_animationState", _animationState);
+    f("_animationBackwardState", _animationBackwardState);
+    f("_crossFadeAnimationState", _crossFadeAnimationState);
+    f("_animationCurve", _animationCurve);
+    f("_duration", _duration);
+    f("_moveAttackCurve", _moveAttackCurve);
+    f("_forceAttackCurve", _forceAttackCurve);
+    f("_damageOffset", _damageOffset);
+    f("_dashCrossFadeAnimation", _dashCrossFadeAnimation);
+    f("_dashDistance", _dashDistance);
+    f("_dashSpeed", _dashSpeed);
+    f("_dashCurve", _dashCurve);
+    f("_dashAnimationMoveOrAttack", _dashAnimationMoveOrAttack);
+    f("_dashDuration", _dashDuration);
+    f("_dashAnimationCurve", _dashAnimationCurve);
+    f("_dashDamageOffset", _dashDamageOffset);
+    f("dashType", dashType);
+    f("dashFxThreshold", dashFxThreshold);
+    f("_moveDistance", _moveDistance);
+    f("_moveDuration", _moveDuration);
+    f("_moveCurve", _moveCurve);
+    f("_backoffDistance", _backoffDistance);
+    f("_backoffSpeed", _backoffSpeed);
+    f("_backoffCurve", _backoffCurve);
+    f("backDashType", backDashType);
+    f("_force", _force);
+    f("_durationForce", _durationForce);
+    f("fXPunchAttackTemplate", fXPunchAttackTemplate);
+    f("fXPunchAttackBonusTemplate", fXPunchAttackBonusTemplate);
+    f("fXPunchAttack", fXPunchAttack);
+    f("fXSwingAttack", fXSwingAttack);
+    f("jumpPunchFXOffset_Y", jumpPunchFXOffset_Y);
+    f("jumpPunchFXOffset_X", jumpPunchFXOffset_X);
+    f("_targetForce", _targetForce);
+    f("_directionForce", _directionForce);
+    f("_verticalAngle", _verticalAngle);
+    f("_horizontalAngle", _horizontalAngle);
+    f("_minForce", _minForce);
+    f("_maxForce", _maxForce);
+    f("_targetTorque", _targetTorque);
+    f("_torqueAxis", _torqueAxis);
+    f("_torque", _torque);
+    f("_forceMode", _forceMode);
+    f("_shakeForcePunch", _shakeForcePunch);
+    f("_shakeForceDeath", _shakeForceDeath);
+    f("swingFX", swingFX);
+    f("swingFxBoneType", swingFxBoneType);
+    if (engine::ReadContext* ctx = f.reading())
+        if (_backoffSpeed <= 0) ctx->Fail("_backoffSpeed must be above 0: the back-dash would never end");
+}
+
+Character* PunchAttack::character() {
+    if (!_character)
+        if (::Runtime* runtime = ::Runtime::Instance())
+            if (Location* location = runtime->CurrentLocation()) _character = location->Character();
+    return _character.get();
+}
+
+void PunchAttack::SetCharacter(Character* hero) {
+    _character = hero;
+}
+
+float PunchAttack::Force() const {
+    if (!_targets.empty())
+        if (const Enemy* first = _targets.front().get()) return _force * first->ImpactInfluenceFactor();
+    return _force;
+}
+
+const Orvik::FX::AttackFXContainer* PunchAttack::Punch() {
+    Character* hero = character();
+    return hero && fXPunchAttack ? fXPunchAttack->GetFX(*hero) : nullptr;
+}
+
+const Orvik::FX::AttackFXContainer* PunchAttack::Swing() {
+    Character* hero = character();
+    return hero && fXSwingAttack ? fXSwingAttack->GetFX(*hero) : nullptr;
+}
+
+std::string PunchAttack::SpeedKey() const {
+    return name();
+}
+
+void PunchAttack::Prepare() {
+    _time = 0;
+    _chargeDistance = 0;
+    _fromPosition = {0, 0, 0};
+    _state = AttackState::Unidentified;
+    _targets.clear();
+    _targetsSet = false;
+    _isDamaged = false;
+    _targetPositions.clear();
+    _bone = BoneType::None;
+    _boneBody = nullptr;
+    dashFx = nullptr;
+    backDashFx = nullptr;
+    ::Runtime* runtime = ::Runtime::Instance();
+    const Orvik::Data::LevelScript* level = runtime ? runtime->LevelData() : nullptr;
+    fXPunchAttack = level && level->type == Orvik::Data::LevelType::Bonus ? fXPunchAttackBonusTemplate
+                                                                          : fXPunchAttackTemplate;
+    Location* location = runtime ? runtime->CurrentLocation() : nullptr;
+    _character = location ? location->Character() : nullptr;
+    if (Character* hero = _character.get()) hero->RemoveAnimatorSpeedKey(SpeedKey());
+}
+
+std::vector<engine::Ref<Enemy>> PunchAttack::FindTargets(engine::Vector2Int direction,
+                                                         Character& hero) const {
+    struct Candidate {
+        Enemy* enemy;
+        float distance;
+    };
+    std::vector<Candidate> candidates;
+    for (const auto& layer : hero.Layers()) {
+        if (!layer || layer->direction != direction.x || layer->enemies.empty()) continue;
+        Enemy* first = layer->enemies.front().get();
+        if (!first) continue;
+        float distance = first->DistanceTo(&hero);
+        if (distance < _dashDistance) candidates.push_back({first, distance});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    std::vector<engine::Ref<Enemy>> targets;
+    for (const Candidate& candidate : candidates) targets.emplace_back(candidate.enemy);
+    return targets;
+}
+
+bool PunchAttack::IsPossible(engine::Vector2Int direction, Character& hero, Location& location) {
+    for (const auto& ref : location.Enemies()) {
+        Enemy* enemy = ref.get();
+        if (enemy && !enemy->IsDead() && enemy->SignedDirection(direction.x, hero.transform()) &&
+            enemy->DistanceTo(&hero) < _dashDistance)
+            return true;
+    }
+    return false;
+}
+
+void PunchAttack::Do(engine::Vector2Int direction, Character& hero, Location& /*location*/) {
+    if (!_character) _character = &hero;
+    _targets = FindTargets(direction, hero);
+    _targetsSet = true;
+    _isDamaged = false;
+    _fromPosition = hero.Position();
+
+    if (!_targets.empty()) {
+        TakeBone(hero);
+        hero.Look(direction);
+        _targetPositions.clear();
+        for (const auto& target : _targets) _targetPositions.push_back(target->Position());
+        _chargeDistance = std::max(_targets.front()->DistanceTo(&hero) - hero.FightDistance(), 0.0f);
+        if (engine::Approximately(_chargeDistance, 0)) {
+            _state = AttackState::Attack;
+            ShowSwing(hero);
+        } else {
+            _beginDashPosition = hero.Position();
+            _state = AttackState::AttackDash;
+        }
+        PlaySound(hero.soundPunch);
+        _dashTime = 0;
+        _time = 0;
+        return;
+    }
+
+    const int facing = hero.DirectionLook().x;
+    ITarget* kept = hero.Target();
+    if (!(kept && !kept->IsDead() && kept->IsAllowAttack())) {
+        Enemy* found = nullptr;
+        for (const auto& layer : hero.Layers()) {
+            if (!layer || layer->direction != facing || layer->enemies.empty()) continue;
+            Enemy* first = layer->enemies.front().get();
+            if (first && first->DistanceTo(&hero) < _dashDistance &&
+                first->SignedDirection(facing, hero.transform())) {
+                found = first;
+                break;
+            }
+        }
+        hero.SetTarget(found);
+    }
+
+    const bool danger = RedAreaController::Instance()->IsInDanger(hero.Position().x);
+    Enemy* enemy = dynamic_cast<Enemy*>(hero.Target());
+    const bool enemyBehind = enemy && !enemy->IsDead() &&
+                             !enemy->SignedDirection(direction.x, hero.transform()) && direction.x != facing;
+    if (danger || enemyBehind) {
+        PlaySound(hero.soundBackdash);
+        if (!enemy || enemy->Direction().x == static_cast<float>(direction.x)) hero.Look({-direction.x, 0});
+        _time = 0;
+        _state = AttackState::BackOff;
+        return;
+    }
+
+    TakeBone(hero);
+    hero.Look(direction);
+    _state = AttackState::Move;
+    ShowSwing(hero);
+    _time = 0;
+    PlaySound(hero.soundPunch);
+}
+
+AttackResult PunchAttack::Process(engine::Vector2Int direction, Character& hero, Location& location) {
+    if (swingFX && hasConstantSwing) SwitchSwingTrails(true);
+    engine::Transform* body = hero.transform();
+    const engine::Vector3 dir3 = Dir3(direction);
+
+    switch (_state) {
+        case AttackState::AttackDash: {
+            Enemy* first = _targets.empty() ? nullptr : _targets.front().get();
+            const float d = first ? first->DistanceTo(body) : hero.FightDistance();
+            const float diff = d - hero.FightDistance();
+            const float k = engine::Clamp01(diff / _chargeDistance);
+            const float facing = static_cast<float>(hero.DirectionLook().x);
+            bool sameSpan = true;
+            if (::World* world = location.World()) {
+                Orvik::Data::DB* db = Orvik::Data::DB::Instance();
+                SpotJumpSettings* settings = db ? db->characterSpotJumpSettings() : nullptr;
+                const float border = settings ? settings->characterDistAtBorder : 0;
+                const float x = hero.Position().x;
+                sameSpan = world->GetVerticalDomain(x + facing * border) == world->GetVerticalDomain(x);
+            }
+            if (diff > 0.5f && sameSpan) {
+                body->SetPosition(hero.Position() +
+                                  engine::Vector3{facing, 0, 0} * (_dashSpeed * hero.DeltaTime()));
+                _dashTime = _dashAnimationMoveOrAttack * (1 - k);
+                CrossFade(hero, _animationState, _dashCrossFadeAnimation, _dashTime);
+                if (!dashFx && diff > dashFxThreshold) dashFx = PlayOn(dashType, body);
+                return AttackResult::AttackProcess;
+            }
+            // In reach, or the span ends ahead: the rest of the dash is dropped.
+            _dashTime = _dashAnimationMoveOrAttack;
+            _endDashPosition = hero.Position();
+            // Frozen while the rest of the punch is scrubbed by hand.
+            hero.SetAnimatorSpeed(SpeedKey(), 0, 2);
+            _time = 0;
+            ShowSwing(hero);
+            dashFx = nullptr;  // it ends by itself
+            _state = AttackState::EndAttackDash;
+            return AttackResult::AttackProcess;
+        }
+        case AttackState::EndAttackDash:
+            if (_time < _dashDuration) {
+                const float t = _time / _dashDuration;
+                CrossFade(hero, _animationState, _dashCrossFadeAnimation,
+                          _dashTime + (1 - _dashAnimationMoveOrAttack) * _dashAnimationCurve.Evaluate(t));
+                if (t > _dashDamageOffset && !_isDamaged) DoDamage(direction, hero, location);
+                _time += hero.DeltaTime();
+                return AttackResult::AttackProcess;
+            }
+            hero.SetAnimatorSpeed(SpeedKey(), 1, 2);
+            _endAttackPosition = hero.Position();
+            SetBoneEmission(false);
+            _state = AttackState::Unidentified;
+            PutSwingAway();
+            return AttackResult::AttackDone;
+        case AttackState::Attack:
+            if (_time < _duration) {
+                _time = engine::Clamp(_time, 0.0f, _duration);
+                const float t = _time / _duration;
+                CrossFade(hero, _animationState, _crossFadeAnimationState, _animationCurve.Evaluate(t));
+                body->SetPosition(_fromPosition + dir3 * (Force() * _moveAttackCurve.Evaluate(t)));
+                if (t > _damageOffset && !_isDamaged) DoDamage(direction, hero, location);
+                _time += hero.DeltaTime();
+                return AttackResult::AttackProcess;
+            }
+            if (!_isDamaged) DoDamage(direction, hero, location);
+            body->SetPosition(_fromPosition + dir3 * (Force() * _moveAttackCurve.Evaluate(1)));
+            _time = 0;
+            _state = AttackState::Unidentified;
+            SetBoneEmission(false);
+            PutSwingAway();
+            return AttackResult::AttackDone;
+        case AttackState::AttackEnd:
+            return AttackResult::AttackProcess;
+        case AttackState::BackOff: {
+            const float duration = BackdashDuration();
+            if (_time >= duration) {
+                _time = 0;
+                _state = AttackState::Unidentified;
+                backDashFx = nullptr;
+                return AttackResult::BackOff;
+            }
+            _time = engine::Clamp(_time, 0.0f, duration);
+            const float n = _time / duration;
+            CrossFade(hero, _animationBackwardState, 0.01f, n);
+            body->SetPosition(_fromPosition + dir3 * (_backoffDistance * _backoffCurve.Evaluate(n)));
+            _time += RunDeltaTime();
+            if (!backDashFx) backDashFx = PlayOn(backDashType, body);
+            return AttackResult::AttackProcess;
+        }
+        case AttackState::Move:
+            if (_time < _moveDuration) {
+                _time = engine::Clamp(_time, 0.0f, _moveDuration);
+                const float t = _time / _moveDuration;
+                CrossFade(hero, _animationState, _crossFadeAnimationState, _animationCurve.Evaluate(t));
+                body->SetPosition(_fromPosition + dir3 * (_moveDistance * _moveCurve.Evaluate(t)));
+                _time += hero.DeltaTime();
+                return AttackResult::AttackProcess;
+            }
+            _time = 0;
+            _state = AttackState::Unidentified;
+            SetBoneEmission(false);
+            PutSwingAway();
+            return AttackResult::AttackDone;
+        case AttackState::FlyUp:
+        case AttackState::FlyDown:
+            // The platform jumps join with their own work; nothing enters these states yet.
+            return AttackResult::AttackProcess;
+        case AttackState::Unidentified:
+            return AttackResult::AttackProcess;
+    }
+    return AttackResult::AttackProcess;
+}
+
+void PunchAttack::Discard(Character& hero) {
+    SetBoneEmission(false);
+    _isDamaged = false;
+    _state = AttackState::Unidentified;
+    hero.RemoveAnimatorSpeedKey(SpeedKey());
+}
+
+void PunchAttack::CrossFade(Character& hero, const std::string& state, float duration, float normalizedTime) {
+    if (engine::Animator* animator = hero.Animator()) animator->CrossFade(state, duration, 0, normalizedTime);
+}
+
+void PunchAttack::PlaySound(const std::string& group) const {
+    ::Runtime* runtime = ::Runtime::Instance();
+    if (runtime && runtime->IsMuteRuntimeSound()) return;
+    engine::AudioManager::PlaySound(group);
+}
+
+void PunchAttack::TakeBone(Character& hero) {
+    const Orvik::FX::AttackFXContainer* punch = Punch();
+    _bone = punch ? punch->fxBone : BoneType::None;
+    _boneBody = hero.Ragdoll();
+    SetBoneEmission(true);
+}
+
+void PunchAttack::SetBoneEmission(bool value) {
+    if (::Ragdoll* body = _boneBody.get())
+        if (::Ragdoll::Bone* bone = body->GetBone(_bone)) bone->SetEmission(value);
+}
+
+// Damage.
+
+void PunchAttack::DoDamage(engine::Vector2Int direction, Character& hero, Location& /*location*/) {
+    if (!_character) _character = &hero;
+    if (!_targetsSet) {
+        _targets = FindTargets(direction, hero);
+        _targetsSet = true;
+    }
+    bool isCrit = false;
+    const float damage =
+        Orvik::Data::DB::Instance()->damage()->GetFullDamage(attackID, hero.Abilities(), isCrit);
+    PlaySound(isCrit ? hero.soundPunchCritical : hero.soundPunchHit);
+    _isDamaged = true;
+    bool anyDead = false;
+    bool anyLast = false;
+    // Read afresh each pass: a hook may change the list.
+    for (size_t i = 0; i < _targets.size(); ++i) {
+        engine::Ref<Enemy> enemy = _targets[i];
+        if (!enemy || enemy->IsDead()) continue;
+        if (enemy->DistanceTo(&hero) > hero.FightDistance() + hero.DamageDistance()) continue;
+        Hit hit = HitOne(hero, *enemy, damage, isCrit, WeaponFactor(hero));
+        anyLast = anyLast || hit.last;
+        if (hero.DropPunchCount() >= 1) hero.SetDropPunchCount(hero.DropPunchCount() - 1);
+        if (hit.dead && enemy) {
+            AfterKill(hero, *enemy, hit.last);
+            anyDead = true;
+        }
+    }
+    ::Runtime* runtime = ::Runtime::Instance();
+    if (!anyLast && runtime && runtime->inputEnabled)
+        if (Eye* eye = Eye::Instance()) eye->shake0.DoShake(anyDead ? _shakeForceDeath : _shakeForcePunch);
+    PlayFX(hero, Dir3(direction));
+    // The super-punch meter's fill and the combo counter's hit join with their own work.
+}
+
+void PunchAttack::DoDamage(Enemy* enemy, Location* /*location*/, bool /*allowMeter*/) {
+    Character* hero = character();
+    if (!hero) return;
+    bool isCrit = false;
+    const float damage =
+        Orvik::Data::DB::Instance()->damage()->GetFullDamage(attackID, hero->Abilities(), isCrit);
+    PlaySound(isCrit ? hero->soundPunchCritical : hero->soundPunchHit);
+    _isDamaged = true;
+    engine::Ref<Enemy> target = enemy;
+    if (!target || target->IsDead()) return;
+    Hit hit = HitOne(*hero, *target, damage, isCrit, 1);
+    bool anyDead = false;
+    if (hit.dead && target) {
+        AfterKill(*hero, *target, hit.last);
+        anyDead = true;
+    }
+    ::Runtime* runtime = ::Runtime::Instance();
+    if (!hit.last && runtime && runtime->inputEnabled)
+        if (Eye* eye = Eye::Instance()) eye->shake0.DoShake(anyDead ? _shakeForceDeath : _shakeForcePunch);
+    // The super-punch meter's fill and the combo counter's hit join with their own work.
+}
+
+PunchAttack::Hit PunchAttack::HitOne(Character& hero, Enemy& enemy, float damage, bool isCrit,
+                                     float weaponFactor) {
+    float d = damage;
+    float armour = enemy.Armor().Value();
+    if (armour > 0) {
+        if (auto* penetration = hero.HasAbility<TalentArmorPenetration>())
+            armour = armour * (100 - penetration->Penetration()) / 100;
+        d = d * (100 - armour) / 100;
+    }
+    Hit hit;
+    hit.last = Enemy::IsLastInWave();
+    engine::Ref<Enemy> alive = &enemy;
+    hero.ForEachAbility<IAbilityInfluenceAttack>(
+        [&](IAbilityInfluenceAttack& ability) { ability.Influnce(hero, enemy, d); });
+    // A hook may have taken the enemy out of the game.
+    if (!alive) return hit;
+    enemy.AddDamage(d * weaponFactor, &hero, isCrit ? AttackType::CRITICAL : AttackType::NORMAL, true, true);
+    hit.dead = enemy.IsDead();
+    return hit;
+}
+
+void PunchAttack::AfterKill(Character& hero, Enemy& enemy, bool last) {
+    // Drawn in this order: force, then torque.
+    const float force = engine::Random::Range(_minForce, _maxForce);
+    ApplyForce(hero, enemy, force);
+    ApplyTorque(hero, enemy, engine::Random::Range(_torque.x, _torque.y));
+    Eye* eye = Eye::Instance();
+    if (!eye || !(last || eye->FocusSettings().DebugMode)) return;
+    if (::Ragdoll* body = enemy.Ragdoll())
+        if (::Ragdoll::Bone* head = body->GetBone(BoneType::Head); head && head->Transform())
+            if (Eye::FocusTweener* focus = eye->Focus(head->Transform())) focus->Play(1);
+    enemy.SetIsFirstMeeting(false);
+}
+
+void PunchAttack::ApplyForce(Character& hero, Enemy& enemy, float force) {
+    ::Ragdoll* body = enemy.Ragdoll();
+    ::Ragdoll::Bone* bone = body ? body->GetBone(_targetForce) : nullptr;
+    const engine::Vector3 f0 = engine::Normalize(_directionForce) * force;
+    const float v = engine::Random::Range(-_verticalAngle, _verticalAngle);
+    const float h = engine::Random::Range(-_horizontalAngle, _horizontalAngle);
+    // The spread is in the hero's frame: forward is where the hero faces.
+    const engine::Vector3 f = hero.transform()->rotation() * (engine::Euler(v, h, 0) * f0);
+    LastForceDirection = f;
+    if (bone) bone->AddForce(f);
+    const Orvik::FX::AttackFXContainer* punch = Punch();
+    ::Ragdoll* heroBody = hero.Ragdoll();
+    if (::Ragdoll::Bone* striking = heroBody && punch ? heroBody->GetBone(punch->fxBone) : nullptr)
+        LastForceOrgin = striking->Position();
+}
+
+void PunchAttack::ApplyTorque(Character& /*hero*/, Enemy& enemy, float force) {
+    ::Ragdoll* body = enemy.Ragdoll();
+    if (::Ragdoll::Bone* bone = body ? body->GetBone(_targetTorque) : nullptr)
+        bone->AddTorque(engine::Normalize(_torqueAxis) * force, _forceMode);
+}
+
+// Effects.
+
+void PunchAttack::PlayFX(Character& hero, engine::Vector3 direction) {
+    const Orvik::FX::AttackFXContainer* punch = Punch();
+    if (!punch) return;
+    ::Ragdoll* body = hero.Ragdoll();
+    ::Ragdoll::Bone* left = body ? body->GetBone(BoneType::LeftHand) : nullptr;
+    ::Ragdoll::Bone* right = body ? body->GetBone(BoneType::RightHand) : nullptr;
+    ::Ragdoll::Bone* hand = left ? left : right;
+    if (left && right) {
+        // The hand further towards the punch.
+        const bool leftIsRighter = left->Position().x > right->Position().x;
+        if (direction.x > 0)
+            hand = leftIsRighter ? left : right;
+        else
+            hand = leftIsRighter ? right : left;
+    }
+    const engine::Vector3 offset{punch->fxOffset.x * direction.x, punch->fxOffset.y, punch->fxOffset.z};
+    const engine::Vector3 position = (hand ? hand->Position() : hero.Position()) + offset;
+    FXPool::Instance()->Play(punch->fXType, position, engine::LookRotation(direction, engine::Vector3Up));
+}
+
+void PunchAttack::ShowSwing(Character& hero) {
+    if (swingFX || hasConstantSwing) return;
+    const Orvik::FX::AttackFXContainer* swing = Swing();
+    if (!swing) return;
+    engine::Transform* parent = hero.transform();
+    if (swing->fxBone != BoneType::None)
+        if (::Ragdoll* body = hero.Ragdoll())
+            if (::Ragdoll::Bone* bone = body->GetBone(swing->fxBone); bone && bone->Transform())
+                parent = bone->Transform();
+    swingFX = PlayOn(swing->fXType, parent);
+}
+
+void PunchAttack::PutSwingAway() {
+    if (!swingFX || hasConstantSwing) return;
+    FXPool::Instance()->Push(swingFX.get());
+    swingFX = nullptr;
+}
+
+void PunchAttack::SwitchSwingTrails(bool emitting) {
+    if (FXItem* item = swingFX.get())
+        for (const auto& trail : item->trails)
+            if (trail) trail->emitting = emitting;
+}
+
+void PunchAttack::OnIdle() {
+    if (swingFX && hasConstantSwing) SwitchSwingTrails(false);
+}
+
+void PunchAttack::ActivateSwings() {
+    Orvik::Data::DB* db = Orvik::Data::DB::Instance();
+    Orvik::Data::TableAbilities* abilities = db ? db->abilities() : nullptr;
+    const auto selected = Inventory::Instance()->selectedAbility.Value();
+    hasConstantSwing = abilities && std::find(abilities->abilitiesWithConstantSwings.begin(),
+                                              abilities->abilitiesWithConstantSwings.end(),
+                                              selected) != abilities->abilitiesWithConstantSwings.end();
+    Character* hero = character();
+    if (!hasConstantSwing || !hero) return;
+    const Orvik::FX::AttackFXContainer* swing = Swing();
+    if (!swing) return;
+    const BoneType bone = swing->fxBone;
+    if (swingFxBoneType != BoneType::None && swingFxBoneType != bone) DeactivateSwings();
+    swingFxBoneType = bone;
+    if (bone == BoneType::LeftHand || bone == BoneType::TopStick) {
+        if (hero->swingsFilled.x != 0) return;
+        hero->swingsFilled.x = 1;
+    } else if (bone == BoneType::RightHand || bone == BoneType::BottomStick) {
+        if (hero->swingsFilled.y != 0) return;
+        hero->swingsFilled.y = 1;
+    }
+    engine::Transform* parent = hero->transform();
+    if (bone != BoneType::None)
+        if (::Ragdoll* body = hero->Ragdoll())
+            if (::Ragdoll::Bone* held = body->GetBone(swingFxBoneType); held && held->Transform())
+                parent = held->Transform();
+    swingFX = PlayOn(swing->fXType, parent);
+}
+
+void PunchAttack::DeactivateSwings() {
+    FXItem* item = swingFX.get();
+    if (!item) return;
+    if (Character* hero = character()) hero->swingsFilled = {0, 0};
+    item->Stop();
+    for (const PutAway& pending : _putAway)
+        if (pending.item.get() == item) return;  // already on its way back
+    _putAway.push_back({item, item->transform()->parent()});
+    // The effect put away goes back, not whatever swingFX holds a second later.
+    engine::Tweens::DelayedCall(
+        1,
+        [this, put = engine::Ref<FXItem>(item)] {
+            auto it = std::find_if(_putAway.begin(), _putAway.end(),
+                                   [&](const PutAway& pending) { return pending.item == put; });
+            if (it == _putAway.end()) return;  // taken away at once meanwhile
+            const bool stillOut = put && it->parent && put->transform()->parent() == it->parent.get() &&
+                                  put->gameObject()->activeInHierarchy();
+            _putAway.erase(it);
+            if (!stillOut) return;  // it went back by itself and may serve someone else now
+            FXPool::Instance()->Push(put.get());
+            if (swingFX == put) swingFX = nullptr;
+        },
+        this);
+}
+
+void PunchAttack::DisableSwings() {
+    FXItem* item = swingFX.get();
+    if (!item) return;
+    for (const auto& system : item->ps)
+        if (system) system->Stop(true);
+    SwitchSwingTrails(false);
+    std::erase_if(_putAway, [&](const PutAway& pending) { return pending.item.get() == item; });
+    FXPool::Instance()->Push(item);
+    swingFX = nullptr;
+}
+
+}  // namespace Orvik::RuntimeFlow
