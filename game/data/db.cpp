@@ -46,6 +46,15 @@ void CheckAbilityAssets(Table* table, const char* kind) {
         CheckAbilityAsset<T>(*table, engine::Format("items[{0}]", i), items[i], kind);
 }
 
+// The landing picks its x by a modulo over the positions: a location needs at least one.
+void CheckSpawnPositions(const TableLocations& table) {
+    const auto& items = table.Items();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].positionsCharacter.empty())
+            throw engine::Exception(engine::Format("{0}: items[{1}] ({2}): positionsCharacter is empty",
+                                                   FileOf(table), i, items[i].itemId));
+}
+
 }  // namespace
 
 void DB::ABGroup::Reflect(engine::Fields& f) {
@@ -152,6 +161,7 @@ void DB::Check() {
         TableProgression* progression = group.progression ? group.progression.get() : first.progression.get();
         TableLocations* locations = group.locations ? group.locations.get() : first.locations.get();
         progression->Prepare(*locations);
+        CheckSpawnPositions(*locations);
         CheckAbilityAssets<RuntimeFlow::Ability>(group.abilities.get(), "an Ability");
         if (group.abilities)
             CheckAbilityAsset<RuntimeFlow::Ability>(*group.abilities, "abilityAbsorbShieldBooster",
