@@ -50,11 +50,15 @@
 #include "game/flow/character_death.h"
 #include "game/flow/cutscene.h"
 #include "game/flow/eye.h"
+#include "game/flow/ftue.h"
+#include "game/flow/ftue_utility.h"
 #include "game/flow/go_to_composition.h"
+#include "game/flow/landing_character.h"
 #include "game/flow/launch_location.h"
 #include "game/flow/location.h"
 #include "game/flow/location_markup.h"
 #include "game/flow/play.h"
+#include "game/flow/spawn_character.h"
 #include "game/flow/street_environment.h"
 #include "game/flow/switch_int_custom.h"
 #include "game/flow/tall_object_piece.h"
@@ -157,6 +161,10 @@ void RegisterGameTypes() {
     engine::Types::Register<TallObjectPiece>("TallObjectPiece");
     engine::Types::Register<LocationMarkup>("LocationMarkup");
     engine::Types::Register<Location02Markup>("Location02Markup");
+    engine::Types::Register<Orvik::RuntimeFlow::SpawnCharacter, engine::Node>("SpawnCharacter");
+    engine::Types::Register<Orvik::RuntimeFlow::LandingCharacter, engine::Node>("LandingCharacter");
+    engine::Types::Register<Orvik::RuntimeFlow::FTUE, engine::Node>("FTUE");
+    engine::Types::Register<FTUEUtility>("FTUEUtility");
 
     // abilities: abilities, superpowers, the super-punch meter, talents.
     engine::Types::Register<Orvik::RuntimeFlow::TalentStrength, Orvik::RuntimeFlow::Talent,
