@@ -38,8 +38,8 @@ protected:
     static bool MenuActive() { return SceneManager::GetActiveScene().name() == "Menu"; }
 };
 
-// The whole road from the first scene to the lobby, as the app starts it.
-TEST_F(LoadingScreenTest, StartUpRoadFromTheFirstSceneToTheLobby) {
+// The whole road from the first scene to the first fight, as the app starts it on a fresh save.
+TEST_F(LoadingScreenTest, StartUpRoadFromTheFirstSceneToTheFirstFight) {
     platform::PublisherSdk::Instance().settings.reportDelay = 0.5;
     AnalyticsAggregator::Instance();
     Boot::Options options;
@@ -97,8 +97,9 @@ TEST_F(LoadingScreenTest, StartUpRoadFromTheFirstSceneToTheLobby) {
 
     Runtime* runtime = Runtime::Instance();
     ASSERT_NE(runtime, nullptr);
-    auto* lobby = runtime->CurrentLocation()->GetNode<Orvik::RuntimeFlow::Cutscene>();
-    ASSERT_TRUE(StepUntil([&] { return lobby->IsWaitingStart(); }, 60));
+    // A fresh save lands the hero straight in its first fight, without the lobby.
+    ASSERT_TRUE(StepUntil([&] { return runtime->inputEnabled; }, 120));
+    EXPECT_FALSE(runtime->CurrentLocation()->GetNode<Orvik::RuntimeFlow::Cutscene>()->IsWaitingStart());
 }
 
 TEST_F(LoadingScreenTest, FogGoesToTheLoadingSceneAtSessionStartAndToTheGameSceneOnceActive) {

@@ -135,21 +135,27 @@ TEST_F(RuntimeTest, ProgressionStartIsSentAtStartOnTheFirstLevelAndOnPlayAfterIt
 }
 
 TEST_F(RuntimeTest, PlayEndsTheLobbyThroughTheGraphsPlayEvent) {
+    // Past the first session, whose fight needs no Play.
+    Inventory::Instance()->ftueState.SetValue(Inventory::FTUEState::NONE);
     Runtime* runtime = LoadMenu();
     auto* lobby = runtime->CurrentLocation()->GetNode<Orvik::RuntimeFlow::Cutscene>();
     ASSERT_NE(lobby, nullptr);
-    // The launch leads into the lobby after half a second of real time.
-    ASSERT_TRUE(StepUntil([&] { return lobby->IsWaitingStart() && engine::Time::unscaledTime() > 0.5; }, 60));
+    // The launch's half second of real time, the landing, then the lobby.
+    ASSERT_TRUE(
+        StepUntil([&] { return lobby->IsWaitingStart() && engine::Time::unscaledTime() > 0.5; }, 120));
     Step(5);
     EXPECT_TRUE(lobby->IsWaitingStart());
     EXPECT_FALSE(runtime->inputEnabled);
     runtime->Play();
     Step();
     EXPECT_FALSE(lobby->IsWaitingStart());
-    EXPECT_TRUE(runtime->inputEnabled) << "the lobby leads on with input open";
+    // The camera leaves the lobby and the hero takes half an idle before the fight.
+    EXPECT_TRUE(StepUntil([&] { return runtime->inputEnabled; }, 120))
+        << "the lobby leads on with input open";
 }
 
 TEST_F(RuntimeTest, PauseHoldsTheLevelGraphAndResumeGoesOnWhereItStood) {
+    Inventory::Instance()->ftueState.SetValue(Inventory::FTUEState::NONE);
     Runtime* runtime = LoadMenu();
     auto* lobby = runtime->CurrentLocation()->GetNode<Orvik::RuntimeFlow::Cutscene>();
     runtime->Pause();
@@ -158,8 +164,10 @@ TEST_F(RuntimeTest, PauseHoldsTheLevelGraphAndResumeGoesOnWhereItStood) {
     EXPECT_FALSE(lobby->IsWaitingStart()) << "the launch's half second does not run down";
     runtime->Resume();
     EXPECT_FALSE(runtime->IsGraphPaused());
+    // The rest of the half second, the landing, then the lobby.
     Step(31);
-    EXPECT_TRUE(lobby->IsWaitingStart());
+    EXPECT_FALSE(lobby->IsWaitingStart());
+    EXPECT_TRUE(StepUntil([&] { return lobby->IsWaitingStart(); }, 60));
     EXPECT_EQ(runtime->CurrentLocation()->GetNode<Orvik::RuntimeFlow::Cutscene>(), lobby)
         << "the same instance";
 }
