@@ -108,6 +108,7 @@ engine::Routine Cutscene::Lobby(engine::Flow flow) {
     UIManager::Instance()->inputAllowed = true;
     if (::Runtime* runtime = location.Runtime()) runtime->inputEnabled = true;
     hero->LoadSave();
+    hero->ActivateSwings();
     DamageVisualizer::Instance()->SetActive(true);
     _out->Fire(_flow);
 }
