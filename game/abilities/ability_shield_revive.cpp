@@ -12,6 +12,8 @@ void AbilityShieldRevive::OnAdd(Character& character, bool playAddFx) {
     Ability::OnAdd(character, playAddFx);
     _time = duration;
     active = true;
+    // Also through the hero's own flag, for hits that reach it before the defence hooks do.
+    character.SetIsGod(true);
 }
 
 void AbilityShieldRevive::UpdateAbility(Character& character) {
@@ -20,6 +22,7 @@ void AbilityShieldRevive::UpdateAbility(Character& character) {
     _time = std::max(0.0f, _time - (runtime ? runtime->DeltaTime() : 0.0f));
     if (_time > 0) return;
     active = false;
+    character.SetIsGod(false);
     character.RemoveAbility(this);
 }
 

@@ -7,8 +7,8 @@
 
 namespace Orvik::RuntimeFlow {
 
-// The short protection after a revive: every hit does nothing for `duration` seconds of the
-// hero's counted game time, then the ability takes itself off the hero.
+// The short protection after a revive: the hero is invulnerable and every hit does nothing for
+// `duration` seconds of the hero's counted game time, then the ability takes itself off the hero.
 class AbilityShieldRevive : public Ability, public IAbilityUpdatable, public IAbilityDefence {
 public:
     void Reflect(engine::Fields& f) {
