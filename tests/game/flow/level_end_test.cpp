@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "game/core/time_manager.h"
 #include "game/save/inventory.h"
+#include "game/ui/popup_countdown.h"
 #include "game/ui/popup_revive.h"
 #include "game/ui/ui_manager.h"
 #include "tests/game/flow/level_graph_fixture.h"
@@ -175,6 +176,28 @@ TEST_F(LevelEndTest, ASecondDeathIsCountedBeforeThePauseAndGetsNoOffer) {
     ASSERT_TRUE(StepUntil([this] { return !Out().arrivals.empty(); }, 120));
     EXPECT_FALSE(UIManager::Instance()->PopupPresent(ScreenType::POPUP_REVIVE));
     EXPECT_EQ(inventory().analytics.Value().loseCount, 1);
+}
+
+TEST_F(LevelEndTest, AGrantedReviveCountsDownOnRealTimeWithTheGameStoppedThenGivesBackGraphAndInput) {
+    Start("DeathSequence", 0);
+    inventory().ftueState.SetValue(Inventory::FTUEState::NONE);
+    Run();
+    ASSERT_TRUE(StepUntil([this] { return Revive()->Shown(); }, 120));
+    runtime->inputEnabled = false;
+    Revive()->Revive();  // the simulated video succeeds after a real second
+    ASSERT_TRUE(
+        StepUntil([] { return UIManager::Instance()->PopupPresent(ScreenType::POPUP_COUNTDOWN); }, 120));
+    EXPECT_NE(LineOf("PopupRevive: True"), -1);
+    EXPECT_FALSE(UIManager::Instance()->PopupPresent(ScreenType::POPUP_REVIVE));
+    EXPECT_FALSE(location->IsPaused());
+    const double start = engine::Time::unscaledTime();
+    Step(2);
+    EXPECT_FLOAT_EQ(TimeManager::Instance()->TimeScale(), 0.0f) << "frozen while it counts";
+    ASSERT_TRUE(StepUntil([this] { return runtime->inputEnabled; }, 400));
+    EXPECT_GE(engine::Time::unscaledTime() - start, 2.5 - 0.05);
+    EXPECT_FLOAT_EQ(TimeManager::Instance()->TimeScale(), 1.0f);
+    EXPECT_TRUE(Out().arrivals.empty()) << "a revived level goes on";
+    EXPECT_FALSE(runtime->hasDied);
 }
 
 }  // namespace
