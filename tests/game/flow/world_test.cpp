@@ -55,6 +55,9 @@ protected:
     // A new game whose level table holds three levels: two plain ones, then `third`.
     void WithLevels(const std::string& third = R"({"location": 0})") {
         tables["tables/locations"] = R"({"type": "TableLocations", "items": [{"itemId": "LOCATION_1"}]})";
+        // The kinds the level scripts spawn.
+        tables["tables/enemies"] = R"({"type": "TableEnemies",
+            "items": [{"id": "Fighter"}, {"id": "BigFighter"}, {"id": "CrusherThug"}]})";
         tables["tables/progression"] = R"({"type": "TableProgression", "levels": [{"location": 0},
             {"location": 0}, )" + third +
                                        "]}";
