@@ -89,6 +89,7 @@ engine::Routine NodeEndWave::Launch(engine::Flow& flow, Location* graph) {
     if (script.type != Orvik::Data::LevelType::Ability) {
         co_await WaitUntilCanFlyAway(hero);
         if (Character* live = hero.get()) {
+            live->DeactivateSwings();
             live->SetDropPunchCount(0);
             live->SetUserInputIgnore(true);
             live->SetIsGod(true);

@@ -94,6 +94,7 @@ engine::Routine ProgressionFlow::LaunchCorotine(engine::Ref<ProgressionFlow> sel
     co_await flyAway;
 
     if (Character* live = hero.get()) {
+        live->DeactivateSwings();
         live->SetDropPunchCount(0);
         live->SetUserInputIgnore(true);
         live->SetIsGod(true);
