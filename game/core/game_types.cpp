@@ -3,6 +3,7 @@
 #include "engine/assets/types.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/node.h"
+#include "game/abilities/ability_shield_revive.h"
 #include "game/abilities/talent_armor_penetration.h"
 #include "game/abilities/talent_attack_speed.h"
 #include "game/abilities/talent_glory.h"
@@ -45,13 +46,16 @@
 #include "game/enemies/red_area_controller.h"
 #include "game/enemies/tall_object.h"
 #include "game/enemies/warning_circle_tracker.h"
+#include "game/flow/ability_sequence.h"
 #include "game/flow/booster_box.h"
 #include "game/flow/brunch_launch.h"
 #include "game/flow/character_death.h"
 #include "game/flow/cutscene.h"
+#include "game/flow/death_sequence.h"
 #include "game/flow/eye.h"
 #include "game/flow/ftue.h"
 #include "game/flow/ftue_utility.h"
+#include "game/flow/ftue_backdash.h"
 #include "game/flow/go_to_composition.h"
 #include "game/flow/landing_character.h"
 #include "game/flow/launch_location.h"
@@ -59,6 +63,8 @@
 #include "game/flow/location_markup.h"
 #include "game/flow/play.h"
 #include "game/flow/spawn_character.h"
+#include "game/flow/progression_flow.h"
+#include "game/flow/result_sequence.h"
 #include "game/flow/street_environment.h"
 #include "game/flow/switch_int_custom.h"
 #include "game/flow/tall_object_piece.h"
@@ -80,18 +86,25 @@
 #include "game/services/notifications/notification_manager.h"
 #include "game/services/shop_manager.h"
 #include "game/ui/audio_manager.h"
+#include "game/ui/combo_counter.h"
 #include "game/ui/health_bar.h"
 #include "game/ui/hp_overlay.h"
 #include "game/ui/i_phone_x_ui_fixer.h"
 #include "game/ui/loader_node.h"
+#include "game/ui/notifications.h"
 #include "game/ui/popup_continue.h"
+#include "game/ui/popup_countdown.h"
 #include "game/ui/popup_no_energy.h"
 #include "game/ui/popup_no_internet.h"
+#include "game/ui/popup_revive.h"
 #include "game/ui/screen.h"
+#include "game/ui/screen_defeat_result.h"
 #include "game/ui/tap_count.h"
 #include "game/ui/text_replacer.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/up_bar_counter.h"
+#include "game/ui/wave_indicator.h"
+#include "game/ui/widget_wave.h"
 #include "game/ui/widgets/value_counter.h"
 #include "platform/video/video_player.h"
 
@@ -165,6 +178,11 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::LandingCharacter, engine::Node>("LandingCharacter");
     engine::Types::Register<Orvik::RuntimeFlow::FTUE, engine::Node>("FTUE");
     engine::Types::Register<FTUEUtility>("FTUEUtility");
+    engine::Types::Register<Orvik::RuntimeFlow::ProgressionFlow, engine::Node>("ProgressionFlow");
+    engine::Types::Register<Orvik::RuntimeFlow::ResultSequence, engine::Node>("ResultSequence");
+    engine::Types::Register<Orvik::RuntimeFlow::DeathSequence, engine::Node>("DeathSequence");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilitySequence, engine::Node>("AbilitySequence");
+    engine::Types::Register<Orvik::RuntimeFlow::FTUEBackdash>("FTUEBackdash");
 
     // abilities: abilities, superpowers, the super-punch meter, talents.
     engine::Types::Register<Orvik::RuntimeFlow::TalentStrength, Orvik::RuntimeFlow::Talent,
@@ -185,6 +203,8 @@ void RegisterGameTypes() {
                             Orvik::RuntimeFlow::Ability>("TalentArmorPenetration");
     engine::Types::Register<Orvik::RuntimeFlow::TalentGlory, Orvik::RuntimeFlow::Talent,
                             Orvik::RuntimeFlow::Ability>("TalentGlory");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityShieldRevive, Orvik::RuntimeFlow::Ability>(
+        "AbilityShieldRevive");
 
     // ui: the UI manager, screens, popups, widgets, HUD.
     engine::Types::Register<Orvik::UI::Screen>("Screen");
@@ -201,6 +221,13 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::UI::HPOverlay>("HPOverlay");
     engine::Types::Register<Orvik::UI::HealthBar>("HealthBar");
     engine::Types::Register<Orvik::UI::UpBarCounter>("UpBarCounter");
+    engine::Types::Register<Orvik::UI::WidgetWave>("WidgetWave");
+    engine::Types::Register<Orvik::UI::WaveIndicator>("WaveIndicator");
+    engine::Types::Register<Orvik::UI::ComboCounter>("ComboCounter");
+    engine::Types::Register<Notifications>("Notifications");
+    engine::Types::Register<Orvik::UI::PopupRevive>("PopupRevive");
+    engine::Types::Register<Orvik::UI::PopupCountdown>("PopupCountdown");
+    engine::Types::Register<Orvik::UI::ScreenDefeatResult>("ScreenDefeatResult");
 
     // meta: the menu hub, selection screens, hero base.
     engine::Types::Register<Orvik::UI::MainNavBar>("MainNavBar");

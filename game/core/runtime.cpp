@@ -53,6 +53,7 @@ void Runtime::Reflect(engine::Fields& f) {
     f("_tokenPfb", _tokenPfb);
     f("_mainLight", _mainLight);
     f("_gameOverUICamera", _gameOverUICamera);
+    f("shieldRevive", shieldRevive);
     f("enemiesToLevelUp", enemiesToLevelUp);
     f("completedLocation", completedLocation);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/assets/data_asset.h"
 #include "engine/assets/fields.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
@@ -105,6 +106,8 @@ public:
     engine::Ref<engine::Light> _mainLight;
     // The camera of the level-end widget and the ability-machine sequence.
     engine::Ref<engine::Camera> _gameOverUICamera;
+    // The revive shield given to the hero after a revive (an AbilityShieldRevive asset).
+    engine::Ref<engine::DataAsset> shieldRevive;
     std::vector<int> enemiesToLevelUp;  // kills for each in-level experience level
     bool completedLocation = false;
 

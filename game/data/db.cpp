@@ -160,7 +160,8 @@ void DB::Check() {
     for (ABGroup& group : A_B_Groups) {
         TableProgression* progression = group.progression ? group.progression.get() : first.progression.get();
         TableLocations* locations = group.locations ? group.locations.get() : first.locations.get();
-        progression->Prepare(*locations);
+        TableEnemies* enemies = group.enemies ? group.enemies.get() : first.enemies.get();
+        progression->Prepare(*locations, enemies);
         CheckSpawnPositions(*locations);
         CheckAbilityAssets<RuntimeFlow::Ability>(group.abilities.get(), "an Ability");
         if (group.abilities)

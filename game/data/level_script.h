@@ -6,10 +6,19 @@
 
 #include "engine/assets/fields.h"
 #include "engine/core/enum_names.h"
+#include "engine/core/routine.h"
 #include "game/data/ability_data.h"
 #include "game/data/enemies_data.h"
 #include "game/data/enemy_modificator.h"
 #include "game/data/location_data.h"
+
+namespace engine {
+class Flow;
+}
+
+namespace Orvik::RuntimeFlow {
+class Location;
+}
 
 namespace Orvik::Data {
 
@@ -34,8 +43,8 @@ enum class WaveCommand : int {
 ENGINE_ENUM_NAMES(WaveCommand, BeginWave, EndWave, Spawn, WaitSeconds, WaitKillAll, Ability, Boss, Bonus)
 
 // One wave command. In data each names its kind ({"type": "NodeWaitSeconds", "waitSeconds": 2});
-// the command and the owner follow from the kind and the wave it sits in. Running the commands
-// comes with the wave runner.
+// the command and the owner follow from the kind and the wave it sits in. The wave runner starts
+// each command's routine on Runtime and waits for it before the next.
 class LevelNode {
 public:
     virtual ~LevelNode() = default;
@@ -43,6 +52,9 @@ public:
     // The wave that holds it; set when the level table is prepared.
     virtual WaveScript* Owner() const = 0;
     virtual void SetOwner(WaveScript* owner) = 0;
+    // The command's routine. `flow` is the runner's flow, which outlives the routine; `graph` is
+    // the level, which may go while the routine waits (routines on Runtime outlive a graph stop).
+    virtual engine::Routine Launch(engine::Flow& flow, Orvik::RuntimeFlow::Location* graph) = 0;
 };
 
 // The reward choice of an ability level.

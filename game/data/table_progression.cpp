@@ -4,7 +4,9 @@
 
 #include "engine/core/exception.h"
 #include "engine/core/format.h"
+#include "game/data/table_enemies.h"
 #include "game/data/table_locations.h"
+#include "game/flow/node_spawn_group_enemy.h"
 
 namespace Orvik::Data {
 
@@ -28,7 +30,25 @@ int TableProgression::FirstLevelNumberOf(LevelType type) const {
         engine::Format("TableProgression {0}: the level table has no {1} level", assetPath(), type));
 }
 
-void TableProgression::Prepare(TableLocations& locations) {
+namespace {
+
+// Why a spawn command cannot be played, or empty.
+std::string SpawnProblem(const RuntimeFlow::NodeSpawnGroupEnemy& spawn, const TableEnemies& enemies) {
+    if (spawn.directions.size() != spawn.enemies.size() || spawn.offsets.size() != spawn.enemies.size())
+        return engine::Format("has a spawn command with {0} enemies, {1} directions and {2} offsets",
+                              spawn.enemies.size(), spawn.directions.size(), spawn.offsets.size());
+    for (const auto& entry : spawn.enemies) {
+        bool found = false;
+        for (const EnemiesData& record : enemies.Items())
+            if (record.id == entry.key) found = true;
+        if (!found) return engine::Format("spawns {0}, which has no record in the enemies table", entry.key);
+    }
+    return {};
+}
+
+}  // namespace
+
+void TableProgression::Prepare(TableLocations& locations, const TableEnemies* enemies) {
     auto reject = [this](size_t i, const std::string& why) {
         throw engine::Exception(
             engine::Format("TableProgression {0}: level {1} (levels[{2}]) {3}", assetPath(), i + 1, i, why));
@@ -41,6 +61,10 @@ void TableProgression::Prepare(TableLocations& locations) {
             for (auto& command : wave.commands) {
                 if (!command) reject(i, "has an empty wave command");
                 command->SetOwner(&wave);
+                const auto* spawn = dynamic_cast<const RuntimeFlow::NodeSpawnGroupEnemy*>(command.get());
+                if (!spawn || !enemies) continue;
+                if (std::string problem = SpawnProblem(*spawn, *enemies); !problem.empty())
+                    reject(i, engine::Format("wave {0}: {1}", wave.waveIndex, problem));
             }
         }
         // A bonus level without a container plays at its list position, as the other types do.

@@ -9,6 +9,7 @@
 
 namespace Orvik::Data {
 
+class TableEnemies;
 class TableLocations;
 
 // Every level in play order. The completion level indexes it through GetLevel, which starts
@@ -34,9 +35,10 @@ public:
 
     // Links every wave and command to its owner, then checks each level against the locations
     // table: a Bonus level with a bonus container needs a record for the container's location,
-    // every other level (a Bonus one without a container too) a valid list position. Throws
-    // naming the level and the file.
-    void Prepare(TableLocations& locations);
+    // every other level (a Bonus one without a container too) a valid list position; with the
+    // enemies table, every spawn command needs lists of equal length and a record for each kind
+    // it names. Throws naming the level (and the wave) and the file.
+    void Prepare(TableLocations& locations, const TableEnemies* enemies = nullptr);
 
     // Where the level import (game/data/level_sheet_import.h) found the sheets: the spreadsheet
     // document's address, empty when they were read from files, and the sheet ids in location order.

@@ -10,6 +10,8 @@
 #include "engine/tween/tweens.h"
 #include "game/core/runtime.h"
 #include "game/enemies/ai.h"
+#include "game/flow/location.h"
+#include "game/flow/node_spawn_group_enemy.h"
 
 namespace Orvik::RuntimeFlow {
 
@@ -63,6 +65,17 @@ void Enemy::AddDamage(float damage, IAttacker*, AttackType, bool, bool) {
     if (isDead) return;
     _health.SetCurrentValue(_health.CurrentValue() - std::min(damage, _health.CurrentValue()));
     if (_health.IsEmpty()) isDead = true;
+}
+
+void Enemy::Setup(Location* location, Orvik::Data::EnemiesData::ItemID key, int layer,
+                  NodeSpawnGroupEnemy* modificator) {
+    _parametrs = {&_health,           &_speed, &_damage, &_speedAttack, &_delayAttack,
+                  &_firstDelayAttack, &_armor, &_scale};
+    _key = key;
+    if (modificator) modificator->Modify(*this);
+    _layer = layer;
+    _location = location;
+    _health.SetToMaximum();
 }
 
 }  // namespace Orvik::RuntimeFlow

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/animation/animator.h"
 #include "engine/assets/fields.h"
 #include "engine/core/component.h"
@@ -17,6 +20,8 @@ namespace Orvik::RuntimeFlow {
 
 class AI;
 class IAttacker;
+class Location;
+class NodeSpawnGroupEnemy;
 
 // The actor on every enemy object. So far its dead flag, which the level's waits read, and what
 // a slow and a stun act on (attack speed, the freeze flags, its own time factor, its behaviour);
@@ -71,6 +76,16 @@ public:
     // empty health kills it.
     void AddDamage(float damage, IAttacker* attacker, AttackType type, bool needDig, bool autodestroy);
 
+    // Binds a freshly made enemy to its level: the eight stats listed, its kind stored, the spawn
+    // command's overrides applied (when it came from one), its lane and level stored, health full.
+    // The HP bar, the side queue and the behaviour's set-up join with the enemy's own work.
+    void Setup(Location* location, Orvik::Data::EnemiesData::ItemID key, int layer,
+               NodeSpawnGroupEnemy* modificator);
+    // Health, speed, damage, speedAttack, delayAttack, firstDelayAttack, armor, scale, once set up.
+    const std::vector<Parametr*>& Parametrs() const { return _parametrs; }
+    int Layer() const { return _layer; }
+    Location* GetLocation() const { return _location.get(); }
+
     bool isDead = false;
     bool isAllowAttack = false;
     float _radius = 0.5f;
@@ -86,7 +101,26 @@ public:
     bool FreezeAttack = false;  // while set its behaviour starts no attack
     float FactorDeltaTime = 1;  // its own time factor
 
+    Parametr _damage{ParametrType::Damage};
+    Parametr _speed{ParametrType::Speed};
+    Parametr _delayAttack{ParametrType::DelayAttack};
+    Parametr _firstDelayAttack{ParametrType::FirstDelayAttack, 0.1f};
+    Parametr _scale{ParametrType::Scale, 1};
+    std::string selfName;  // shown above its HP bar; empty for none
+    // Set at its creation by the level and its spawn command.
+    bool IsHard = false;
+    bool OnGround = true;
+    bool IsHasHeart = false;
+    bool IsHasBerserk = false;
+    bool IsHasWeapon = false;
+    bool isGoldMoney = false;
+    bool IsDropKeys = false;
+    bool IsDropTokens = false;
+
 private:
+    std::vector<Parametr*> _parametrs;
+    int _layer = 0;
+    engine::Ref<Location> _location;
     engine::Ref<class AI> _ai;
     engine::Tween _factorDeltaTimeTweener;
 };

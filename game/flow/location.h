@@ -1,11 +1,13 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/graph/graph.h"
 #include "engine/math/vector.h"
+#include "game/data/enemies_data.h"
 #include "game/flow/enemy_container.h"
 #include "game/flow/screen_space.h"
 
@@ -22,6 +24,7 @@ namespace Orvik::RuntimeFlow {
 
 class Character;
 class Enemy;
+class NodeSpawnGroupEnemy;
 
 // The level graph: one instance runs per load of the game scene, with Runtime as its agent.
 // Besides being the graph it owns the level's live objects: the hero, the enemies, the street,
@@ -61,6 +64,16 @@ public:
     // boosterBox. Null on other levels (boosterBox unchanged), and null with an error when the
     // shared data sets no chest.
     BoosterBox* CreateBoosterBox();
+
+    // An enemy of that kind from its template, under the Runtime's transform at `point.x`, the
+    // ground height there plus `point.y`, and `point.z`; listed in Enemies() and set up with the
+    // template's layer (or `layerOverride` when it is 0 or more) and `modificator` (null for a
+    // cut-scene's enemy). A template without an Enemy gets one. It may carry one of the level's key
+    // and token drops, which fall on the level's last enemies but one unless an earlier play of
+    // the level received them already. Records the kind as met. Null when the level has no
+    // template for the kind.
+    Enemy* CreateEnemy(Orvik::Data::EnemiesData::ItemID key, engine::Vector3 point, int layerOverride,
+                       NodeSpawnGroupEnemy* modificator, bool isHard, const std::string& selfName);
 
     // Whether a graph definition (a location record's asset) makes Location graphs.
     static bool IsLocationDefinition(const engine::GraphDefinition& definition);

@@ -14,6 +14,7 @@ public:
     Orvik::Data::WaveCommand Command() const override { return command; }
     Orvik::Data::WaveScript* Owner() const override { return owner; }
     void SetOwner(Orvik::Data::WaveScript* newOwner) override { owner = newOwner; }
+    engine::Routine Launch(engine::Flow& flow, Location* graph) override;
 
     Orvik::Data::WaveCommand command = Orvik::Data::WaveCommand::Ability;
     Orvik::Data::WaveScript* owner = nullptr;

@@ -5,7 +5,8 @@
 
 namespace Orvik::RuntimeFlow {
 
-// Starts a wave: its reward, counters and the abilities' wave-begin step (run with the wave runner).
+// Starts a wave: the abilities' wave-begin step, a boss wave's announcement, the wave's counters
+// and gold, the HUD; it ends once the graph is not paused, with the wave active.
 class NodeBeginWave : public Orvik::Data::LevelNode {
 public:
     NodeBeginWave() = default;
@@ -14,9 +15,17 @@ public:
     Orvik::Data::WaveCommand Command() const override { return command; }
     Orvik::Data::WaveScript* Owner() const override { return owner; }
     void SetOwner(Orvik::Data::WaveScript* newOwner) override { owner = newOwner; }
+    engine::Routine Launch(engine::Flow& flow, Location* graph) override;
+
+    // The wave that began last is a boss wave; read by the HUD's wave row and the defeat screen.
+    // Kept across scene loads.
+    static bool IsBossFight;
 
     Orvik::Data::WaveCommand command = Orvik::Data::WaveCommand::BeginWave;
     Orvik::Data::WaveScript* owner = nullptr;
+    // The gold of the last run of this command: the wave's reward with the game-plus and income
+    // boosts. Run-time only.
+    int waveGold = 0;
 };
 
 }  // namespace Orvik::RuntimeFlow

@@ -14,6 +14,7 @@ public:
     Orvik::Data::WaveCommand Command() const override { return command; }
     Orvik::Data::WaveScript* Owner() const override { return wave; }
     void SetOwner(Orvik::Data::WaveScript* newOwner) override { wave = newOwner; }
+    engine::Routine Launch(engine::Flow& flow, Location* graph) override;
 
     Orvik::Data::WaveCommand command = Orvik::Data::WaveCommand::EndWave;
     Orvik::Data::WaveScript* wave = nullptr;

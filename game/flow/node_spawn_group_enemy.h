@@ -9,6 +9,8 @@
 
 namespace Orvik::RuntimeFlow {
 
+class Enemy;
+
 // Spawns a group of enemies, one per frame, each at its offset beyond its screen edge (run with
 // the wave runner). The three per-enemy lists have equal length.
 class NodeSpawnGroupEnemy : public Orvik::Data::LevelNode {
@@ -38,9 +40,16 @@ public:
         f("offsets", offsets);
     }
 
+    // The owner wave's stat overrides for the enemy's kind, run inside Enemy::Setup: an overridden
+    // stat takes the override's value, every stat of an overridden kind the hard-level factor on
+    // a hard level, an overridden one the game-plus factor too. Nothing for a kind the wave does
+    // not override.
+    void Modify(Enemy& enemy);
+
     Orvik::Data::WaveCommand Command() const override { return command; }
     Orvik::Data::WaveScript* Owner() const override { return owner; }
     void SetOwner(Orvik::Data::WaveScript* newOwner) override { owner = newOwner; }
+    engine::Routine Launch(engine::Flow& flow, Location* graph) override;
 
     Orvik::Data::WaveCommand command = Orvik::Data::WaveCommand::Spawn;
     Orvik::Data::WaveScript* owner = nullptr;

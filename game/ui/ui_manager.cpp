@@ -50,6 +50,8 @@ void UIManager::Reflect(engine::Fields& f) {
     f("transitionImage", transitionImage);
     f("counterHideDelay", counterHideDelay);
     f("hpOverlay", hpOverlay);
+    f("notifications", notifications);
+    f("comboCounter", comboCounter);
     f("counterOffset", counterOffset);
     f("replaceImages", replaceImages);
     f("replaceSprite", replaceSprite);

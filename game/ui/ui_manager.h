@@ -19,8 +19,10 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/singleton.h"
 #include "game/services/ads/ad_result.h"
+#include "game/ui/combo_counter.h"
 #include "game/ui/composition.h"
 #include "game/ui/hp_overlay.h"
+#include "game/ui/notifications.h"
 #include "game/ui/popup.h"
 #include "game/ui/screen.h"
 #include "game/ui/screen_type.h"
@@ -134,6 +136,9 @@ public:
     engine::Ref<engine::Image> transitionImage;
     // The layer of the bars and counters over world points.
     engine::Ref<HPOverlay> hpOverlay;
+    // The in-level banners and the HUD combo counter; the wave commands skip them when unset.
+    engine::Ref<::Notifications> notifications;
+    engine::Ref<ComboCounter> comboCounter;
     bool multipleTouchEnabled = true;
     float counterHideDelay = 0;  // seconds a tokens or keys counter stays after its last flying item
     engine::Vector3 counterOffset{0, 0, 0};

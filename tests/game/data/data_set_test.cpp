@@ -162,4 +162,33 @@ TEST_F(BrokenDataTest, ALevelThatCannotStartStopsTheDataRootAtLoadAndEveryLaterT
     EXPECT_EQ(engine::SceneManager::KeptScene().rootCount(), 0u) << "no half-made root is left";
 }
 
+TEST_F(BrokenDataTest, ASpawnCommandWithListsOfUnequalLengthIsRefusedNamingLevelAndWave) {
+    WriteLevels(R"({"levelIndex": 0, "location": 0, "waves": [{"waveIndex": 0}, {"waveIndex": 1, "commands": [
+        {"type": "NodeSpawnGroupEnemy", "enemies": [{"key": 0}, {"key": 0}], "directions": [0], "offsets": [3, 3]}]}]})");
+    try {
+        DB::Instance();
+        FAIL() << "broken data must not start";
+    } catch (const engine::Exception& e) {
+        EXPECT_NE(
+            std::string(e.what()).find(
+                "level 1 (levels[0]) wave 1: has a spawn command with 2 enemies, 1 directions and 2 offsets"),
+            std::string::npos)
+            << e.what();
+    }
+}
+
+TEST_F(BrokenDataTest, ASpawnCommandNamingAKindWithoutRecordIsRefusedNamingLevelAndWave) {
+    WriteLevels(R"({"levelIndex": 0, "location": 0, "waves": [{"waveIndex": 0, "commands": [
+        {"type": "NodeSpawnGroupEnemy", "enemies": [{"key": "None"}], "directions": [0], "offsets": [3]}]}]})");
+    try {
+        DB::Instance();
+        FAIL() << "broken data must not start";
+    } catch (const engine::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find(
+                      "level 1 (levels[0]) wave 0: spawns None, which has no record in the enemies table"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
 }  // namespace

@@ -55,6 +55,9 @@ protected:
     // A new game whose level table holds three levels: two plain ones, then `third`.
     void WithLevels(const std::string& third = R"({"location": 0})") {
         tables["tables/locations"] = R"({"type": "TableLocations", "items": [{"itemId": "LOCATION_1"}]})";
+        // The kinds the level scripts spawn.
+        tables["tables/enemies"] = R"({"type": "TableEnemies",
+            "items": [{"id": "Fighter"}, {"id": "BigFighter"}, {"id": "CrusherThug"}]})";
         tables["tables/progression"] = R"({"type": "TableProgression", "levels": [{"location": 0},
             {"location": 0}, )" + third +
                                        "]}";
@@ -254,7 +257,7 @@ TEST_F(WorldTest, APlatformStaysOnlyWhereTheLevelAllowsIt) {
     };
     const char* normal =
         R"({"type": "Normal", "location": 0, "waves": [{"commands": [{"type": "NodeSpawnGroupEnemy",
-        "enemies": [{"key": "Fighter"}, {"key": "BigFighter"}]}]}]})";
+        "enemies": [{"key": "Fighter"}, {"key": "BigFighter"}], "directions": [0, 0], "offsets": [3, 3]}]}]})";
     const Case cases[] = {
         {"allowed", 2, 1, normal, true},
         {"below the level of platforms", 1, 1, normal, false},
@@ -264,7 +267,7 @@ TEST_F(WorldTest, APlatformStaysOnlyWhereTheLevelAllowsIt) {
         {"a crusher in a later wave", 2, 1,
          R"({"location": 0, "waves": [{"commands": [{"type": "NodeBeginWave"}]},
             {"commands": [{"type": "NodeSpawnGroupEnemy", "enemies": [{"key": "Fighter"},
-            {"key": "CrusherThug"}]}]}]})",
+            {"key": "CrusherThug"}], "directions": [0, 0], "offsets": [3, 3]}]}]})",
          false},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,75 @@
+#include "game/flow/node_begin_wave.h"
+
+#include <cmath>
+
+#include "engine/core/statics.h"
+#include "game/abilities/i_ability_wave_begin.h"
+#include "game/abilities/talent_income.h"
+#include "game/combat/character.h"
+#include "game/core/runtime.h"
+#include "game/data/db.h"
+#include "game/data/table_game_plus.h"
+#include "game/flow/location.h"
+#include "game/flow/wave_flow.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/wave_indicator.h"
+
+namespace Orvik::RuntimeFlow {
+
+bool NodeBeginWave::IsBossFight = false;
+
+namespace {
+engine::StaticReset resetBossFight{[] { NodeBeginWave::IsBossFight = false; }};
+
+float RoundTripTime() {
+    Orvik::UI::UIManager* ui = Orvik::UI::UIManager::Instance();
+    if (::Notifications* banners = ui ? ui->notifications.get() : nullptr) return banners->RoundTripTime();
+    return ::Notifications::RoundTripTimeOf(0.5f, 2);
+}
+
+}  // namespace
+
+engine::Routine NodeBeginWave::Launch(engine::Flow&, Location* graph) {
+    const engine::Ref<Location> level(graph);
+    if (Character* hero = graph ? graph->Character() : nullptr) {
+        hero->SetIsGod(false);
+        hero->ForEachAbility<IAbilityWaveBegin>(
+            [hero](IAbilityWaveBegin& ability) { ability.BeginWave(*hero); });
+    }
+
+    IsBossFight = owner->isBossFight;
+    if (IsBossFight) {
+        co_await engine::Seconds(RoundTripTime());
+        // The boss announcer joins with the HUD's announcers; the wait stays.
+        co_await engine::Seconds(RoundTripTime());
+    }
+
+    ::Runtime* runtime = ::Runtime::Instance();
+    if (runtime) {
+        runtime->CurrentWave = owner->waveIndex;
+        runtime->CurrentEnemies = owner->enemiesOnLevel;
+    }
+
+    int gold = owner->waveReward;
+    if (const int cycle = runtime ? runtime->GamePlus() : 0; cycle > 0)
+        gold = static_cast<int>(
+            std::trunc(Orvik::Data::DB::Instance()->gamePlus()->waveCoinsReward.CalculateValue(gold, cycle)));
+    Location* live = level.get();
+    Character* hero = live ? live->Character() : nullptr;
+    if (hero)
+        if (const TalentIncome* income = hero->HasAbility<TalentIncome>()) gold = income->BoostIncome(gold);
+    waveGold = gold;
+    // The drop manager takes the wave's gold here once it is in play.
+
+    Orvik::UI::UIManager* ui = Orvik::UI::UIManager::Instance();
+    if (Orvik::UI::WaveIndicator* indicator = ui->GetScreen<Orvik::UI::WaveIndicator>())
+        indicator->ShowIndicator();
+    // The combo counter shows here when the hero's combo-counter ability has counted more than 4
+    // hits; that ability is not in play yet.
+
+    co_await WhileGraphPaused(level);
+
+    if (Location* open = level.get()) open->SetIsWaveActive(true);
+}
+
+}  // namespace Orvik::RuntimeFlow

@@ -1,0 +1,104 @@
+#include "game/flow/node_end_wave.h"
+
+#include "engine/audio/audio_manager.h"
+#include "engine/graph/flow.h"
+#include "game/abilities/i_ability_level_end.h"
+#include "game/abilities/i_ability_wave_end.h"
+#include "game/combat/character.h"
+#include "game/core/runtime.h"
+#include "game/data/db.h"
+#include "game/data/shared_game_data.h"
+#include "game/flow/location.h"
+#include "game/flow/wave_flow.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/wave_indicator.h"
+#include "game/ui/widget_wave.h"
+
+namespace Orvik::RuntimeFlow {
+
+namespace {
+
+// The drop manager's end-of-wave delays (real seconds) until it is in play: no coins fly yet.
+constexpr float kWaveDelay = 0;
+constexpr float kEndWaveBonusDelay = 1;
+constexpr float kEndWaveBossLevelDelay = 2;
+
+void HideCounters(Orvik::UI::UIManager& ui) {
+    if (Orvik::UI::WaveIndicator* indicator = ui.GetScreen<Orvik::UI::WaveIndicator>())
+        indicator->HideIndicator();
+    if (Orvik::UI::ComboCounter* combo = ui.comboCounter.get()) combo->Hide();
+}
+
+void HideWaveWidget(Orvik::UI::UIManager& ui) {
+    if (Orvik::UI::WidgetWave* widget = ui.GetScreen<Orvik::UI::WidgetWave>()) widget->Hide();
+}
+
+}  // namespace
+
+engine::Routine NodeEndWave::Launch(engine::Flow& flow, Location* graph) {
+    const engine::Ref<Location> level(graph);
+    while (level && AnyEnemyAlive(*level)) co_await engine::NextFrame();
+    if (!level) co_return;
+
+    const engine::Ref<Character> hero(level->Character());
+    if (Character* live = hero.get()) {
+        live->SetIsGod(true);
+        live->ForEachAbility<IAbilityWaveEnd>([live](IAbilityWaveEnd& ability) { ability.EndWave(*live); });
+    }
+    flow.RemoveParameter("LAYERS_OVERRIDE");
+    Orvik::UI::UIManager& ui = *Orvik::UI::UIManager::Instance();
+    HideCounters(ui);
+    level->SetIsWaveActive(false);
+
+    const Orvik::Data::LevelScript& script = *wave->level;
+    const bool bonus = script.type == Orvik::Data::LevelType::Bonus;
+    const bool last = wave->waveIndex == static_cast<int>(script.waves.size()) - 1;
+
+    if (!last) {
+        if (bonus) {
+            co_await engine::SecondsRealtime(kWaveDelay);
+            // The wave's drops are collected here.
+        } else {
+            // The wave's drops are collected here.
+            co_await engine::SecondsRealtime(kEndWaveBonusDelay);
+        }
+        if (wave->isBossFight)
+            if (::Notifications* banners = ui.notifications.get()) banners->ShowWave("BOSS DEFEATED");
+        engine::AudioManager::PlaySound("wave_cleared");
+        co_await WhileGraphPaused(level);
+        co_await engine::Seconds(Orvik::Data::DB::Instance()->sharedGameData()->delayBetweenWaves);
+        if (::Runtime* runtime = ::Runtime::Instance()) runtime->inputEnabled = true;
+        ui.inputAllowed = true;
+        co_return;
+    }
+
+    if (Orvik::UI::ComboCounter* combo = ui.comboCounter.get()) {
+        combo->Reset();
+        combo->Hide();
+    }
+    if (bonus)
+        co_await engine::SecondsRealtime(kEndWaveBonusDelay);
+    else if (wave->isBossFight)
+        co_await engine::SecondsRealtime(kEndWaveBossLevelDelay);
+    // The wave's drops are collected here.
+    if (Character* live = hero.get())
+        live->ForEachAbility<IAbilityLevelEnd>(
+            [live](IAbilityLevelEnd& ability) { ability.EndLevel(*live); });
+
+    ui.GoToComposition(Orvik::UI::Composition::GAME_ONLY_MONEY_COUNTER);
+    if (script.type != Orvik::Data::LevelType::Ability) {
+        co_await WaitUntilCanFlyAway(hero);
+        if (Character* live = hero.get()) {
+            live->DeactivateSwings();
+            live->SetDropPunchCount(0);
+            live->SetUserInputIgnore(true);
+            live->SetIsGod(true);
+        }
+        co_await engine::Seconds(0.5);
+        // The hero's end-of-level dance and heroic pose play here once they are in.
+    }
+    HideWaveWidget(ui);
+    co_await WhileGraphPaused(level);
+}
+
+}  // namespace Orvik::RuntimeFlow

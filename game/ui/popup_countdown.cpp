@@ -1,0 +1,64 @@
+#include "game/ui/popup_countdown.h"
+
+#include "engine/core/format.h"
+#include "engine/core/time.h"
+#include "game/combat/character.h"
+#include "game/core/runtime.h"
+#include "game/core/time_manager.h"
+#include "game/ui/ui_manager.h"
+
+namespace Orvik::UI {
+
+void PopupCountdown::Show(Action onComplete) {
+    Screen::Show(std::move(onComplete));
+    if (engine::Text* text = label.get()) {
+        text->gameObject()->SetActive(true);
+        text->SetText("3");
+    }
+    nextLabel = 2;
+    time = timeToCountdown / 3;
+    StartRoutine(UpdateRoutine());
+    TimeManager::Instance()->SetTimeScale(this, 0);
+}
+
+engine::Routine PopupCountdown::UpdateRoutine() {
+    while (time > 0) {
+        if (OnUpdate()) co_return;
+        co_await engine::SecondsRealtime(engine::Time::fixedDeltaTime());
+    }
+    UIManager::Instance()->HidePopup(ScreenType::POPUP_COUNTDOWN);
+}
+
+bool PopupCountdown::OnUpdate() {
+    time -= static_cast<float>(engine::Time::fixedDeltaTime());
+    if (time > 0) return false;
+    if (nextLabel == 0) {
+        if (engine::Text* text = label.get()) text->gameObject()->SetActive(false);
+        Answer(true);
+        UIManager::Instance()->HidePopup(ScreenType::POPUP_COUNTDOWN);
+        return true;
+    }
+    if (engine::Text* text = label.get()) text->SetText(engine::Format("{0}", nextLabel));
+    nextLabel -= 1;
+    time = timeToCountdown / 3;
+    return false;
+}
+
+void PopupCountdown::Hide(Action onComplete) {
+    TimeManager::Instance()->SetTimeScale(this, 1);
+    ::Runtime* runtime = ::Runtime::Instance();
+    if (Orvik::RuntimeFlow::Location* location = runtime ? runtime->CurrentLocation() : nullptr)
+        if (Orvik::RuntimeFlow::Character* hero = location->Character()) hero->ShowAbilities();
+    Screen::Hide(std::move(onComplete));
+    if (runtime) {
+        runtime->Resume();
+        runtime->inputEnabled = true;
+    }
+}
+
+void PopupCountdown::HideInstant() {
+    Screen::HideInstant();
+    TimeManager::Instance()->SetTimeScale(this, 1);
+}
+
+}  // namespace Orvik::UI

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/assets/fields.h"
+#include "engine/core/ref.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/ui/popup.h"
+
+namespace Orvik::UI {
+
+// The revive offer after the hero's death: the game crawls at a thousandth of its speed while a
+// timer of `timer` real seconds runs. It answers true after a completed REVIVE video, false on
+// decline, time-out or a failed video, once per showing. The death sequence closes it.
+class PopupRevive : public PopupBackdrop<bool> {
+public:
+    void Reflect(engine::Fields& f);
+
+    ScreenType GetScreenType() const override { return ScreenType::POPUP_REVIVE; }
+    void InitializeScreen() override;
+    void Show(Action onComplete = {}) override;
+    void Hide(Action onComplete = {}) override;
+    void HideInstant() override;
+    void Update() override;
+
+    void Decline();
+    void Revive();
+
+    engine::Ref<engine::Text> titleLabel;
+    engine::Ref<engine::Text> timerLabel;
+    engine::Ref<engine::Button> revive;
+    engine::Ref<engine::Button> decline;
+    float timer = 5;  // real seconds
+    float showDeclineDelay = 1;
+    bool isResult = false;
+    float time = 0;
+
+private:
+    void UpdateTimer();
+};
+
+}  // namespace Orvik::UI
