@@ -70,6 +70,7 @@
 #include "game/flow/tall_object_piece.h"
 #include "game/flow/wait.h"
 #include "game/flow/world.h"
+#include "game/meta/abilities_preview_scene.h"
 #include "game/meta/location_list.h"
 #include "game/meta/location_list_item.h"
 #include "game/meta/main_nav_bar.h"
@@ -97,6 +98,8 @@
 #include "game/ui/popup_no_energy.h"
 #include "game/ui/popup_no_internet.h"
 #include "game/ui/popup_revive.h"
+#include "game/ui/results/screen_new_skin.h"
+#include "game/ui/results/screen_win_result.h"
 #include "game/ui/screen.h"
 #include "game/ui/screen_defeat_result.h"
 #include "game/ui/tap_count.h"
@@ -228,6 +231,8 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::UI::PopupRevive>("PopupRevive");
     engine::Types::Register<Orvik::UI::PopupCountdown>("PopupCountdown");
     engine::Types::Register<Orvik::UI::ScreenDefeatResult>("ScreenDefeatResult");
+    engine::Types::Register<Orvik::UI::ScreenWinResult>("ScreenWinResult");
+    engine::Types::Register<Orvik::UI::ScreenNewSkin>("ScreenNewSkin");
 
     // meta: the menu hub, selection screens, hero base.
     engine::Types::Register<Orvik::UI::MainNavBar>("MainNavBar");
@@ -236,6 +241,7 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::UI::Components::LocationList>("LocationList");
     engine::Types::Register<Orvik::UI::Components::LocationListItem>("LocationListItem");
     engine::Types::Register<platform::VideoPlayer>("VideoPlayer");  // the cards' previews
+    engine::Types::Register<Orvik::UI::AbilitiesPreviewScene>("AbilitiesPreviewScene");
 
     // services: store, ads, analytics, notifications.
     engine::Types::Register<Orvik::Analytics::AnalyticsAggregator>("AnalyticsAggregator");

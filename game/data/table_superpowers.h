@@ -17,6 +17,7 @@ public:
         f("levelsCountCycle", levelsCountCycle);
         f("superpowers", superpowers);
         f("boost", boost);
+        if (engine::ReadContext* ctx = f.reading()) CheckProgressions(*ctx);
     }
 
     // The 1-based number of the first Boss level of the current level table (DB.progression).
@@ -27,6 +28,8 @@ public:
     // engine::Random; logs the choice. Throws when there is no candidate, or for a value without
     // a record. The save's owned list joins this with the save.
     SuperpowerData::ItemID GetRandomSuperpower(const std::vector<SuperpowerData::ItemID>& owned);
+    // Whether GetRandomSuperpower has a candidate.
+    bool CanDrawRandomSuperpower(const std::vector<SuperpowerData::ItemID>& owned);
     // Editor helper: one title per id, empty where no record has the id.
     std::vector<std::string> SuperpowersNamesForIDs(const std::vector<SuperpowerData::ItemID>& ids) const;
 
@@ -37,6 +40,11 @@ public:
     std::vector<AbilityData::ItemID> superpowers;
     // Percent by which a rewarded video advances the progress toward the next superpower.
     float boost = 30;
+
+private:
+    // Every step must be at least a level long: the win screen divides by the steps' lengths.
+    void CheckProgressions(engine::ReadContext& ctx) const;
+    std::vector<SuperpowerData::ItemID> RandomCandidates(const std::vector<SuperpowerData::ItemID>& owned);
 };
 
 }  // namespace Orvik::Data
