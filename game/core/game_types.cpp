@@ -20,6 +20,7 @@
 #include "game/combat/character.h"
 #include "game/combat/character_hero_base.h"
 #include "game/combat/damage_visualizer.h"
+#include "game/combat/drop.h"
 #include "game/combat/fx_attack.h"
 #include "game/combat/fx_item.h"
 #include "game/combat/fx_pool.h"
@@ -92,6 +93,7 @@
 #include "game/ui/text_replacer.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/up_bar_counter.h"
+#include "game/ui/widget_wave.h"
 #include "game/ui/widgets/value_counter.h"
 #include "platform/video/video_player.h"
 
@@ -136,6 +138,7 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::AffectorSpeed>("AffectorSpeed");
     engine::Types::Register<Orvik::RuntimeFlow::AffectorStun>("AffectorStun");
     engine::Types::Register<Orvik::RuntimeFlow::PunchAttack, Orvik::RuntimeFlow::Attack>("PunchAttack");
+    engine::Types::Register<Drop>("Drop");
 
     // enemies: the enemy actor, its AI and the enemy kinds.
     engine::Types::Register<Orvik::RuntimeFlow::Enemy>("Enemy");
@@ -201,6 +204,7 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::UI::HPOverlay>("HPOverlay");
     engine::Types::Register<Orvik::UI::HealthBar>("HealthBar");
     engine::Types::Register<Orvik::UI::UpBarCounter>("UpBarCounter");
+    engine::Types::Register<Orvik::UI::WidgetWave>("WidgetWave");
 
     // meta: the menu hub, selection screens, hero base.
     engine::Types::Register<Orvik::UI::MainNavBar>("MainNavBar");
