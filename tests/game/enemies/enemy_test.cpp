@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/prefs/prefs.h"
@@ -15,6 +16,7 @@
 #include "game/core/pool.h"
 #include "game/core/runtime.h"
 #include "game/core/time_manager.h"
+#include "game/data/table_enemies.h"
 #include "game/save/inventory.h"
 #include "game/ui/health_bar.h"
 #include "game/ui/hp_overlay.h"
@@ -283,6 +285,51 @@ TEST_F(EnemyTest, QueuesAreKeyedBySideAndLaneNearestFirstAndNeedASpan) {
     Enemy* onBorder = MakeEnemy(20);
     EXPECT_EQ(onBorder->EnemyLayer(), nullptr) << "no span on a left bound, so no queue";
     EXPECT_FALSE(onBorder->IsAllowAttack());
+}
+
+}  // namespace
+
+namespace {
+
+class EnemyDataTest : public GameFixture {};
+
+TEST_F(EnemyDataTest, AnEnemyTemplateWithoutItsPartsIsRefusedNamingItWhenTheTableLoads) {
+    struct Case {
+        const char* name;
+        const char* components;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no enemy", R"({"type": "AI"})", "the template \"Broken\" of Fighter carries no Enemy"},
+        {"no body", R"({"type": "Enemy", "_animator": "#:Animator"}, {"type": "AI"}, {"type": "Animator"})",
+         "the template \"Broken\" of Fighter gives its Enemy no Ragdoll"},
+        {"two behaviours",
+         R"({"type": "Enemy", "_ragdoll": "#:Ragdoll", "_animator": "#:Animator"}, {"type": "AI"}, {"type": "AI"},
+            {"type": "Animator"}, {"type": "Ragdoll"})",
+         "the template \"Broken\" of Fighter must carry exactly one AI beside its Enemy"},
+        {"unknown immunity",
+         R"({"type": "Enemy", "_ragdoll": "#:Ragdoll", "_animator": "#:Animator"},
+            {"type": "AI", "invulnerabilityTypes": ["AffectorFire", "Fireball"]}, {"type": "Animator"},
+            {"type": "Ragdoll"})",
+         "invulnerabilityTypes: \"Fireball\" names no registered type"},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string n = std::to_string(i++);
+        Write(
+            "templates/test/broken" + n + ".json",
+            std::string(R"({"type": "GameObject", "name": "Broken", "components": [)") + c.components + "]}");
+        Write("tables/test_enemies" + n + ".json",
+              R"({"type": "TableEnemies", "items": [{"id": "Fighter", "Template": "@templates/test/broken)" +
+                  n + "\"}]}");
+        try {
+            engine::Assets::Load<Orvik::Data::TableEnemies>("tables/test_enemies" + n);
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace
