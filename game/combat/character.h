@@ -34,6 +34,10 @@
 #include "game/ui/health_bar.h"
 #include "game/ui/up_bar_counter.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace Orvik::RuntimeFlow {
 
 class Enemy;
@@ -66,11 +70,35 @@ public:
     // lane on one side, nearest first. The spans of the street hold them; enemies join and leave.
     class Layer {
     public:
+        // An enemy off screen that is held near the hero, at most `distance` away.
+        struct Container {
+            engine::Ref<Enemy> enemy;
+            float distance = 0;
+        };
+
+        Layer() = default;
+        // Holding only `enemy`, bound to the running level.
+        Layer(int direction, int index, Enemy* enemy);
+
+        // Drops destroyed entries, appends (twice if already there) and sorts nearest first.
+        void AddAndSort(Enemy* enemy);
+        // Drops destroyed entries and `enemy`, then sorts.
+        void RemuveAndSort(Enemy* enemy);
+        // Keeps the members out of the camera's view within reach of `transform`'s x, each no
+        // farther than where it left the view plus 4. True when a member is in view.
+        bool PullupEnemies(engine::Camera* camera, engine::Transform* transform);
+
         int direction = 1;  // -1: left of the hero, +1: right
         int index = 0;      // the enemies' spawn lane
         std::vector<engine::Ref<Enemy>> enemies;
         // The level that was running when the layer was made.
         engine::Ref<Location> location;
+        // Shared by every layer of every span, for the whole process.
+        static inline std::vector<Container> _containers;
+
+    private:
+        // Ascending distance to the hero of `location`.
+        void Sort();
     };
 
     Character();

@@ -21,6 +21,7 @@
 #include "game/combat/character.h"
 #include "game/combat/character_hero_base.h"
 #include "game/combat/damage_visualizer.h"
+#include "game/combat/drop.h"
 #include "game/combat/fx_attack.h"
 #include "game/combat/fx_item.h"
 #include "game/combat/fx_pool.h"
@@ -152,6 +153,7 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::AffectorSpeed>("AffectorSpeed");
     engine::Types::Register<Orvik::RuntimeFlow::AffectorStun>("AffectorStun");
     engine::Types::Register<Orvik::RuntimeFlow::PunchAttack, Orvik::RuntimeFlow::Attack>("PunchAttack");
+    engine::Types::Register<Drop>("Drop");
 
     // enemies: the enemy actor, its AI and the enemy kinds.
     engine::Types::Register<Orvik::RuntimeFlow::Enemy>("Enemy");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/field_context.h"
 #include "engine/assets/fields.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
@@ -158,6 +159,7 @@ public:
         f("bone", bone);
         f("hardLevelParameters", hardLevelParameters);
         f("hardEnemyParameters", hardEnemyParameters);
+        if (engine::ReadContext* ctx = f.reading()) CheckTemplate(*ctx);
     }
     ItemID Key() const { return id; }
 
@@ -169,6 +171,11 @@ public:
     BoneType bone = BoneType::Head;
     std::vector<HardLvlParameterMult> hardLevelParameters;
     std::vector<HardLvlParameterMult> hardEnemyParameters;
+
+private:
+    // An enemy's template must carry an Enemy with its body (a Ragdoll) and animator, and exactly
+    // one behaviour (AI) beside it; the data is refused otherwise, naming the template.
+    void CheckTemplate(engine::ReadContext& ctx);
 };
 
 }  // namespace Orvik::Data

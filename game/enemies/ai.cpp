@@ -1,12 +1,205 @@
 #include "game/enemies/ai.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/animation/animator.h"
+#include "engine/assets/field_context.h"
+#include "engine/assets/types.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/math/scalar.h"
+#include "game/combat/affector_acid.h"
+#include "game/combat/affector_fire.h"
+#include "game/combat/character.h"
+#include "game/data/db.h"
 #include "game/enemies/enemy.h"
+#include "game/enemies/enemy_spot_jump_settings.h"
+#include "game/enemies/spot.h"
+#include "game/enemies/tall_object.h"
+#include "game/flow/location.h"
+#include "game/flow/world.h"
 
 namespace Orvik::RuntimeFlow {
+
+void AI::Reflect(engine::Fields& f) {
+    f("invulnerabilityTypes", invulnerabilityTypes);
+    f("jumpToTallObjectAnimationName", jumpToTallObjectAnimationName);
+    f("jumpToGroundAnimationName", jumpToGroundAnimationName);
+    f("jumpToTallObjectAnimationPercent", jumpToTallObjectAnimationPercent);
+    f("jumpToGroundAnimationPercent", jumpToGroundAnimationPercent);
+    if (engine::ReadContext* ctx = f.reading())
+        for (const std::string& name : invulnerabilityTypes)
+            if (!engine::Types::Find(name))
+                ctx->Fail("invulnerabilityTypes: \"" + name + "\" names no registered type");
+}
 
 Enemy* AI::Enemy() {
     if (!_enemy) _enemy = GetComponent<class Enemy>();
     return _enemy.get();
+}
+
+bool AI::CanBeAffected(const std::type_info& type) const {
+    const engine::TypeInfo* info = engine::Types::Find(type);
+    if (!info) return true;
+    return std::find(invulnerabilityTypes.begin(), invulnerabilityTypes.end(), info->name) ==
+           invulnerabilityTypes.end();
+}
+
+ITarget* AI::FindTarget() {
+    class Enemy* enemy = Enemy();
+    Location* location = enemy ? enemy->GetLocation() : nullptr;
+    if (!location) return nullptr;
+    Character* hero = location->Character();
+    if (!hero || hero->IsDead()) return nullptr;
+    Character::Layer* layer = enemy->EnemyLayer();
+    if (!layer || isFlying) return nullptr;
+    const auto& members = layer->enemies;
+    auto self = std::find_if(members.begin(), members.end(),
+                             [enemy](const engine::Ref<class Enemy>& e) { return e.get() == enemy; });
+    for (auto it = self; it != members.begin();) {
+        --it;
+        if (class Enemy* ahead = it->get(); ahead && !ahead->IsDead()) return ahead;
+    }
+    return hero;
+}
+
+Spot* AI::ActiveSpot() const {
+    return activeTall ? activeSpot : nullptr;
+}
+
+bool AI::MoveToTarget(float offset) {
+    ITarget* target = _target.get();
+    class Enemy* enemy = Enemy();
+    if (!target || target->IsDead() || !enemy) return false;
+    const float d = enemy->DistanceTo(target);
+    const engine::Vector3 facing = enemy->Direction();
+    if (d <= target->ApproachDistance() + offset) return false;
+
+    const float borderWait = enemySpotJumpSettings ? enemySpotJumpSettings->enemyDistForWaitAtBorder : 0;
+    const engine::Vector3 probe = enemy->Position() + facing * borderWait;
+    Location* location = enemy->GetLocation();
+    ::World* world = location ? location->World() : nullptr;
+    const std::shared_ptr<::World::VerticalDomain> own = enemy->_activeDomain;
+    std::shared_ptr<::World::VerticalDomain> ahead = world ? world->GetVerticalDomain(probe.x) : nullptr;
+    // A probe exactly on a span's left bound finds no span: it counts as the enemy's own.
+    if (!ahead) ahead = own;
+
+    bool jumping = false;
+    if (ahead != own) {
+        TallObject* tall = ahead && ahead->tallObject ? ahead->tallObject.get() : nullptr;
+        if (!tall && own) tall = own->tallObject.get();
+        if (tall) {
+            const float x = enemy->Position().x;
+            auto inLeft = [tall](float v) {
+                return tall->leftEnemyGroundBound() < v && v < tall->leftEnemyTallBound();
+            };
+            auto inRight = [tall](float v) {
+                return tall->rightEnemyTallBound() < v && v < tall->rightEnemyGroundBound();
+            };
+            if (inLeft(x) || inRight(x)) {
+                const float q = x + facing.x;
+                Spot* spot = inLeft(q) ? &tall->leftSpotEnemy : inRight(q) ? &tall->rightSpotEnemy : nullptr;
+                if (spot) {
+                    activeTall = tall;
+                    activeSpot = spot;
+                    if (enemy->OnGround)
+                        JumpToTallObject(false);
+                    else
+                        JumpToGround(false);
+                    jumping = true;
+                }
+            }
+        }
+    }
+    if (!jumping && waitFlying) {
+        enemy->FreezeMove = false;
+        waitFlying = false;
+    }
+
+    if (!enemy->FreezeMove) {
+        bool walk = ahead == own;
+        if (!walk) {
+            Character::Layer* layer = enemy->EnemyLayer();
+            const bool first = layer && !layer->enemies.empty() && layer->enemies.front().get() == enemy;
+            bool ownClear = !own || own->_layers.size() <= 1;
+            if (!ownClear)
+                for (const auto& other : own->_layers)
+                    if (other.get() != layer) {
+                        ownClear = other->enemies.empty();
+                        break;
+                    }
+            // The facing, not the side: left of the hero this picks the next span's right-hand queues.
+            bool aheadClear = true;
+            if (ahead)
+                for (const auto& other : ahead->_layers)
+                    if (other->direction == engine::RoundToInt(facing.x)) {
+                        class Enemy* last = other->enemies.empty() ? nullptr : other->enemies.back().get();
+                        aheadClear = !last || enemy->DistanceXTo(last) > borderWait;
+                        break;
+                    }
+            walk = first && ownClear && aheadClear;
+        }
+        if (walk) {
+            enemy->transform()->LookAt(enemy->Position() + facing);
+            enemy->transform()->Translate(facing * enemy->DeltaTime() * enemy->Speed().Value(),
+                                          engine::Space::World);
+        }
+    }
+
+    if (!isFlying)
+        if (Spot* spot = ActiveSpot()) {
+            const float platformX = activeTall->transform()->position().x;
+            const float x = enemy->Position().x;
+            const float reach = 2 * enemy->Radius();
+            auto far = [&](bool top) {
+                if (spot->FlyPoints.empty()) return true;
+                const float end = top ? spot->FlyPoints.back().x : spot->FlyPoints.front().x;
+                return std::abs(x - end - platformX) > reach;
+            };
+            if (spot->groundSpotEnemy.get() == enemy && far(false)) {
+                spot->groundSpotEnemy = nullptr;
+                activeTall = nullptr;
+                activeSpot = nullptr;
+            } else if (spot->upperSpotEnemy.get() == enemy && far(true)) {
+                spot->upperSpotEnemy = nullptr;
+                activeTall = nullptr;
+                activeSpot = nullptr;
+            }
+        }
+    return true;
+}
+
+void AI::UpdatePosition(float lerpTime) {
+    ITarget* target = _target.get();
+    class Enemy* enemy = Enemy();
+    if (!target || target->IsDead() || !enemy || enemy->IsDead()) return;
+    if (auto* other = dynamic_cast<class Enemy*>(target);
+        other && other->Ragdoll() && other->Ragdoll()->ActiveRagdoll()) {
+        RefindTarget();
+        return;
+    }
+    if (::World::VerticalDomain* domain = enemy->ActiveDomain();
+        domain && enemy->Position().y > domain->height + 0.5f)
+        JumpToGround(false);
+
+    const engine::Vector3 position = enemy->Position();
+    float want = position.x;
+    const float s = target->ApproachDistance() + target->Radius() + enemy->Radius();
+    if (Character::Layer* layer = enemy->EnemyLayer()) {
+        if (layer->direction == 1) want = std::max(want, target->Position().x + s);
+        if (layer->direction == -1) want = std::min(want, target->Position().x - s);
+    }
+    if (lerpTime != 0)
+        want = engine::Lerp(position, engine::Vector3(want, position.y, position.z),
+                            static_cast<float>(engine::Time::deltaTime()) * lerpTime)
+                   .x;
+    const float c = want - position.x;
+    enemy->transform()->Translate(engine::Vector3(0.8f * c, 0, 0), engine::Space::World);
+    if (engine::Transform* other = target->transform())
+        other->Translate(engine::Vector3(-0.2f * c, 0, 0), engine::Space::World);
 }
 
 void AI::ResetState() {
@@ -17,6 +210,85 @@ void AI::ResetState() {
     _target = nullptr;
 }
 
+void AI::RefindTarget() {
+    if (dynamic_cast<Character*>(_target.get())) return;
+    _state = State::FindTarget;
+    _target = nullptr;
+    _timer = 0;
+}
+
+void AI::OnSetup() {
+    enemySpotJumpSettings = Orvik::Data::DB::Instance()->enemySpotJumpSettings();
+}
+
+bool AI::NeedDamageAnimation(IAttacker* attacker) {
+    // The hero's defensive clone joins this list with its ability.
+    return !dynamic_cast<AffectorAcid*>(attacker) && !dynamic_cast<AffectorFire*>(attacker);
+}
+
+void AI::OnDamage(float /*damage*/, IAttacker* attacker, AttackType /*type*/) {
+    class Enemy* enemy = Enemy();
+    engine::Animator* animator = enemy ? enemy->Animator() : nullptr;
+    if (!animator || !animator->HasState(0, "Damage")) return;
+    if (_state == State::Charge || _state == State::Attack) return;
+    if (NeedDamageAnimation(attacker)) animator->Play("Damage");
+}
+
+void AI::ReleaseSpot(bool flying) {
+    if (Spot* spot = ActiveSpot()) {
+        class Enemy* enemy = Enemy();
+        if (spot->groundSpotEnemy.get() == enemy) spot->groundSpotEnemy = nullptr;
+        if (spot->upperSpotEnemy.get() == enemy) spot->upperSpotEnemy = nullptr;
+        if (flying && spot->enemyFly.get() == enemy) spot->enemyFly = nullptr;
+    }
+    activeTall = nullptr;
+    activeSpot = nullptr;
+}
+
+void AI::OnDeath() {
+    if (ActiveSpot()) ReleaseSpot(false);
+}
+
+float AI::DamageModifier(float damage, IAttacker* /*attacker*/, AttackType /*type*/) {
+    return damage;
+}
+
+bool AI::IgnoreAffector(Affector* /*affector*/) {
+    return false;
+}
+
 void AI::OnAddAffector(Affector* /*affector*/) {}
+
+void AI::OnActiveRagdoll() {
+    if (!ActiveSpot()) return;
+    ReleaseSpot(true);
+    jumpTweener.Kill();
+    // A jump cut short must not leave the enemy standing frozen or out of target search.
+    jumpTweener = engine::Tween();
+    isFlying = false;
+    if (waitFlying) {
+        waitFlying = false;
+        if (class Enemy* enemy = Enemy()) enemy->FreezeMove = false;
+    }
+}
+
+void AI::ReturnToBounds(engine::Vector3 anchorPosition, int direction, float distance) {
+    class Enemy* enemy = Enemy();
+    engine::Transform* t = enemy ? enemy->transform() : transform();
+    engine::Vector3 p = t->position();
+    p.x = anchorPosition.x + static_cast<float>(direction) * distance;
+    t->SetPosition(p);
+}
+
+void AI::JumpToTallObject(bool /*punch*/) {}
+
+void AI::JumpToGround(bool /*punch*/) {
+    class Enemy* enemy = Enemy();
+    engine::Transform* t = enemy ? enemy->transform() : transform();
+    ::World::VerticalDomain* domain = enemy ? enemy->ActiveDomain() : nullptr;
+    engine::Vector3 p = t->position();
+    p.y = domain ? domain->height : 0;
+    t->SetPosition(p);
+}
 
 }  // namespace Orvik::RuntimeFlow

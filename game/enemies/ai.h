@@ -1,23 +1,37 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/assets/fields.h"
 #include "engine/core/component.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
+#include "engine/math/vector.h"
+#include "engine/tween/tween.h"
+#include "game/combat/attack_type.h"
+#include "game/combat/i_attacker.h"
 #include "game/combat/i_target.h"
+
+class EnemySpotJumpSettings;
+class Spot;
+class TallObject;
 
 namespace Orvik::RuntimeFlow {
 
 class Affector;
 class Enemy;
 
-// The behaviour base of every enemy kind, on the enemy's object beside its Enemy. So far only
-// what status effects ask of it: its state, timer and target, the reset a stun ends with and the
-// hook told of new effects; the kinds' state machines and the shared movement join with the
-// enemies' own work.
+// The behaviour base of every enemy kind, on the enemy's object beside its Enemy. It runs nothing
+// per frame itself: the kinds run their state machines over State and use its target finding,
+// approach and spacing; Enemy calls its hooks on damage, death, effects, ragdoll and flight. A
+// kind that overrides nothing gets every default.
 class AI : public engine::Behaviour {
 public:
     // Stored as numbers; the kinds give the states their meaning.
-    enum class State : int {
+    enum class State : std::int32_t {
         FindTarget = 0,
         Move = 1,
         Charge = 2,
@@ -42,23 +56,84 @@ public:
                              FirstAttack, WaitLanding, Landing, RecoverAfterLanding, ChangingSide, Appear,
                              Appearing, Disappear, Armor, ArmorTransition, FlyUp, FlyDown)
 
+    void Reflect(engine::Fields& f);
+
     State AIState() const { return _state; }
     // The Enemy of the same object, looked up on first use.
     class Enemy* Enemy();
     ITarget* Target() const { return _target.get(); }
     void SetTarget(ITarget* target) { _target = target; }
 
+    // True unless `type` itself is listed as an immunity: a derived class is not covered by its
+    // base's entry.
+    bool CanBeAffected(const std::type_info& type) const;
+
+    // The living queue member just ahead, else the hero; none without a level, a live hero or a
+    // queue, and while a platform jump runs.
+    ITarget* FindTarget();
+    // Walks towards the target unless arrived (within its approach distance + `offset`), waiting
+    // at a span's border while the way ahead is taken. True while still on its way.
+    bool MoveToTarget(float offset);
+
     // Back to the start: timer 0, FindTarget, the animator cross-fading to "State" over 0.2 of
     // its length, no target.
     virtual void ResetState();
+    // Searches again, unless the target is the hero.
+    virtual void RefindTarget();
+    virtual void OnSetup();
+    // False for the hits of acid and fire, which come without a flinch.
+    virtual bool NeedDamageAnimation(IAttacker* attacker);
+    // Plays "Damage" when the animator has it, unless charging or attacking.
+    virtual void OnDamage(float damage, IAttacker* attacker, AttackType type);
+    // Gives up the platform spot.
+    virtual void OnDeath();
+    virtual float DamageModifier(float damage, IAttacker* attacker, AttackType type);
+    virtual bool IgnoreAffector(Affector* affector);
     // A new status effect on the enemy; the base does nothing.
     virtual void OnAddAffector(Affector* affector);
+    // Gives up the platform spot and the running jump.
+    virtual void OnActiveRagdoll();
+    virtual void OnDeactiveRagdoll() {}
+    virtual bool IgnoreMoveForce() { return false; }
+    virtual void OnFly() {}
+    // Places the enemy at anchor x + direction × distance, keeping its y and z.
+    virtual void ReturnToBounds(engine::Vector3 anchorPosition, int direction, float distance);
+    // Keeps the spacing to the target: 0.8 of the correction moves this enemy, 0.2 the target.
+    // `lerpTime` 0 corrects at once.
+    virtual void UpdatePosition(float lerpTime);
 
-protected:
+    // Platform jumps. Until the enemies jump between platforms a jump up does nothing and a jump
+    // down sets the enemy to its span's height (ground 0 without a span).
+    void JumpToTallObject(bool punch);
+    void JumpToGround(bool punch);
+
     engine::Ref<class Enemy> _enemy;
     engine::Ref<ITarget> _target;
     float _timer = 0;
+    // Registered type names: the attacker and effect classes this kind ignores.
+    std::vector<std::string> invulnerabilityTypes;
     State _state = State::FindTarget;
+    std::string jumpToTallObjectAnimationName;
+    std::string jumpToGroundAnimationName;
+    float jumpToTallObjectAnimationPercent = 0;
+    float jumpToGroundAnimationPercent = 0;
+    engine::Ref<EnemySpotJumpSettings> enemySpotJumpSettings;
+    bool isFlying = false;
+    bool waitFlying = false;
+    engine::Ref<TallObject> activeTall;
+    // One of activeTall's spots: read only while activeTall lives.
+    Spot* activeSpot = nullptr;
+    float timeFly = 0;
+    float evulateFly = 0;
+    float lifeFly = 0;
+    engine::Tween jumpTweener;
+
+private:
+    // The spot of activeTall, or null once the platform is gone.
+    Spot* ActiveSpot() const;
+    // Clears the spot's ends (and its jumper, with `flying`) where they are this enemy, then
+    // forgets the platform.
+    void ReleaseSpot(bool flying);
 };
 
 }  // namespace Orvik::RuntimeFlow

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/assets/fields.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -32,11 +34,18 @@ public:
         fill = maximum > 0 ? health_->CurrentValue() / maximum : 0;
     }
 
+    // Shows or hides the bar's object.
+    void SetActive(bool active) { gameObject()->SetActive(active); }
+    // The name shown above the bar; empty shows none.
+    void SetSelfName(const std::string& name) { selfName = name; }
+    const std::string& SelfName() const { return selfName; }
+
     engine::Transform* Target() const { return target_.get(); }
     engine::Vector3 Offset() const { return offset_; }
     bool IsHardEnemy() const { return isHardEnemy_; }
     // 0 empty to 1 full.
     float fill = 1;
+    std::string selfName;
 
 private:
     engine::Ref<engine::Transform> target_;

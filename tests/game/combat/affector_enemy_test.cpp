@@ -49,7 +49,7 @@ public:
 
 // An enemy as far as status effects see one: it takes every effect through the shared adding and
 // removing (telling its behaviour of new ones) and notes each hit with the step it came in.
-class Bearer : public Enemy, public IDamageable {
+class Bearer : public Enemy {
 public:
     std::vector<engine::Ref<Affector>>& Affectors() override { return affectors; }
     bool IsDead() const override { return Enemy::IsDead(); }

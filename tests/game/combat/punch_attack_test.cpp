@@ -106,6 +106,7 @@ protected:
         enemy->_health.Change(health);
         enemy->_health.SetToMaximum();
         enemy->isAllowAttack = true;
+        enemy->_radius = 0.5f;  // the distances below are worked out for this body
         const int side = x < 0 ? -1 : 1;
         enemy->_direction = {static_cast<float>(-side), 0, 0};
         auto& layers = world->_verticalDomains.front()->_layers;
