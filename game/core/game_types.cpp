@@ -3,6 +3,9 @@
 #include "engine/assets/types.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/node.h"
+#include "game/abilities/ability_combo_counter.h"
+#include "game/abilities/ability_shield_absorbing.h"
+#include "game/abilities/super_punch_meter.h"
 #include "game/abilities/talent_armor_penetration.h"
 #include "game/abilities/talent_attack_speed.h"
 #include "game/abilities/talent_glory.h"
@@ -185,6 +188,11 @@ void RegisterGameTypes() {
                             Orvik::RuntimeFlow::Ability>("TalentArmorPenetration");
     engine::Types::Register<Orvik::RuntimeFlow::TalentGlory, Orvik::RuntimeFlow::Talent,
                             Orvik::RuntimeFlow::Ability>("TalentGlory");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityComboCounter, Orvik::RuntimeFlow::Ability>(
+        "AbilityComboCounter");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityShieldAbsorbing, Orvik::RuntimeFlow::Ability>(
+        "AbilityShieldAbsorbing");
+    engine::Types::Register<Orvik::RuntimeFlow::SuperPunchMeter>("SuperPunchMeter");
 
     // ui: the UI manager, screens, popups, widgets, HUD.
     engine::Types::Register<Orvik::UI::Screen>("Screen");
