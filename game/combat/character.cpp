@@ -7,6 +7,7 @@
 #include "engine/animation/animator.h"
 #include "engine/assets/instantiate.h"
 #include "engine/audio/audio_manager.h"
+#include "engine/core/application.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -96,7 +97,8 @@ PlayerPrefsProperty<bool>& Character::IsInvulnerable() {
 void Character::DanceAnimationData::PlayOnPolygon() {
     ::Runtime* runtime = ::Runtime::Instance();
     Location* location = runtime ? runtime->CurrentLocation() : nullptr;
-    (void)location;  // the location's hero joins with the level graph's own work
+    Character* hero = location ? location->Character() : nullptr;
+    if (engine::Animator* animator = hero ? hero->Animator() : nullptr) animator->Play(stateName);
 }
 
 void Character::Awake() {
@@ -136,6 +138,18 @@ void Character::HPBarTrack(engine::Vector3 additionalOffset) {
         extra->Track(transform(),
                      _healthBarOffset + additionalOffset + engine::Vector3Up * additionalBar.height,
                      additionalBar.value, false);
+}
+
+engine::Routine Character::HPBarFollow() {
+    hpBarForceFollowStop = false;
+    ::Ragdoll::Bone* bone = _ragdoll ? _ragdoll->GetBone(BoneType::Pelvis) : nullptr;
+    engine::Ref<engine::Transform> pelvis = bone ? bone->Transform() : nullptr;
+    if (!pelvis) co_return;
+    const float y0 = pelvis->position().y;
+    while (engine::Application::isPlaying() && !hpBarForceFollowStop && pelvis) {
+        HPBarTrack(engine::Vector3Up * (pelvis->position().y - y0));
+        co_await engine::NextFrame();
+    }
 }
 
 void Character::TakeCombos(bool setCurrent, bool prepareToss) {

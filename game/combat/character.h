@@ -246,6 +246,10 @@ public:
     void Revive();
     // Places the health bar, the hit counter and the extra bar above the hero.
     void HPBarTrack(engine::Vector3 additionalOffset);
+    // Keeps the bars above the pelvis while the hero is lifted, raised by how far the pelvis rose
+    // since the start, until hpBarForceFollowStop is set (which starting one clears). Callers run
+    // it on the hero and stop it when their lift ends.
+    engine::Routine HPBarFollow();
     Orvik::UI::HealthBar* HealthBarElement() const { return _healthBar.get(); }
     Orvik::UI::UpBarCounter* BigCounter() const { return _bigCounter.get(); }
 

@@ -141,6 +141,19 @@ protected:
         made->Animator()->SetRuntimeAnimatorController(made->characterIngameAnimator.get());
         return made;
     }
+    // An overlay with a health bar and a hit counter for heroes enabled from now on.
+    void MakeOverlay() {
+        Write("templates/test_bar.json",
+              R"({"type": "GameObject", "name": "Bar", "components": [{"type": "HealthBar"}]})");
+        Write("templates/test_counter.json",
+              R"({"type": "GameObject", "name": "Counter", "components": [{"type": "UpBarCounter"}]})");
+        auto* overlay = MakeObject("overlay")->AddComponent<Orvik::UI::HPOverlay>();
+        overlay->templates = {{Orvik::UI::WorldUIKey::PlayerBar,
+                               engine::Assets::Load<engine::GameObject>("templates/test_bar")},
+                              {Orvik::UI::WorldUIKey::PlayerCounter,
+                               engine::Assets::Load<engine::GameObject>("templates/test_counter")}};
+        Orvik::UI::UIManager::Instance()->hpOverlay = overlay;
+    }
     static size_t LinesWith(const std::string& text, size_t from) {
         size_t n = 0;
         for (size_t i = from; i < engine::Log::Lines().size(); ++i)
@@ -374,16 +387,7 @@ TEST_F(CharacterTest, TheHeroTemplateWiresItsBodyAndControllers) {
 }
 
 TEST_F(CharacterTest, DeathDestroysTheBarAndPreReviveMakesANewOne) {
-    Write("templates/test_bar.json",
-          R"({"type": "GameObject", "name": "Bar", "components": [{"type": "HealthBar"}]})");
-    Write("templates/test_counter.json",
-          R"({"type": "GameObject", "name": "Counter", "components": [{"type": "UpBarCounter"}]})");
-    auto* overlay = MakeObject("overlay")->AddComponent<Orvik::UI::HPOverlay>();
-    overlay->templates = {
-        {Orvik::UI::WorldUIKey::PlayerBar, engine::Assets::Load<engine::GameObject>("templates/test_bar")},
-        {Orvik::UI::WorldUIKey::PlayerCounter,
-         engine::Assets::Load<engine::GameObject>("templates/test_counter")}};
-    Orvik::UI::UIManager::Instance()->hpOverlay = overlay;
+    MakeOverlay();
     auto* revived = MakeObject("revived")->AddComponent<Character>();
     engine::Ref<Orvik::UI::HealthBar> first = revived->HealthBarElement();
     ASSERT_TRUE(first);
@@ -598,6 +602,23 @@ TEST_F(CharacterTest, TheHeroWearsTheSavedSkinAndInTheTestRangeTheOneItsSettingN
     dressed->UpdateSkin();
     EXPECT_EQ(skin->sharedMaterial(), standard);
     EXPECT_EQ(LinesWith("POLYGON_SKIN \"PUNKS\"", from), 1u);
+}
+
+TEST_F(CharacterTest, TheBarsFollowTheLiftedPelvisUntilAPlatformJumpStopsThem) {
+    MakeOverlay();
+    Character* lifted = TemplateHero();
+    Orvik::UI::HealthBar* bar = lifted->HealthBarElement();
+    ASSERT_NE(bar, nullptr);
+    const float rest = bar->Offset().y;
+    lifted->StartRoutine(lifted->HPBarFollow());
+    engine::Transform* pelvis = lifted->Ragdoll()->GetBone(BoneType::Pelvis)->Transform();
+    pelvis->SetPosition(pelvis->position() + engine::Vector3{0, 2, 0});
+    Step();
+    EXPECT_FLOAT_EQ(bar->Offset().y, rest + 2);
+    lifted->hpBarForceFollowStop = true;
+    pelvis->SetPosition(pelvis->position() + engine::Vector3{0, 3, 0});
+    Step();
+    EXPECT_FLOAT_EQ(bar->Offset().y, rest + 2);
 }
 
 }  // namespace
