@@ -669,14 +669,19 @@ void Character::AddAbility(Ability* ability, Orvik::Data::AbilityData::ItemID ab
         });
         if (stacked) return;
     }
-    for (const auto& held : _abilities)
-        if (held->abilityID == abilityID) return;
-    std::unique_ptr<Ability> copy = engine::Instantiate(static_cast<const Ability*>(ability));
-    if (level != -1)
-        if (auto* levelled = dynamic_cast<IStackableAbility*>(copy.get())) levelled->SetLevel(level);
-    Ability& added = *copy;
-    _abilities.push_back(std::move(copy));
-    added.OnAdd(*this, !fromSave);
+    const bool held = std::any_of(_abilities.begin(), _abilities.end(),
+                                  [&](const auto& owned) { return owned->abilityID == abilityID; });
+    if (!held) {
+        std::unique_ptr<Ability> copy = engine::Instantiate(static_cast<const Ability*>(ability));
+        if (level != -1)
+            if (auto* levelled = dynamic_cast<IStackableAbility*>(copy.get())) levelled->SetLevel(level);
+        Ability& added = *copy;
+        _abilities.push_back(std::move(copy));
+        added.OnAdd(*this, !fromSave);
+    }
+    // Also when nothing was added; the combo may have changed during OnAdd.
+    for (const auto& attack : std::vector<engine::Ref<Attack>>(_attacks))
+        if (attack) attack->DisableSwings();
 }
 
 void Character::RemoveAbility(Ability* ability) {
@@ -698,12 +703,14 @@ void Character::HideAbilities() {
     if (!_abilitiesShown) return;
     _abilitiesShown = false;
     ForEachAbility<Ability>([this](Ability& ability) { ability.Hide(*this); });
+    DeactivateSwings();
 }
 
 void Character::ShowAbilities() {
     if (_abilitiesShown) return;
     _abilitiesShown = true;
     ForEachAbility<Ability>([this](Ability& ability) { ability.Show(*this); });
+    ActivateSwings();
 }
 
 void Character::LateUpdate() {

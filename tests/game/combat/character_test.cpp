@@ -57,6 +57,7 @@ public:
         _state = AttackState::Unidentified;
         return AttackResult::AttackDone;
     }
+    void DisableSwings() override { ++swingsOff; }
     void Discard(Character&) override {
         ++discards;
         _state = AttackState::Unidentified;
@@ -66,6 +67,7 @@ public:
     int frames = 3;
     int left = 0;
     int discards = 0;
+    int swingsOff = 0;
     std::vector<Vector2Int> taps;
 };
 
@@ -602,6 +604,23 @@ TEST_F(CharacterTest, TheHeroWearsTheSavedSkinAndInTheTestRangeTheOneItsSettingN
     dressed->UpdateSkin();
     EXPECT_EQ(skin->sharedMaterial(), standard);
     EXPECT_EQ(LinesWith("POLYGON_SKIN \"PUNKS\"", from), 1u);
+}
+
+TEST_F(CharacterTest, AddingAnAbilitySwitchesTheComboSwingsOffUnlessItOnlyLevelledOneUp) {
+    ScriptedAttack* jab = NewAttack("jab");
+    UseCombos({{jab}});
+    AbilityShieldAbsorbing levelled;
+    levelled.progression = {1, 2, 3};
+    AbilityComboCounter single;
+    hero->AddAbility(&levelled, AbilityID::VAMPIRE);
+    EXPECT_EQ(jab->swingsOff, 1);
+    hero->AddAbility(&levelled, AbilityID::VAMPIRE);  // levels the copy up
+    EXPECT_EQ(jab->swingsOff, 1);
+    hero->AddAbility(&single, AbilityID::COMBO_COUNTER);
+    hero->AddAbility(&single, AbilityID::COMBO_COUNTER);  // held: nothing added
+    EXPECT_EQ(jab->swingsOff, 3);
+    EXPECT_EQ(hero->Abilities().size(), 2u);
+    hero->Abilities().clear();
 }
 
 TEST_F(CharacterTest, TheBarsFollowTheLiftedPelvisUntilAPlatformJumpStopsThem) {
