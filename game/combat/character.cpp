@@ -7,6 +7,7 @@
 #include "engine/animation/animator.h"
 #include "engine/assets/instantiate.h"
 #include "engine/audio/audio_manager.h"
+#include "engine/core/application.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -14,13 +15,28 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
 #include "engine/tween/transform_tweens.h"
+#include "engine/tween/tweens.h"
+#include "game/abilities/ability_shield_absorbing.h"
+#include "game/abilities/i_ability_action.h"
+#include "game/abilities/i_ability_defence.h"
+#include "game/abilities/i_ability_updatable.h"
 #include "game/abilities/i_stackable_ability.h"
 #include "game/abilities/talent.h"
 #include "game/abilities/talent_recovery.h"
+#include "game/combat/affector.h"
+#include "game/combat/damage_visualizer.h"
 #include "game/combat/punch_attack.h"
+#include "game/combat/skin_attached_object.h"
+#include "game/core/list_extension.h"
 #include "game/core/runtime.h"
 #include "game/data/db.h"
+#include "game/data/table_abilities.h"
+#include "game/data/table_boosters.h"
+#include "game/data/table_skins.h"
 #include "game/enemies/enemy.h"
 #include "game/flow/character_death.h"
 #include "game/flow/eye.h"
@@ -53,9 +69,17 @@ Orvik::Data::TableDamage* DamageTable() {
     return db ? db->damage() : nullptr;
 }
 
+// The enemy a hit comes from: the attacker itself or a component of an enemy's object. Other
+// attackers (projectiles, fire) give the hit no side.
+Enemy* EnemyOf(IAttacker* attacker) {
+    if (auto* enemy = dynamic_cast<Enemy*>(attacker)) return enemy;
+    auto* component = dynamic_cast<engine::Component*>(attacker);
+    return component ? component->GetComponent<Enemy>() : nullptr;
+}
+
 }  // namespace
 
-Character::Character() {
+Character::Character() : _DissolveValue(engine::Shader::PropertyToID("_DissolveValue")) {
     landingMoveX = engine::AnimationCurve{{0, 0}, {1, 1}};
     landingMoveY = engine::AnimationCurve{{0, 0}, {1, 1}};
     flySpeed = engine::AnimationCurve{{0, 1}, {1, 1}};
@@ -73,7 +97,8 @@ PlayerPrefsProperty<bool>& Character::IsInvulnerable() {
 void Character::DanceAnimationData::PlayOnPolygon() {
     ::Runtime* runtime = ::Runtime::Instance();
     Location* location = runtime ? runtime->CurrentLocation() : nullptr;
-    (void)location;  // the location's hero joins with the level graph's own work
+    Character* hero = location ? location->Character() : nullptr;
+    if (engine::Animator* animator = hero ? hero->Animator() : nullptr) animator->Play(stateName);
 }
 
 void Character::Awake() {
@@ -87,8 +112,10 @@ void Character::OnEnable() {
     ResetAnimatorSpeed();
     Eye::Instance()->Track(transform());
     TakeCombos(true, true);
+    superPunchMeter_ = GetComponent<SuperPunchMeter>();
     MakeBars();
     HPBarTrack({0, 0, 0});
+    UpdateSkin();
     _position = Position();
 }
 
@@ -111,6 +138,18 @@ void Character::HPBarTrack(engine::Vector3 additionalOffset) {
         extra->Track(transform(),
                      _healthBarOffset + additionalOffset + engine::Vector3Up * additionalBar.height,
                      additionalBar.value, false);
+}
+
+engine::Routine Character::HPBarFollow() {
+    hpBarForceFollowStop = false;
+    ::Ragdoll::Bone* bone = _ragdoll ? _ragdoll->GetBone(BoneType::Pelvis) : nullptr;
+    engine::Ref<engine::Transform> pelvis = bone ? bone->Transform() : nullptr;
+    if (!pelvis) co_return;
+    const float y0 = pelvis->position().y;
+    while (engine::Application::isPlaying() && !hpBarForceFollowStop && pelvis) {
+        HPBarTrack(engine::Vector3Up * (pelvis->position().y - y0));
+        co_await engine::NextFrame();
+    }
 }
 
 void Character::TakeCombos(bool setCurrent, bool prepareToss) {
@@ -149,7 +188,144 @@ void Character::LoadSave() {
             _abilities.push_back(std::move(copy));
             added->OnAdd(*this, true);
         }
-    // The selected ability, the boosters and the combo counter join with the ability operations.
+
+    Inventory* inventory = Inventory::Instance();
+    const auto selected = inventory->selectedAbility.Value();
+    const auto& owned = inventory->abilities.Value();
+    // Held already: a second loadout in one level must not level it up.
+    const bool selectedHeld = std::any_of(_abilities.begin(), _abilities.end(), [&](const auto& ability) {
+        return ability->abilityID == selected;
+    });
+    if (selected != Orvik::Data::AbilityData::ItemID::NONE && !selectedHeld &&
+        std::find(owned.begin(), owned.end(), selected) != owned.end())
+        if (Orvik::Data::TableAbilities* abilities = db ? db->abilities() : nullptr)
+            if (Ability* asset = AbilityAsset(abilities->GetItem(selected)))
+                AddAbility(asset, selected, false, -1);
+
+    AddBoosterCharacterEffects();
+
+    if (abilityComboCounter)
+        AddAbility(abilityComboCounter.get(), Orvik::Data::AbilityData::ItemID::COMBO_COUNTER, false, -1);
+    else
+        engine::Log::Error(
+            "Character: no combo counter template (abilityComboCounter); the combo is not counted");
+    abilityComboCounter = nullptr;
+    for (const auto& ability : _abilities)
+        if (ability->abilityID == Orvik::Data::AbilityData::ItemID::COMBO_COUNTER) {
+            abilityComboCounter = dynamic_cast<AbilityComboCounter*>(ability.get());
+            break;
+        }
+}
+
+Ability* Character::AbilityAsset(const Orvik::Data::AbilityData& record) {
+    if (auto* asset = dynamic_cast<Ability*>(record.so.get())) return asset;
+    engine::Log::Error("Character: ability " + engine::EnumToString(record.itemId) +
+                       " has no ability asset; skipped");
+    return nullptr;
+}
+
+void Character::AddBoosterCharacterEffects() {
+    Inventory* inventory = Inventory::Instance();
+    auto selected = inventory->selectedAbility.Value();
+    const auto& owned = inventory->abilities.Value();
+    if (std::find(owned.begin(), owned.end(), selected) == owned.end())
+        selected = Orvik::Data::AbilityData::ItemID::NONE;
+    AddBoosterAbsorbShield();
+    AddBoosterAbility(selected);
+}
+
+void Character::AddBoosterAbsorbShield() {
+    const float value =
+        Inventory::Instance()->boosterStatus.Value().GetValue(Orvik::Data::BoosterData::ItemID::SHIELD);
+    if (value == 0) return;
+    auto& record = Orvik::Data::DB::Instance()->abilities()->abilityAbsorbShieldBooster;
+    auto* shield = dynamic_cast<AbilityShieldAbsorbing*>(record.so.get());
+    if (!shield) {
+        engine::Log::Error(
+            "Character: the shield booster's ability (abilityAbsorbShieldBooster) is no "
+            "AbilityShieldAbsorbing; no shield");
+        return;
+    }
+    shield->absorbValue = value;
+    AddAbility(shield, Orvik::Data::AbilityData::ItemID::ABSORBING_SHIELD, false, -1);
+}
+
+void Character::AddBoosterAbility(Orvik::Data::AbilityData::ItemID selectedAbilityId) {
+    DoBoosterAbilityCheck();
+    auto& status = Inventory::Instance()->boosterStatus;
+    const int level = static_cast<int>(status.Value().GetValue(Orvik::Data::BoosterData::ItemID::ABILITY));
+    if (level == 0) return;
+    Orvik::Data::DB* db = Orvik::Data::DB::Instance();
+    Orvik::Data::TableBoosters* boosters = db->boosters();
+    std::vector<Orvik::Data::AbilityData::ItemID> candidates(boosters->boosterAbilities.begin(),
+                                                             boosters->boosterAbilities.end());
+    if (boosters->blockingAbilities.contains(selectedAbilityId))
+        std::erase_if(candidates, [&](auto id) { return boosters->blockingAbilities.contains(id); });
+    if (candidates.empty()) return;
+    const auto id = ListExtension::GetRandom(candidates);
+    Ability* asset = AbilityAsset(db->abilities()->GetItem(id));
+    if (!asset) return;
+    AddAbility(asset, id, true, level);
+    status.Value().lastBoosterAbility = id;
+    status.Save();
+}
+
+void Character::DoBoosterAbilityCheck() {
+    Orvik::Data::DB* db = Orvik::Data::DB::Instance();
+    for (const auto id : db->boosters()->boosterAbilities) {
+        auto* asset = db->abilities()->GetItem(id).so.get();
+        if (!asset) continue;  // named when it is drawn
+        auto* levelled = dynamic_cast<IStackableAbility*>(asset);
+        if (!levelled)
+            engine::Log::Error(
+                engine::Format("{0} should be StackableAbility (should have level). Need to fix it.", id));
+        else if (levelled->LevelCount() <= 2)
+            engine::Log::Error(
+                engine::Format("{0} has {1} levels. Should have 3.", id, levelled->LevelCount()));
+    }
+}
+
+const Orvik::Data::SkinData* Character::GetSkin() const {
+    auto id = Inventory::Instance()->selectedSkin.Value();
+    if (::Runtime::IsPolygon()) {
+        const std::string text = engine::Prefs::GetString("POLYGON_SKIN", engine::EnumToString(id));
+        if (auto named = engine::EnumFromName<Orvik::Data::SkinData::ItemID>(text))
+            id = *named;
+        else
+            engine::Log::Error("Character: POLYGON_SKIN \"" + text + "\" names no skin; the saved skin " +
+                               engine::EnumToString(id) + " is worn");
+    }
+    for (const auto& record : Orvik::Data::DB::Instance()->skins()->Items())
+        if (record.itemId == id) return &record;
+    return nullptr;
+}
+
+void Character::UpdateSkin() {
+    const Orvik::Data::SkinData* skin = GetSkin();
+    if (!skin) return;
+    if (engine::SkinnedMeshRenderer* renderer = _skin.get()) {
+        renderer->SetSharedMesh(skin->SharedMesh());
+        renderer->SetSharedMaterials(skin->SharedMaterials());
+    }
+    if (::Ragdoll* ragdoll = _ragdoll.get())
+        attachedObjects = SkinAttachedObject::PlaceAttachedObject(attachedObjects, skin->attachedObjects,
+                                                                  *ragdoll, "Character");
+}
+
+void Character::SwitchSkinAttachedObjects(bool active) {
+    for (const auto& attached : attachedObjects)
+        if (engine::Transform* object = attached.get()) object->gameObject()->SetActive(active);
+}
+
+void Character::Dissolve(float targetValue, float duration) {
+    dissolveTweener_.Kill();
+    dissolveTweener_ = engine::Tweens::To([this] { return currentDissolve; },
+                                          [this](float value) {
+                                              currentDissolve = value;
+                                              if (engine::SkinnedMeshRenderer* skin = _skin.get())
+                                                  skin->material()->SetFloat(_DissolveValue, value);
+                                          },
+                                          targetValue, duration, this);
 }
 
 std::vector<std::shared_ptr<Character::Layer>>& Character::Layers() {
@@ -209,7 +385,7 @@ void Character::Update() {
         _direction = d;
         // The platform jump test joins with the jumps: until then every tap plays.
         current->Do(d, *this, *location);
-        // The abilities that answer taps join with their hooks.
+        ForEachAbility<IAbilityAction>([&](IAbilityAction& ability) { ability.ActionAbility(d, *this); });
     }
 
     if (Attack* attack = current.get(); attack && location) {
@@ -230,7 +406,7 @@ void Character::Update() {
         }
     }
 
-    // The abilities' per-frame updates join with their hooks.
+    ForEachAbility<IAbilityUpdatable>([this](IAbilityUpdatable& ability) { ability.UpdateAbility(*this); });
 
     // The side layers' pull joins with the layers of the street.
     enemiesInView = false;
@@ -371,7 +547,10 @@ void Character::Hit(float damage, IAttacker* attacker, bool withChance) {
                        : nullptr;
     currentDamage.Change(damage);
     float d = damage;
-    // The defence abilities rewrite currentDamage here once their hooks exist.
+    ForEachAbility<IAbilityDefence>([&](IAbilityDefence& defence) {
+        defence.ModifyDamage(currentDamage, attacker);
+        d = currentDamage.Value();
+    });
     if (withChance && d > 0) {
         int trimmer = 5;
         if (auto* db = Orvik::Data::DB::Instance())
@@ -386,8 +565,7 @@ void Character::Hit(float damage, IAttacker* attacker, bool withChance) {
 
     // Only an enemy gives the hit a side; a projectile hits from the front.
     engine::Vector3 v{0, 0, 0};
-    if (auto* enemy = dynamic_cast<Enemy*>(attacker); enemy && enemy->transform())
-        v = engine::Normalize(enemy->transform()->position() - Position());
+    if (Enemy* enemy = EnemyOf(attacker)) v = engine::Normalize(enemy->transform()->position() - Position());
 
     if (engine::Animator* animator = _animator.get(); animator && !(gate && gate->InProcess())) {
         const char* state = "DamageFront";
@@ -398,10 +576,12 @@ void Character::Hit(float damage, IAttacker* attacker, bool withChance) {
         animator->CrossFade(state, 0.1f);
     }
 
-    // The damage number display shows nothing: no call.
+    if (d > 0)
+        Orvik::FX::DamageVisualizer::Instance()->Emit(d, Position() + _healthBarOffset, -v, 0,
+                                                      Orvik::FX::DamageFxType::Player);
 
     if (_health.IsEmpty() && !IsDead()) {
-        ForEachAbility<Ability>([&](Ability& ability) { ability.Hide(*this); });
+        HideAbilities();
         isDead_ = true;
         PlayUnlessMuted("character_death");
         if (auto* ragdoll = _ragdoll.get()) ragdoll->SetActiveRagdoll(true);
@@ -422,13 +602,14 @@ void Character::Hit(float damage, IAttacker* attacker, bool withChance) {
 
     if (Eye* eye = Eye::Instance()) eye->shake1.DoShake(IsDead() ? _shakeForceDeath : _shakeForcePunch);
 
-    // The combo counter's reset joins with the combo counter.
-    (void)invulnerable;
+    if (d > 0 && !invulnerable)
+        if (AbilityComboCounter* counter = abilityComboCounter.get()) counter->Setup();
 }
 
 void Character::Heal(float amount, HealSource source) {
     if (source == HealSource::HEART)
-        if (auto* recovery = HasAbility<TalentRecovery>()) amount = recovery->ModifyHealAmount(amount);
+        ForEachAbility<TalentRecovery>(
+            [&](TalentRecovery& recovery) { amount = recovery.ModifyHealAmount(amount); });
     _health.SetCurrentValue(_health.CurrentValue() + amount);
     if (source != HealSource::VAMPIRISM) PlayUnlessMuted("bar_green");
 }
@@ -439,13 +620,12 @@ bool Character::CanAffect(IAttacker*, Affector*) const {
 }
 
 Affector* Character::AddAffectorFrom(Affector* affector) {
-    if (!CanAffect(nullptr, affector)) return nullptr;
-    // Status effects join with the effects themselves.
-    return nullptr;
+    if (!affector || !CanAffect(nullptr, affector)) return nullptr;
+    return Affector::AddTo(*this, *transform(), *affector).affector;
 }
 
 void Character::RemoveAffector(Affector* affector) {
-    std::erase_if(_affectors, [&](const engine::Ref<Affector>& held) { return held.get() == affector; });
+    if (affector) Affector::RemoveFrom(*this, *affector);
 }
 
 void Character::PreRevive() {
@@ -489,14 +669,19 @@ void Character::AddAbility(Ability* ability, Orvik::Data::AbilityData::ItemID ab
         });
         if (stacked) return;
     }
-    for (const auto& held : _abilities)
-        if (held->abilityID == abilityID) return;
-    std::unique_ptr<Ability> copy = engine::Instantiate(static_cast<const Ability*>(ability));
-    if (level != -1)
-        if (auto* levelled = dynamic_cast<IStackableAbility*>(copy.get())) levelled->SetLevel(level);
-    Ability& added = *copy;
-    _abilities.push_back(std::move(copy));
-    added.OnAdd(*this, !fromSave);
+    const bool held = std::any_of(_abilities.begin(), _abilities.end(),
+                                  [&](const auto& owned) { return owned->abilityID == abilityID; });
+    if (!held) {
+        std::unique_ptr<Ability> copy = engine::Instantiate(static_cast<const Ability*>(ability));
+        if (level != -1)
+            if (auto* levelled = dynamic_cast<IStackableAbility*>(copy.get())) levelled->SetLevel(level);
+        Ability& added = *copy;
+        _abilities.push_back(std::move(copy));
+        added.OnAdd(*this, !fromSave);
+    }
+    // Also when nothing was added; the combo may have changed during OnAdd.
+    for (const auto& attack : std::vector<engine::Ref<Attack>>(_attacks))
+        if (attack) attack->DisableSwings();
 }
 
 void Character::RemoveAbility(Ability* ability) {
@@ -518,12 +703,14 @@ void Character::HideAbilities() {
     if (!_abilitiesShown) return;
     _abilitiesShown = false;
     ForEachAbility<Ability>([this](Ability& ability) { ability.Hide(*this); });
+    DeactivateSwings();
 }
 
 void Character::ShowAbilities() {
     if (_abilitiesShown) return;
     _abilitiesShown = true;
     ForEachAbility<Ability>([this](Ability& ability) { ability.Show(*this); });
+    ActivateSwings();
 }
 
 void Character::LateUpdate() {

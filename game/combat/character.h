@@ -17,7 +17,11 @@
 #include "engine/core/transform.h"
 #include "engine/math/animation_curve.h"
 #include "engine/math/vector.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/tween/tween.h"
 #include "game/abilities/ability.h"
+#include "game/abilities/ability_combo_counter.h"
+#include "game/abilities/super_punch_meter.h"
 #include "game/combat/attack.h"
 #include "game/combat/attack_type.h"
 #include "game/combat/heal_source.h"
@@ -29,6 +33,7 @@
 #include "game/combat/ragdoll.h"
 #include "game/data/ability_data.h"
 #include "game/data/damage_data.h"
+#include "game/data/skin_data.h"
 #include "game/flow/location.h"
 #include "game/save/player_prefs_property.h"
 #include "game/ui/health_bar.h"
@@ -45,8 +50,6 @@ class Enemy;
 // The hero's punch state; also the index of the damage table in use and of `animationsIdle`.
 enum class CharacterStatePunches : int { None = 0, Weapon = 1, Berserk = 2 };
 ENGINE_ENUM_NAMES(CharacterStatePunches, None, Weapon, Berserk)
-
-// Who healed the hero: a heart pickup is raised by the recovery talents, a vampirism heal is silent.
 
 // The hero: taps queued by the controls become attacks, one at a time, walking the combos of the
 // damage table; it takes hits, dies and is revived, and holds the run's abilities.
@@ -137,10 +140,12 @@ public:
         f("reviveGodModeTime", reviveGodModeTime);
         f("_ragdoll", _ragdoll);
         f("_animator", _animator);
+        f("_skin", _skin);
         f("_availableAttacks", _availableAttacks);
         f("_healthBarOffset", _healthBarOffset);
         f("_counterOffset", _counterOffset);
         f("tossAttack", tossAttack);
+        f("abilityComboCounter", abilityComboCounter);
         f("ForceMinMax", ForceMinMax);
         f("enemiesInView", enemiesInView);
         f("healthBarAdditionalOffset", healthBarAdditionalOffset);
@@ -167,9 +172,35 @@ public:
     void Setup(Location* location) { _location = location; }
     Location* GetLocation() const { return _location.get(); }
 
-    // Builds the run's loadout from the save: the combos, then the saved talents. A talent already
-    // held is not added again, so a second call in one level doubles nothing.
+    // Builds the run's loadout from the save: the combos, the saved talents, the selected ability,
+    // the boosters' shield and ability, and the combo counter, whose live copy then replaces the
+    // template in `abilityComboCounter`. A talent already held is not added again, so a second
+    // call in one level doubles nothing; a record without an asset is skipped with an error.
     void LoadSave();
+    // The shield and the ability of the pre-level boosters, for the selected ability when owned.
+    void AddBoosterCharacterEffects();
+    // The absorbing shield at the shield booster's value; nothing at 0.
+    void AddBoosterAbsorbShield();
+    // One random ability of the booster's candidates at the ability booster's level (none at
+    // level 0), without the blocking ones when the selected ability is one of them; it is saved as
+    // the last booster ability.
+    void AddBoosterAbility(Orvik::Data::AbilityData::ItemID selectedAbilityId);
+    // Logs each booster candidate that has no levels or fewer than 3; changes nothing.
+    void DoBoosterAbilityCheck();
+
+    // Skin.
+    // The record of the saved skin; in the test range the one "POLYGON_SKIN" names (a name that is
+    // no skin is logged and the saved skin used). Null when the table has no such record.
+    const Orvik::Data::SkinData* GetSkin() const;
+    // Mesh, materials and extra objects of GetSkin(); no record changes nothing.
+    void UpdateSkin();
+    void SwitchSkinAttachedObjects(bool active);
+    // Tweens the body's "_DissolveValue" from where it is to `targetValue`.
+    void Dissolve(float targetValue, float duration);
+    engine::SkinnedMeshRenderer* Skin() const { return _skin.get(); }
+    // The meter found on the hero's object when it was last enabled.
+    SuperPunchMeter* _superPunchMeter() const { return superPunchMeter_.get(); }
+    void Set_superPunchMeter(SuperPunchMeter* meter) { superPunchMeter_ = meter; }
 
     // Saved developer flag "IS_INVULNERABLE": while true, hits leave health alone.
     static PlayerPrefsProperty<bool>& IsInvulnerable();
@@ -243,6 +274,10 @@ public:
     void Revive();
     // Places the health bar, the hit counter and the extra bar above the hero.
     void HPBarTrack(engine::Vector3 additionalOffset);
+    // Keeps the bars above the pelvis while the hero is lifted, raised by how far the pelvis rose
+    // since the start, until hpBarForceFollowStop is set (which starting one clears). Callers run
+    // it on the hero and stop it when their lift ends.
+    engine::Routine HPBarFollow();
     Orvik::UI::HealthBar* HealthBarElement() const { return _healthBar.get(); }
     Orvik::UI::UpBarCounter* BigCounter() const { return _bigCounter.get(); }
 
@@ -368,6 +403,7 @@ public:
     float reviveGodModeTime = 0;
     engine::Ref<::Ragdoll> _ragdoll;
     engine::Ref<engine::Animator> _animator;
+    engine::Ref<engine::SkinnedMeshRenderer> _skin;
     std::vector<Orvik::Data::DamageData::ItemID> _availableAttacks;
     std::vector<engine::Ref<Attack>> _attacks;
     std::vector<std::vector<engine::Ref<Attack>>> _combos;
@@ -390,11 +426,15 @@ public:
     engine::Ref<Attack> tossAttack;
     std::map<int, engine::Vector2> tossAttackForbidden;
     bool OnGround = true;
+    // The template until LoadSave, the hero's live copy after it.
+    engine::Ref<AbilityComboCounter> abilityComboCounter;
     engine::Vector2 ForceMinMax{0, 0};
     bool enemiesInView = false;
     engine::Ref<Attack> current;
     engine::Vector3 healthBarAdditionalOffset{0, 0, 0};
     bool hpBarForceFollowStop = false;
+    // The skin's extra objects on the body, as the last placement returned them.
+    std::vector<engine::Ref<engine::Transform>> attachedObjects;
     float dissolveWeaponDuration = 0.3f;
     float appearWeaponDuration = 0.3f;
     bool WeaponIsDissolve = true;
@@ -422,6 +462,7 @@ public:
     std::vector<float> rareIdleAnimLengths;
     engine::Vector2Int swingsFilled{0, 0};
     float currentDissolve = 0;
+    int _DissolveValue = 0;
 
 private:
     struct Walk {
@@ -450,6 +491,8 @@ private:
     void MakeBars();
     void Hit(float damage, IAttacker* attacker, bool withChance);
     engine::Routine ReviveCorr();
+    // The record's asset as an Ability, or null with an error naming the record.
+    static Ability* AbilityAsset(const Orvik::Data::AbilityData& record);
 
     std::vector<std::unique_ptr<Ability>> _abilities;
     engine::Ref<Location> _location;
@@ -464,6 +507,8 @@ private:
     bool isLanding_ = false;
     float forceMultiply_ = 1;
     engine::Ref<ITarget> target_;
+    engine::Ref<SuperPunchMeter> superPunchMeter_;
+    engine::Tween dissolveTweener_;
     engine::Vector3 velocity_{0, 0, 0};
     // In insertion order, so a tie of priorities goes to the first added; empty before the first
     // reset, when requests are ignored.

@@ -23,10 +23,8 @@ void CharacterHeroBase::UpdateSkin() {
     const Orvik::Data::SkinData* skin = GetSkin();
     if (!skin) return;
     if (engine::SkinnedMeshRenderer* renderer = _skin.get()) {
-        renderer->SetSharedMesh(engine::Mesh::Named(skin->mesh));
-        std::vector<engine::Material*> materials;
-        for (const std::string& name : skin->materials) materials.push_back(engine::Material::Named(name));
-        renderer->SetSharedMaterials(materials);
+        renderer->SetSharedMesh(skin->SharedMesh());
+        renderer->SetSharedMaterials(skin->SharedMaterials());
     }
     if (ragdoll)
         attachedObjects = SkinAttachedObject::PlaceAttachedObject(attachedObjects, skin->attachedObjects,

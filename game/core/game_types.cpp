@@ -4,6 +4,9 @@
 #include "engine/graph/graph.h"
 #include "engine/graph/node.h"
 #include "game/abilities/ability_shield_revive.h"
+#include "game/abilities/ability_combo_counter.h"
+#include "game/abilities/ability_shield_absorbing.h"
+#include "game/abilities/super_punch_meter.h"
 #include "game/abilities/talent_armor_penetration.h"
 #include "game/abilities/talent_attack_speed.h"
 #include "game/abilities/talent_glory.h"
@@ -210,6 +213,11 @@ void RegisterGameTypes() {
                             Orvik::RuntimeFlow::Ability>("TalentGlory");
     engine::Types::Register<Orvik::RuntimeFlow::AbilityShieldRevive, Orvik::RuntimeFlow::Ability>(
         "AbilityShieldRevive");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityComboCounter, Orvik::RuntimeFlow::Ability>(
+        "AbilityComboCounter");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityShieldAbsorbing, Orvik::RuntimeFlow::Ability>(
+        "AbilityShieldAbsorbing");
+    engine::Types::Register<Orvik::RuntimeFlow::SuperPunchMeter>("SuperPunchMeter");
 
     // ui: the UI manager, screens, popups, widgets, HUD.
     engine::Types::Register<Orvik::UI::Screen>("Screen");

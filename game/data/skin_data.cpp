@@ -2,9 +2,29 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/format.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "game/combat/skin_attached_object.h"
 
 namespace Orvik::Data {
+
+engine::Mesh* SkinData::SharedMesh() const {
+    for (auto type :
+         {engine::PrimitiveType::Sphere, engine::PrimitiveType::Capsule, engine::PrimitiveType::Cylinder,
+          engine::PrimitiveType::Cube, engine::PrimitiveType::Plane, engine::PrimitiveType::Quad})
+        if (engine::Mesh* primitive = engine::Mesh::Primitive(type); primitive->name() == mesh)
+            return primitive;
+    return engine::Mesh::Named(mesh);
+}
+
+std::vector<engine::Material*> SkinData::SharedMaterials() const {
+    std::vector<engine::Material*> found;
+    for (const std::string& name : materials) {
+        engine::Material* asset = engine::Assets::TryLoad<engine::Material>(name);
+        found.push_back(asset ? asset : engine::Material::Named(name));
+    }
+    return found;
+}
 
 void SkinData::CheckAttachedObjects(engine::ReadContext& ctx) {
     ctx.Defer([this, &ctx, at = ctx.Path()] {

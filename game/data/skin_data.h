@@ -9,6 +9,11 @@
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
 
+namespace engine {
+class Material;
+class Mesh;
+}  // namespace engine
+
 namespace Orvik::Data {
 
 // The look of one skin rarity: its tab, card style and unlock effect.
@@ -109,6 +114,13 @@ public:
     bool unlockedForAds() const { return adsToUnlock > 0; }
     bool anyAttachedObject() const { return !attachedObjects.empty(); }
     bool anyPreviewAttachedObject() const { return !previewAttachedObjects.empty(); }
+
+    // The mesh `mesh` names: a primitive's name ("Capsule") gives that primitive, any other name
+    // the application's shared mesh of that name.
+    engine::Mesh* SharedMesh() const;
+    // The materials `materials` names: an asset path ("materials/Hero/punk") gives that material
+    // asset, any other name the application's shared material of that name.
+    std::vector<engine::Material*> SharedMaterials() const;
 
     std::string Icon;
     ItemID itemId = ItemID::STANDARD;

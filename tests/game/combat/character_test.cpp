@@ -9,8 +9,22 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/instantiate.h"
 #include "engine/math/random.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "game/abilities/ability_combo_counter.h"
+#include "game/abilities/ability_shield_absorbing.h"
+#include "game/abilities/i_ability_action.h"
+#include "game/abilities/i_ability_defence.h"
+#include "game/abilities/i_ability_updatable.h"
+#include "game/abilities/super_punch_meter.h"
 #include "game/abilities/talent.h"
+#include "game/combat/affector.h"
+#include "game/core/runtime.h"
 #include "game/data/db.h"
+#include "game/data/table_abilities.h"
+#include "game/data/table_boosters.h"
+#include "game/enemies/enemy.h"
 #include "game/flow/eye.h"
 #include "game/flow/location.h"
 #include "game/save/inventory.h"
@@ -43,6 +57,7 @@ public:
         _state = AttackState::Unidentified;
         return AttackResult::AttackDone;
     }
+    void DisableSwings() override { ++swingsOff; }
     void Discard(Character&) override {
         ++discards;
         _state = AttackState::Unidentified;
@@ -52,6 +67,7 @@ public:
     int frames = 3;
     int left = 0;
     int discards = 0;
+    int swingsOff = 0;
     std::vector<Vector2Int> taps;
 };
 
@@ -59,6 +75,36 @@ class RecordingAbility : public Ability {
 public:
     void Hide(Character&) override { ++hides; }
     int hides = 0;
+};
+
+// Answers taps and frames into counters the test keeps, so a copy that removed itself can still
+// be counted after it is gone.
+class HookAbility : public Ability, public IAbilityAction, public IAbilityUpdatable {
+public:
+    HookAbility(int* updates, std::vector<Vector2Int>* taps, bool removeSelf)
+        : updates(updates), taps(taps), removeSelf(removeSelf) {}
+    void ActionAbility(Vector2Int direction, Character&) override { taps->push_back(direction); }
+    void UpdateAbility(Character& character) override {
+        ++*updates;
+        if (removeSelf) character.RemoveAbility(this);
+    }
+    int* updates;
+    std::vector<Vector2Int>* taps;
+    bool removeSelf;
+};
+
+// Rewrites the incoming damage to a fixed value.
+class FixedDefence : public Ability, public IAbilityDefence {
+public:
+    explicit FixedDefence(float value) : value(value) {}
+    void ModifyDamage(Parametr& damage, IAttacker*) override { damage.Change(value); }
+    float value;
+};
+
+// A thrower's projectile or an enemy's fist: an attacker component somewhere in the street.
+class Thrower : public engine::Behaviour, public IAttacker {
+public:
+    engine::Transform* transform() const override { return engine::Behaviour::transform(); }
 };
 
 class CharacterTest : public GameFixture {
@@ -87,6 +133,34 @@ protected:
         hero->_currentCommbo = 0;
         hero->_currentAttack = 0;
         hero->current = hero->_attacks.front();
+    }
+
+    // The hero of the game's template, playing in game.
+    Character* TemplateHero() {
+        auto* copy = engine::Instantiate(engine::Assets::Load<engine::GameObject>("templates/hero"));
+        auto* made = copy->GetComponent<Character>();
+        made->Setup(location.get());
+        made->Animator()->SetRuntimeAnimatorController(made->characterIngameAnimator.get());
+        return made;
+    }
+    // An overlay with a health bar and a hit counter for heroes enabled from now on.
+    void MakeOverlay() {
+        Write("templates/test_bar.json",
+              R"({"type": "GameObject", "name": "Bar", "components": [{"type": "HealthBar"}]})");
+        Write("templates/test_counter.json",
+              R"({"type": "GameObject", "name": "Counter", "components": [{"type": "UpBarCounter"}]})");
+        auto* overlay = MakeObject("overlay")->AddComponent<Orvik::UI::HPOverlay>();
+        overlay->templates = {{Orvik::UI::WorldUIKey::PlayerBar,
+                               engine::Assets::Load<engine::GameObject>("templates/test_bar")},
+                              {Orvik::UI::WorldUIKey::PlayerCounter,
+                               engine::Assets::Load<engine::GameObject>("templates/test_counter")}};
+        Orvik::UI::UIManager::Instance()->hpOverlay = overlay;
+    }
+    static size_t LinesWith(const std::string& text, size_t from) {
+        size_t n = 0;
+        for (size_t i = from; i < engine::Log::Lines().size(); ++i)
+            if (engine::Log::Lines()[i].text.find(text) != std::string::npos) ++n;
+        return n;
     }
 
     std::shared_ptr<Location> location;
@@ -297,6 +371,17 @@ TEST_F(CharacterTest, TheHeroTemplateWiresItsBodyAndControllers) {
                              "Body/Pelvis/Spine2/Body/RightArm/RightForeArm/RightHand", "Body/hands_dummy"})
         EXPECT_NE(copy->transform()->Find(bone), nullptr) << bone;
     EXPECT_FLOAT_EQ(templated->_health.CurrentValue(), 120);
+    EXPECT_EQ(templated->_superPunchMeter(), copy->GetComponent<SuperPunchMeter>());
+    ASSERT_NE(templated->_superPunchMeter(), nullptr);
+    ASSERT_NE(templated->abilityComboCounter.get(), nullptr);
+    ::Ragdoll* body = templated->Ragdoll();
+    ASSERT_NE(body, nullptr);
+    for (BoneType bone : {BoneType::Head, BoneType::Body, BoneType::Pelvis, BoneType::LeftHand,
+                          BoneType::RightHand, BoneType::LeftLeg, BoneType::RightLeg, BoneType::Spine2})
+        ASSERT_NE(body->GetBone(bone), nullptr) << engine::EnumToString(bone);
+    EXPECT_EQ(body->GetBone(BoneType::Body)->Transform(), templated->Skin()->transform());
+    body->GetBone(BoneType::RightHand)->SetEmission(true);
+    EXPECT_TRUE(body->GetBone(BoneType::RightHand)->Emission());
     const engine::AnimatorController* ingame = templated->characterIngameAnimator.get();
     ASSERT_NE(ingame, nullptr);
     for (const char* clip : {"Idle", "DamageFront", "DamageBack", "Battlestaff Damage"})
@@ -304,16 +389,7 @@ TEST_F(CharacterTest, TheHeroTemplateWiresItsBodyAndControllers) {
 }
 
 TEST_F(CharacterTest, DeathDestroysTheBarAndPreReviveMakesANewOne) {
-    Write("templates/test_bar.json",
-          R"({"type": "GameObject", "name": "Bar", "components": [{"type": "HealthBar"}]})");
-    Write("templates/test_counter.json",
-          R"({"type": "GameObject", "name": "Counter", "components": [{"type": "UpBarCounter"}]})");
-    auto* overlay = MakeObject("overlay")->AddComponent<Orvik::UI::HPOverlay>();
-    overlay->templates = {
-        {Orvik::UI::WorldUIKey::PlayerBar, engine::Assets::Load<engine::GameObject>("templates/test_bar")},
-        {Orvik::UI::WorldUIKey::PlayerCounter,
-         engine::Assets::Load<engine::GameObject>("templates/test_counter")}};
-    Orvik::UI::UIManager::Instance()->hpOverlay = overlay;
+    MakeOverlay();
     auto* revived = MakeObject("revived")->AddComponent<Character>();
     engine::Ref<Orvik::UI::HealthBar> first = revived->HealthBarElement();
     ASSERT_TRUE(first);
@@ -329,6 +405,239 @@ TEST_F(CharacterTest, DeathDestroysTheBarAndPreReviveMakesANewOne) {
     EXPECT_FALSE(first);
     EXPECT_EQ(second->Target(), revived->transform());
     EXPECT_FLOAT_EQ(second->fill, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using AbilityID = Orvik::Data::AbilityData::ItemID;
+
+TEST_F(CharacterTest, TapsAndFramesReachTheAbilitiesAndOneRemovingItselfMakesNoOtherMissItsCall) {
+    ScriptedAttack* jab = NewAttack("jab");
+    UseCombos({{jab}});
+    int leaverUpdates = 0, stayerUpdates = 0;
+    std::vector<Vector2Int> leaverTaps, stayerTaps;
+    hero->Abilities().push_back(std::make_unique<HookAbility>(&leaverUpdates, &leaverTaps, true));
+    hero->Abilities().push_back(std::make_unique<HookAbility>(&stayerUpdates, &stayerTaps, false));
+
+    hero->DoAction(kLeft);
+    Step();
+    EXPECT_EQ(leaverTaps, std::vector<Vector2Int>{kLeft});  // after the attack took the tap
+    EXPECT_EQ(stayerTaps, std::vector<Vector2Int>{kLeft});
+    EXPECT_EQ(leaverUpdates, 1);
+    EXPECT_EQ(stayerUpdates, 1);
+    ASSERT_EQ(hero->Abilities().size(), 1u);
+
+    Step();
+    EXPECT_EQ(stayerUpdates, 2);
+    EXPECT_EQ(stayerTaps.size(), 1u);  // no tap, no call
+    hero->SetUserInputIgnore(true);
+    Step();
+    EXPECT_EQ(stayerUpdates, 2);  // paused with the input
+}
+
+TEST_F(CharacterTest, DefencesSetWhatAHitTakesAndOnlyATakenHitResetsTheCombo) {
+    struct Case {
+        const char* name;
+        float defended;  // what the defence leaves of a hit of 20
+        bool invulnerable;
+        float taken;
+        bool comboReset;
+    };
+    const Case cases[] = {
+        {"halved", 10, false, 10, true},
+        {"absorbed", 0, false, 0, false},
+        {"below zero", -15, false, 0, false},
+        {"invulnerable", 10, true, 0, false},
+    };
+    AbilityComboCounter counter;
+    hero->abilityComboCounter = &counter;
+    hero->_health.Change(100);
+    for (const Case& c : cases) {
+        hero->Abilities().clear();
+        hero->Abilities().push_back(std::make_unique<FixedDefence>(c.defended));
+        Character::IsInvulnerable().SetValue(c.invulnerable);
+        hero->_health.SetToMaximum();
+        counter.currentHitsCount = 7;
+        hero->AddDamageNoChance(20, nullptr, AttackType::NORMAL, false);
+        EXPECT_FLOAT_EQ(100 - hero->_health.CurrentValue(), c.taken) << c.name;
+        EXPECT_EQ(counter.currentHitsCount == 0, c.comboReset) << c.name;
+    }
+    hero->Abilities().clear();
+}
+
+TEST_F(CharacterTest, TheHitReactionFollowsTheSideOfTheAttackingEnemyAndTheWeapon) {
+    Character* fighter = TemplateHero();
+    fighter->transform()->SetEulerAngles({0, 90, 0});  // facing right
+    auto* enemyObject = MakeObject("Thug");
+    enemyObject->AddComponent<Enemy>();
+    auto* fist = enemyObject->AddComponent<Thrower>();
+    auto* bottle = MakeObject("Bottle")->AddComponent<Thrower>();
+    struct Case {
+        const char* name;
+        IAttacker* attacker;
+        float x;
+        CharacterStatePunches state;
+        const char* reaction;
+    };
+    const Case cases[] = {
+        {"enemy behind", fist, -2, CharacterStatePunches::None, "DamageBack"},
+        {"enemy in front", fist, 2, CharacterStatePunches::None, "DamageFront"},
+        {"projectile behind", bottle, -2, CharacterStatePunches::None, "DamageFront"},
+        {"no attacker", nullptr, -2, CharacterStatePunches::None, "DamageFront"},
+        {"weapon in hand", fist, -2, CharacterStatePunches::Weapon, "Battlestaff Damage"},
+    };
+    engine::Animator* animator = fighter->Animator();
+    for (const Case& c : cases) {
+        animator->Play("Idle");
+        fighter->_health.SetToMaximum();
+        fighter->SetPunchState(c.state);
+        fist->transform()->SetPosition({c.x, 0, 0});
+        bottle->transform()->SetPosition({c.x, 0, 0});
+        fighter->AddDamageNoChance(1, c.attacker, AttackType::NORMAL, false);
+        EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName(c.reaction)) << c.name;
+    }
+
+    ScriptedAttack* jab = NewAttack("jab");
+    fighter->_attacks = {jab};
+    fighter->_currentAttack = 0;
+    jab->Enter(AttackState::Attack);
+    animator->Play("Idle");
+    fighter->AddDamageNoChance(1, fist, AttackType::NORMAL, false);
+    EXPECT_FALSE(animator->IsInTransition(0));  // no reaction while punching
+}
+
+TEST_F(CharacterTest, AStatusEffectIsStackedOnTheOneOfItsClassAndRefusedDuringAJump) {
+    auto* templates = MakeObject("Templates");
+    templates->SetActive(false);
+    auto* effect = MakeObject("Effect", templates->transform())->AddComponent<Affector>();
+    Affector* first = hero->AddAffector<Affector>(effect);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, effect);
+    EXPECT_EQ(first->transform()->parent(), hero->transform());
+    EXPECT_EQ(hero->AddAffector<Affector>(effect), first);
+    EXPECT_EQ(hero->Affectors().size(), 1u);
+    hero->RemoveAffector(first);
+    EXPECT_TRUE(hero->Affectors().empty());
+
+    ScriptedAttack* jump = NewAttack("jump");
+    UseCombos({{jump}});
+    jump->Enter(AttackState::FlyUp);
+    EXPECT_EQ(hero->AddAffector<Affector>(effect), nullptr);
+    EXPECT_TRUE(hero->Affectors().empty());
+}
+
+TEST_F(CharacterTest, LoadSaveAddsTheOwnedSelectedAbilityOnceAndHandsOverTheLiveComboCounter) {
+    AbilityShieldAbsorbing shield;
+    shield.progression = {10, 20, 30};
+    AbilityComboCounter counter;
+    auto* abilities = Orvik::Data::DB::Instance()->abilities();
+    abilities->GetItem(AbilityID::VAMPIRE).so = &shield;
+    abilities->GetItem(AbilityID::DOT_FIRE).so = nullptr;
+    Inventory* inventory = Inventory::Instance();
+    inventory->talents.Value().clear();
+    inventory->talents.Save();
+    inventory->abilities.Value() = {AbilityID::VAMPIRE, AbilityID::DOT_FIRE};
+    inventory->abilities.Save();
+    inventory->selectedAbility.SetValue(AbilityID::VAMPIRE);
+    hero->abilityComboCounter = &counter;
+
+    hero->LoadSave();
+    hero->LoadSave();
+    ASSERT_EQ(hero->Abilities().size(), 2u);
+    auto* selected = dynamic_cast<AbilityShieldAbsorbing*>(hero->Abilities()[0].get());
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->abilityID, AbilityID::VAMPIRE);
+    EXPECT_EQ(selected->Level(), 1);  // not levelled up by the second loadout
+    EXPECT_EQ(hero->abilityComboCounter.get(), hero->Abilities()[1].get());
+    EXPECT_NE(hero->abilityComboCounter.get(), &counter);
+
+    size_t from = engine::Log::Lines().size();
+    inventory->selectedAbility.SetValue(AbilityID::DOT_FIRE);
+    hero->LoadSave();
+    EXPECT_EQ(hero->Abilities().size(), 2u);
+    EXPECT_EQ(LinesWith("ability DOT_FIRE", from), 1u);
+}
+
+TEST_F(CharacterTest, TheBoosterAbilityIsDrawnWithoutTheBlockingOnesAndOnlyFromLevelOne) {
+    AbilityShieldAbsorbing levelled;
+    levelled.progression = {1, 2, 3};
+    auto* db = Orvik::Data::DB::Instance();
+    db->abilities()->GetItem(AbilityID::VAMPIRE).so = &levelled;
+    db->abilities()->GetItem(AbilityID::DOT_FIRE).so = &levelled;
+    db->boosters()->boosterAbilities = {AbilityID::VAMPIRE, AbilityID::DOT_FIRE};
+    db->boosters()->blockingAbilities = {AbilityID::DOT_FIRE, AbilityID::DOT_ACID};
+    auto& status = Inventory::Instance()->boosterStatus;
+
+    hero->AddBoosterAbility(AbilityID::DOT_ACID);  // level 0: nothing
+    EXPECT_TRUE(hero->Abilities().empty());
+    EXPECT_EQ(status.Value().lastBoosterAbility, AbilityID::NONE);
+
+    status.Value().GetItem(Orvik::Data::BoosterData::ItemID::ABILITY)->level = 1;
+    for (int seed = 0; seed < 6; ++seed) {
+        engine::Random::InitState(seed);
+        hero->Abilities().clear();
+        hero->AddBoosterAbility(AbilityID::DOT_ACID);
+        ASSERT_EQ(hero->Abilities().size(), 1u);
+        EXPECT_EQ(hero->Abilities()[0]->abilityID, AbilityID::VAMPIRE) << "seed " << seed;
+    }
+    EXPECT_EQ(status.Value().lastBoosterAbility, AbilityID::VAMPIRE);
+    hero->Abilities().clear();
+}
+
+TEST_F(CharacterTest, TheHeroWearsTheSavedSkinAndInTheTestRangeTheOneItsSettingNames) {
+    Character* dressed = TemplateHero();
+    engine::SkinnedMeshRenderer* skin = dressed->Skin();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->sharedMesh(), engine::Mesh::Primitive(engine::PrimitiveType::Cube));
+    auto* standard = engine::Assets::Load<engine::Material>("materials/Hero/standard");
+    EXPECT_EQ(skin->sharedMaterial(), standard);
+
+    MakeObject("Runtime")->AddComponent<::Runtime>()->isPolygon = true;
+    engine::Prefs::SetString("POLYGON_SKIN", "PUNK");
+    dressed->UpdateSkin();
+    EXPECT_EQ(skin->sharedMaterial(), engine::Assets::Load<engine::Material>("materials/Hero/punk"));
+
+    size_t from = engine::Log::Lines().size();
+    engine::Prefs::SetString("POLYGON_SKIN", "PUNKS");
+    dressed->UpdateSkin();
+    EXPECT_EQ(skin->sharedMaterial(), standard);
+    EXPECT_EQ(LinesWith("POLYGON_SKIN \"PUNKS\"", from), 1u);
+}
+
+TEST_F(CharacterTest, AddingAnAbilitySwitchesTheComboSwingsOffUnlessItOnlyLevelledOneUp) {
+    ScriptedAttack* jab = NewAttack("jab");
+    UseCombos({{jab}});
+    AbilityShieldAbsorbing levelled;
+    levelled.progression = {1, 2, 3};
+    AbilityComboCounter single;
+    hero->AddAbility(&levelled, AbilityID::VAMPIRE);
+    EXPECT_EQ(jab->swingsOff, 1);
+    hero->AddAbility(&levelled, AbilityID::VAMPIRE);  // levels the copy up
+    EXPECT_EQ(jab->swingsOff, 1);
+    hero->AddAbility(&single, AbilityID::COMBO_COUNTER);
+    hero->AddAbility(&single, AbilityID::COMBO_COUNTER);  // held: nothing added
+    EXPECT_EQ(jab->swingsOff, 3);
+    EXPECT_EQ(hero->Abilities().size(), 2u);
+    hero->Abilities().clear();
+}
+
+TEST_F(CharacterTest, TheBarsFollowTheLiftedPelvisUntilAPlatformJumpStopsThem) {
+    MakeOverlay();
+    Character* lifted = TemplateHero();
+    Orvik::UI::HealthBar* bar = lifted->HealthBarElement();
+    ASSERT_NE(bar, nullptr);
+    const float rest = bar->Offset().y;
+    lifted->StartRoutine(lifted->HPBarFollow());
+    engine::Transform* pelvis = lifted->Ragdoll()->GetBone(BoneType::Pelvis)->Transform();
+    pelvis->SetPosition(pelvis->position() + engine::Vector3{0, 2, 0});
+    Step();
+    EXPECT_FLOAT_EQ(bar->Offset().y, rest + 2);
+    lifted->hpBarForceFollowStop = true;
+    pelvis->SetPosition(pelvis->position() + engine::Vector3{0, 3, 0});
+    Step();
+    EXPECT_FLOAT_EQ(bar->Offset().y, rest + 2);
 }
 
 }  // namespace

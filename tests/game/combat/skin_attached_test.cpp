@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/tags.h"
 #include "engine/core/transform.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -118,7 +120,7 @@ TEST_F(SkinAttachedObjectTest, TheHeroBaseModelWearsTheSavedSkinEachTimeItIsShow
     hero->_skin = MakeObject("Mesh", model->transform())->AddComponent<engine::SkinnedMeshRenderer>();
     Inventory::Instance()->selectedSkin.SetValue(Orvik::Data::SkinData::ItemID::COWBOY);
     model->SetActive(true);
-    EXPECT_EQ(hero->_skin->sharedMesh()->name(), "Hero/cowboy");
+    EXPECT_EQ(hero->_skin->sharedMaterial(), engine::Assets::Load<engine::Material>("materials/Hero/cowboy"));
     ASSERT_EQ(hero->attachedObjects.size(), 1u);
     EXPECT_EQ(hero->attachedObjects[0]->parent(), head);
     EXPECT_EQ(hero->attachedObjects[0]->gameObject()->layer(), engine::LayerMask::NameToLayer("Character"));
@@ -126,7 +128,8 @@ TEST_F(SkinAttachedObjectTest, TheHeroBaseModelWearsTheSavedSkinEachTimeItIsShow
     Inventory::Instance()->selectedSkin.SetValue(Orvik::Data::SkinData::ItemID::STANDARD);
     model->SetActive(false);
     model->SetActive(true);
-    EXPECT_EQ(hero->_skin->sharedMesh()->name(), "Hero/standard");
+    EXPECT_EQ(hero->_skin->sharedMaterial(),
+              engine::Assets::Load<engine::Material>("materials/Hero/standard"));
     EXPECT_TRUE(hero->attachedObjects.empty());
     Step();
     EXPECT_EQ(head->childCount(), 0u);
