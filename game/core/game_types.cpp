@@ -20,6 +20,7 @@
 #include "game/combat/character.h"
 #include "game/combat/character_hero_base.h"
 #include "game/combat/damage_visualizer.h"
+#include "game/combat/drop.h"
 #include "game/combat/fx_attack.h"
 #include "game/combat/fx_item.h"
 #include "game/combat/fx_pool.h"
@@ -80,9 +81,11 @@
 #include "game/services/notifications/notification_manager.h"
 #include "game/services/shop_manager.h"
 #include "game/ui/audio_manager.h"
+#include "game/ui/coins_counter.h"
 #include "game/ui/health_bar.h"
 #include "game/ui/hp_overlay.h"
 #include "game/ui/i_phone_x_ui_fixer.h"
+#include "game/ui/keys_counter.h"
 #include "game/ui/loader_node.h"
 #include "game/ui/popup_continue.h"
 #include "game/ui/popup_no_energy.h"
@@ -90,6 +93,7 @@
 #include "game/ui/screen.h"
 #include "game/ui/tap_count.h"
 #include "game/ui/text_replacer.h"
+#include "game/ui/tokens_counter.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/up_bar_counter.h"
 #include "game/ui/widgets/value_counter.h"
@@ -136,6 +140,11 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::AffectorSpeed>("AffectorSpeed");
     engine::Types::Register<Orvik::RuntimeFlow::AffectorStun>("AffectorStun");
     engine::Types::Register<Orvik::RuntimeFlow::PunchAttack, Orvik::RuntimeFlow::Attack>("PunchAttack");
+    engine::Types::Register<Orvik::RuntimeFlow::Drop>("Drop");
+    engine::Types::Register<Orvik::RuntimeFlow::DropCoin>("DropCoin");
+    engine::Types::Register<Orvik::RuntimeFlow::DropHeart>("DropHeart");
+    engine::Types::Register<Orvik::RuntimeFlow::DropBerserk>("DropBerserk");
+    engine::Types::Register<Orvik::RuntimeFlow::DropWeapon>("DropWeapon");
 
     // enemies: the enemy actor, its AI and the enemy kinds.
     engine::Types::Register<Orvik::RuntimeFlow::Enemy>("Enemy");
@@ -201,6 +210,9 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::UI::HPOverlay>("HPOverlay");
     engine::Types::Register<Orvik::UI::HealthBar>("HealthBar");
     engine::Types::Register<Orvik::UI::UpBarCounter>("UpBarCounter");
+    engine::Types::Register<Orvik::UI::CoinsCounter>("CoinsCounter");
+    engine::Types::Register<Orvik::UI::KeysCounter>("KeysCounter");
+    engine::Types::Register<Orvik::UI::TokensCounter>("TokensCounter");
 
     // meta: the menu hub, selection screens, hero base.
     engine::Types::Register<Orvik::UI::MainNavBar>("MainNavBar");
