@@ -27,6 +27,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/guard.h"
 #include "engine/core/ref.h"
+#include "engine/core/tags.h"
 #include "engine/math/animation_curve.h"
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
@@ -204,6 +205,20 @@ struct Codec<E> {
 template <class E>
 requires std::is_enum_v<E>
 inline constexpr bool kPlain<E> = true;
+
+// --- layer masks ------------------------------------------------------------------------------
+
+// A layer name, a list of names (an unknown name fails) or the mask's number; written as the list
+// of the names of its layers, or as the number when a layer of it has no name.
+template <>
+struct Codec<LayerMask> {
+    static constexpr const char* kind = "layer mask";
+    static void Read(JsonView v, LayerMask& value, ReadContext& ctx);
+    static void Write(JsonWriter& w, const LayerMask& value, WriteContext& ctx);
+    static void Copy(LayerMask& d, const LayerMask& s, CopyContext&) { d = s; }
+};
+template <>
+inline constexpr bool kPlain<LayerMask> = true;
 
 // --- vectors and rotations --------------------------------------------------------------------
 

@@ -139,6 +139,45 @@ void FailEnumName(JsonView v, ReadContext& ctx, const std::vector<std::string_vi
     ctx.Expected("a number or one of " + list, v);
 }
 
+void Codec<LayerMask>::Read(JsonView v, LayerMask& value, ReadContext& ctx) {
+    const auto layerOf = [&ctx](JsonView name) {
+        if (!name.IsString()) ctx.Expected("a layer name", name);
+        const int layer = LayerMask::NameToLayer(name.GetString());
+        if (layer < 0) ctx.Expected("the name of a layer", name);
+        return 1 << layer;
+    };
+    if (v.IsInteger()) {
+        Codec<int>::Read(v, value.value, ctx);
+    } else if (v.IsString()) {
+        value.value = layerOf(v);
+    } else if (v.IsArray()) {
+        int mask = 0;
+        for (size_t i = 0; i < v.size(); ++i) {
+            ReadContext::Step step(ctx, i);
+            mask |= layerOf(v[i]);
+        }
+        value.value = mask;
+    } else {
+        ctx.Expected("a layer name, a list of layer names or a mask number", v);
+    }
+}
+
+void Codec<LayerMask>::Write(JsonWriter& w, const LayerMask& value, WriteContext&) {
+    std::vector<std::string> names;
+    for (int layer = 0; layer < 32; ++layer) {
+        if (!(value.value & (1 << layer))) continue;
+        std::string name = LayerMask::LayerToName(layer);
+        if (name.empty()) {
+            w.Int(value.value);
+            return;
+        }
+        names.push_back(std::move(name));
+    }
+    w.BeginArray();
+    for (const std::string& name : names) w.String(name);
+    w.EndArray();
+}
+
 void ExpectArrayOf(JsonView v, size_t count, std::string_view what, ReadContext& ctx) {
     if (v.IsArray() && v.size() == count) return;
     std::string text = what.empty() ? "a list of " + std::to_string(count) + " elements" : std::string(what);

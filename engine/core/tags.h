@@ -15,9 +15,16 @@ public:
     static void Set(std::vector<std::string> tags);
 };
 
-// The 32 layers by name, and masks over them.
+// The 32 layers by name, and masks over them. A LayerMask value is a mask that data can hold:
+// a layer name ("Ground"), a list of names (["Ground", "Prop"]) or the mask as a number.
 class LayerMask {
 public:
+    constexpr LayerMask() = default;
+    constexpr LayerMask(int mask) : value(mask) {}  // NOLINT: a mask reads as its number
+    constexpr operator int() const { return value; }
+
+    int value = 0;
+
     // -1 for an unknown name.
     static int NameToLayer(const std::string& name);
     static std::string LayerToName(int layer);

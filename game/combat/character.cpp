@@ -733,4 +733,23 @@ void Character::Retire(std::unique_ptr<Ability> ability) {
     _removedAbilities.push_back(std::move(ability));
 }
 
+void Character::AddWeapon(int attacksCount) {
+    if (::Runtime* runtime = ::Runtime::Instance(); runtime && runtime->isArcadeStart) return;
+    if (PunchState() == CharacterStatePunches::Weapon) {
+        SetDropPunchCount(DropPunchCount() + attacksCount);
+        return;
+    }
+    SetDropPunchCount(attacksCount);
+    SetPunchState(CharacterStatePunches::Weapon);
+}
+
+void Character::AddBerserk(int attacksCount) {
+    if (PunchState() == CharacterStatePunches::Berserk) {
+        SetDropPunchCount(DropPunchCount() + attacksCount);
+        return;
+    }
+    SetDropPunchCount(attacksCount);
+    SetPunchState(CharacterStatePunches::Berserk);
+}
+
 }  // namespace Orvik::RuntimeFlow

@@ -354,6 +354,10 @@ public:
     void SetDropPunchCount(int count) { _dropPunchCount = count; }
     CharacterStatePunches PunchState() const { return _punchState; }
     void SetPunchState(CharacterStatePunches state) { _punchState = state; }
+    // A weapon or berserk pickup's hits: added to those left in that state, else they replace
+    // them and the state changes. A weapon is ignored while the ability machine runs.
+    void AddWeapon(int attacksCount);
+    void AddBerserk(int attacksCount);
 
     ::Health& Health() { return _health; }
     engine::Animator* Animator() const { return _animator.get(); }

@@ -92,9 +92,11 @@
 #include "game/services/shop_manager.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/combo_counter.h"
+#include "game/ui/coins_counter.h"
 #include "game/ui/health_bar.h"
 #include "game/ui/hp_overlay.h"
 #include "game/ui/i_phone_x_ui_fixer.h"
+#include "game/ui/keys_counter.h"
 #include "game/ui/loader_node.h"
 #include "game/ui/notifications.h"
 #include "game/ui/popup_continue.h"
@@ -108,6 +110,7 @@
 #include "game/ui/screen_defeat_result.h"
 #include "game/ui/tap_count.h"
 #include "game/ui/text_replacer.h"
+#include "game/ui/tokens_counter.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/up_bar_counter.h"
 #include "game/ui/wave_indicator.h"
@@ -156,7 +159,11 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::AffectorSpeed>("AffectorSpeed");
     engine::Types::Register<Orvik::RuntimeFlow::AffectorStun>("AffectorStun");
     engine::Types::Register<Orvik::RuntimeFlow::PunchAttack, Orvik::RuntimeFlow::Attack>("PunchAttack");
-    engine::Types::Register<Drop>("Drop");
+    engine::Types::Register<Orvik::RuntimeFlow::Drop>("Drop");
+    engine::Types::Register<Orvik::RuntimeFlow::DropCoin>("DropCoin");
+    engine::Types::Register<Orvik::RuntimeFlow::DropHeart>("DropHeart");
+    engine::Types::Register<Orvik::RuntimeFlow::DropBerserk>("DropBerserk");
+    engine::Types::Register<Orvik::RuntimeFlow::DropWeapon>("DropWeapon");
 
     // enemies: the enemy actor, its AI and the enemy kinds.
     engine::Types::Register<Orvik::RuntimeFlow::Enemy>("Enemy");
@@ -243,6 +250,9 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::UI::ScreenDefeatResult>("ScreenDefeatResult");
     engine::Types::Register<Orvik::UI::ScreenWinResult>("ScreenWinResult");
     engine::Types::Register<Orvik::UI::ScreenNewSkin>("ScreenNewSkin");
+    engine::Types::Register<Orvik::UI::CoinsCounter>("CoinsCounter");
+    engine::Types::Register<Orvik::UI::KeysCounter>("KeysCounter");
+    engine::Types::Register<Orvik::UI::TokensCounter>("TokensCounter");
 
     // meta: the menu hub, selection screens, hero base.
     engine::Types::Register<Orvik::UI::MainNavBar>("MainNavBar");

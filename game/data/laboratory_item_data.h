@@ -35,7 +35,7 @@ public:
     // The item's model in the hero-base room at this level ("template" in data).
     engine::Ref<engine::GameObject> template_;
     int tokensToUnlock = 0;  // tokens to invest to reach the next level
-    // The share of health a heart restores, or the hits a berserk or weapon pickup gives.
+    // The percent of health a heart restores, or the hits a berserk or weapon pickup gives.
     float value = 0;
     // Punch damage factor in whole percent while the hero holds a weapon (WEAPONS).
     float multiplication = 0;
