@@ -16,6 +16,7 @@
 #include "engine/math/random.h"
 #include "engine/tween/transform_tweens.h"
 #include "game/abilities/i_stackable_ability.h"
+#include "game/abilities/super_punch_meter.h"
 #include "game/abilities/talent.h"
 #include "game/abilities/talent_recovery.h"
 #include "game/combat/punch_attack.h"
@@ -83,6 +84,7 @@ void Character::Awake() {
 }
 
 void Character::OnEnable() {
+    _superPunchMeter = GetComponent<SuperPunchMeter>();
     SetIsAllowAttack(true);
     ResetAnimatorSpeed();
     Eye::Instance()->Track(transform());

@@ -41,6 +41,7 @@ class Camera;
 namespace Orvik::RuntimeFlow {
 
 class Enemy;
+class SuperPunchMeter;
 
 // The hero's punch state; also the index of the damage table in use and of `animationsIdle`.
 enum class CharacterStatePunches : int { None = 0, Weapon = 1, Berserk = 2 };
@@ -310,6 +311,9 @@ public:
     bool IsAllowAttack() const override { return isAllowAttack_; }
     void SetIsAllowAttack(bool allow) { isAllowAttack_ = allow; }
 
+    // The meter on the hero's object, found when the hero is enabled; null without one.
+    SuperPunchMeter* superPunchMeter() const { return _superPunchMeter.get(); }
+
     bool IsGod() const { return isGod_; }
     void SetIsGod(bool god) { isGod_ = god; }
     bool UserInputIgnore() const { return userInputIgnore_; }
@@ -421,6 +425,7 @@ public:
     float idle0Duration = 0;
     std::vector<float> rareIdleAnimLengths;
     engine::Vector2Int swingsFilled{0, 0};
+    engine::Ref<SuperPunchMeter> _superPunchMeter;
     float currentDissolve = 0;
 
 private:
