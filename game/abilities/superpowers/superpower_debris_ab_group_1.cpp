@@ -221,7 +221,7 @@ void SuperpowerDebris_ABGroup_1::Hit(Enemy& enemy, float damage, IAttacker* atta
     if (!body) return;
     body->AddDamage(damage, attacker, AttackType::NORMAL, true, true);
     if (!body->IsDead()) return;
-    // A living one is thrown through its own ragdoll switch, which joins with the enemy's work.
+    // A living one goes to ragdoll with the force and gets up 3 s later, once the enemy can switch.
     if (::Ragdoll* ragdoll = body->Ragdoll())
         if (Ragdoll::Bone* bone = ragdoll->GetBone(BoneType::Body)) bone->AddForce(force);
 }
