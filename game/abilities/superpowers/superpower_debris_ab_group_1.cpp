@@ -16,7 +16,6 @@
 #include "engine/tween/transform_tweens.h"
 #include "game/abilities/superpowers/i_crutch_swing.h"
 #include "game/combat/character.h"
-#include "game/combat/i_damageable.h"
 #include "game/combat/ragdoll.h"
 #include "game/core/runtime.h"
 #include "game/data/db.h"
@@ -217,12 +216,10 @@ engine::Routine SuperpowerDebris_ABGroup_1::DoDamage(engine::Ref<Character> char
 }
 
 void SuperpowerDebris_ABGroup_1::Hit(Enemy& enemy, float damage, IAttacker* attacker, engine::Vector3 force) {
-    auto* body = dynamic_cast<IDamageable*>(&enemy);
-    if (!body) return;
-    body->AddDamage(damage, attacker, AttackType::NORMAL, true, true);
-    if (!body->IsDead()) return;
+    enemy.AddDamage(damage, attacker, AttackType::NORMAL, true, true);
     // A living one goes to ragdoll with the force and gets up 3 s later, once the enemy can switch.
-    if (::Ragdoll* ragdoll = body->Ragdoll())
+    if (!enemy.IsDead()) return;
+    if (::Ragdoll* ragdoll = enemy.Ragdoll())
         if (Ragdoll::Bone* bone = ragdoll->GetBone(BoneType::Body)) bone->AddForce(force);
 }
 

@@ -9,7 +9,6 @@
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "game/combat/character.h"
-#include "game/combat/i_damageable.h"
 #include "game/core/runtime.h"
 #include "game/enemies/enemy.h"
 #include "game/flow/location.h"
@@ -17,26 +16,7 @@
 
 namespace super_punch_test {
 
-// An enemy that notes the hits it takes and the game time of each.
-class Dummy : public Orvik::RuntimeFlow::Enemy, public Orvik::RuntimeFlow::IDamageable {
-public:
-    std::vector<engine::Ref<Orvik::RuntimeFlow::Affector>>& Affectors() override { return affectors; }
-    bool IsDead() const override { return Enemy::IsDead(); }
-    Orvik::RuntimeFlow::Affector* AddAffectorFrom(Orvik::RuntimeFlow::Affector*) override { return nullptr; }
-    void RemoveAffector(Orvik::RuntimeFlow::Affector*) override {}
-    void AddDamage(float damage, Orvik::RuntimeFlow::IAttacker* attacker, Orvik::RuntimeFlow::AttackType,
-                   bool, bool) override {
-        hits.push_back(engine::Time::time());
-        lastDamage = damage;
-        hadAttacker = attacker != nullptr;
-    }
-    ::Ragdoll* Ragdoll() const override { return nullptr; }
-
-    std::vector<double> hits;
-    float lastDamage = 0;
-    bool hadAttacker = false;
-    std::vector<engine::Ref<Orvik::RuntimeFlow::Affector>> affectors;
-};
+using Orvik::RuntimeFlow::Enemy;
 
 // The game scene on a save that selected the super punch (and carries a full meter), with the
 // level's hero made by hand on the street and the game HUD shown; the hero takes input.
@@ -71,8 +51,10 @@ protected:
 
     // An enemy of the level at that x, in the hero's side queue of that direction when `side` is
     // not 0.
-    Dummy* AddEnemy(float x, int side = 0) {
-        auto* enemy = MakeObject("dummy")->AddComponent<Dummy>();
+    Enemy* AddEnemy(float x, int side = 0) {
+        auto* enemy = MakeObject("enemy")->AddComponent<Enemy>();
+        enemy->Health().Change(1000);
+        enemy->Health().SetToMaximum();
         enemy->transform()->SetPosition({x, 0, 1});
         location->Enemies().emplace_back(enemy);
         if (side == 0) return enemy;

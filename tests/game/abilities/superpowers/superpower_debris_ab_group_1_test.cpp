@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "engine/assets/assets.h"
@@ -90,31 +91,42 @@ TEST_F(SuperPunchTest, GodModeEndsTwoTenthsOfARealSecondAfterTheEndWhateverTheTi
 TEST_F(SuperPunchTest, EachFrontHitsTheEnemiesOfItsSideOnceAsItPassesThemAndStopsAtThirtyUnits) {
     Boot();
     const float x = hero->transform()->position().x;
-    Dummy* near = AddEnemy(x + 5, 1);
-    Dummy* behind = AddEnemy(x - 1, 1);  // in the right queue, left of the hero
-    Dummy* far = AddEnemy(x + 35, 1);
-    Dummy* left = AddEnemy(x - 5, -1);
-    Dummy* gone = AddEnemy(x + 10, 1);
+    Enemy* near = AddEnemy(x + 5, 1);
+    Enemy* behind = AddEnemy(x - 1, 1);  // in the right queue, left of the hero
+    Enemy* far = AddEnemy(x + 35, 1);
+    Enemy* left = AddEnemy(x - 5, -1);
+    Enemy* gone = AddEnemy(x + 10, 1);
     ASSERT_FALSE(hero->Layers().empty()) << "no street span under the hero";
 
+    // The game time of each enemy's first loss of health.
+    std::map<Enemy*, double> hitAt;
+    auto note = [&] {
+        for (Enemy* e : {near, behind, far, left})
+            if (e->Health().CurrentValue() < 1000 && !hitAt.count(e)) hitAt[e] = engine::Time::time();
+    };
     SuperpowerDebris_ABGroup_1 power;
     power._character = hero;
     const double start = engine::Time::time();
     power.OnShockwave();
     EXPECT_EQ(Exactly("1"), 1);
     EXPECT_EQ(Exactly("-1"), 1);
-    Step();
-    ASSERT_EQ(behind->hits.size(), 1u);
-    EXPECT_LT(behind->hits[0] - start, 0.05);
+    note();
+    ASSERT_EQ(hitAt.count(behind), 1u) << "hit on the front's first frame";
+    EXPECT_DOUBLE_EQ(hitAt[behind], start);
     engine::DestroyImmediate(gone->gameObject());
-    StepSeconds(8);
-    ASSERT_EQ(near->hits.size(), 1u);
-    EXPECT_NEAR(near->hits[0] - start, 1.0, 0.1);
-    ASSERT_EQ(left->hits.size(), 1u);
-    EXPECT_NEAR(left->hits[0] - start, 1.0, 0.1);
-    EXPECT_TRUE(left->hadAttacker);
-    EXPECT_GT(left->lastDamage, 0);
-    EXPECT_TRUE(far->hits.empty());
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        Step();
+        note();
+    }
+    ASSERT_EQ(hitAt.count(near), 1u);
+    EXPECT_NEAR(hitAt[near] - start, 1.0, 0.1);
+    ASSERT_EQ(hitAt.count(left), 1u);
+    EXPECT_NEAR(hitAt[left] - start, 1.0, 0.1);
+    EXPECT_EQ(hitAt.count(far), 0u);
+    // Once each: the damage of one front's roll, taken once.
+    const float taken = 1000 - near->Health().CurrentValue();
+    EXPECT_GT(taken, 0);
+    EXPECT_FLOAT_EQ(1000 - behind->Health().CurrentValue(), taken);
 }
 
 TEST_F(SuperPunchTest, AnAssetThatNeverEndsOrHasItsEventsOutOfOrderFailsToLoadNamingTheFile) {

@@ -22,15 +22,15 @@ protected:
         slowmo.ignoringEnemies = {EnemyID::BigFighter};
         fighter = AddEnemy(3);
         boss = AddEnemy(4);
-        boss->SetKey(EnemyID::BigFighter);
+        boss->_key = EnemyID::BigFighter;
         dead = AddEnemy(5);
         dead->SetIsDead(true);
     }
 
     SuperpunchSlowmo slowmo;
-    Dummy* fighter = nullptr;
-    Dummy* boss = nullptr;
-    Dummy* dead = nullptr;
+    Enemy* fighter = nullptr;
+    Enemy* boss = nullptr;
+    Enemy* dead = nullptr;
 };
 
 TEST_F(SuperpunchSlowmoTest, ARestartCompletesTheRunningTransitionFirstAndLeavesIgnoredAndDeadEnemiesAlone) {
@@ -39,7 +39,7 @@ TEST_F(SuperpunchSlowmoTest, ARestartCompletesTheRunningTransitionFirstAndLeaves
     const float halfway = fighter->SuperTimeScale();
     EXPECT_GT(halfway, 0.35f);
     EXPECT_LT(halfway, 1);
-    Dummy* late = AddEnemy(6);
+    Enemy* late = AddEnemy(6);
     Step();
     EXPECT_LT(late->SuperTimeScale(), 1) << "an enemy that spawns meanwhile joins the transition";
 
