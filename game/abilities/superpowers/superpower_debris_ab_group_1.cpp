@@ -217,8 +217,11 @@ engine::Routine SuperpowerDebris_ABGroup_1::DoDamage(engine::Ref<Character> char
 
 void SuperpowerDebris_ABGroup_1::Hit(Enemy& enemy, float damage, IAttacker* attacker, engine::Vector3 force) {
     enemy.AddDamage(damage, attacker, AttackType::NORMAL, true, true);
-    // A living one goes to ragdoll with the force and gets up 3 s later, once the enemy can switch.
-    if (!enemy.IsDead()) return;
+    if (!enemy.IsDead()) {
+        enemy.TransitionToRagdoll(force);
+        enemy.TransitionToAnimation(kGetUpDelay);
+        return;
+    }
     if (::Ragdoll* ragdoll = enemy.Ragdoll())
         if (Ragdoll::Bone* bone = ragdoll->GetBone(BoneType::Body)) bone->AddForce(force);
 }

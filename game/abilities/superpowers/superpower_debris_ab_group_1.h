@@ -65,6 +65,8 @@ public:
 
     // How far a front runs before it stops, in world units.
     static constexpr float kFrontReach = 30;
+    // Seconds after which an enemy that a front threw, and that survived, gets up.
+    static constexpr float kGetUpDelay = 3;
 
 private:
     void PushDerbis(engine::Vector3 direction);
