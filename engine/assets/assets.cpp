@@ -114,6 +114,24 @@ Object* LoadTemplate(Entry& entry, const JsonDocument& doc, const std::string& d
     return root;
 }
 
+// In a data asset "#" (or "#:Type") names the asset itself, so that its events can call its own
+// methods; a copy's listeners point at the copy (CloneAsset).
+class AssetScope : public ReferenceScope {
+public:
+    explicit AssetScope(DataAsset& asset) : asset_(asset) {}
+    Object* Resolve(std::string_view path, std::string_view type) override {
+        if (!path.empty())
+            throw Exception("in a data asset \"#\" names the asset itself; \"#" + std::string(path) +
+                            "\" names nothing");
+        if (!type.empty() && Types::NameOf(asset_) != type)
+            throw Exception("\"#:" + std::string(type) + "\": the asset is a " + Types::NameOf(asset_));
+        return &asset_;
+    }
+
+private:
+    DataAsset& asset_;
+};
+
 Object* LoadDataAsset(Entry& entry, const JsonDocument& doc, const std::string& display,
                       const std::string& type) {
     auto* info = detail::Family<DataAsset>::Get().Find(type);
@@ -126,6 +144,8 @@ Object* LoadDataAsset(Entry& entry, const JsonDocument& doc, const std::string& 
     entry.asset->SetName(LastSegment(entry.path));
     db().byObject[entry.asset.get()] = &entry;
     ReadContext ctx(display);
+    AssetScope scope(*entry.asset);
+    ctx.scope = &scope;
     detail::ReadRecord(doc.root(), info->derived(entry.asset.get()), info->reflect, ctx, info->name,
                        {"type"});
     ctx.RunDeferred();

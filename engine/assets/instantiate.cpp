@@ -86,6 +86,8 @@ std::unique_ptr<DataAsset> CloneAsset(const DataAsset& asset) {
     std::unique_ptr<DataAsset> copy(entry.create());
     copy->SetName(asset.name() + "(Clone)");
     CopyContext ctx;
+    // References to the asset itself (its events' "#" listeners) follow the copy.
+    ctx.remap[&asset] = copy.get();
     CopyRecord(entry.derived(copy.get()), entry.derived(const_cast<DataAsset*>(&asset)), entry.size,
                entry.reflect, ctx);
     return copy;

@@ -25,6 +25,7 @@
 #include "game/abilities/i_ability_defence.h"
 #include "game/abilities/i_ability_updatable.h"
 #include "game/abilities/i_stackable_ability.h"
+#include "game/abilities/super_punch_meter.h"
 #include "game/abilities/talent.h"
 #include "game/abilities/talent_recovery.h"
 #include "game/combat/affector.h"
@@ -108,11 +109,11 @@ void Character::Awake() {
 }
 
 void Character::OnEnable() {
+    _superPunchMeter = GetComponent<SuperPunchMeter>();
     SetIsAllowAttack(true);
     ResetAnimatorSpeed();
     Eye::Instance()->Track(transform());
     TakeCombos(true, true);
-    superPunchMeter_ = GetComponent<SuperPunchMeter>();
     MakeBars();
     HPBarTrack({0, 0, 0});
     UpdateSkin();

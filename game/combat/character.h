@@ -46,6 +46,7 @@ class Camera;
 namespace Orvik::RuntimeFlow {
 
 class Enemy;
+class SuperPunchMeter;
 
 // The hero's punch state; also the index of the damage table in use and of `animationsIdle`.
 enum class CharacterStatePunches : int { None = 0, Weapon = 1, Berserk = 2 };
@@ -198,9 +199,6 @@ public:
     // Tweens the body's "_DissolveValue" from where it is to `targetValue`.
     void Dissolve(float targetValue, float duration);
     engine::SkinnedMeshRenderer* Skin() const { return _skin.get(); }
-    // The meter found on the hero's object when it was last enabled.
-    SuperPunchMeter* _superPunchMeter() const { return superPunchMeter_.get(); }
-    void Set_superPunchMeter(SuperPunchMeter* meter) { superPunchMeter_ = meter; }
 
     // Saved developer flag "IS_INVULNERABLE": while true, hits leave health alone.
     static PlayerPrefsProperty<bool>& IsInvulnerable();
@@ -345,6 +343,9 @@ public:
     bool IsAllowAttack() const override { return isAllowAttack_; }
     void SetIsAllowAttack(bool allow) { isAllowAttack_ = allow; }
 
+    // The meter on the hero's object, found when the hero is enabled; null without one.
+    SuperPunchMeter* superPunchMeter() const { return _superPunchMeter.get(); }
+
     bool IsGod() const { return isGod_; }
     void SetIsGod(bool god) { isGod_ = god; }
     bool UserInputIgnore() const { return userInputIgnore_; }
@@ -465,6 +466,7 @@ public:
     float idle0Duration = 0;
     std::vector<float> rareIdleAnimLengths;
     engine::Vector2Int swingsFilled{0, 0};
+    engine::Ref<SuperPunchMeter> _superPunchMeter;
     float currentDissolve = 0;
     int _DissolveValue = 0;
 
@@ -511,7 +513,6 @@ private:
     bool isLanding_ = false;
     float forceMultiply_ = 1;
     engine::Ref<ITarget> target_;
-    engine::Ref<SuperPunchMeter> superPunchMeter_;
     engine::Tween dissolveTweener_;
     engine::Vector3 velocity_{0, 0, 0};
     // In insertion order, so a tie of priorities goes to the first added; empty before the first

@@ -16,6 +16,7 @@
 #include "engine/math/scalar.h"
 #include "engine/tween/tweens.h"
 #include "game/abilities/i_ability_influence_attack.h"
+#include "game/abilities/super_punch_meter.h"
 #include "game/abilities/talent_armor_penetration.h"
 #include "game/combat/character.h"
 #include "game/combat/fx_item.h"
@@ -453,11 +454,13 @@ void PunchAttack::DoDamage(engine::Vector2Int direction, Character& hero, Locati
     _isDamaged = true;
     bool anyDead = false;
     bool anyLast = false;
+    bool anyHit = false;
     // Read afresh each pass: a hook may change the list.
     for (size_t i = 0; i < _targets.size(); ++i) {
         engine::Ref<Enemy> enemy = _targets[i];
         if (!enemy || enemy->IsDead()) continue;
         if (enemy->DistanceTo(&hero) > hero.FightDistance() + hero.DamageDistance()) continue;
+        anyHit = true;
         Hit hit = HitOne(hero, *enemy, damage, isCrit, WeaponFactor(hero));
         anyLast = anyLast || hit.last;
         if (hero.DropPunchCount() >= 1) hero.SetDropPunchCount(hero.DropPunchCount() - 1);
@@ -470,10 +473,13 @@ void PunchAttack::DoDamage(engine::Vector2Int direction, Character& hero, Locati
     if (!anyLast && runtime && runtime->inputEnabled)
         if (Eye* eye = Eye::Instance()) eye->shake0.DoShake(anyDead ? _shakeForceDeath : _shakeForcePunch);
     PlayFX(hero, Dir3(direction));
-    // The super-punch meter's fill and the combo counter's hit join with their own work.
+    if (anyHit && runtime && runtime->hasLevelStarted)
+        if (SuperPunchMeter* meter = hero.superPunchMeter())
+            meter->UpdateMeter(isCrit, hero.IsCurrentAttackFinisher(), anyDead);
+    // The combo counter's hit joins with its own work.
 }
 
-void PunchAttack::DoDamage(Enemy* enemy, Location* /*location*/, bool /*allowMeter*/) {
+void PunchAttack::DoDamage(Enemy* enemy, Location* /*location*/, bool allowMeter) {
     Character* hero = character();
     if (!hero) return;
     bool isCrit = false;
@@ -492,7 +498,10 @@ void PunchAttack::DoDamage(Enemy* enemy, Location* /*location*/, bool /*allowMet
     ::Runtime* runtime = ::Runtime::Instance();
     if (!hit.last && runtime && runtime->inputEnabled)
         if (Eye* eye = Eye::Instance()) eye->shake0.DoShake(anyDead ? _shakeForceDeath : _shakeForcePunch);
-    // The super-punch meter's fill and the combo counter's hit join with their own work.
+    if (!hero->IsGod() || allowMeter)
+        if (SuperPunchMeter* meter = hero->superPunchMeter())
+            meter->UpdateMeter(isCrit, hero->IsCurrentAttackFinisher(), anyDead);
+    // The combo counter's hit joins with its own work.
 }
 
 PunchAttack::Hit PunchAttack::HitOne(Character& hero, Enemy& enemy, float damage, bool isCrit,

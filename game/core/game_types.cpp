@@ -3,10 +3,13 @@
 #include "engine/assets/types.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/node.h"
-#include "game/abilities/ability_shield_revive.h"
 #include "game/abilities/ability_combo_counter.h"
 #include "game/abilities/ability_shield_absorbing.h"
+#include "game/abilities/ability_shield_revive.h"
 #include "game/abilities/super_punch_meter.h"
+#include "game/abilities/superpowers/debris.h"
+#include "game/abilities/superpowers/i_crutch_swing.h"
+#include "game/abilities/superpowers/superpower_debris_ab_group_1.h"
 #include "game/abilities/talent_armor_penetration.h"
 #include "game/abilities/talent_attack_speed.h"
 #include "game/abilities/talent_glory.h"
@@ -58,17 +61,17 @@
 #include "game/flow/death_sequence.h"
 #include "game/flow/eye.h"
 #include "game/flow/ftue.h"
-#include "game/flow/ftue_utility.h"
 #include "game/flow/ftue_backdash.h"
+#include "game/flow/ftue_utility.h"
 #include "game/flow/go_to_composition.h"
 #include "game/flow/landing_character.h"
 #include "game/flow/launch_location.h"
 #include "game/flow/location.h"
 #include "game/flow/location_markup.h"
 #include "game/flow/play.h"
-#include "game/flow/spawn_character.h"
 #include "game/flow/progression_flow.h"
 #include "game/flow/result_sequence.h"
+#include "game/flow/spawn_character.h"
 #include "game/flow/street_environment.h"
 #include "game/flow/switch_int_custom.h"
 #include "game/flow/tall_object_piece.h"
@@ -91,10 +94,13 @@
 #include "game/services/notifications/notification_manager.h"
 #include "game/services/shop_manager.h"
 #include "game/ui/audio_manager.h"
-#include "game/ui/combo_counter.h"
 #include "game/ui/coins_counter.h"
+#include "game/ui/combo_counter.h"
 #include "game/ui/health_bar.h"
 #include "game/ui/hp_overlay.h"
+#include "game/ui/hud/button_direction_control.h"
+#include "game/ui/hud/button_super_punch.h"
+#include "game/ui/hud/screen_controls.h"
 #include "game/ui/i_phone_x_ui_fixer.h"
 #include "game/ui/keys_counter.h"
 #include "game/ui/loader_node.h"
@@ -225,6 +231,10 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::AbilityShieldAbsorbing, Orvik::RuntimeFlow::Ability>(
         "AbilityShieldAbsorbing");
     engine::Types::Register<Orvik::RuntimeFlow::SuperPunchMeter>("SuperPunchMeter");
+    engine::Types::Register<Orvik::RuntimeFlow::SuperpowerDebris_ABGroup_1, Orvik::RuntimeFlow::Ability>(
+        "SuperpowerDebris_ABGroup_1");
+    engine::Types::Register<Orvik::RuntimeFlow::Debris>("Debris");
+    engine::Types::Register<ICrutchSwing>("ICrutchSwing");
 
     // ui: the UI manager, screens, popups, widgets, HUD.
     engine::Types::Register<Orvik::UI::Screen>("Screen");
@@ -253,6 +263,9 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::UI::CoinsCounter>("CoinsCounter");
     engine::Types::Register<Orvik::UI::KeysCounter>("KeysCounter");
     engine::Types::Register<Orvik::UI::TokensCounter>("TokensCounter");
+    engine::Types::Register<Orvik::UI::ScreenControls>("ScreenControls");
+    engine::Types::Register<ButtonDirectionControl>("ButtonDirectionControl");
+    engine::Types::Register<ButtonSuperPunch>("ButtonSuperPunch");
 
     // meta: the menu hub, selection screens, hero base.
     engine::Types::Register<Orvik::UI::MainNavBar>("MainNavBar");

@@ -110,8 +110,8 @@ TEST_F(StrictLoadingTest, BadDataNamesTheFileAndTheJsonPath) {
          "assets/tables/bad.json: first.type: unknown type \"Sleep\" (known: Command, SpawnWave, "
          "WaitSeconds)"},
         {"tables/bad", R"({"type":"Table","enemy":"#Body:Mover"})",
-         "assets/tables/bad.json: enemy: \"#\" references point inside an object template or a scene; this "
-         "file is neither"},
+         "assets/tables/bad.json: enemy: in a data asset \"#\" names the asset itself; \"#Body\" names "
+         "nothing"},
         {"tables/bad", R"({"type":"Tabel"})", nullptr},
         {"tables/bad", R"({"rows":[]})",
          "assets/tables/bad.json: names no \"type\" (GameObject, Scene or a data asset type)"},

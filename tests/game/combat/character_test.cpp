@@ -371,8 +371,8 @@ TEST_F(CharacterTest, TheHeroTemplateWiresItsBodyAndControllers) {
                              "Body/Pelvis/Spine2/Body/RightArm/RightForeArm/RightHand", "Body/hands_dummy"})
         EXPECT_NE(copy->transform()->Find(bone), nullptr) << bone;
     EXPECT_FLOAT_EQ(templated->_health.CurrentValue(), 120);
-    EXPECT_EQ(templated->_superPunchMeter(), copy->GetComponent<SuperPunchMeter>());
-    ASSERT_NE(templated->_superPunchMeter(), nullptr);
+    EXPECT_EQ(templated->superPunchMeter(), copy->GetComponent<SuperPunchMeter>());
+    ASSERT_NE(templated->superPunchMeter(), nullptr);
     ASSERT_NE(templated->abilityComboCounter.get(), nullptr);
     ::Ragdoll* body = templated->Ragdoll();
     ASSERT_NE(body, nullptr);

@@ -288,6 +288,8 @@ TEST_F(LevelStartTest, PlaySpendsTheEnergyOfOneGameOnceAndStartsTheSavedLevel) {
     ASSERT_NE(runtime, nullptr);
     ASSERT_NE(screen, nullptr);
     manager->GoToComposition(C::META_MAIN);
+    // A first session's fight shows the controls; they fade out before the list takes taps.
+    StepUntil([this] { return !manager->transiting; }, 60);
     Step();
     inventory->Energy.SetValue(5);
     TapPlay();
