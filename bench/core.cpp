@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -23,6 +25,23 @@ void FrameOfTenThousandObjects(benchmark::State& state) {
         10000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(FrameOfTenThousandObjects)->Unit(benchmark::kMicrosecond);
+
+// The floor of the walk: a bare virtual Update on the same 10,000 components.
+void BareUpdateOfTenThousandObjectsFloor(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    engine::Application app;
+    std::vector<engine::Component*> all;
+    for (int i = 0; i < 10000; ++i) all.push_back(engine::GameObject::Create("o")->AddComponent<Empty>());
+    app.Step();
+    for (auto _ : state)
+        for (auto* c : all) {
+            benchmark::DoNotOptimize(c);
+            c->Update();
+        }
+    state.counters["ns_per_object"] = benchmark::Counter(
+        10000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BareUpdateOfTenThousandObjectsFloor)->Unit(benchmark::kMicrosecond);
 
 engine::Routine Loop() {
     for (;;) co_await engine::NextFrame();
@@ -57,6 +76,48 @@ void StartTenThousandRoutines(benchmark::State& state) {
         10000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(StartTenThousandRoutines)->Unit(benchmark::kMicrosecond);
+
+// Destroying n root objects in one frame. Linear removal keeps ns_per_object flat from
+// 10,000 to 20,000; making the same objects is the floor beside it.
+void DestroyObjects(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    engine::Application app;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<engine::GameObject*> made;
+    for (auto _ : state) {
+        state.PauseTiming();
+        made.clear();
+        for (int i = 0; i < n; ++i) made.push_back(engine::GameObject::Create("o"));
+        made.back()->AddComponent<Empty>();
+        app.Step();
+        state.ResumeTiming();
+        for (auto* go : made) engine::Destroy(go);
+        app.Step();
+    }
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(n) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(DestroyObjects)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void MakeObjectsFloor(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    engine::Application app;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<engine::GameObject*> made;
+    for (auto _ : state) {
+        made.clear();
+        for (int i = 0; i < n; ++i) made.push_back(engine::GameObject::Create("o"));
+        state.PauseTiming();
+        for (auto* go : made) engine::Destroy(go);
+        app.Step();
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(n) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(MakeObjectsFloor)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void ResolveRef(benchmark::State& state) {
     engine::Log::SetEcho(false);

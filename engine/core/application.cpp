@@ -198,11 +198,7 @@ void Core::Step() {
         time.fixedTime += time.fixedDelta;
         time.inFixedStep = true;
         RunPendingStarts();
-        const size_t n = frameList.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = frameList[i];
-            if (c && c->enabledState_ && c->started_) GuardLazy(*c, [&] { c->FixedUpdate(); });
-        }
+        RunWalk(kFixedWalk);
         RunHook(FrameHook::PhysicsStep);
         RunHook(FrameHook::PhysicsCallbacks);
         ResumeFixedWaits();
@@ -219,13 +215,7 @@ void Core::Step() {
     // 5. Update, after the Starts of everything woken since the last pending-Start point.
     time.phase = 5;
     RunPendingStarts();
-    {
-        const size_t n = frameList.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = frameList[i];
-            if (c && c->enabledState_ && c->started_) GuardLazy(*c, [&] { c->Update(); });
-        }
-    }
+    RunWalk(kUpdateWalk);
 
     // 6. Routines and delayed calls see this frame's Update results.
     time.phase = 6;
@@ -240,13 +230,7 @@ void Core::Step() {
 
     // 8. LateUpdate sees everything moved (cameras follow here).
     time.phase = 8;
-    {
-        const size_t n = frameList.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = frameList[i];
-            if (c && c->enabledState_ && c->started_) GuardLazy(*c, [&] { c->LateUpdate(); });
-        }
-    }
+    RunWalk(kLateWalk);
     RunHook(FrameHook::LateTweens);
 
     // 9. Draw the settled frame.
@@ -283,7 +267,7 @@ void Core::Teardown() {
     for (uint32_t i = 0; i < routines.size(); ++i)
         if (routines[i].used) Kill({i, routines[i].generation});
     scenes.clear();
-    frameList.clear();
+    for (auto& walk : walks) walk.clear();
     invocations.clear();
 }
 

@@ -9,6 +9,16 @@
 
 namespace engine {
 
+void Component::FixedUpdate() {
+    bareCallbacks_ |= 1u << 0;
+}
+void Component::Update() {
+    bareCallbacks_ |= 1u << 1;
+}
+void Component::LateUpdate() {
+    bareCallbacks_ |= 1u << 2;
+}
+
 Transform* Component::transform() const {
     return gameObject_->transform();
 }

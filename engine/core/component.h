@@ -47,9 +47,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The bare forms mark the component, which then leaves that walk for good.
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -79,9 +80,10 @@ private:
     bool enabledState_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    bool destroying_ = false;  // its removal has begun: no second OnDisable or OnDestroy
-    bool removing_ = false;    // removed: lookups skip it
-    int frameIndex_ = -1;      // position in the per-frame walk list, -1 when absent
+    bool destroying_ = false;           // its removal has begun: no second OnDisable or OnDestroy
+    bool removing_ = false;             // removed: lookups skip it
+    uint8_t bareCallbacks_ = 0;         // frame callbacks it does not override, once seen
+    int frameIndex_[3] = {-1, -1, -1};  // positions in the fixed, update and late walks; -1 absent
 };
 
 // A component with an enabled switch, routines and delayed calls.
@@ -116,8 +118,10 @@ public:
     bool IsInvoking(const std::string& method) const;
 
 private:
+    friend class detail::Core;
     RoutineHandle StartRoutineKeeping(Routine routine, std::shared_ptr<void> keep);
     bool enabled_ = true;
+    int routines_ = 0;  // routines it owns: removal looks for them only when there are some
 };
 
 // Registry of methods callable by name (delayed calls, animation events, data-bound events).

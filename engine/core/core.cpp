@@ -58,11 +58,12 @@ void Core::AttachTo(std::unique_ptr<GameObject> go, Transform* parent, int scene
 }
 
 std::unique_ptr<GameObject> Core::Detach(GameObject& go) {
+    // From the back: what was made last is detached most often (templates, reparenting).
     auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) -> std::unique_ptr<GameObject> {
-        for (auto it = list.begin(); it != list.end(); ++it)
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
             if (it->get() == &go) {
                 auto owned = std::move(*it);
-                list.erase(it);
+                list.erase(std::next(it).base());
                 return owned;
             }
         return nullptr;
@@ -72,16 +73,44 @@ std::unique_ptr<GameObject> Core::Detach(GameObject& go) {
     return nullptr;
 }
 
+void Core::DetachLater(GameObject& go) {
+    std::vector<std::unique_ptr<GameObject>>* list = nullptr;
+    if (Transform* p = go.transform_->parent_)
+        list = &p->children_;
+    else if (SceneData* s = FindScene(go.sceneHandle_))
+        list = &s->roots;
+    if (!list) return;
+    go.detachPending_ = true;
+    if (pendingDetach.empty() || pendingDetach.back() != list) pendingDetach.push_back(list);
+}
+
+void Core::FlushDetached() {
+    std::sort(pendingDetach.begin(), pendingDetach.end());
+    pendingDetach.erase(std::unique(pendingDetach.begin(), pendingDetach.end()), pendingDetach.end());
+    // Lists of objects removed in this batch are still alive here: the graveyard holds them.
+    for (auto* list : pendingDetach) {
+        size_t out = 0;
+        for (size_t i = 0; i < list->size(); ++i) {
+            auto& entry = (*list)[i];
+            if (entry->detachPending_)
+                graveyard.push_back(std::move(entry));
+            else if (out != i)
+                (*list)[out++] = std::move(entry);
+            else
+                ++out;
+        }
+        list->resize(out);
+    }
+    pendingDetach.clear();
+}
+
 void Core::AttachComponent(GameObject& go, std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = &go;
     go.components_.push_back(std::move(c));
     if (!go.woken_ || !go.activeInHierarchy_ || go.removing_) return;
     raw->awoken_ = true;
-    if (raw->receivesFrameCallbacks_) {
-        raw->frameIndex_ = static_cast<int>(frameList.size());
-        frameList.push_back(raw);
-    }
+    JoinWalks(*raw);
     Call(*raw, &Component::Awake);
     if (raw->IsAlive()) UpdateEnabled(*raw);
 }
@@ -95,10 +124,7 @@ void Core::WakeTree(GameObject& go) {
         Component& c = *go.components_[i];
         if (c.awoken_ || c.destroying_) continue;
         c.awoken_ = true;
-        if (c.receivesFrameCallbacks_) {
-            c.frameIndex_ = static_cast<int>(frameList.size());
-            frameList.push_back(&c);
-        }
+        JoinWalks(c);
         Call(c, &Component::Awake);
         if (!go.activeInHierarchy_) return;
     }
@@ -203,8 +229,7 @@ void Core::RemoveNow(Object* object) {
         if (c->awoken_) Call(*c, &Component::OnDestroy);
         if (b) StopOwner(*b);  // started in OnDestroy
         c->removing_ = true;
-        if (c->frameIndex_ >= 0) frameList[c->frameIndex_] = nullptr;
-        c->frameIndex_ = -1;
+        LeaveWalks(*c);
         c->ReleaseSlot();
         for (auto it = go.components_.begin(); it != go.components_.end(); ++it)
             if (it->get() == c) {
@@ -259,14 +284,16 @@ void Core::RemoveNow(Object* object) {
         for (auto& c : g.components_) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopOwner(*b);  // started in OnDestroy
             c->removing_ = true;
-            if (c->frameIndex_ >= 0) frameList[c->frameIndex_] = nullptr;
-            c->frameIndex_ = -1;
+            LeaveWalks(*c);
             c->ReleaseSlot();
         }
         g.ReleaseSlot();
         return true;
     });
-    if (auto owned = Detach(*go)) graveyard.push_back(std::move(owned));
+    if (removalBatch > 0)
+        DetachLater(*go);
+    else if (auto owned = Detach(*go))
+        graveyard.push_back(std::move(owned));
 }
 
 void Core::RemoveRoots(SceneData& scene) {
@@ -284,8 +311,7 @@ void Core::RemoveRoots(SceneData& scene) {
                     for (auto& c : g.components_) {
                         if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopOwner(*b);
                         c->destroying_ = c->removing_ = true;
-                        if (c->frameIndex_ >= 0) frameList[c->frameIndex_] = nullptr;
-                        c->frameIndex_ = -1;
+                        LeaveWalks(*c);
                         c->ReleaseSlot();
                     }
                     g.ReleaseSlot();
@@ -298,43 +324,96 @@ void Core::RemoveRoots(SceneData& scene) {
         }
         std::vector<Ref<GameObject>> roots;
         for (auto& go : scene.roots) roots.emplace_back(go.get());
+        ++removalBatch;
         for (auto& ref : roots)
             if (GameObject* go = ref.get()) RemoveNow(go);
+        --removalBatch;
+        FlushDetached();
     }
 }
 
 void Core::ProcessRemovals() {
-    for (size_t i = 0; i < delayedRemovals.size();) {
-        auto& d = delayedRemovals[i];
-        if (!d.object) {
-            delayedRemovals.erase(delayedRemovals.begin() + static_cast<long>(i));
-        } else if (time.time >= d.at - 1e-6) {
-            removalQueue.push_back(d.object);
-            delayedRemovals.erase(delayedRemovals.begin() + static_cast<long>(i));
-        } else {
-            ++i;
-        }
-    }
+    std::erase_if(delayedRemovals, [&](const DelayedRemoval& d) {
+        if (!d.object) return true;
+        if (time.time < d.at - 1e-6) return false;
+        removalQueue.push_back(d.object);
+        return true;
+    });
     // OnDestroy may destroy more; those go in the same frame.
     for (int round = 0; round < 64 && !removalQueue.empty(); ++round) {
         auto queue = std::move(removalQueue);
         removalQueue.clear();
+        ++removalBatch;
         for (auto& ref : queue)
             if (Object* o = ref.get()) RemoveNow(o);
+        --removalBatch;
+        FlushDetached();
     }
     CompactFrameList();
     graveyard.clear();
 }
 
-void Core::CompactFrameList() {
-    size_t out = 0;
-    for (size_t i = 0; i < frameList.size(); ++i) {
-        Component* c = frameList[i];
-        if (!c) continue;
-        c->frameIndex_ = static_cast<int>(out);
-        frameList[out++] = c;
+void Core::JoinWalks(Component& c) {
+    if (!c.receivesFrameCallbacks_) return;
+    for (int w = 0; w < kWalkCount; ++w) {
+        if (c.bareCallbacks_ & (1u << w)) continue;
+        c.frameIndex_[w] = static_cast<int>(walks[w].size());
+        walks[w].push_back(&c);
     }
-    frameList.resize(out);
+}
+
+void Core::LeaveWalks(Component& c) {
+    for (int w = 0; w < kWalkCount; ++w) {
+        if (c.frameIndex_[w] < 0) continue;
+        walks[w][c.frameIndex_[w]] = nullptr;
+        c.frameIndex_[w] = -1;
+        walksChanged = true;
+    }
+}
+
+void Core::RunWalk(Walk walk) {
+    if (walk == kFixedWalk) RunWalkOf<kFixedWalk>();
+    if (walk == kUpdateWalk) RunWalkOf<kUpdateWalk>();
+    if (walk == kLateWalk) RunWalkOf<kLateWalk>();
+}
+
+template <int W>
+void Core::RunWalkOf() {
+    auto& list = walks[W];
+    constexpr unsigned bare = 1u << W;
+    // What joins during the walk waits for the next pass.
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->enabledState_ || !c->started_) continue;
+        GuardLazy(*c, [&] {
+            if constexpr (W == kFixedWalk) c->FixedUpdate();
+            if constexpr (W == kUpdateWalk) c->Update();
+            if constexpr (W == kLateWalk) c->LateUpdate();
+        });
+        // The bare callback marked it: it has nothing to do here, now or later.
+        if (list[i] == c && (c->bareCallbacks_ & bare)) {
+            list[i] = nullptr;
+            c->frameIndex_[W] = -1;
+            walksChanged = true;
+        }
+    }
+}
+
+void Core::CompactFrameList() {
+    if (!walksChanged) return;
+    walksChanged = false;
+    for (int w = 0; w < kWalkCount; ++w) {
+        auto& list = walks[w];
+        size_t out = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i];
+            if (!c) continue;
+            c->frameIndex_[w] = static_cast<int>(out);
+            list[out++] = c;
+        }
+        list.resize(out);
+    }
 }
 
 BuildScope::BuildScope() {

@@ -91,7 +91,16 @@ public:
     void DeliverCallbacks();
 
     // Objects.
-    std::vector<Component*> frameList;
+    // One walk per frame callback (fixed, update, late), in wake order, of the components that
+    // may override it. Removed entries read null until the end of the frame compacts the walks.
+    enum Walk { kFixedWalk, kUpdateWalk, kLateWalk, kWalkCount };
+    std::array<std::vector<Component*>, kWalkCount> walks;
+    bool walksChanged = false;
+    void JoinWalks(Component& c);
+    void LeaveWalks(Component& c);
+    void RunWalk(Walk walk);
+    template <int W>
+    void RunWalkOf();
     std::vector<Ref<Component>> startQueue;
     std::vector<std::unique_ptr<Object>> graveyard;
     std::vector<Ref<Object>> removalQueue;
@@ -116,6 +125,12 @@ public:
     void ProcessRemovals();
     void CompactFrameList();
     std::unique_ptr<GameObject> Detach(GameObject& go);
+    // Removals inside a batch leave their sibling lists in one pass per list at its end, so
+    // removing many siblings costs no more than walking them once.
+    int removalBatch = 0;
+    std::vector<std::vector<std::unique_ptr<GameObject>>*> pendingDetach;
+    void DetachLater(GameObject& go);
+    void FlushDetached();
     void AttachTo(std::unique_ptr<GameObject> go, Transform* parent, int sceneHandle);
     void RecomputeActive(GameObject& go, bool parentActive);
 

@@ -121,7 +121,8 @@ private:
     bool activeInHierarchy_ = true;
     bool woken_ = false;
     bool removing_ = false;
-    int sceneHandle_ = 0;  // for roots; children read their root's
+    bool detachPending_ = false;  // removed in a batch: leaves its list when the batch ends
+    int sceneHandle_ = 0;         // for roots; children read their root's
 };
 
 }  // namespace engine

@@ -75,6 +75,7 @@ RoutineHandle Core::Start(Behaviour& owner, Routine routine, RoutineGroup* group
     r.root = routine.Release();
     r.resumePoint = r.root;
     r.owner = Ref<Behaviour>(&owner);
+    ++owner.routines_;
     r.ownerType = owner.TypeName();
     r.group = group;
     r.keep = std::move(keep);
@@ -178,6 +179,7 @@ void Core::Kill(RoutineId id) {
     ++r->generation;
     r->root = {};
     r->resumePoint = {};
+    if (Behaviour* owner = r->owner.get()) --owner->routines_;
     r->owner.Reset();
     r->group = nullptr;
     r->wait = {};
@@ -300,6 +302,7 @@ void Core::StopGroup(RoutineGroup* group) {
 }
 
 void Core::StopOwner(Behaviour& owner) {
+    if (owner.routines_ == 0) return;
     for (uint32_t i = 0; i < routines.size(); ++i) {
         RoutineRecord& r = routines[i];
         if (!r.used) continue;

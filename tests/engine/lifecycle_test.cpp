@@ -335,3 +335,86 @@ TEST_F(LifecycleTest, TransformKeepsWorldPlacementWhenReparented) {
 }
 
 }  // namespace
+
+TEST_F(LifecycleTest, SiblingsDestroyedInOneFrameLeaveTheSurvivorsInTheirOrder) {
+    auto* parent = MakeObject("parent");
+    std::vector<engine::GameObject*> children;
+    for (int i = 0; i < 6; ++i) children.push_back(MakeObject("c" + std::to_string(i), parent->transform()));
+    auto* grandchild = MakeObject("g", children[2]->transform());
+    auto* root = MakeObject("root");
+    Ref<engine::GameObject> grandchildRef(grandchild), rootRef(root);
+    // A child goes before its parent, a parent takes its child along, a root goes too.
+    engine::Destroy(grandchild);
+    engine::Destroy(children[0]);
+    engine::Destroy(children[2]);
+    engine::Destroy(children[3]);
+    engine::Destroy(children[5]);
+    engine::Destroy(root);
+    Step();
+    ASSERT_EQ(parent->transform()->childCount(), 2u);
+    EXPECT_EQ(parent->transform()->GetChild(0)->gameObject()->name(), "c1");
+    EXPECT_EQ(parent->transform()->GetChild(1)->gameObject()->name(), "c4");
+    EXPECT_FALSE(grandchildRef);
+    EXPECT_FALSE(rootRef);
+    // The lists stay whole for what is made and removed afterwards.
+    MakeObject("c6", parent->transform());
+    engine::Destroy(parent->transform()->GetChild(0)->gameObject());
+    Step();
+    ASSERT_EQ(parent->transform()->childCount(), 2u);
+    EXPECT_EQ(parent->transform()->GetChild(1)->gameObject()->name(), "c6");
+}
+
+class LateOnly : public engine::Behaviour {
+public:
+    int late = 0;
+    void LateUpdate() override { ++late; }
+};
+
+class Ticking : public engine::Behaviour {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+class TickingChild : public Ticking {};
+
+class Counted : public engine::Behaviour {
+public:
+    int* calls = nullptr;
+    void Update() override { ++*calls; }
+};
+
+class SelfRemover : public engine::Behaviour {
+public:
+    Ref<engine::Behaviour> victim;
+    void Update() override {
+        if (victim) engine::DestroyImmediate(victim.get());
+    }
+};
+
+TEST_F(LifecycleTest, EachFrameWalkReachesWhatOverridesItFrameAfterFrame) {
+    auto* go = MakeObject();
+    auto* late = go->AddComponent<LateOnly>();
+    auto* inherited = go->AddComponent<TickingChild>();
+    auto* paused = go->AddComponent<Ticking>();
+    Step(2);
+    paused->SetEnabled(false);
+    Step(2);
+    paused->SetEnabled(true);
+    Step(2);
+    EXPECT_EQ(late->late, 6);
+    EXPECT_EQ(inherited->updates, 6);  // an override of a base class counts
+    EXPECT_EQ(paused->updates, 4);     // disabling skips it without dropping it
+
+    // Removed during the walk, before its turn: it is not called.
+    int victimCalls = 0;
+    auto* remover = MakeObject()->AddComponent<SelfRemover>();
+    auto* victim = MakeObject()->AddComponent<Counted>();
+    victim->calls = &victimCalls;
+    Step();
+    EXPECT_EQ(victimCalls, 1);
+    remover->victim = victim;
+    Ref<Counted> victimRef(victim);
+    Step();
+    EXPECT_FALSE(victimRef);
+    EXPECT_EQ(victimCalls, 1);
+}
