@@ -118,8 +118,8 @@ TEST_F(SidestrikeTest, HelpExplainsEveryOption) {
     const RunResult r = Run({"--help"});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     for (const char* option :
-         {"--headless", "--frames", "--seconds", "--taps", "--autoplay", "--screenshot", "--stats", "--scene",
-          "--size", "--data-dir", "--seed", "--log-level", "--help"})
+         {"--headless", "--frames", "--seconds", "--taps", "--autoplay", "idle", "--report", "--screenshot",
+          "--stats", "--scene", "--size", "--data-dir", "--seed", "--log-level", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     // The scenes named are the ones there are.
     for (const char* scene : {"Boot", "Loading", "Menu", "DesktopCheck", "DesktopStress1000"})
@@ -151,6 +151,7 @@ TEST_F(SidestrikeTest, BadOptionsAreRefusedWithTheReason) {
         // Empty would quietly mean no taps, or the player's own save folder.
         {{"--taps", ""}, "--taps: needs a file name, got an empty one"},
         {{"--data-dir", ""}, "--data-dir: needs a folder, got an empty one"},
+        {{"--report", ""}, "--report: needs a file name, got an empty one"},
     };
     for (const Case& c : cases) {
         const RunResult r = Run(c.args);
@@ -248,12 +249,21 @@ TEST_F(SidestrikeTest, TheGameSaysWhereItsDataIsAndACopyWithoutDataRefusesToStar
         << Describe(r);
 }
 
-TEST_F(SidestrikeTest, AutoplayTapsTheLeftThenTheRightHalf) {
-    const RunResult r = Run({"--headless", "--scene", "DesktopCheck", "--autoplay", "--frames", "61"});
+TEST_F(SidestrikeTest, TheHeadlessScreenIsTheWindowsSoATapFileMeansOnePlace) {
+    RunResult r = Run({"--headless", "--scene", "DesktopCheck", "--frames", "1"});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
-    // The headless screen is a 1080 x 1920 phone.
-    EXPECT_NE(r.err.find("touch 0 began at 270, 960 in frame 30"), std::string::npos) << Describe(r);
-    EXPECT_NE(r.err.find("touch 0 began at 810, 960 in frame 60"), std::string::npos) << Describe(r);
+    EXPECT_NE(r.out.find("screen 540 x 960\n"), std::string::npos) << Describe(r);
+    r = Run({"--headless", "--scene", "DesktopCheck", "--frames", "1", "--size", "270x480"});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_NE(r.out.find("screen 270 x 480\n"), std::string::npos) << Describe(r);
+}
+
+TEST_F(SidestrikeTest, AReportPathThatCannotBeWrittenStopsTheGameBeforeTheRun) {
+    const std::string path = (dir_ / "no" / "such" / "r.json").string();
+    const RunResult r = Run({"--headless", "--frames", "60", "--report", path});
+    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_NE(r.err.find("cannot write " + path), std::string::npos) << Describe(r);
+    EXPECT_EQ(r.out.find("frames:"), std::string::npos) << Describe(r);
 }
 
 // The renderer itself: the known scene drawn offscreen and read back from the PNG.
