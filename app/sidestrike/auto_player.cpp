@@ -5,13 +5,16 @@
 
 namespace sidestrike {
 
-const std::vector<std::string>& AutoPlayer::ButtonsToPress() {
-    // The level-end and popup buttons that lead on; the menu bar's pages and a revive by video
-    // are left alone, so the road stays the level's own.
-    static const std::vector<std::string> names = {
-        "Play", "Continue", "Claim", "Collect", "Next", "NoThanks", "Skip", "Close", "Ok", "Menu", "Home",
-    };
-    return names;
+const std::vector<std::string>& AutoPlayer::ButtonsToPress(Mode mode) {
+    // The buttons that lead on, the free choice first (the win screen's free x2 before its
+    // "no thanks"); the menu bar's pages and the video buttons other than the revive are left
+    // alone, so the road stays the level's own. A fighter takes the revive the popup offers; an
+    // idle player declines it, to reach the lose screen.
+    static const std::vector<std::string> fight = {"Play",     "X2Free", "GetIt", "NoThanks",
+                                                   "Continue", "Revive", "Close", "Ok"};
+    static const std::vector<std::string> idle = {"Play",     "X2Free",  "GetIt", "NoThanks",
+                                                  "Continue", "Decline", "Close", "Ok"};
+    return mode == Mode::Idle ? idle : fight;
 }
 
 std::optional<Tap> AutoPlayer::Choose(const GameView& view, float screenWidth, float screenHeight) const {
@@ -25,7 +28,7 @@ std::optional<Tap> AutoPlayer::Choose(const GameView& view, float screenWidth, f
             return Tap{0, screenWidth * (right ? 0.75f : 0.25f), screenHeight * 0.5f, {}};
         }
     }
-    for (const auto& name : ButtonsToPress())
+    for (const auto& name : ButtonsToPress(mode_))
         if (const auto* button = view.FindButton(name)) return Tap{0, button->x, button->y, {}};
     return std::nullopt;
 }

@@ -31,7 +31,7 @@ public:
     std::optional<Tap> Choose(const GameView& view, float screenWidth, float screenHeight) const;
 
     // Buttons it presses, most wanted first; the fight's super punch only when fighting.
-    static const std::vector<std::string>& ButtonsToPress();
+    static const std::vector<std::string>& ButtonsToPress(Mode mode);
 
 private:
     Mode mode_;

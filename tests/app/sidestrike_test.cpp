@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/assets/json_view.h"
 #include "engine/prefs/sqlite_prefs_store.h"
 #include "tests/app/png_reader.h"
 
@@ -406,6 +407,76 @@ TEST_F(SidestrikeTest, AnalyticsOutHoldsTheStartUpEventsAndTheSaveCountsEachStar
         Run({"--headless", "--frames", "1", "--analytics-out", (dir_ / "no/such.jsonl").string()});
     EXPECT_EQ(bad.exitCode, 2) << Describe(bad);
     EXPECT_NE(bad.err.find("cannot write the analytics file"), std::string::npos) << Describe(bad);
+}
+
+// A run's report, parsed.
+engine::JsonDocument Report(const fs::path& path) {
+    return engine::JsonDocument::Parse(ReadFile(path), path.string());
+}
+
+TEST_F(SidestrikeTest, TheSameSeedAndTapsPlayTheSameRun) {
+    std::string hashes[2];
+    for (std::string& hash : hashes) {
+        fs::remove_all(dir_ / "data");
+        const fs::path report = dir_ / "r.json";
+        const RunResult r = Run({"--headless", "--autoplay", "--seconds", "40", "--seed", "7", "--report",
+                                 report.string(), "--log-level", "none"});
+        ASSERT_EQ(r.exitCode, 0) << Describe(r);
+        const auto doc = Report(report);
+        const auto levels = doc.root().Find("levels");
+        ASSERT_TRUE(levels && levels->size() >= 1) << ReadFile(report);
+        EXPECT_EQ((*levels)[0].Find("level")->GetInt(), 1) << ReadFile(report);
+        EXPECT_EQ((*levels)[0].Find("location")->GetInt(), 0) << ReadFile(report);
+        EXPECT_GT((*levels)[0].Find("enemies")->GetInt(), 0) << ReadFile(report);
+        EXPECT_EQ(doc.root().Find("frames")->GetInt(), 2400) << ReadFile(report);
+        hash = doc.root().Find("hash")->GetString();
+        EXPECT_EQ(hash.size(), 16u);
+        EXPECT_NE(r.out.find("hash " + hash + "\n"), std::string::npos) << Describe(r);
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+// These play whole levels through the hero's tap controls, which the fight's screen does not
+// have yet: enable them once the taps reach the hero.
+TEST_F(SidestrikeTest, DISABLED_TheAutomaticPlayerWinsLevelOneAndTheSaveKeepsTheCompletion) {
+    const fs::path report = dir_ / "r.json";
+    RunResult r = Run({"--headless", "--autoplay", "--seconds", "600", "--seed", "7", "--report",
+                       report.string(), "--log-level", "warning"});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    auto doc = Report(report);
+    const auto first = (*doc.root().Find("levels"))[0];
+    EXPECT_EQ(first.Find("result")->GetString(), "win") << ReadFile(report);
+    EXPECT_EQ(first.Find("kills")->GetInt(), first.Find("enemies")->GetInt()) << ReadFile(report);
+    EXPECT_EQ(first.Find("completion")->GetInt(), 1) << ReadFile(report);
+
+    // A fresh start of the game on the same save reads the completion back from the store.
+    r = Run({"--headless", "--frames", "10", "--report", report.string()});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_GE(Report(report).root().Find("completion")->GetInt(), 1) << ReadFile(report);
+}
+
+TEST_F(SidestrikeTest, DISABLED_AnIdlePlayerLosesLevelTwoThroughTheReviveOfferAndKeepsTheCompletion) {
+    const fs::path report = dir_ / "r.json";
+    RunResult r = Run({"--headless", "--autoplay", "--seconds", "600", "--seed", "7", "--report",
+                       report.string(), "--log-level", "warning"});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    ASSERT_EQ((*Report(report).root().Find("levels"))[0].Find("result")->GetString(), "win")
+        << ReadFile(report);
+
+    r = Run(
+        {"--headless", "--autoplay", "idle", "--seconds", "600", "--seed", "7", "--report", report.string()});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    const auto doc = Report(report);
+    const auto first = (*doc.root().Find("levels"))[0];
+    EXPECT_EQ(first.Find("level")->GetInt(), 2) << ReadFile(report);
+    EXPECT_EQ(first.Find("result")->GetString(), "lose") << ReadFile(report);
+    EXPECT_EQ(first.Find("completion")->GetInt(), 1) << ReadFile(report);
+    // The first session never offers a revive; this one does, and the idle player declines it.
+    const size_t offer = r.err.find("showing popup: POPUP_REVIVE"),
+                 result = r.err.find("->GAME_DEFEAT_RESULT");
+    EXPECT_NE(offer, std::string::npos) << Describe(r);
+    EXPECT_NE(result, std::string::npos) << Describe(r);
+    EXPECT_LT(offer, result) << Describe(r);
 }
 
 }  // namespace

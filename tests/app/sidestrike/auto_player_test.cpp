@@ -30,8 +30,10 @@ TEST(AutoPlayerTest, ChoosesFromWhatTheScreenShows) {
     deadHero.buttons = {Button("Continue", 100, 200)};
     GameView lobby;
     lobby.buttons = {Button("Shop", 500, 50), Button("PlayDisabled", 270, 211), Button("Play", 270, 211)};
-    GameView popupOverResult;
-    popupOverResult.buttons = {Button("Close", 400, 700), Button("Claim", 270, 240)};
+    GameView winScreen;
+    winScreen.buttons = {Button("X2", 150, 240), Button("NoThanks", 270, 150), Button("X2Free", 390, 240)};
+    GameView revive;
+    revive.buttons = {Button("Revive", 270, 500), Button("Decline", 270, 300)};
     GameView menuBarOnly;
     menuBarOnly.buttons = {Button("Superpowers", 50, 50), Button("Skins", 150, 50)};
 
@@ -51,7 +53,9 @@ TEST(AutoPlayerTest, ChoosesFromWhatTheScreenShows) {
         {"a dead hero's screen is worked, not the street", deadHero, AutoPlayer::Mode::Fight, {{100, 200}}},
         {"the lobby's Play, not the shop or a disabled Play", lobby, AutoPlayer::Mode::Fight, {{270, 211}}},
         {"idle still presses Play", lobby, AutoPlayer::Mode::Idle, {{270, 211}}},
-        {"the pay-out before closing", popupOverResult, AutoPlayer::Mode::Idle, {{270, 240}}},
+        {"the free x2, not the video one nor no thanks", winScreen, AutoPlayer::Mode::Idle, {{390, 240}}},
+        {"a fighter takes the revive", revive, AutoPlayer::Mode::Fight, {{270, 500}}},
+        {"an idle player declines it", revive, AutoPlayer::Mode::Idle, {{270, 300}}},
         {"the menu bar's pages are left alone", menuBarOnly, AutoPlayer::Mode::Fight, std::nullopt},
     };
     for (const Case& c : cases) {
