@@ -1,14 +1,45 @@
 #include "app/sidestrike/auto_player.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace sidestrike {
 
-std::optional<Tap> AutoPlayer::Next(double time, float screenWidth, float screenHeight) {
+const std::vector<std::string>& AutoPlayer::ButtonsToPress(Mode mode) {
+    // The buttons that lead on, the free choice first (the win screen's free x2 before its
+    // "no thanks"); the menu bar's pages and the video buttons other than the revive are left
+    // alone, so the road stays the level's own. A fighter takes the revive the popup offers; an
+    // idle player declines it, to reach the lose screen.
+    static const std::vector<std::string> fight = {"Play",     "X2Free", "GetIt", "NoThanks",
+                                                   "Continue", "Revive", "Close", "Ok"};
+    static const std::vector<std::string> idle = {"Play",     "X2Free",  "GetIt", "NoThanks",
+                                                  "Continue", "Decline", "Close", "Ok"};
+    return mode == Mode::Idle ? idle : fight;
+}
+
+std::optional<Tap> AutoPlayer::Choose(const GameView& view, float screenWidth, float screenHeight) const {
+    if (view.fighting && mode_ == Mode::Fight && view.heroAlive) {
+        if (const auto* super = view.FindButton("SuperPunch")) return Tap{0, super->x, super->y, {}};
+        const auto nearest = std::min_element(
+            view.foes.begin(), view.foes.end(),
+            [](const auto& a, const auto& b) { return std::abs(a.offset) < std::abs(b.offset); });
+        if (nearest != view.foes.end() && std::abs(nearest->offset) <= kReach) {
+            const bool right = nearest->offset >= 0;
+            return Tap{0, screenWidth * (right ? 0.75f : 0.25f), screenHeight * 0.5f, {}};
+        }
+    }
+    for (const auto& name : ButtonsToPress(mode_))
+        if (const auto* button = view.FindButton(name)) return Tap{0, button->x, button->y, {}};
+    return std::nullopt;
+}
+
+std::optional<Tap> AutoPlayer::Next(double time, const GameView& view, float screenWidth,
+                                    float screenHeight) {
     if (time + 1e-9 < next_) return std::nullopt;
-    Tap tap{next_, screenWidth * (right_ ? 0.75f : 0.25f), screenHeight * 0.5f, {}};
-    right_ = !right_;
-    next_ += kInterval;
-    // A long frame (a stall in the window) does not make a burst of catching-up taps.
-    if (next_ <= time) next_ = time + kInterval;
+    auto tap = Choose(view, screenWidth, screenHeight);
+    if (!tap) return std::nullopt;
+    tap->time = time;
+    next_ = time + kInterval;
     return tap;
 }
 

@@ -17,11 +17,14 @@
 
 namespace sidestrike {
 
-GameSession::GameSession(const Options& options) : options_(options) {
+GameSession::GameSession(const Options& options)
+    : options_(options),
+      autoPlayer_(options.autoplayIdle ? AutoPlayer::Mode::Idle : AutoPlayer::Mode::Fight) {
     if (!options.taps.empty()) taps_ = TapScript::Load(options.taps);
 }
 
 bool GameSession::Start(std::string& error) {
+    if (!options_.report.empty() && !RunReport::CheckWritable(options_.report, error)) return false;
     seed_ = options_.seedSet ? options_.seed
                              : static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count());
     // The UI sizes its canvases from the render module's screen, which the window sets.
@@ -74,7 +77,18 @@ void GameSession::BeforeFrame(double frameTime, float screenWidth, float screenH
     while (nextTap_ < taps_.size() && taps_[nextTap_].time <= frameTime + 1e-9)
         QueueTap(taps_[nextTap_++], frameTime);
     if (options_.autoplay)
-        while (auto tap = autoPlayer_.Next(frameTime, screenWidth, screenHeight)) QueueTap(*tap, frameTime);
+        if (auto tap = autoPlayer_.Next(frameTime, GameView::Look(), screenWidth, screenHeight))
+            QueueTap(*tap, frameTime);
+}
+
+void GameSession::AfterFrame() {
+    report_.Observe();
+}
+
+bool GameSession::Finish(std::string& error) {
+    report_.Finish(engine::Time::frameCount());
+    if (options_.report.empty()) return true;
+    return report_.Write(options_.report, error);
 }
 
 bool GameSession::Done(int64_t defaultFrames) const {

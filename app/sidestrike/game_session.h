@@ -6,6 +6,7 @@
 
 #include "app/sidestrike/auto_player.h"
 #include "app/sidestrike/options.h"
+#include "app/sidestrike/run_report.h"
 #include "app/sidestrike/tap_script.h"
 
 namespace sidestrike {
@@ -25,6 +26,12 @@ public:
     // After a frame: the frame count or the game time asked for is reached. With neither asked,
     // `defaultFrames` frames (-1: never).
     bool Done(int64_t defaultFrames) const;
+    // After a frame: the run's account notes what the frame showed.
+    void AfterFrame();
+    // At the end, before the game quits: the report's closing state, written when asked for.
+    // False with a message when it cannot be written.
+    bool Finish(std::string& error);
+    const RunReport& report() const { return report_; }
     int seed() const { return seed_; }
 
 private:
@@ -34,6 +41,7 @@ private:
     std::vector<Tap> taps_;
     size_t nextTap_ = 0;
     AutoPlayer autoPlayer_;
+    RunReport report_;
     int seed_ = 0;
 };
 

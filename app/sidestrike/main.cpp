@@ -69,6 +69,8 @@ int Run(const sidestrike::Options& options) {
     const bool fixedClock = !window || !options.screenshot.empty();
 
     engine::Application app;
+    // One screen for the window, the headless run and screenshots: a tap file means one place.
+    engine::Screen::SetResolution(options.width, options.height);
     if (frontEnd) frontEnd->Attach(app);
     // Someone watching the window sees an ad for a while; headless runs take no time over one.
     if (window) platform::AdSdk::Instance().settings.adLength = 3;
@@ -77,7 +79,9 @@ int Run(const sidestrike::Options& options) {
         std::fprintf(stderr, "sidestrike: %s\n", error.c_str());
         return 2;
     }
-    if (!drawn) std::printf("seed %d\n", session.seed());
+    if (!drawn)
+        std::printf("seed %d\nscreen %d x %d\n", session.seed(), engine::Screen::width(),
+                    engine::Screen::height());
 
     double frameTime = 1.0 / 60.0;
     if (fixedClock)
@@ -102,6 +106,7 @@ int Run(const sidestrike::Options& options) {
         session.BeforeFrame(coming, static_cast<float>(engine::Screen::width()),
                             static_cast<float>(engine::Screen::height()));
         app.Step();
+        session.AfterFrame();
         if (frontEnd) frontEnd->Present();
         if (options.stats) frameTimes.Add(std::chrono::duration<double>(Clock::now() - start).count());
         if (!fixedClock) {
@@ -117,10 +122,15 @@ int Run(const sidestrike::Options& options) {
         }
     }
 
+    int status = 0;
+    if (!session.Finish(error)) {
+        std::fprintf(stderr, "sidestrike: %s\n", error.c_str());
+        status = 1;
+    }
+    if (!drawn || !options.report.empty()) std::printf("hash %s\n", session.report().hash().c_str());
     // The game banks its play time when the application quits.
     if (!engine::Application::quitRequested) app.Quit();
 
-    int status = 0;
     if (frontEnd && !options.screenshot.empty()) {
         if (frontEnd->SaveScreenshot(options.screenshot, error)) {
             std::printf("screenshot %s (%d x %d)\n", options.screenshot.c_str(), frontEnd->width(),

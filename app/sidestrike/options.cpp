@@ -70,8 +70,17 @@ std::string Usage() {
            "  --taps FILE         scripted taps, one 'time x y' per line: seconds of game time,\n"
            "                      screen pixels from the lower left corner; '#' starts a comment\n"
            "                      ('time option NAME' presses a debug option: 'UI popup POPUP_NO_ENERGY')\n"
-           "  --autoplay          the simple automatic player: taps the left and then the right\n"
-           "                      half of the screen, every 0.5 s\n"
+           "  --autoplay [idle]   the automatic player: looks at the screen as a person would and\n"
+           "                      taps the half an enemy is on, fires the super punch when its\n"
+           "                      button shows, presses Play and the result screens' buttons;\n"
+           "                      'idle' works the screens the same way but never fights (to\n"
+           "                      lose on purpose). Works beside --taps\n"
+           "  --report FILE       on exit, write a JSON report of the run: per level entered its\n"
+           "                      number, location, result (win, lose, quit), game seconds,\n"
+           "                      enemies, kills, hero health fraction, coins and the saved\n"
+           "                      completion after it; the frames run; and a hash of the game at\n"
+           "                      exit (hero and enemies, the save's values) to compare two runs.\n"
+           "                      A path that cannot be written stops the game at start (exit 2)"
            "  --screenshot FILE   draw the frames with OpenGL (offscreen when there is no display\n"
            "                      or with --headless) on the fixed clock, and write the last one as\n"
            "                      a PNG; use with --frames N\n"
@@ -81,13 +90,16 @@ std::string Usage() {
            "                      Loading and Menu); the scenes: " +
            SceneList(53) +
            "\n"
-           "  --size WxH          window and screen size in pixels (default 540x960)\n"
+           "  --size WxH          screen size in pixels for the window, the headless run and\n"
+           "                      screenshots alike, so a tap file means one place in each\n"
+           "                      (default 540x960)\n"
            "  --data-dir DIR      where the preferences store (the save) lives\n"
            "                      (default $XDG_DATA_HOME/sidestrike or ~/.local/share/sidestrike)\n"
            "  --analytics-out FILE\n"
            "                      write what the game sends to its analytics services to FILE,\n"
            "                      one JSON line per delivery\n"
-           "  --seed N            seed the random generator (default: from the clock)\n"
+           "  --seed N            seed the random generator (default: from the clock); the same\n"
+           "                      seed and taps play a run the same way again\n"
            "  --log-level LEVEL   info, warning, error or none: what reaches standard error\n"
            "  --help              this text\n";
 }
@@ -110,6 +122,14 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.headless = true;
         } else if (arg == "--autoplay") {
             out.autoplay = true;
+            if (i + 1 < argc && std::strcmp(argv[i + 1], "idle") == 0) {
+                out.autoplayIdle = true;
+                ++i;
+            }
+        } else if (arg == "--report") {
+            if (!value(v)) return false;
+            if (!*v) return error = "--report: needs a file name, got an empty one", false;
+            out.report = v;
         } else if (arg == "--stats") {
             out.stats = true;
         } else if (arg == "--frames") {
@@ -157,8 +177,6 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             return false;
         }
     }
-    if (out.taps.size() && out.autoplay)
-        return error = "--taps and --autoplay cannot be used together", false;
     return true;
 }
 

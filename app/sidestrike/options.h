@@ -14,6 +14,8 @@ struct Options {
     double seconds = -1;
     std::string taps;
     bool autoplay = false;
+    bool autoplayIdle = false;  // works the screens but never fights
+    std::string report;
     std::string screenshot;
     bool stats = false;
     std::string scene;

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/assets/json_view.h"
 #include "engine/prefs/sqlite_prefs_store.h"
 #include "tests/app/png_reader.h"
 
@@ -118,8 +119,8 @@ TEST_F(SidestrikeTest, HelpExplainsEveryOption) {
     const RunResult r = Run({"--help"});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     for (const char* option :
-         {"--headless", "--frames", "--seconds", "--taps", "--autoplay", "--screenshot", "--stats", "--scene",
-          "--size", "--data-dir", "--seed", "--log-level", "--help"})
+         {"--headless", "--frames", "--seconds", "--taps", "--autoplay", "idle", "--report", "--screenshot",
+          "--stats", "--scene", "--size", "--data-dir", "--seed", "--log-level", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     // The scenes named are the ones there are.
     for (const char* scene : {"Boot", "Loading", "Menu", "DesktopCheck", "DesktopStress1000"})
@@ -151,6 +152,7 @@ TEST_F(SidestrikeTest, BadOptionsAreRefusedWithTheReason) {
         // Empty would quietly mean no taps, or the player's own save folder.
         {{"--taps", ""}, "--taps: needs a file name, got an empty one"},
         {{"--data-dir", ""}, "--data-dir: needs a folder, got an empty one"},
+        {{"--report", ""}, "--report: needs a file name, got an empty one"},
     };
     for (const Case& c : cases) {
         const RunResult r = Run(c.args);
@@ -248,12 +250,21 @@ TEST_F(SidestrikeTest, TheGameSaysWhereItsDataIsAndACopyWithoutDataRefusesToStar
         << Describe(r);
 }
 
-TEST_F(SidestrikeTest, AutoplayTapsTheLeftThenTheRightHalf) {
-    const RunResult r = Run({"--headless", "--scene", "DesktopCheck", "--autoplay", "--frames", "61"});
+TEST_F(SidestrikeTest, TheHeadlessScreenIsTheWindowsSoATapFileMeansOnePlace) {
+    RunResult r = Run({"--headless", "--scene", "DesktopCheck", "--frames", "1"});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
-    // The headless screen is a 1080 x 1920 phone.
-    EXPECT_NE(r.err.find("touch 0 began at 270, 960 in frame 30"), std::string::npos) << Describe(r);
-    EXPECT_NE(r.err.find("touch 0 began at 810, 960 in frame 60"), std::string::npos) << Describe(r);
+    EXPECT_NE(r.out.find("screen 540 x 960\n"), std::string::npos) << Describe(r);
+    r = Run({"--headless", "--scene", "DesktopCheck", "--frames", "1", "--size", "270x480"});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_NE(r.out.find("screen 270 x 480\n"), std::string::npos) << Describe(r);
+}
+
+TEST_F(SidestrikeTest, AReportPathThatCannotBeWrittenStopsTheGameBeforeTheRun) {
+    const std::string path = (dir_ / "no" / "such" / "r.json").string();
+    const RunResult r = Run({"--headless", "--frames", "60", "--report", path});
+    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_NE(r.err.find("cannot write " + path), std::string::npos) << Describe(r);
+    EXPECT_EQ(r.out.find("frames:"), std::string::npos) << Describe(r);
 }
 
 // The renderer itself: the known scene drawn offscreen and read back from the PNG.
@@ -396,6 +407,76 @@ TEST_F(SidestrikeTest, AnalyticsOutHoldsTheStartUpEventsAndTheSaveCountsEachStar
         Run({"--headless", "--frames", "1", "--analytics-out", (dir_ / "no/such.jsonl").string()});
     EXPECT_EQ(bad.exitCode, 2) << Describe(bad);
     EXPECT_NE(bad.err.find("cannot write the analytics file"), std::string::npos) << Describe(bad);
+}
+
+// A run's report, parsed.
+engine::JsonDocument Report(const fs::path& path) {
+    return engine::JsonDocument::Parse(ReadFile(path), path.string());
+}
+
+TEST_F(SidestrikeTest, TheSameSeedAndTapsPlayTheSameRun) {
+    std::string hashes[2];
+    for (std::string& hash : hashes) {
+        fs::remove_all(dir_ / "data");
+        const fs::path report = dir_ / "r.json";
+        const RunResult r = Run({"--headless", "--autoplay", "--seconds", "40", "--seed", "7", "--report",
+                                 report.string(), "--log-level", "none"});
+        ASSERT_EQ(r.exitCode, 0) << Describe(r);
+        const auto doc = Report(report);
+        const auto levels = doc.root().Find("levels");
+        ASSERT_TRUE(levels && levels->size() >= 1) << ReadFile(report);
+        EXPECT_EQ((*levels)[0].Find("level")->GetInt(), 1) << ReadFile(report);
+        EXPECT_EQ((*levels)[0].Find("location")->GetInt(), 0) << ReadFile(report);
+        EXPECT_GT((*levels)[0].Find("enemies")->GetInt(), 0) << ReadFile(report);
+        EXPECT_EQ(doc.root().Find("frames")->GetInt(), 2400) << ReadFile(report);
+        hash = doc.root().Find("hash")->GetString();
+        EXPECT_EQ(hash.size(), 16u);
+        EXPECT_NE(r.out.find("hash " + hash + "\n"), std::string::npos) << Describe(r);
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+// These play whole levels through the hero's tap controls, which the fight's screen does not
+// have yet: enable them once the taps reach the hero.
+TEST_F(SidestrikeTest, DISABLED_TheAutomaticPlayerWinsLevelOneAndTheSaveKeepsTheCompletion) {
+    const fs::path report = dir_ / "r.json";
+    RunResult r = Run({"--headless", "--autoplay", "--seconds", "600", "--seed", "7", "--report",
+                       report.string(), "--log-level", "warning"});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    auto doc = Report(report);
+    const auto first = (*doc.root().Find("levels"))[0];
+    EXPECT_EQ(first.Find("result")->GetString(), "win") << ReadFile(report);
+    EXPECT_EQ(first.Find("kills")->GetInt(), first.Find("enemies")->GetInt()) << ReadFile(report);
+    EXPECT_EQ(first.Find("completion")->GetInt(), 1) << ReadFile(report);
+
+    // A fresh start of the game on the same save reads the completion back from the store.
+    r = Run({"--headless", "--frames", "10", "--report", report.string()});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_GE(Report(report).root().Find("completion")->GetInt(), 1) << ReadFile(report);
+}
+
+TEST_F(SidestrikeTest, DISABLED_AnIdlePlayerLosesLevelTwoThroughTheReviveOfferAndKeepsTheCompletion) {
+    const fs::path report = dir_ / "r.json";
+    RunResult r = Run({"--headless", "--autoplay", "--seconds", "600", "--seed", "7", "--report",
+                       report.string(), "--log-level", "warning"});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    ASSERT_EQ((*Report(report).root().Find("levels"))[0].Find("result")->GetString(), "win")
+        << ReadFile(report);
+
+    r = Run(
+        {"--headless", "--autoplay", "idle", "--seconds", "600", "--seed", "7", "--report", report.string()});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    const auto doc = Report(report);
+    const auto first = (*doc.root().Find("levels"))[0];
+    EXPECT_EQ(first.Find("level")->GetInt(), 2) << ReadFile(report);
+    EXPECT_EQ(first.Find("result")->GetString(), "lose") << ReadFile(report);
+    EXPECT_EQ(first.Find("completion")->GetInt(), 1) << ReadFile(report);
+    // The first session never offers a revive; this one does, and the idle player declines it.
+    const size_t offer = r.err.find("showing popup: POPUP_REVIVE"),
+                 result = r.err.find("->GAME_DEFEAT_RESULT");
+    EXPECT_NE(offer, std::string::npos) << Describe(r);
+    EXPECT_NE(result, std::string::npos) << Describe(r);
+    EXPECT_LT(offer, result) << Describe(r);
 }
 
 }  // namespace

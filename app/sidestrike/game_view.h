@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sidestrike {
+
+// What a person sees of the running game in one look: the buttons that would take a tap at
+// their centre, and the living enemies by side and distance from the hero. The automatic player
+// decides from this alone.
+struct GameView {
+    struct Button {
+        std::string name;
+        float x = 0;  // screen pixels of its centre, origin lower left
+        float y = 0;
+    };
+    struct Foe {
+        float offset = 0;  // along the street from the hero: negative is to the left
+    };
+
+    std::vector<Button> buttons;  // in the scene's order
+    std::vector<Foe> foes;
+    bool heroAlive = false;
+    bool fighting = false;  // a fight's HUD is up
+
+    // The look at the game as it stands.
+    static GameView Look();
+    const Button* FindButton(const std::string& name) const;
+};
+
+}  // namespace sidestrike

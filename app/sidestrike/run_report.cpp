@@ -1,0 +1,202 @@
+#include "app/sidestrike/run_report.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <variant>
+
+#include "engine/core/find.h"
+#include "engine/core/time.h"
+#include "engine/prefs/prefs.h"
+#include "engine/prefs/prefs_store.h"
+#include "game/combat/character.h"
+#include "game/core/runtime.h"
+#include "game/data/level_script.h"
+#include "game/enemies/enemy.h"
+#include "game/save/inventory.h"
+#include "game/ui/composition.h"
+#include "game/ui/ui_manager.h"
+
+namespace sidestrike {
+namespace {
+
+using Orvik::UI::Composition;
+
+class Fnv {
+public:
+    void Bytes(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) value_ = (value_ ^ p[i]) * 1099511628211ull;
+    }
+    void Float(float f) {
+        if (f == 0) f = 0;  // -0 and 0 are one state
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        Bytes(&bits, sizeof bits);
+    }
+    void Text(const std::string& s) {
+        Bytes(s.data(), s.size());
+        Bytes("", 1);
+    }
+    uint64_t value() const { return value_; }
+
+private:
+    uint64_t value_ = 1469598103934665603ull;
+};
+
+// The save's values that the play decides; clocks of the calendar (energy refills, play time)
+// differ from run to run and stay out.
+constexpr const char* kHashedKeys[] = {
+    "COINS",          "KEYS",
+    "TOKENS",         "GEMS",
+    "TALENTS",        "COMPLETION",
+    "FTUE_STATE",     "ABILITIES",
+    "SUPERPOWERS",    "SELECTED_SUPERPOWER",
+    "SELECTED_SKINS", "SKINS_STATUS",
+    "OPENED_ENEMIES", "LABORATORY_STATUS",
+};
+
+float HeroHealthFraction() {
+    auto* hero = engine::FindObjectOfType<Orvik::RuntimeFlow::Character>();
+    if (!hero) return 0;
+    const float max = hero->Health().Value();
+    return max > 0 ? hero->Health().CurrentValue() / max : 0;
+}
+
+int SavedCompletion() {
+    auto* inventory = Inventory::Instance();
+    return inventory ? inventory->completion.Value().level : 0;
+}
+
+std::string Escape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool RunReport::CheckWritable(const std::string& path, std::string& error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        error = "--report: cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+void RunReport::Observe() {
+    auto* ui = Orvik::UI::UIManager::Instance();
+    auto* runtime = Runtime::Instance();
+    const Composition shown = ui ? ui->CurrentComposition() : Composition::NONE;
+    const bool fight = shown == Composition::GAME_HUD_MAIN || shown == Composition::GAME_HUD_FTUE;
+
+    if (fight && !open_ && runtime && runtime->LevelData()) {
+        runtime_ = runtime;
+        open_ = true;
+        startTime_ = engine::Time::time();
+        Level level;
+        const auto* data = runtime->LevelData();
+        level.level = data->levelIndex + 1;
+        level.location = data->location;
+        for (const auto& wave : data->waves) level.enemies += wave.enemiesOnLevel;
+        levels_.push_back(level);
+    }
+    if (levels_.empty()) return;
+    Level& level = levels_.back();
+    if (open_ && runtime && runtime == runtime_.get()) {
+        level.seconds = engine::Time::time() - startTime_;
+        level.kills = runtime->KilledEnemiesAtLevel();
+        level.coins = runtime->earnedCoins;
+        level.heroHealth = HeroHealthFraction();
+        if (shown == Composition::GAME_WIN_RESULT || shown == Composition::GAME_DEFEAT_RESULT) {
+            level.result = shown == Composition::GAME_WIN_RESULT ? "win" : "lose";
+            open_ = false;
+        }
+    } else if (open_) {
+        // The level's scene went without a result screen.
+        open_ = false;
+    }
+    // The win screen may book its part after the result shows: the last level keeps reading it.
+    level.completion = SavedCompletion();
+}
+
+void RunReport::Finish(int64_t frames) {
+    frames_ = frames;
+    if (!levels_.empty()) levels_.back().completion = SavedCompletion();
+    completion_ = SavedCompletion();
+    hash_ = HashGame();
+}
+
+std::string RunReport::HashGame() {
+    Fnv fnv;
+    if (auto* hero = engine::FindObjectOfType<Orvik::RuntimeFlow::Character>()) {
+        const auto p = hero->transform()->position();
+        fnv.Float(p.x);
+        fnv.Float(p.y);
+        fnv.Float(p.z);
+        fnv.Float(hero->Health().CurrentValue());
+    }
+    for (auto* enemy : engine::FindObjectsOfType<Orvik::RuntimeFlow::Enemy>()) {
+        const auto p = enemy->Position();
+        fnv.Float(p.x);
+        fnv.Float(p.y);
+        fnv.Float(p.z);
+        fnv.Bytes(enemy->IsDead() ? "d" : "a", 1);
+    }
+    if (auto* store = engine::Prefs::Store()) {
+        for (const char* key : kHashedKeys) {
+            fnv.Text(key);
+            const auto value = store->Get(key);
+            if (!value) continue;
+            std::visit(
+                [&](const auto& v) {
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<V, std::string>)
+                        fnv.Text(v);
+                    else if constexpr (std::is_same_v<V, float>)
+                        fnv.Float(v);
+                    else
+                        fnv.Bytes(&v, sizeof v);
+                },
+                *value);
+        }
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv.value()));
+    return hex;
+}
+
+std::string RunReport::Json() const {
+    std::string out = "{\"levels\": [";
+    char buffer[512];
+    for (size_t i = 0; i < levels_.size(); ++i) {
+        const Level& l = levels_[i];
+        std::snprintf(
+            buffer, sizeof buffer,
+            "%s{\"level\": %d, \"location\": %d, \"result\": \"%s\", \"seconds\": %.2f, \"enemies\": %d, "
+            "\"kills\": %d, \"heroHealth\": %.3f, \"coins\": %d, \"completion\": %d}",
+            i ? ", " : "", l.level, l.location, Escape(l.result).c_str(), l.seconds, l.enemies, l.kills,
+            static_cast<double>(l.heroHealth), l.coins, l.completion);
+        out += buffer;
+    }
+    std::snprintf(buffer, sizeof buffer, "], \"frames\": %lld, \"hash\": \"%s\", \"completion\": %d}\n",
+                  static_cast<long long>(frames_), hash_.c_str(), completion_);
+    return out + buffer;
+}
+
+bool RunReport::Write(const std::string& path, std::string& error) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << Json();
+    out.close();
+    if (!out) {
+        error = "--report: cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sidestrike

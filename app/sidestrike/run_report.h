@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+
+class Runtime;
+
+namespace sidestrike {
+
+// The run's account for --report: each level entered with its outcome, the frames and a hash of
+// the game at the end, so two runs can be compared and a run's result checked by a script.
+class RunReport {
+public:
+    struct Level {
+        int level = 0;     // 1-based
+        int location = 0;  // position in the locations table
+        std::string result = "quit";
+        double seconds = 0;  // game time in the level
+        int enemies = 0;
+        int kills = 0;
+        float heroHealth = 0;  // fraction of the maximum
+        int coins = 0;
+        int completion = 0;  // the saved completion after it
+    };
+
+    // A path the report cannot be written to is refused before the run, not after it: the file is
+    // created (emptied) here. False with a message naming the path.
+    static bool CheckWritable(const std::string& path, std::string& error);
+
+    // After each frame: notices a fight starting and its result screen.
+    void Observe();
+    // At the end of the run, before the game quits: a level still running is "quit".
+    void Finish(int64_t frames);
+
+    std::string Json() const;
+    bool Write(const std::string& path, std::string& error) const;
+
+    const std::vector<Level>& levels() const { return levels_; }
+    const std::string& hash() const { return hash_; }
+
+    // The game as it stands: hero and enemy positions and health, and the save's lasting values,
+    // as 16 hex digits.
+    static std::string HashGame();
+
+private:
+    std::vector<Level> levels_;
+    engine::Ref<Runtime> runtime_;  // the running level's: a new one comes with each level
+    bool open_ = false;
+    double startTime_ = 0;
+    int64_t frames_ = 0;
+    std::string hash_;
+    int completion_ = 0;  // the save's at the end
+};
+
+}  // namespace sidestrike

@@ -1,0 +1,91 @@
+// Level 1 played headless by the automatic player, from a fresh save to its result: how many
+// seconds of game time a wall second simulates (the aim is 200 or more), the frames per second,
+// and the process's peak memory (the aim is under 100 MB).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/sidestrike/game_session.h"
+#include "app/sidestrike/options.h"
+#include "engine/assets/assets.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/render/screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Enough game time for the first level of a fresh save to end, won or lost.
+constexpr double kLimitSeconds = 300;
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void BM_LevelOneByTheAutomaticPlayer(benchmark::State& state) {
+    engine::Assets::SetFallbackRoot(fs::path(SIDESTRIKE_SOURCE_DIR) / "assets");
+    const fs::path data = fs::temp_directory_path() / ("bench_level_" + std::to_string(getpid()));
+    double gameSeconds = 0, wallSeconds = 0;
+    int64_t frames = 0;
+    std::string result = "none";
+    for (auto _ : state) {
+        fs::remove_all(data);
+        sidestrike::Options options;
+        options.headless = true;
+        options.autoplay = true;
+        options.seed = 7;
+        options.seedSet = true;
+        options.dataDir = data.string();
+        options.seconds = kLimitSeconds;
+        options.logLevel = engine::LogLevel::None;
+        engine::Log::SetThreshold(options.logLevel);
+
+        sidestrike::GameSession session(options);
+        engine::Application app;
+        engine::Screen::SetResolution(options.width, options.height);
+        std::string error;
+        if (!session.Start(error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        const double frameTime = 1.0 / 60.0;
+        app.SetFrameTime(frameTime);
+        const auto start = std::chrono::steady_clock::now();
+        while (!session.Done(-1)) {
+            session.BeforeFrame(engine::Time::unscaledTime() + frameTime, static_cast<float>(options.width),
+                                static_cast<float>(options.height));
+            app.Step();
+            session.AfterFrame();
+            const auto& levels = session.report().levels();
+            if (!levels.empty() && levels.front().result != "quit") break;
+        }
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        gameSeconds += engine::Time::unscaledTime();
+        frames += engine::Time::frameCount();
+        const auto& levels = session.report().levels();
+        result = levels.empty() ? "not entered" : levels.front().result;
+        app.Quit();
+    }
+    fs::remove_all(data);
+    const double simSpeed = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    state.counters["game_s_per_wall_s"] = simSpeed;
+    state.counters["fps"] = wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0;
+    state.counters["peak_MB"] = PeakMegabytes();
+    state.SetLabel("level 1: " + result);
+    std::printf("level 1 (%s): %.1f game seconds per wall second, %.0f frames per second, peak %.1f MB\n",
+                result.c_str(), simSpeed, wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0,
+                PeakMegabytes());
+}
+BENCHMARK(BM_LevelOneByTheAutomaticPlayer)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

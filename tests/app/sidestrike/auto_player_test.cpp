@@ -1,0 +1,85 @@
+#include "app/sidestrike/auto_player.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace sidestrike {
+namespace {
+
+constexpr float kWidth = 540, kHeight = 960;
+
+GameView Fight(std::initializer_list<float> offsets) {
+    GameView view;
+    view.fighting = true;
+    view.heroAlive = true;
+    for (float offset : offsets) view.foes.push_back({offset});
+    return view;
+}
+
+GameView::Button Button(const std::string& name, float x, float y) {
+    return {name, x, y};
+}
+
+TEST(AutoPlayerTest, ChoosesFromWhatTheScreenShows) {
+    GameView withSuper = Fight({-2});
+    withSuper.buttons = {Button("SuperPunch", 270, 115)};
+    GameView deadHero = Fight({1});
+    deadHero.heroAlive = false;
+    deadHero.buttons = {Button("Continue", 100, 200)};
+    GameView lobby;
+    lobby.buttons = {Button("Shop", 500, 50), Button("PlayDisabled", 270, 211), Button("Play", 270, 211)};
+    GameView winScreen;
+    winScreen.buttons = {Button("X2", 150, 240), Button("NoThanks", 270, 150), Button("X2Free", 390, 240)};
+    GameView revive;
+    revive.buttons = {Button("Revive", 270, 500), Button("Decline", 270, 300)};
+    GameView menuBarOnly;
+    menuBarOnly.buttons = {Button("Superpowers", 50, 50), Button("Skins", 150, 50)};
+
+    struct Case {
+        const char* what;
+        GameView view;
+        AutoPlayer::Mode mode;
+        std::optional<std::pair<float, float>> tap;
+    };
+    const Case cases[] = {
+        {"nearest enemy on the right", Fight({3, -5}), AutoPlayer::Mode::Fight, {{405, 480}}},
+        {"nearest enemy on the left", Fight({4, -1.5f}), AutoPlayer::Mode::Fight, {{135, 480}}},
+        {"enemies out of reach", Fight({-20, 30}), AutoPlayer::Mode::Fight, std::nullopt},
+        {"a street without enemies", Fight({}), AutoPlayer::Mode::Fight, std::nullopt},
+        {"a full super punch comes first", withSuper, AutoPlayer::Mode::Fight, {{270, 115}}},
+        {"idle never fights", withSuper, AutoPlayer::Mode::Idle, std::nullopt},
+        {"a dead hero's screen is worked, not the street", deadHero, AutoPlayer::Mode::Fight, {{100, 200}}},
+        {"the lobby's Play, not the shop or a disabled Play", lobby, AutoPlayer::Mode::Fight, {{270, 211}}},
+        {"idle still presses Play", lobby, AutoPlayer::Mode::Idle, {{270, 211}}},
+        {"the free x2, not the video one nor no thanks", winScreen, AutoPlayer::Mode::Idle, {{390, 240}}},
+        {"a fighter takes the revive", revive, AutoPlayer::Mode::Fight, {{270, 500}}},
+        {"an idle player declines it", revive, AutoPlayer::Mode::Idle, {{270, 300}}},
+        {"the menu bar's pages are left alone", menuBarOnly, AutoPlayer::Mode::Fight, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto tap = AutoPlayer(c.mode).Choose(c.view, kWidth, kHeight);
+        ASSERT_EQ(tap.has_value(), c.tap.has_value()) << c.what;
+        if (!tap) continue;
+        EXPECT_FLOAT_EQ(tap->x, c.tap->first) << c.what;
+        EXPECT_FLOAT_EQ(tap->y, c.tap->second) << c.what;
+        EXPECT_TRUE(tap->option.empty()) << c.what;
+    }
+}
+
+TEST(AutoPlayerTest, TapsAtAPersonsPaceAndWaitsWhenThereIsNothingToDo) {
+    AutoPlayer player;
+    const GameView fight = Fight({2});
+    EXPECT_FALSE(player.Next(AutoPlayer::kInterval / 2, fight, kWidth, kHeight));
+    ASSERT_TRUE(player.Next(AutoPlayer::kInterval, fight, kWidth, kHeight));
+    EXPECT_FALSE(player.Next(AutoPlayer::kInterval * 1.5, fight, kWidth, kHeight));
+    // Nothing to do takes no turn: the first look with something to do is answered at once.
+    EXPECT_FALSE(player.Next(AutoPlayer::kInterval * 2, Fight({}), kWidth, kHeight));
+    const auto tap = player.Next(AutoPlayer::kInterval * 2 + 0.01, fight, kWidth, kHeight);
+    ASSERT_TRUE(tap);
+    EXPECT_DOUBLE_EQ(tap->time, AutoPlayer::kInterval * 2 + 0.01);
+}
+
+}  // namespace
+}  // namespace sidestrike
