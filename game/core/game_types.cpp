@@ -74,7 +74,7 @@
 #include "game/flow/spawn_character.h"
 #include "game/flow/street_environment.h"
 #include "game/flow/switch_int_custom.h"
-#include "game/flow/tall_object_piece.h"
+#include "game/flow/tall_object_chunk.h"
 #include "game/flow/wait.h"
 #include "game/flow/world.h"
 #include "game/meta/abilities_preview_scene.h"

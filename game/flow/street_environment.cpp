@@ -3,7 +3,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/renderer.h"
 #include "game/core/pool.h"
-#include "game/flow/tall_object_piece.h"
+#include "game/flow/tall_object_chunk.h"
 
 void EnvironmentPiece::Awake() {
     TallObjectPiece = GetComponent<::TallObjectPiece>();

@@ -18,7 +18,7 @@
 #include "game/enemies/tall_object.h"
 #include "game/flow/location.h"
 #include "game/flow/node_spawn_group_enemy.h"
-#include "game/flow/tall_object_piece.h"
+#include "game/flow/tall_object_chunk.h"
 #include "game/save/inventory.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "game/enemies/tall_object.h"
 #include "game/flow/location.h"
 #include "game/flow/street_environment.h"
-#include "game/flow/tall_object_piece.h"
+#include "game/flow/tall_object_chunk.h"
 #include "game/save/inventory.h"
 #include "tests/game/save/save_fixture.h"
 
