@@ -15,6 +15,7 @@
 #include "engine/math/random.h"
 #include "engine/math/scalar.h"
 #include "engine/tween/tweens.h"
+#include "game/abilities/ability_combo_counter.h"
 #include "game/abilities/i_ability_influence_attack.h"
 #include "game/abilities/super_punch_meter.h"
 #include "game/abilities/talent_armor_penetration.h"
@@ -476,7 +477,8 @@ void PunchAttack::DoDamage(engine::Vector2Int direction, Character& hero, Locati
     if (anyHit && runtime && runtime->hasLevelStarted)
         if (SuperPunchMeter* meter = hero.superPunchMeter())
             meter->UpdateMeter(isCrit, hero.IsCurrentAttackFinisher(), anyDead);
-    // The combo counter's hit joins with its own work.
+    // Once per punch, even one that landed on nobody.
+    CountComboHit(hero);
 }
 
 void PunchAttack::DoDamage(Enemy* enemy, Location* /*location*/, bool allowMeter) {
@@ -501,7 +503,13 @@ void PunchAttack::DoDamage(Enemy* enemy, Location* /*location*/, bool allowMeter
     if (!hero->IsGod() || allowMeter)
         if (SuperPunchMeter* meter = hero->superPunchMeter())
             meter->UpdateMeter(isCrit, hero->IsCurrentAttackFinisher(), anyDead);
-    // The combo counter's hit joins with its own work.
+    CountComboHit(*hero);
+}
+
+void PunchAttack::CountComboHit(Character& hero) {
+    if (hero.IsGod()) return;
+    if (AbilityComboCounter* counter = hero.abilityComboCounter.get())
+        counter->SetCurrentHitsCount(counter->CurrentHitsCount() + 1);
 }
 
 PunchAttack::Hit PunchAttack::HitOne(Character& hero, Enemy& enemy, float damage, bool isCrit,

@@ -176,6 +176,8 @@ private:
     };
     Hit HitOne(Character& hero, Enemy& enemy, float damage, bool isCrit, float weaponFactor);
     void AfterKill(Character& hero, Enemy& enemy, bool last);
+    // The combo counter takes one step per punch; god mode counts none.
+    void CountComboHit(Character& hero);
     std::string SpeedKey() const;
 
     // Effects put away by DeactivateSwings, not yet handed back.

@@ -13,6 +13,7 @@
 #include "engine/math/random.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/trail_renderer.h"
+#include "game/abilities/ability_combo_counter.h"
 #include "game/abilities/i_ability_influence_attack.h"
 #include "game/abilities/talent_armor_penetration.h"
 #include "game/combat/character.h"
@@ -26,6 +27,8 @@
 #include "game/flow/location.h"
 #include "game/flow/world.h"
 #include "game/save/inventory.h"
+#include "game/ui/composition.h"
+#include "game/ui/ui_manager.h"
 #include "tests/game/core/game_fixture.h"
 
 namespace {
@@ -368,6 +371,33 @@ TEST_F(PunchAttackTest, OnlyBlowsWithinFightAndDamageDistanceLand) {
     EXPECT_FLOAT_EQ(midway->Health().CurrentValue(), 1000);
     EXPECT_FLOAT_EQ(away->Health().CurrentValue(), 1000);
     EXPECT_EQ(hero->DropPunchCount(), 4);
+}
+
+TEST_F(PunchAttackTest, EachPunchCountsOneComboHitWhateverItLandsOnButNoneInGodMode) {
+    // The counter counts only while the fight's HUD is up.
+    auto* manager = Orvik::UI::UIManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    manager->compositions[Orvik::UI::Composition::GAME_HUD_MAIN];
+    manager->GoToComposition(Orvik::UI::Composition::GAME_HUD_MAIN);
+    Step(60);
+    ASSERT_EQ(manager->CurrentComposition(), Orvik::UI::Composition::GAME_HUD_MAIN);
+    AbilityComboCounter counter;
+    hero->abilityComboCounter = &counter;
+    FixRoll(10);
+    Enemy* thug = AddEnemy(3, 0);
+    AddEnemy(3.2f, 1);
+    punch.Do(kRight, *hero, *location);
+    RunOut(kRight);
+    EXPECT_EQ(counter.CurrentHitsCount(), 1) << "two targets, one punch";
+    punch.DoDamage(kLeft, *hero, *location);
+    EXPECT_EQ(counter.CurrentHitsCount(), 2) << "a blow on nobody still counts";
+    punch.DoDamage(thug, location.get(), false);
+    EXPECT_EQ(counter.CurrentHitsCount(), 3);
+    hero->SetIsGod(true);
+    punch.DoDamage(thug, location.get(), true);
+    punch.DoDamage(kRight, *hero, *location);
+    EXPECT_EQ(counter.CurrentHitsCount(), 3);
+    hero->abilityComboCounter = nullptr;
 }
 
 TEST_F(PunchAttackTest, KillingTheLastEnemyOfAWaveFocusesAndMarksItMetWithoutAShake) {
