@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/animation/animator.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/math/random.h"
@@ -84,6 +85,13 @@ engine::Routine HardLevelCutscene::HardLobby(engine::Flow flow) {
     }
     DamageVisualizer::Instance()->SetActive(false);
     hero->SetIsGod(true);
+    // The landing gave the hero the lobby's controller, which holds only the idles: this lobby
+    // fights, and so does the level after it.
+    if (engine::Animator* animator = hero->Animator();
+        animator && animator->runtimeAnimatorController() != hero->characterIngameAnimator.get()) {
+        animator->SetRuntimeAnimatorController(hero->characterIngameAnimator.get());
+        animator->Play("Idle");
+    }
 
     for (const SpawnContainer& entry : enemies) {
         if (entry.anchor == ScreenSpaceAnchor::Top) continue;

@@ -118,6 +118,8 @@ TEST_F(HardLevelCutsceneTest, TheHeroPunchesInvulnerableEnemiesOnBothSidesUntilP
         EXPECT_FALSE(enemy->IsDropMoney);
     }
     EXPECT_TRUE(hero->IsGod());
+    EXPECT_EQ(hero->Animator()->runtimeAnimatorController(), hero->characterIngameAnimator.get())
+        << "the lobby's controller has no punches";
     EXPECT_FALSE(DamageVisualizer::Instance()->gameObject()->activeSelf());
 
     bool tappedLeft = false, tappedRight = false;
