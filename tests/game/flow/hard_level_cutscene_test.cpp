@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/graph/port.h"
 #include "game/combat/character.h"
@@ -225,3 +226,55 @@ TEST_F(HardLevelCutsceneTest, TheTalentBlowKillsWithinFiveUnitsAndReturnsToTheLo
 }
 
 }  // namespace
+
+// The shipped graph and tables: level 7 is hard.
+class ShippedHardLobbyTest : public LevelGraphFixture {
+protected:
+    ShippedHardLobbyTest() {
+        Inventory& inventory = *Inventory::Instance();
+        inventory.ftueState.SetValue(FTUEState::NONE);
+        inventory.ABGroupSprint20.SetValue(0);
+        inventory.OfferNoAds.SetValue(true);
+        inventory.completion.Value().level = 6;
+        inventory.completion.Save();
+    }
+    int CountLines(const std::string& text, int from) const {
+        int count = 0;
+        for (int line = LineOf(text, from); line != -1; line = LineOf(text, line + 1)) ++count;
+        return count;
+    }
+};
+
+TEST_F(ShippedHardLobbyTest, TwoLobbyFightersQueueTheWavesWaitForPlayAndATalentRestocksTheLobby) {
+    const int from = static_cast<int>(engine::Log::Lines().size());
+    Location* location = LoadMenu()->CurrentLocation();
+    auto* hardLobby = location->GetNode<HardLevelCutscene>();
+    ASSERT_TRUE(StepUntil([&] { return hardLobby->IsWaitingStart(); }, 300));
+    EXPECT_EQ(CountLines("Fighter(Clone): ", from), 2);
+    ASSERT_EQ(location->Enemies().size(), 2u);
+    Step(60 * 5);
+    EXPECT_EQ(LineOf("Level_start", from), -1);
+
+    // A talent upgrade: the blow kills those near the hero, who punches on meanwhile (only the
+    // normal lobby hears of the upgrade); the hard lobby takes the flow back and restocks.
+    const double begun = engine::Time::time();
+    location->GetNode<Cutscene>()->TalentOut();
+    ASSERT_TRUE(StepUntil([&] { return engine::Time::time() - begun > 1; }, 120));
+    int killed = 0;
+    for (size_t i = 0; i < 2; ++i) killed += location->Enemies()[i]->IsDead();
+    EXPECT_GE(killed, 1);
+    EXPECT_EQ(location->Enemies().size(), 2u + killed);
+    int left = 0, right = 0;
+    for (const auto& enemy : location->Enemies())
+        if (!enemy->IsDead()) ++(enemy->Position().x < location->Character()->Position().x ? left : right);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 1);
+    Step(60);
+    EXPECT_TRUE(hardLobby->IsWaitingStart());
+    EXPECT_EQ(LineOf("Level_start", from), -1);
+
+    const size_t lobbyEnemies = location->Enemies().size();
+    location->Runtime()->Play();
+    ASSERT_TRUE(StepUntil([&] { return LineOf("Level_start", from) != -1; }, 60 * 30));
+    for (size_t i = 0; i < lobbyEnemies; ++i) EXPECT_TRUE(location->Enemies()[i]->IsDead());
+}
