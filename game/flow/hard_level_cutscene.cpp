@@ -119,8 +119,9 @@ engine::Routine HardLevelCutscene::HardLobby(engine::Flow flow) {
     hero->SetForceMultiply(forceMultiply);
     for (const auto& enemy : level->Enemies())
         if (Enemy* live = enemy.get()) live->IsGod = false;
+    // The dead stay dead: a talent blow may have struck some before Play.
     for (const auto& enemy : level->Enemies())
-        if (Enemy* live = enemy.get()) live->Health().SetCurrentValue(1);
+        if (Enemy* live = enemy.get(); live && !live->IsDead()) live->Health().SetCurrentValue(1);
     if (::Runtime* runtime = level->Runtime()) runtime->SetIsMuteRuntimeSound(false);
 
     while (true) {
