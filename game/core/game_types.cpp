@@ -64,6 +64,7 @@
 #include "game/flow/ftue_backdash.h"
 #include "game/flow/ftue_utility.h"
 #include "game/flow/go_to_composition.h"
+#include "game/flow/hard_level_cutscene.h"
 #include "game/flow/landing_character.h"
 #include "game/flow/launch_location.h"
 #include "game/flow/location.h"
@@ -74,6 +75,7 @@
 #include "game/flow/spawn_character.h"
 #include "game/flow/street_environment.h"
 #include "game/flow/switch_int_custom.h"
+#include "game/flow/talent_cutscene.h"
 #include "game/flow/tall_object_chunk.h"
 #include "game/flow/wait.h"
 #include "game/flow/world.h"
@@ -204,6 +206,8 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::DeathSequence, engine::Node>("DeathSequence");
     engine::Types::Register<Orvik::RuntimeFlow::AbilitySequence, engine::Node>("AbilitySequence");
     engine::Types::Register<Orvik::RuntimeFlow::FTUEBackdash>("FTUEBackdash");
+    engine::Types::Register<Orvik::RuntimeFlow::HardLevelCutscene, engine::Node>("HardLevelCutscene");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentCutscene, engine::Node>("TalentCutscene");
 
     // abilities: abilities, superpowers, the super-punch meter, talents.
     engine::Types::Register<Orvik::RuntimeFlow::TalentStrength, Orvik::RuntimeFlow::Talent,
