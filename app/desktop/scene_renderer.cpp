@@ -5,6 +5,8 @@
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "app/desktop/frame_target.h"
 #include "app/desktop/mesh_library.h"
@@ -205,6 +207,37 @@ Color ShownColor(const engine::Renderer& r, const engine::Material* m, Color bas
     return color;
 }
 
+// What the renderer draws a component as. Worked out once per type: a dynamic_cast for each
+// kind, on every component of every object each frame, was a good part of collecting a level.
+enum class Kind { None, Mesh, Skinned, Sprite, Trail, Particles, Light };
+
+Kind KindOf(const engine::Component& c) {
+    // Keyed by the type_info's address: a type seen through two of them is merely worked out twice.
+    static std::unordered_map<const std::type_info*, Kind> known;
+    const std::type_info* type = &typeid(c);
+    if (auto it = known.find(type); it != known.end()) return it->second;
+    Kind k = Kind::None;
+    if (dynamic_cast<const engine::MeshRenderer*>(&c))
+        k = Kind::Mesh;
+    else if (dynamic_cast<const engine::SkinnedMeshRenderer*>(&c))
+        k = Kind::Skinned;
+    else if (dynamic_cast<const engine::SpriteRenderer*>(&c))
+        k = Kind::Sprite;
+    else if (dynamic_cast<const engine::TrailRenderer*>(&c))
+        k = Kind::Trail;
+    else if (dynamic_cast<const engine::ParticleSystem*>(&c))
+        k = Kind::Particles;
+    else if (dynamic_cast<const engine::Light*>(&c))
+        k = Kind::Light;
+    known.emplace(type, k);
+    return k;
+}
+
+template <class T>
+T* As(engine::Component* c, Kind kind, Kind wanted) {
+    return kind == wanted ? static_cast<T*>(c) : nullptr;
+}
+
 float GlobalShade(const char* name) {
     const auto& floats = engine::Shader::globals().floats;
     auto it = floats.find(name);
@@ -308,8 +341,9 @@ void SceneRenderer::CollectObject(const engine::GameObject& go) {
     };
     for (const auto& owned : go.components()) {
         engine::Component* c = owned.get();
-        if (!c->isActiveAndEnabled()) continue;
-        if (auto* mr = dynamic_cast<engine::MeshRenderer*>(c)) {
+        const Kind kind = KindOf(*c);
+        if (kind == Kind::None || !c->isActiveAndEnabled()) continue;
+        if (auto* mr = As<engine::MeshRenderer>(c, kind, Kind::Mesh)) {
             auto* filter = go.GetComponent<engine::MeshFilter>();
             engine::Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
             if (!mesh) continue;
@@ -326,7 +360,7 @@ void SceneRenderer::CollectObject(const engine::GameObject& go) {
                                                     mesh->bounds.size());
             }
             Add(item);
-        } else if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(c)) {
+        } else if (auto* skinned = As<engine::SkinnedMeshRenderer>(c, kind, Kind::Skinned)) {
             engine::Mesh* mesh = skinned->sharedMesh();
             Item item;
             item.layer = go.layer();
@@ -344,7 +378,7 @@ void SceneRenderer::CollectObject(const engine::GameObject& go) {
                     WorldMatrix(frame) * engine::TRS(b.center, engine::Quaternion(1, 0, 0, 0), b.size());
             }
             Add(item);
-        } else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(c)) {
+        } else if (auto* sprite = As<engine::SpriteRenderer>(c, kind, Kind::Sprite)) {
             Item item;
             item.layer = go.layer();
             item.lit = false;
@@ -356,7 +390,7 @@ void SceneRenderer::CollectObject(const engine::GameObject& go) {
                                                 Vector3(size.x * (sprite->flipX() ? -1.0f : 1.0f),
                                                         size.y * (sprite->flipY() ? -1.0f : 1.0f), 1));
             Add(item);
-        } else if (auto* trail = dynamic_cast<engine::TrailRenderer*>(c)) {
+        } else if (auto* trail = As<engine::TrailRenderer>(c, kind, Kind::Trail)) {
             Trail t;
             t.layer = go.layer();
             t.points = trail->GetPositions();
@@ -368,7 +402,7 @@ void SceneRenderer::CollectObject(const engine::GameObject& go) {
             for (size_t i = 0; i < t.points.size(); ++i)
                 t.colors.push_back(base * trail->colorGradient.Evaluate(1.0f - static_cast<float>(i) / last));
             trails_.push_back(std::move(t));
-        } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c)) {
+        } else if (auto* ps = As<engine::ParticleSystem>(c, kind, Kind::Particles)) {
             if (ps->particles().empty()) continue;
             Particles p;
             p.layer = go.layer();
@@ -382,7 +416,7 @@ void SceneRenderer::CollectObject(const engine::GameObject& go) {
                 p.quads.push_back({engine::MultiplyPoint3x4(toWorld, particle.position), particle.startSize,
                                    ps->CurrentColor(particle)});
             particles_.push_back(std::move(p));
-        } else if (auto* light = dynamic_cast<engine::Light*>(c)) {
+        } else if (auto* light = As<engine::Light>(c, kind, Kind::Light)) {
             if (static_cast<int>(lights_.size()) >= kMaxLights) continue;
             Light l;
             const Color lc = light->color() * light->intensity();
