@@ -134,21 +134,23 @@ void BM_DrawStress1000(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawStress1000)->Iterations(1)->Unit(benchmark::kSecond);
 
-// Level 3 of a fresh save set there, fought by the automatic player: the frames from 20 s of
-// game time on, when the street, the hero, the enemies of the first waves and the HUD are up.
+// A level of a fresh save set there, fought by the automatic player: the frames from 20 s of
+// game time on, when the street, the hero, the enemies of the first waves, their drops and the
+// HUD are up. Level 3 brings 10 enemies in three waves, level 6 21.
 void BM_DrawRunningLevel(benchmark::State& state) {
     for (auto _ : state) {
         sidestrike::Options options;
-        options.level = 3;
+        options.level = static_cast<int>(state.range(0));
         options.autoplay = true;
         options.frames = 60 * 50;
         const int64_t skip = 60 * 20;
         const Drawn game = Run(options, false, skip, state);
         const Drawn full = Run(options, true, skip, state);
         const Drawn floor = Floor(state);
-        if (game.ok && full.ok && floor.ok) Report(state, "Level 3, seconds 20 to 50:", game, full, floor);
+        const std::string title = "Level " + std::to_string(options.level) + ", seconds 20 to 50:";
+        if (game.ok && full.ok && floor.ok) Report(state, title.c_str(), game, full, floor);
     }
 }
-BENCHMARK(BM_DrawRunningLevel)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_DrawRunningLevel)->Arg(3)->Arg(6)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
