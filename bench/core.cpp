@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -59,6 +60,38 @@ void ResumeTenThousandRoutines(benchmark::State& state) {
         10000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ResumeTenThousandRoutines)->Unit(benchmark::kMicrosecond);
+
+// The floor of a resume: a bare coroutine that suspends in a loop, 10,000 of them resumed in turn.
+struct BareTask {
+    struct promise_type {
+        BareTask get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() {}
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+BareTask BareLoop(int* counter) {
+    for (;;) {
+        ++*counter;
+        co_await std::suspend_always{};
+    }
+}
+
+void BareCoroutineResumeFloor(benchmark::State& state) {
+    int counter = 0;
+    std::vector<std::coroutine_handle<>> tasks;
+    for (int i = 0; i < 10000; ++i) tasks.push_back(BareLoop(&counter).handle);
+    for (auto _ : state)
+        for (auto h : tasks) h.resume();
+    benchmark::DoNotOptimize(counter);
+    for (auto h : tasks) h.destroy();
+    state.counters["ns_per_resume"] = benchmark::Counter(
+        10000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BareCoroutineResumeFloor)->Unit(benchmark::kMicrosecond);
 
 engine::Routine Once() {
     co_await engine::NextFrame();

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -31,6 +32,25 @@ void UpdateTenThousandFloatTweens(benchmark::State& state) {
         double(kTweens) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(UpdateTenThousandFloatTweens)->Unit(benchmark::kMicrosecond);
+
+// The floor of a tween update: the same arithmetic on the same 10,000 values (the clock, the
+// default ease, out-quad, in float, and the write), with nothing else.
+void FloatTweenArithmeticFloor(benchmark::State& state) {
+    std::vector<float> values(kTweens, 0.0f), elapsed(kTweens, 0.0f);
+    const float duration = 1e6f, from = 0.0f, to = 1.0f, dt = 1.0f / 60;
+    for (auto _ : state) {
+        for (int i = 0; i < kTweens; ++i) {
+            elapsed[i] += dt;
+            const float x = std::min(elapsed[i] / duration, 1.0f);
+            const float eased = 1 - (1 - x) * (1 - x);
+            values[i] = from + (to - from) * eased;
+        }
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.counters["ns_per_tween"] = benchmark::Counter(
+        double(kTweens) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(FloatTweenArithmeticFloor)->Unit(benchmark::kMicrosecond);
 
 // The same through whole frames, with an update callback on every tween.
 void FramesOfTenThousandFloatTweensWithUpdateCallbacks(benchmark::State& state) {

@@ -18,6 +18,8 @@ public:
     static constexpr std::size_t kWarmUp = 10;
 
     void Add(double seconds);
+    // Forgets every frame, to start a span of the run afresh.
+    void Clear() { *this = FrameTimes(); }
 
     // Frames counted, warm-up left out.
     std::uint64_t count() const;

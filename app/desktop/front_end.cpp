@@ -56,6 +56,8 @@ struct FrontEnd::Impl {
     bool drawn = false;
     bool glErrorReported = false;
     FrameTimes drawTimes;
+    DrawCounts counts;
+    bool fullDetail = false;
 
     bool minimised = false;
     bool mouseTouch = false;
@@ -237,6 +239,9 @@ struct FrontEnd::Impl {
         ad->Draw(width, height);
         panel->Draw(width, height);
         text->EndFrame();
+        counts = scene->counts();
+        counts.uiDraws = ui->draws();
+        counts.uiTriangles = ui->triangles();
         if (timeDraws) {
             glFinish();
             drawTimes.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -256,6 +261,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, std::st
     auto impl = std::make_unique<Impl>();
     impl->visible = options.showWindow;
     impl->timeDraws = options.timeDraws;
+    impl->fullDetail = options.fullDetail;
     // No window: SDL's offscreen driver draws through EGL with no display at all.
     if (!options.showWindow) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -303,6 +309,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, std::st
         impl->target->Resize(impl->width, impl->height);
         impl->text = std::make_unique<TextCache>();
         impl->scene = std::make_unique<SceneRenderer>();
+        impl->scene->SetFullDetail(impl->fullDetail);
         impl->ui = std::make_unique<UIRenderer>(*impl->text);
         impl->ad = std::make_unique<AdPanel>(*impl->text);
         SceneRenderer* scene = impl->scene.get();
@@ -359,6 +366,12 @@ bool FrontEnd::SaveScreenshot(const std::string& file, std::string& error) const
 
 const FrameTimes& FrontEnd::drawTimes() const {
     return impl_->drawTimes;
+}
+void FrontEnd::ClearDrawTimes() {
+    impl_->drawTimes.Clear();
+}
+const DrawCounts& FrontEnd::drawCounts() const {
+    return impl_->counts;
 }
 int FrontEnd::width() const {
     return impl_->width;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/draw_counts.h"
 #include "app/desktop/frame_times.h"
 
 namespace engine {
@@ -20,6 +21,8 @@ struct FrontEndOptions {
     bool showWindow = true;
     // Waits for the GPU at the end of each draw, so draw times are what the frame really cost.
     bool timeDraws = false;
+    // Every shape at its finest detail and none left out: the drawing as it was, to compare with.
+    bool fullDetail = false;
     std::string title = "Sidestrike";
 };
 
@@ -52,6 +55,9 @@ public:
     bool SaveScreenshot(const std::string& file, std::string& error) const;
     // Seconds the Draw phases took, kept only with FrontEndOptions::timeDraws.
     const FrameTimes& drawTimes() const;
+    void ClearDrawTimes();
+    // What the last frame drew.
+    const DrawCounts& drawCounts() const;
     int width() const;
     int height() const;
     // The GL version and renderer, and SDL's video driver.

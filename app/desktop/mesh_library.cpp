@@ -1,5 +1,6 @@
 #include "app/desktop/mesh_library.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -47,9 +48,8 @@ Builder Cube() {
 
 // A sphere of radius 0.5; with `stretch` its upper half moves up and its lower half down by that
 // much, which makes a capsule.
-Builder Sphere(float stretch) {
+Builder Sphere(float stretch, int kSegments, int kRings) {
     Builder b;
-    constexpr int kSegments = 16, kRings = 12;
     for (int half = 0; half < 2; ++half) {
         const int first = half == 0 ? 0 : kRings / 2, last = half == 0 ? kRings / 2 : kRings;
         const float offset = half == 0 ? stretch : -stretch;
@@ -88,9 +88,8 @@ Builder Sphere(float stretch) {
     return b;
 }
 
-Builder Cylinder() {
+Builder Cylinder(int kSegments) {
     Builder b;
-    constexpr int kSegments = 16;
     for (int s = 0; s <= kSegments; ++s) {
         const float phi = 2 * kPi * static_cast<float>(s) / kSegments;
         const Vector3 n(std::cos(phi), 0, std::sin(phi));
@@ -151,20 +150,36 @@ GpuMesh Upload(const Builder& b) {
     return m;
 }
 
+// Segments around and rings from pole to pole of the round shapes at each level of detail.
+struct Detail {
+    int segments, rings;
+};
+constexpr std::array<Detail, kDetailLevels> kDetails{{{16, 12}, {10, 8}, {8, 6}}};
+
 }  // namespace
 
 MeshLibrary::MeshLibrary() {
     using engine::PrimitiveType;
-    meshes_[static_cast<size_t>(PrimitiveType::Sphere)] = Upload(Sphere(0));
-    meshes_[static_cast<size_t>(PrimitiveType::Capsule)] = Upload(Sphere(0.5f));
-    meshes_[static_cast<size_t>(PrimitiveType::Cylinder)] = Upload(Cylinder());
-    meshes_[static_cast<size_t>(PrimitiveType::Cube)] = Upload(Cube());
-    meshes_[static_cast<size_t>(PrimitiveType::Plane)] = Upload(Plane());
-    meshes_[static_cast<size_t>(PrimitiveType::Quad)] = Upload(Quad());
+    for (int d = 0; d < kDetailLevels; ++d) {
+        const Detail detail = kDetails[static_cast<size_t>(d)];
+        Slot(PrimitiveType::Sphere, d) = Upload(Sphere(0, detail.segments, detail.rings));
+        Slot(PrimitiveType::Capsule, d) = Upload(Sphere(0.5f, detail.segments, detail.rings));
+        Slot(PrimitiveType::Cylinder, d) = Upload(Cylinder(detail.segments));
+    }
+    // Flat shapes have one level: fewer triangles would not be the same shape.
+    for (PrimitiveType flat : {PrimitiveType::Cube, PrimitiveType::Plane, PrimitiveType::Quad}) {
+        Slot(flat, 0) = Upload(flat == PrimitiveType::Cube    ? Cube()
+                               : flat == PrimitiveType::Plane ? Plane()
+                                                              : Quad());
+        for (int d = 1; d < kDetailLevels; ++d) Slot(flat, d) = Slot(flat, 0);
+    }
 }
 
 MeshLibrary::~MeshLibrary() {
-    for (GpuMesh& m : meshes_) {
+    for (size_t i = 0; i < meshes_.size(); ++i) {
+        GpuMesh& m = meshes_[i];
+        // A flat shape's later levels share its first level's buffers.
+        if (i % kDetailLevels != 0 && m.vao == meshes_[i - i % kDetailLevels].vao) continue;
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
         glDeleteVertexArrays(1, &m.vao);

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "app/desktop/frame_target.h"
 #include "app/desktop/mesh_library.h"
 #include "app/desktop/sprite_palette.h"
+#include "app/desktop/view_volume.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/render/camera.h"
@@ -31,8 +34,11 @@ using engine::Vector3;
 using engine::Vector4;
 
 struct SceneRenderer::Item {
-    const GpuMesh* mesh = nullptr;
+    engine::PrimitiveType shape = engine::PrimitiveType::Cube;
+    const GpuMesh* mesh = nullptr;  // the shape at the detail the current camera sees it at
     Matrix4x4 model{1.0f};
+    Vector3 centre{0};  // of a sphere around the shape, in the world
+    float radius = 0;
     Color color;
     bool lit = true;
     int layer = 0;
@@ -66,6 +72,8 @@ namespace {
 constexpr int kMaxLights = 4;
 
 // One draw per run of equal shapes: each instance brings its matrices, colour and lighting switch.
+// Light and fog are worked out at the vertices: a software rasteriser pays for every instruction
+// of the fragment shader at each of the screen's pixels, and the scenes' shapes are small or flat.
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -79,25 +87,6 @@ layout(location = 8) in vec3 iNormal2;
 layout(location = 9) in vec4 iColor;
 layout(location = 10) in float iLit;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-flat out float vLit;
-void main() {
-    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vColor = iColor;
-    vLit = iLit;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-flat in float vLit;
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbient;
 uniform int uLightCount;
@@ -106,15 +95,16 @@ uniform vec3 uLightColor[4];
 uniform float uLightRange[4];
 uniform vec3 uTint;
 uniform int uFogMode;
-uniform vec3 uFogColor;
 uniform vec3 uFogParams;
-out vec4 fragColor;
+out vec4 vColor;
+out float vFog;
 void main() {
-    vec3 rgb = vColor.rgb;
-    vec3 toEye = uCameraPosition - vWorld;
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vec3 rgb = iColor.rgb;
+    vec3 toEye = uCameraPosition - world.xyz;
     float distance = length(toEye);
-    if (vLit != 0.0) {
-        vec3 n = normalize(vNormal);
+    if (iLit != 0.0) {
+        vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
         // Lit from whichever side faces the eye, so the winding of a face never matters.
         if (dot(n, toEye) < 0.0) n = -n;
         vec3 light = uAmbient;
@@ -122,7 +112,7 @@ void main() {
             vec3 l = uLightVector[i].xyz;
             float attenuation = 1.0;
             if (uLightVector[i].w != 0.0) {
-                vec3 d = uLightVector[i].xyz - vWorld;
+                vec3 d = uLightVector[i].xyz - world.xyz;
                 float len = length(d);
                 l = d / max(len, 1e-4);
                 attenuation = clamp(1.0 - len / max(uLightRange[i], 1e-4), 0.0, 1.0);
@@ -132,15 +122,23 @@ void main() {
         }
         rgb *= light;
     }
-    rgb *= uTint;
-    if (uFogMode != 0) {
-        float f = 1.0;
-        if (uFogMode == 1) f = (uFogParams.y - distance) / max(uFogParams.y - uFogParams.x, 1e-4);
-        else if (uFogMode == 2) f = exp(-uFogParams.z * distance);
-        else f = exp(-(uFogParams.z * distance) * (uFogParams.z * distance));
-        rgb = mix(uFogColor, rgb, clamp(f, 0.0, 1.0));
-    }
-    fragColor = vec4(rgb, vColor.a);
+    vColor = vec4(rgb * uTint, iColor.a);
+    float f = 1.0;
+    if (uFogMode == 1) f = (uFogParams.y - distance) / max(uFogParams.y - uFogParams.x, 1e-4);
+    else if (uFogMode == 2) f = exp(-uFogParams.z * distance);
+    else if (uFogMode == 3) f = exp(-(uFogParams.z * distance) * (uFogParams.z * distance));
+    vFog = clamp(f, 0.0, 1.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec4 vColor;
+in float vFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(mix(uFogColor, vColor.rgb, vFog), vColor.a);
 }
 )";
 
@@ -207,6 +205,37 @@ Color ShownColor(const engine::Renderer& r, const engine::Material* m, Color bas
     color.b += (flash.b - color.b) * amount;
     color.a *= 1.0f - std::clamp(dissolve, 0.0f, 1.0f);
     return color;
+}
+
+// What the renderer draws a component as. Worked out once per type: a dynamic_cast for each
+// kind, on every component of every object each frame, was a good part of collecting a level.
+enum class Kind { None, Mesh, Skinned, Sprite, Trail, Particles, Light };
+
+Kind KindOf(const engine::Component& c) {
+    // Keyed by the type_info's address: a type seen through two of them is merely worked out twice.
+    static std::unordered_map<const std::type_info*, Kind> known;
+    const std::type_info* type = &typeid(c);
+    if (auto it = known.find(type); it != known.end()) return it->second;
+    Kind k = Kind::None;
+    if (dynamic_cast<const engine::MeshRenderer*>(&c))
+        k = Kind::Mesh;
+    else if (dynamic_cast<const engine::SkinnedMeshRenderer*>(&c))
+        k = Kind::Skinned;
+    else if (dynamic_cast<const engine::SpriteRenderer*>(&c))
+        k = Kind::Sprite;
+    else if (dynamic_cast<const engine::TrailRenderer*>(&c))
+        k = Kind::Trail;
+    else if (dynamic_cast<const engine::ParticleSystem*>(&c))
+        k = Kind::Particles;
+    else if (dynamic_cast<const engine::Light*>(&c))
+        k = Kind::Light;
+    known.emplace(type, k);
+    return k;
+}
+
+template <class T>
+T* As(engine::Component* c, Kind kind, Kind wanted) {
+    return kind == wanted ? static_cast<T*>(c) : nullptr;
 }
 
 float GlobalShade(const char* name) {
@@ -294,6 +323,14 @@ SceneRenderer::Target& SceneRenderer::TargetFor(engine::RenderTexture& texture) 
     return t;
 }
 
+void SceneRenderer::Add(Item& item) {
+    // Radii of spheres around each primitive at its own size, in PrimitiveType order.
+    static constexpr float kRadius[] = {0.5f, 1.0f, 1.118034f, 0.866026f, 7.071068f, 0.707107f};
+    item.centre = Vector3(item.model[3]);
+    item.radius = kRadius[static_cast<size_t>(item.shape)] * LargestScale(item.model);
+    items_.push_back(item);
+}
+
 void SceneRenderer::CollectObject(const engine::GameObject& go) {
     bool haveMatrix = false;
     Matrix4x4 world;
@@ -304,8 +341,9 @@ void SceneRenderer::CollectObject(const engine::GameObject& go) {
     };
     for (const auto& owned : go.components()) {
         engine::Component* c = owned.get();
-        if (!c->isActiveAndEnabled()) continue;
-        if (auto* mr = dynamic_cast<engine::MeshRenderer*>(c)) {
+        const Kind kind = KindOf(*c);
+        if (kind == Kind::None || !c->isActiveAndEnabled()) continue;
+        if (auto* mr = As<engine::MeshRenderer>(c, kind, Kind::Mesh)) {
             auto* filter = go.GetComponent<engine::MeshFilter>();
             engine::Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
             if (!mesh) continue;
@@ -315,15 +353,14 @@ void SceneRenderer::CollectObject(const engine::GameObject& go) {
             item.lit = !Unlit(m);
             item.color = ShownColor(*mr, m);
             if (mesh->isPrimitive) {
-                item.mesh = &meshes_->Get(mesh->primitiveType);
+                item.shape = mesh->primitiveType;
                 item.model = matrix();
             } else {
-                item.mesh = &meshes_->Get(engine::PrimitiveType::Cube);
                 item.model = matrix() * engine::TRS(mesh->bounds.center, engine::Quaternion(1, 0, 0, 0),
                                                     mesh->bounds.size());
             }
-            items_.push_back(item);
-        } else if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(c)) {
+            Add(item);
+        } else if (auto* skinned = As<engine::SkinnedMeshRenderer>(c, kind, Kind::Skinned)) {
             engine::Mesh* mesh = skinned->sharedMesh();
             Item item;
             item.layer = go.layer();
@@ -334,27 +371,26 @@ void SceneRenderer::CollectObject(const engine::GameObject& go) {
             engine::Bounds b = skinned->localBounds;
             if (b.extents == Vector3(0) && mesh) b = mesh->bounds;
             if (mesh && mesh->isPrimitive) {
-                item.mesh = &meshes_->Get(mesh->primitiveType);
+                item.shape = mesh->primitiveType;
                 item.model = matrix();
             } else {
-                item.mesh = &meshes_->Get(engine::PrimitiveType::Cube);
                 item.model =
                     WorldMatrix(frame) * engine::TRS(b.center, engine::Quaternion(1, 0, 0, 0), b.size());
             }
-            items_.push_back(item);
-        } else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(c)) {
+            Add(item);
+        } else if (auto* sprite = As<engine::SpriteRenderer>(c, kind, Kind::Sprite)) {
             Item item;
             item.layer = go.layer();
             item.lit = false;
             const Color tinted = sprite->color() * SpritePalette::ColorOf(sprite->sprite());
             item.color = ShownColor(*sprite, sprite->sharedMaterial(), tinted);
-            item.mesh = &meshes_->Get(engine::PrimitiveType::Quad);
+            item.shape = engine::PrimitiveType::Quad;
             const engine::Vector2 size = sprite->size();
             item.model = matrix() * engine::TRS(Vector3(0), engine::Quaternion(1, 0, 0, 0),
                                                 Vector3(size.x * (sprite->flipX() ? -1.0f : 1.0f),
                                                         size.y * (sprite->flipY() ? -1.0f : 1.0f), 1));
-            items_.push_back(item);
-        } else if (auto* trail = dynamic_cast<engine::TrailRenderer*>(c)) {
+            Add(item);
+        } else if (auto* trail = As<engine::TrailRenderer>(c, kind, Kind::Trail)) {
             Trail t;
             t.layer = go.layer();
             t.points = trail->GetPositions();
@@ -366,7 +402,7 @@ void SceneRenderer::CollectObject(const engine::GameObject& go) {
             for (size_t i = 0; i < t.points.size(); ++i)
                 t.colors.push_back(base * trail->colorGradient.Evaluate(1.0f - static_cast<float>(i) / last));
             trails_.push_back(std::move(t));
-        } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c)) {
+        } else if (auto* ps = As<engine::ParticleSystem>(c, kind, Kind::Particles)) {
             if (ps->particles().empty()) continue;
             Particles p;
             p.layer = go.layer();
@@ -380,7 +416,7 @@ void SceneRenderer::CollectObject(const engine::GameObject& go) {
                 p.quads.push_back({engine::MultiplyPoint3x4(toWorld, particle.position), particle.startSize,
                                    ps->CurrentColor(particle)});
             particles_.push_back(std::move(p));
-        } else if (auto* light = dynamic_cast<engine::Light*>(c)) {
+        } else if (auto* light = As<engine::Light>(c, kind, Kind::Light)) {
             if (static_cast<int>(lights_.size()) >= kMaxLights) continue;
             Light l;
             const Color lc = light->color() * light->intensity();
@@ -475,6 +511,9 @@ void SceneRenderer::DrawItems(const std::vector<const Item*>& items, bool transp
         }
         glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(last - first));
+        ++counts_.sceneDraws;
+        counts_.sceneTriangles += static_cast<size_t>(mesh->indexCount / 3) * (last - first);
+        counts_.shapes += last - first;
         first = last;
     }
     glDepthMask(GL_TRUE);
@@ -526,6 +565,8 @@ void SceneRenderer::DrawEffects(engine::Camera& camera, const Matrix4x4& viewPro
     if (!triangles.empty()) glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
     if (!lines.empty())
         glDrawArrays(GL_LINES, static_cast<GLint>(triangles.size()), static_cast<GLsizei>(lines.size()));
+    counts_.sceneDraws += (triangles.empty() ? 0 : 1) + (lines.empty() ? 0 : 1);
+    counts_.sceneTriangles += triangles.size() / 3;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -551,22 +592,35 @@ void SceneRenderer::DrawCamera(engine::Camera& camera, GLuint fbo, bool clearCol
 
     const Matrix4x4 view = camera.worldToCameraMatrix();
     const Matrix4x4 viewProjection = camera.projectionMatrix() * view;
+    const Matrix4x4 projection = camera.projectionMatrix();
+    const ViewVolume volume(viewProjection);
     const int mask = camera.cullingMask();
-    std::vector<const Item*> opaque, transparent;
+    opaque_.clear();
+    transparent_.clear();
     for (Item& item : items_) {
         if ((mask & (1 << item.layer)) == 0 || item.color.a <= 0) continue;
-        item.depth = (view * item.model[3]).z;
+        if (!fullDetail_ && !volume.Sees(item.centre, item.radius)) {
+            ++counts_.culled;
+            continue;
+        }
+        item.depth = (view * Vector4(item.centre, 1.0f)).z;
+        const float pixels = ScreenDiameter(projection, static_cast<float>(h), item.depth, item.radius);
+        item.mesh = &meshes_->Get(item.shape, fullDetail_ ? 0 : DetailFor(pixels));
         if (item.color.a < 0.999f)
-            transparent.push_back(&item);
+            transparent_.push_back(&item);
         else
-            opaque.push_back(&item);
+            opaque_.push_back(&item);
     }
     // Far to near, so what is behind shows through what is in front.
-    std::stable_sort(transparent.begin(), transparent.end(),
+    std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const Item* a, const Item* b) { return a->depth > b->depth; });
-    // Fewer buffer switches; order among opaque shapes does not show.
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
+    // One draw per shape and detail, whatever the materials: their colours and lighting travel with
+    // each instance. Within a draw, near to far, so the depth test spares the shading of what is
+    // hidden.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item* a, const Item* b) {
+        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        return a->depth != b->depth ? a->depth < b->depth : a < b;
+    });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -594,14 +648,15 @@ void SceneRenderer::DrawCamera(engine::Camera& camera, GLuint fbo, bool clearCol
     glUniform3f(u_.fogColor, fog.fogColor.r, fog.fogColor.g, fog.fogColor.b);
     glUniform3f(u_.fogParams, fog.fogStartDistance, fog.fogEndDistance, fog.fogDensity);
 
-    DrawItems(opaque, false);
-    DrawItems(transparent, true);
+    DrawItems(opaque_, false);
+    DrawItems(transparent_, true);
     DrawEffects(camera, viewProjection);
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::Draw(const FrameTarget& screen) {
+    counts_ = {};
     Collect();
     // Render textures that are gone take their buffers with them.
     for (auto it = targets_.begin(); it != targets_.end();) {

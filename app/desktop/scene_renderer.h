@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/desktop/draw_counts.h"
 #include "app/desktop/gl_program.h"
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
@@ -42,6 +43,10 @@ public:
     void Draw(const FrameTarget& screen);
     // The GL texture a render texture was drawn into; 0 for anything else.
     GLuint TextureOf(const engine::Object* object) const;
+    // The last Draw's figures (its scene fields).
+    const DrawCounts& counts() const { return counts_; }
+    // Every shape at its finest detail and none culled, to compare with.
+    void SetFullDetail(bool full) { fullDetail_ = full; }
 
     // What one frame collected, for each camera to draw.
     struct Item;
@@ -57,6 +62,7 @@ private:
     };
     void Collect();
     void CollectObject(const engine::GameObject& go);
+    void Add(Item& item);
     Target& TargetFor(engine::RenderTexture& texture);
     void DrawCamera(engine::Camera& camera, GLuint fbo, bool clearColor);
     void DrawItems(const std::vector<const Item*>& items, bool transparent);
@@ -78,10 +84,13 @@ private:
     std::map<int, Target> targets_;
 
     std::vector<Item> items_;
+    std::vector<const Item*> opaque_, transparent_;  // what the current camera draws
     std::vector<Light> lights_;
     std::vector<Particles> particles_;
     std::vector<Trail> trails_;
     engine::Color tint_;
+    DrawCounts counts_;
+    bool fullDetail_ = false;
 };
 
 }  // namespace desktop

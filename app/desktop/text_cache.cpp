@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
@@ -23,7 +22,9 @@ TextCache::TextCache(std::string fontFile) : fontFile_(std::move(fontFile)) {
     initialised_ = true;
     glGenTextures(1, &atlas_);
     glBindTexture(GL_TEXTURE_2D, atlas_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Texts are white: only their coverage is kept, a quarter of the memory of colour texels.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    SampleAsWhite();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -46,6 +47,12 @@ TextCache::~TextCache() {
     if (atlas_) glDeleteTextures(1, &atlas_);
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
     if (initialised_) TTF_Quit();
+}
+
+void TextCache::SampleAsWhite() {
+    // The bound texture reads as white with the stored coverage as alpha.
+    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
 }
 
 void TextCache::ClearAtlas() {
@@ -122,22 +129,24 @@ const TextTexture* TextCache::Get(const std::string& text, float pixelSize, floa
     e.tex.renderedSize = size;
     e.lastUsed = frame_;
     int x = 0, y = 0;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     SDL_LockSurface(rgba);
-    if (!atlasFull_ && Place(rgba->w, rgba->h, x, y)) {
-        // With its transparent border, so filtering at the edges never picks up what an earlier
-        // text left in the atlas.
-        const int pw = rgba->w + 2, ph = rgba->h + 2;
-        std::vector<uint32_t> padded(static_cast<size_t>(pw) * static_cast<size_t>(ph), 0u);
-        for (int row = 0; row < rgba->h; ++row)
-            std::memcpy(&padded[static_cast<size_t>(row + 1) * static_cast<size_t>(pw) + 1],
-                        static_cast<const uint8_t*>(rgba->pixels) +
-                            static_cast<size_t>(row) * static_cast<size_t>(rgba->pitch),
-                        static_cast<size_t>(rgba->w) * 4);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    const bool placed = !atlasFull_ && Place(rgba->w, rgba->h, x, y);
+    // The coverage alone, with a transparent border in the atlas, so filtering at the edges
+    // never picks up what an earlier text left there.
+    const int border = placed ? 1 : 0;
+    const int pw = rgba->w + 2 * border, ph = rgba->h + 2 * border;
+    std::vector<uint8_t> coverage(static_cast<size_t>(pw) * static_cast<size_t>(ph), 0);
+    for (int row = 0; row < rgba->h; ++row) {
+        // ABGR8888 lies in memory as R, G, B, A.
+        const uint8_t* from = static_cast<const uint8_t*>(rgba->pixels) +
+                              static_cast<size_t>(row) * static_cast<size_t>(rgba->pitch);
+        uint8_t* to = &coverage[static_cast<size_t>(row + border) * static_cast<size_t>(pw) + border];
+        for (int col = 0; col < rgba->w; ++col) to[col] = from[4 * col + 3];
+    }
+    if (placed) {
         glBindTexture(GL_TEXTURE_2D, atlas_);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x - 1, y - 1, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x - 1, y - 1, pw, ph, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
         const float k = 1.0f / kAtlasSize;
         e.tex.texture = atlas_;
         e.tex.u0 = static_cast<float>(x) * k;
@@ -152,11 +161,11 @@ const TextTexture* TextCache::Get(const std::string& text, float pixelSize, floa
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     rgba->pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, pw, ph, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+        SampleAsWhite();
     }
     SDL_UnlockSurface(rgba);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     SDL_FreeSurface(rgba);
     auto [it, inserted] = entries_.emplace(std::move(key), e);
     return &it->second.tex;

@@ -11,8 +11,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace desktop {
 
-// White text on a transparent texture, alpha from the glyph coverage: a part of the shared atlas
-// (or, when the atlas is full, a texture of its own).
+// White text on a transparent texture, alpha from the glyph coverage (stored alone): a part of the
+// shared atlas (or, when the atlas is full, a texture of its own).
 struct TextTexture {
     GLuint texture = 0;
     // Texture coordinates of the text's top left and bottom right corners.
@@ -61,6 +61,7 @@ private:
     // A free place in the atlas, or false when it is full.
     bool Place(int w, int h, int& x, int& y);
     void ClearAtlas();
+    static void SampleAsWhite();
 
     std::string fontFile_;
     std::map<int, TTF_Font*> fonts_;

@@ -232,6 +232,7 @@ void UIRenderer::Draw(const std::vector<engine::UIDrawItem>& items, int width, i
     height_ = height;
     vertices_.clear();
     batches_.clear();
+    draws_ = 0;
     for (const auto& item : items) AddItem(item);
     if (vertices_.empty()) return;
 
@@ -260,6 +261,7 @@ void UIRenderer::Draw(const std::vector<engine::UIDrawItem>& items, int width, i
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
     }
+    draws_ = batches_.size();
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }

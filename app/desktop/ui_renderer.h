@@ -34,6 +34,9 @@ public:
     void SetTextureLookup(TextureLookup lookup) { lookup_ = std::move(lookup); }
     // Into the bound framebuffer of the given size (pixels).
     void Draw(const std::vector<engine::UIDrawItem>& items, int width, int height);
+    // The last Draw's calls and triangles.
+    size_t draws() const { return draws_; }
+    size_t triangles() const { return vertices_.size() / 3; }
 
 private:
     struct Vertex {
@@ -61,6 +64,7 @@ private:
     int height_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    size_t draws_ = 0;
     // Scissor of the item being added.
     bool scissor_ = false;
     GLint sx_ = 0, sy_ = 0;

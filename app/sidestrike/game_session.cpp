@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/sidestrike/builtin_scenes.h"
+#include "app/sidestrike/start_level.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -45,6 +46,7 @@ bool GameSession::Start(std::string& error) {
         return false;
     }
     BuiltinScenes::Register();
+    if (options_.level > 0) StartLevel::Apply(options_.level);
     if (!options_.scene.empty()) {
         if (!engine::SceneManager::Exists(options_.scene)) {
             error = "--scene: no scene named " + options_.scene;

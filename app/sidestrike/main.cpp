@@ -108,7 +108,12 @@ int Run(const sidestrike::Options& options) {
         app.Step();
         session.AfterFrame();
         if (frontEnd) frontEnd->Present();
-        if (options.stats) frameTimes.Add(std::chrono::duration<double>(Clock::now() - start).count());
+        if (options.stats && engine::Time::frameCount() > options.statsFrom)
+            frameTimes.Add(std::chrono::duration<double>(Clock::now() - start).count());
+        // The frame before the span: what was drawn up to it leaves the stats.
+        if (frontEnd && options.stats && options.statsFrom > 0 &&
+            engine::Time::frameCount() == options.statsFrom)
+            frontEnd->ClearDrawTimes();
         if (!fixedClock) {
             const int rate =
                 engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
@@ -145,6 +150,11 @@ int Run(const sidestrike::Options& options) {
                     frontEnd->description().c_str());
         PrintTimes("draw", frontEnd->drawTimes());
         PrintTimes("frame", frameTimes);
+        const desktop::DrawCounts& c = frontEnd->drawCounts();
+        std::printf(
+            "stats: last frame: scene %zu triangles in %zu draws (%zu shapes, %zu outside the view), "
+            "UI %zu triangles in %zu draws\n",
+            c.sceneTriangles, c.sceneDraws, c.shapes, c.culled, c.uiTriangles, c.uiDraws);
     }
     std::printf("frames: %lld\n", static_cast<long long>(engine::Time::frameCount()));
     return status;

@@ -86,6 +86,10 @@ std::string Usage() {
            "                      a PNG; use with --frames N\n"
            "  --stats             draw with OpenGL and print the median and 95th-percentile draw\n"
            "                      and frame times at the end (waits for the GPU every frame)\n"
+           "  --stats-from N      the stats leave out the first N frames (with --frames, a span:\n"
+           "                      the start-up and the way into a level left out)\n"
+           "  --level N           the lobby's Play enters level N (1 is the first): the save in\n"
+           "                      --data-dir, which it needs, is set to N - 1 levels done\n"
            "  --scene NAME        start in this scene instead of the game's start-up (Boot, then\n"
            "                      Loading and Menu); the scenes: " +
            SceneList(53) +
@@ -132,6 +136,14 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.report = v;
         } else if (arg == "--stats") {
             out.stats = true;
+        } else if (arg == "--stats-from") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.statsFrom) || out.statsFrom < 0)
+                return error = "--stats-from: not a frame number: " + std::string(v), false;
+        } else if (arg == "--level") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.level) || out.level < 1)
+                return error = "--level: not a level number (1 and up): " + std::string(v), false;
         } else if (arg == "--frames") {
             if (!value(v)) return false;
             if (!ParseNumber(v, out.frames) || out.frames < 0)
@@ -177,6 +189,9 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             return false;
         }
     }
+    // Setting the level writes the save: never the player's own by default.
+    if (out.level > 0 && out.dataDir.empty())
+        return error = "--level: needs --data-dir, so that the player's own save is not changed", false;
     return true;
 }
 

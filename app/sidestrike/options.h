@@ -18,6 +18,8 @@ struct Options {
     std::string report;
     std::string screenshot;
     bool stats = false;
+    int64_t statsFrom = 0;  // frames the stats leave out at the start
+    int level = 0;          // 0: the level the save is at
     std::string scene;
     int width = 540;
     int height = 960;

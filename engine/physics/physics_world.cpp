@@ -291,6 +291,8 @@ PhysicsWorld::PhysicsWorld() {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get());
     world_->setGravity(ToBt(gravity));
+    // Bounds of sleeping bodies stay as they were; what moves them by hand updates them itself.
+    world_->setForceUpdateAllAabbs(false);
     auto filter = std::make_unique<PairFilter>();
     filter->world = this;
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
@@ -907,7 +909,10 @@ Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
 }
 
 void PhysicsWorld::CollectContacts() {
-    std::map<PairKey, Touch> now;
+    // This step's touches in the order Bullet reports them, in slots kept from step to step so
+    // that bodies at rest cost no allocations.
+    size_t found = 0;
+    size_t current = 0;
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -920,14 +925,20 @@ void PhysicsWorld::CollectContacts() {
             const bool zeroIsA = c0->state_->serial < c1->state_->serial;
             Collider* a = zeroIsA ? c0 : c1;
             Collider* b = zeroIsA ? c1 : c0;
-            auto [it, fresh] = now.try_emplace(PairKey{a->state_->serial, b->state_->serial});
-            Touch& touch = it->second;
-            if (fresh) {
+            const PairKey key{a->state_->serial, b->state_->serial};
+            if (found == 0 || found_[current].first != key) {
+                if (found == found_.size()) found_.emplace_back();
+                current = found++;
+                found_[current].first = key;
+                Touch& touch = found_[current].second;
                 touch.a = a;
                 touch.b = b;
                 touch.trigger = a->isTrigger() || b->isTrigger();
+                touch.contacts.clear();
+                touch.impulse = Vector3(0, 0, 0);
                 touch.relativeVelocity = VelocityOf(*b) - VelocityOf(*a);
             }
+            Touch& touch = found_[current].second;
             if (touch.trigger) continue;
             // Bullet's normal points from body 1 towards body 0.
             const Vector3 normal = FromBt(pt.m_normalWorldOnB) * (zeroIsA ? 1.0f : -1.0f);
@@ -941,11 +952,35 @@ void PhysicsWorld::CollectContacts() {
             touch.impulse += normal * pt.getAppliedImpulse();
         }
     }
+    // In pair order; a pair met again later (another manifold) adds its points to the first.
+    order_.resize(found);
+    for (size_t i = 0; i < found; ++i) order_[i] = static_cast<uint32_t>(i);
+    std::sort(order_.begin(), order_.end(), [this](uint32_t x, uint32_t y) {
+        return found_[x].first != found_[y].first ? found_[x].first < found_[y].first : x < y;
+    });
+    size_t unique = 0;
+    for (size_t i = 0; i < found; ++i) {
+        auto& [key, touch] = found_[order_[i]];
+        if (unique > 0 && next_[unique - 1].first == key) {
+            Touch& first = next_[unique - 1].second;
+            if (!first.trigger) {
+                first.contacts.insert(first.contacts.end(), touch.contacts.begin(), touch.contacts.end());
+                first.impulse += touch.impulse;
+            }
+            continue;
+        }
+        if (unique == next_.size()) next_.emplace_back();
+        next_[unique].first = key;
+        std::swap(next_[unique].second, touch);
+        ++unique;
+    }
+    next_.resize(unique);
+
     auto push = [this](EventKind kind, const Touch& t) { events_.push_back({kind, t}); };
     auto prev = touching_.begin();
-    auto next = now.begin();
-    while (prev != touching_.end() || next != now.end()) {
-        if (next == now.end() || (prev != touching_.end() && prev->first < next->first)) {
+    auto next = next_.begin();
+    while (prev != touching_.end() || next != next_.end()) {
+        if (next == next_.end() || (prev != touching_.end() && prev->first < next->first)) {
             push(prev->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, prev->second);
             ++prev;
         } else if (prev == touching_.end() || next->first < prev->first) {
@@ -965,16 +1000,14 @@ void PhysicsWorld::CollectContacts() {
     }
     for (auto& e : events_)
         if (e.kind == EventKind::TriggerExit || e.kind == EventKind::CollisionExit) e.touch.contacts.clear();
-    touching_ = std::move(now);
+    // The old touches become next step's slots.
+    std::swap(touching_, next_);
 }
 
 void PhysicsWorld::DropTouches(uint64_t serial) {
-    for (auto it = touching_.begin(); it != touching_.end();) {
-        if (it->first.first == serial || it->first.second == serial)
-            it = touching_.erase(it);
-        else
-            ++it;
-    }
+    std::erase_if(touching_, [serial](const std::pair<PairKey, Touch>& t) {
+        return t.first.first == serial || t.first.second == serial;
+    });
 }
 
 void PhysicsWorld::Step(float dt) {

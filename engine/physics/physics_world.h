@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -210,7 +209,9 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Joint*> joints_;
     uint64_t nextSerial_ = 1;
-    std::map<PairKey, Touch> touching_;
+    // Touching pairs after the last step, in pair order; the other two are reused scratch.
+    std::vector<std::pair<PairKey, Touch>> touching_, next_, found_;
+    std::vector<uint32_t> order_;
     std::vector<Event> events_;
     bool stepping_ = false;
     bool delivering_ = false;
