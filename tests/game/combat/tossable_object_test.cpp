@@ -107,6 +107,20 @@ TEST_F(TossTest, ATapPastACrateAtAnEnemyThrowsItUnderTheStealthShieldAndTheCrate
         << "the shield goes after the focus and its invulnerability time";
 }
 
+TEST_F(TossTest, WhenThePropFirstInReachFailsItsTestsTheNextOneIsThrown) {
+    toss.leftPickOffset = {3, 3};
+    toss.rightPickOffset = {0, 0};
+    HeroAt(1);
+    TossableObject* first = Crate(2);      // an enemy 0.9 away: in its blind spot
+    TossableObject* second = Crate(4.5f);  // the same enemy 1.6 away: in range
+    AddEnemy(2.9f);
+    Step();
+    ASSERT_EQ(hero->TossableObjects().size(), 2u);
+    EXPECT_EQ(hero->TossableObjects().front().get(), first);
+    EXPECT_TRUE(hero->CanTossObject({1, 0}));
+    EXPECT_EQ(hero->currentTossable.get(), second);
+}
+
 TEST_F(TossTest, AThrowReleasingNoEarlierThanItsEndPlaysTheAnimationAndKeepsTheProp) {
     TossableObject* prop = Crate(1.5f);
     AddEnemy(6);
