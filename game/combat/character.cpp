@@ -32,6 +32,8 @@
 #include "game/combat/damage_visualizer.h"
 #include "game/combat/punch_attack.h"
 #include "game/combat/skin_attached_object.h"
+#include "game/combat/toss_attack.h"
+#include "game/combat/tossable_object.h"
 #include "game/core/list_extension.h"
 #include "game/core/runtime.h"
 #include "game/data/db.h"
@@ -360,7 +362,13 @@ void Character::ClearActions() {
 void Character::Update() {
     if (engine::Animator* animator = _animator.get()) animator->SetSpeed(AnimatorSpeed());
 
-    // The reach list joins with the props.
+    // Last to first, so removals keep the walk right; a destroyed prop reads null and goes too.
+    for (size_t i = tossableObjects.size(); i-- > 0;) {
+        TossableObject* prop = tossableObjects[i].get();
+        if (prop && prop->IsCharacterInRange()) continue;
+        if (currentTossable.get() == prop) currentTossable = nullptr;
+        tossableObjects.erase(tossableObjects.begin() + static_cast<long>(i));
+    }
 
     if (UserInputIgnore()) {
         ClearActions();
@@ -468,9 +476,40 @@ bool Character::IsCurrentAttackFinisher() const {
            table->comboFinishers.end();
 }
 
-bool Character::CanTossObject(engine::Vector2Int /*direction*/) {
-    // No prop is in reach until the props are built; the forbidden ranges are already kept.
+bool Character::CanTossObject(engine::Vector2Int direction) {
+    if (tossableObjects.empty()) return false;
+    auto* toss = dynamic_cast<TossAttack*>(tossAttack.get());
+    if (!toss) return false;
+    const float h = transform()->position().x;
+    for (const auto& [id, range] : tossAttackForbidden)
+        if (std::min(range.x, range.y) < h && h < std::max(range.x, range.y)) return false;
+    auto& layers = Layers();
+    // A copy: the tests below may not change the list, but a prop may die while it is walked.
+    const std::vector<engine::Ref<TossableObject>> props = tossableObjects;
+    for (const auto& ref : props) {
+        TossableObject* prop = ref.get();
+        if (!prop || prop->AttackDirectionPossible() != direction.x) continue;
+        const bool sideHoldsEnemies = std::any_of(layers.begin(), layers.end(), [&](const auto& layer) {
+            return layer && layer->direction == direction.x && !layer->enemies.empty();
+        });
+        if (!sideHoldsEnemies) continue;
+        if (prop->HasEnemiesInTossRange(layers, *toss) && !prop->HasEnemiesInBlindSpot(*toss)) {
+            currentTossable = prop;
+            return true;
+        }
+    }
     return false;
+}
+
+void Character::AddTossable(TossableObject* prop) {
+    if (!prop) return;
+    if (std::find(tossableObjects.begin(), tossableObjects.end(), prop) == tossableObjects.end())
+        tossableObjects.emplace_back(prop);
+}
+
+void Character::RemoveTossable(TossableObject* prop) {
+    std::erase_if(tossableObjects,
+                  [prop](const engine::Ref<TossableObject>& held) { return held.get() == prop; });
 }
 
 void Character::SetTossForbidden(const engine::Object& owner, float min, float max) {

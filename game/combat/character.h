@@ -47,6 +47,7 @@ namespace Orvik::RuntimeFlow {
 
 class Enemy;
 class SuperPunchMeter;
+class TossableObject;
 
 // The hero's punch state; also the index of the damage table in use and of `animationsIdle`.
 enum class CharacterStatePunches : int { None = 0, Weapon = 1, Berserk = 2 };
@@ -213,8 +214,14 @@ public:
     // Moves the played combo to the end and draws another at random (the same one when alone).
     void SelectNextCombo();
     Attack* GetCurrentAttack() const;
-    // Whether the tap in `direction` throws a prop; props join with their own work.
+    // Whether the tap in `direction` throws a prop: the first prop in reach on that side, with a
+    // side layer there holding enemies, an enemy in its toss range and none in its blind spot,
+    // becomes currentTossable. Never while the hero stands strictly inside a forbidden range.
     bool CanTossObject(engine::Vector2Int direction);
+    // A prop the hero came within reach of; each is listed once.
+    void AddTossable(TossableObject* prop);
+    void RemoveTossable(TossableObject* prop);
+    const std::vector<engine::Ref<TossableObject>>& TossableObjects() const { return tossableObjects; }
     void SetTossForbidden(const engine::Object& owner, float min, float max);
     void SetTossForbidden(int id, float min, float max);
     void RemoveTossForbidden(const engine::Object& owner);
@@ -430,6 +437,9 @@ public:
     std::vector<engine::Ref<Affector>> _affectors;
     engine::Ref<Attack> tossAttack;
     std::map<int, engine::Vector2> tossAttackForbidden;
+    // The prop chosen for the next throw, and the props within reach.
+    engine::Ref<TossableObject> currentTossable;
+    std::vector<engine::Ref<TossableObject>> tossableObjects;
     bool OnGround = true;
     // The template until LoadSave, the hero's live copy after it.
     engine::Ref<AbilityComboCounter> abilityComboCounter;

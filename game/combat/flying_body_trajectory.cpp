@@ -3,7 +3,17 @@
 #include <algorithm>
 
 #include "engine/math/quaternion.h"
+#include "engine/math/random.h"
 #include "engine/math/scalar.h"
+
+FlyingBodyTrajectory::FlyingBodyTrajectory(const FlyingBodyTrajectoryRange& range) {
+    height = engine::Random::Range(range.height.x, range.height.y);
+    radius = engine::Random::Range(range.radius.x, range.radius.y);
+    angle.x = engine::Random::Range(range.angleX.x, range.angleX.y);
+    angle.y = engine::Random::Range(range.angleY.x, range.angleY.y);
+    selfRotationSpeed = engine::Random::Range(range.selfRotationSpeed.x, range.selfRotationSpeed.y);
+    orbitalSpeed = engine::Random::Range(range.orbitalRotationSpeed.x, range.orbitalRotationSpeed.y);
+}
 
 engine::Vector3 FlyingBodyTrajectory::GetTrajectory(engine::Vector3 position, engine::Vector3 center,
                                                     float delta, float heightDelta) const {

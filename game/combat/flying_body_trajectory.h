@@ -2,11 +2,16 @@
 
 #include "engine/assets/fields.h"
 #include "engine/math/vector.h"
+#include "game/combat/flying_body_trajectory_range.h"
 
 // The orbit of one body lifted by the tornado: a circle about the tornado's centre, tilted by
 // `angle`, at `radius` and `height` above the centre. Each lifted body gets its own copy.
 class FlyingBodyTrajectory {
 public:
+    FlyingBodyTrajectory() = default;
+    // Draws each value uniformly within its bounds, in the order of the fields.
+    explicit FlyingBodyTrajectory(const FlyingBodyTrajectoryRange& range);
+
     void Reflect(engine::Fields& f) {
         f("height", height);
         f("radius", radius);

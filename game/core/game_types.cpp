@@ -6,6 +6,7 @@
 #include "game/abilities/ability_combo_counter.h"
 #include "game/abilities/ability_shield_absorbing.h"
 #include "game/abilities/ability_shield_revive.h"
+#include "game/abilities/ability_shield_stealthy.h"
 #include "game/abilities/super_punch_meter.h"
 #include "game/abilities/superpowers/debris.h"
 #include "game/abilities/superpowers/i_crutch_swing.h"
@@ -34,11 +35,14 @@
 #include "game/combat/fx_punch_attack.h"
 #include "game/combat/fx_stun.h"
 #include "game/combat/heal_dig.h"
+#include "game/combat/interactive_group.h"
 #include "game/combat/punch_attack.h"
 #include "game/combat/ragdoll.h"
 #include "game/combat/skin_attached_object.h"
 #include "game/combat/skin_attached_vip_figure.h"
 #include "game/combat/skin_bones_getter.h"
+#include "game/combat/toss_attack.h"
+#include "game/combat/tossable_object.h"
 #include "game/core/game_manager.h"
 #include "game/core/loading_screen.h"
 #include "game/core/main_menu.h"
@@ -172,6 +176,9 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::DropHeart>("DropHeart");
     engine::Types::Register<Orvik::RuntimeFlow::DropBerserk>("DropBerserk");
     engine::Types::Register<Orvik::RuntimeFlow::DropWeapon>("DropWeapon");
+    engine::Types::Register<Orvik::RuntimeFlow::TossAttack, Orvik::RuntimeFlow::Attack>("TossAttack");
+    engine::Types::Register<Orvik::RuntimeFlow::TossableObject>("TossableObject");
+    engine::Types::Register<InteractiveGroup>("InteractiveGroup");
 
     // enemies: the enemy actor, its AI and the enemy kinds.
     engine::Types::Register<Orvik::RuntimeFlow::Enemy>("Enemy");
@@ -239,6 +246,8 @@ void RegisterGameTypes() {
         "SuperpowerDebris_ABGroup_1");
     engine::Types::Register<Orvik::RuntimeFlow::Debris>("Debris");
     engine::Types::Register<ICrutchSwing>("ICrutchSwing");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityShieldStealthy, Orvik::RuntimeFlow::Ability>(
+        "AbilityShieldStealthy");
 
     // ui: the UI manager, screens, popups, widgets, HUD.
     engine::Types::Register<Orvik::UI::Screen>("Screen");

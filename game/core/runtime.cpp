@@ -54,6 +54,7 @@ void Runtime::Reflect(engine::Fields& f) {
     f("_mainLight", _mainLight);
     f("_gameOverUICamera", _gameOverUICamera);
     f("shieldRevive", shieldRevive);
+    f("shieldStealthy", shieldStealthy);
     f("enemiesToLevelUp", enemiesToLevelUp);
     f("completedLocation", completedLocation);
 }

@@ -108,6 +108,8 @@ public:
     engine::Ref<engine::Camera> _gameOverUICamera;
     // The revive shield given to the hero after a revive (an AbilityShieldRevive asset).
     engine::Ref<engine::DataAsset> shieldRevive;
+    // The shield the hero holds while it throws a prop (an AbilityShieldStealthy asset).
+    engine::Ref<engine::DataAsset> shieldStealthy;
     std::vector<int> enemiesToLevelUp;  // kills for each in-level experience level
     bool completedLocation = false;
 

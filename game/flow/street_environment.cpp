@@ -2,6 +2,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/render/renderer.h"
+#include "game/combat/interactive_group.h"
 #include "game/core/pool.h"
 #include "game/flow/tall_object_chunk.h"
 
@@ -9,10 +10,20 @@ void EnvironmentPiece::Awake() {
     TallObjectPiece = GetComponent<::TallObjectPiece>();
 }
 
+InteractiveGroup* EnvironmentPiece::Group() {
+    if (InteractiveGroup* cached = _group.get()) return cached;
+    _group = GetComponentInChildren<InteractiveGroup>();
+    return _group.get();
+}
+
+void EnvironmentPiece::SetGroup(InteractiveGroup* group) {
+    _group = group;
+}
+
 void EnvironmentPiece::ReturnToPool() {
-    if (engine::GameObject* group = Group()) {
+    if (InteractiveGroup* group = Group()) {
         interactiveGroupIndex = -1;
-        engine::Destroy(group);
+        engine::Destroy(group->gameObject());
         _group.Reset();
     }
     Pool::Instance()->Return(this);

@@ -7,6 +7,7 @@
 #include "engine/math/geometry.h"
 #include "game/core/i_pool_object.h"
 
+class InteractiveGroup;
 class TallObjectPiece;
 
 // One scenery chunk of the street, on the root of each chunk template; pooled.
@@ -31,10 +32,11 @@ public:
     void SetPositionIndex(int value) {
         if (positionIndex != value) positionIndex = value;
     }
-    // The prop group placed on the chunk while it is alive, else null.
-    engine::GameObject* Group() const { return _group.get(); }
-    bool HasGroup() const { return Group() != nullptr; }
-    void SetGroup(engine::GameObject* group) { _group = group; }
+    // The cached prop group while it lives, else the first one among the chunk's children, which
+    // becomes the cache; null for none.
+    InteractiveGroup* Group();
+    bool HasGroup() { return Group() != nullptr; }
+    void SetGroup(InteractiveGroup* group);
 
     bool IsActive() const { return gameObject()->activeSelf(); }
     void SetActive(bool active) { gameObject()->SetActive(active); }
@@ -55,7 +57,6 @@ public:
     int interactiveGroupIndex = -1;
 
 private:
-    // The placed group's object (the group component joins with the props' own work).
-    engine::Ref<engine::GameObject> _group;
+    engine::Ref<InteractiveGroup> _group;
     engine::Ref<engine::GameObject> _template;
 };

@@ -11,6 +11,8 @@
 #include "engine/math/random.h"
 #include "engine/math/scalar.h"
 #include "engine/render/shader.h"
+#include "game/combat/interactive_group.h"
+#include "game/combat/tossable_object.h"
 #include "game/core/pool.h"
 #include "game/core/runtime.h"
 #include "game/data/db.h"
@@ -226,17 +228,25 @@ void World::SpawnTossable(bool removal) {
     for (const engine::Ref<EnvironmentPiece>& ref : _enviroments) {
         EnvironmentPiece* chunk = ref.get();
         if (!chunk) continue;
-        if (chunk->HasGroup()) {
-            if (!removal) continue;
-            engine::Destroy(chunk->Group());
+        const bool had = chunk->HasGroup();
+        if (had && removal) engine::Destroy(chunk->Group()->gameObject());
+        if (!had || removal) {
+            // The chunk's own previous index still counts as used while its new group is drawn.
+            const int k = GenerateInteractiveIndex(_enviroments);
+            chunk->interactiveGroupIndex = k;
+            InteractiveGroup* group = groups[static_cast<size_t>(k)].get();
+            chunk->SetGroup(group ? engine::Instantiate(group, chunk->transform()) : nullptr);
         }
-        // The chunk's own previous index still counts as used while its new group is drawn.
-        const int k = GenerateInteractiveIndex(_enviroments);
-        chunk->interactiveGroupIndex = k;
-        engine::GameObject* group = groups[static_cast<size_t>(k)].get();
-        chunk->SetGroup(group ? engine::Instantiate(group, chunk->transform()) : nullptr);
-        // The props' groups take every prop for which IsInTossRemoveArea holds (at
-        // SharedGameData::tossRemoveArea) out of the group once and destroy it.
+        InteractiveGroup* group = chunk->Group();
+        if (!group) continue;
+        const float r = DB::Instance()->sharedGameData()->tossRemoveArea;
+        const std::vector<engine::Ref<Orvik::RuntimeFlow::TossableObject>> props = group->tossables;
+        for (const auto& ref : props) {
+            Orvik::RuntimeFlow::TossableObject* prop = ref.get();
+            if (!prop || !IsInTossRemoveArea(prop->transform()->position().x, r)) continue;
+            group->RemoveTossable(prop);
+            engine::Destroy(prop->gameObject());
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/math/vector.h"
 #include "engine/render/camera.h"
 #include "game/combat/character.h"
+#include "game/combat/interactive_group.h"
 #include "game/flow/street_environment.h"
 
 class TallObject;
@@ -88,7 +89,7 @@ public:
     // The chunk indices are offset by the level, so each level starts the row elsewhere.
     bool increaseChunkIndexByLevel = false;
     // The prop-group templates (editor-set); props are placed only with three or more.
-    std::vector<engine::Ref<engine::GameObject>> groups;
+    std::vector<engine::Ref<InteractiveGroup>> groups;
     float zPos = -1.9f;
     // The saved completion level, read on start.
     int currentLevel = 0;

@@ -533,7 +533,8 @@ TEST_F(PunchAttackTest, ATapAtAThugFourUnitsAwayDashesAndHitsIt) {
 // The shipped data.
 TEST_F(GameFixture, PunchAttackDataLoadsAndEveryComboStepRollsItsOwnRow) {
     for (const auto& entry : std::filesystem::directory_iterator(root / "attacks")) {
-        if (entry.path().extension() != ".json") continue;
+        // The hero's throw is the one attack here that is not a punch.
+        if (entry.path().extension() != ".json" || entry.path().stem() == "toss") continue;
         const std::string path = "attacks/" + entry.path().stem().string();
         SCOPED_TRACE(path);
         auto* attack = engine::Assets::Load<PunchAttack>(path);

@@ -76,7 +76,8 @@ protected:
     }
     void Groups(int count) {
         for (int i = 0; i < count; ++i)
-            world->groups.push_back(MakeObject("group" + std::to_string(i), templates->transform()));
+            world->groups.push_back(MakeObject("group" + std::to_string(i), templates->transform())
+                                        ->AddComponent<InteractiveGroup>());
     }
     EnvironmentPiece& Chunk(size_t i) { return *world->_enviroments[i]; }
 
@@ -130,14 +131,14 @@ TEST_F(WorldTest, EveryChunkGetsAGroupOfItsOwnWhileGroupsAreFree) {
     for (size_t i = 0; i < 3; ++i) {
         ASSERT_TRUE(Chunk(i).HasGroup());
         EXPECT_EQ(Chunk(i).Group()->transform()->parent(), Chunk(i).transform());
-        EXPECT_EQ(Chunk(i).Group()->name(),
+        EXPECT_EQ(Chunk(i).Group()->gameObject()->name(),
                   "group" + std::to_string(Chunk(i).interactiveGroupIndex) + "(Clone)");
         used.insert(Chunk(i).interactiveGroupIndex);
     }
     EXPECT_EQ(used.size(), 3u);
 
     // Without removal a chunk keeps its group; with removal each gets another one.
-    std::vector<engine::Ref<engine::GameObject>> before;
+    std::vector<engine::Ref<InteractiveGroup>> before;
     for (size_t i = 0; i < 3; ++i) before.push_back(Chunk(i).Group());
     world->SpawnTossable(false);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Chunk(i).Group(), before[i].get());
@@ -170,7 +171,7 @@ TEST_F(WorldTest, SettingTheTossablesLevelRebuildsThePropsOfTheRunningStreet) {
     ThreeChunks();
     Groups(4);
     world->SpawnTossable(false);
-    engine::GameObject* first = Chunk(0).Group();
+    InteractiveGroup* first = Chunk(0).Group();
     Inventory& inventory = StartAndSetUp();
     auto& lab = inventory.laboratoryStatus.Value();
 
@@ -217,7 +218,7 @@ TEST_F(WorldTest, TheFirstStepBuildsThreeChunksAndAJumpSendsBackOneStaleChunkPer
     EXPECT_EQ(world->transform()->position().z, -1.9f);
     EnvironmentPiece& left = Chunk(0);
     engine::Ref<engine::GameObject> group = MakeObject("props", left.transform());
-    left.SetGroup(group.get());
+    left.SetGroup(group->AddComponent<InteractiveGroup>());
     left.interactiveGroupIndex = 2;
 
     At(100);
