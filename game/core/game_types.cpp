@@ -24,6 +24,7 @@
 #include "game/combat/affector_fire.h"
 #include "game/combat/affector_speed.h"
 #include "game/combat/affector_stun.h"
+#include "game/combat/animator_event_handler.h"
 #include "game/combat/character.h"
 #include "game/combat/character_hero_base.h"
 #include "game/combat/damage_visualizer.h"
@@ -33,12 +34,16 @@
 #include "game/combat/fx_pool.h"
 #include "game/combat/fx_punch_attack.h"
 #include "game/combat/fx_stun.h"
+#include "game/combat/gun.h"
 #include "game/combat/heal_dig.h"
 #include "game/combat/punch_attack.h"
 #include "game/combat/ragdoll.h"
 #include "game/combat/skin_attached_object.h"
 #include "game/combat/skin_attached_vip_figure.h"
 #include "game/combat/skin_bones_getter.h"
+#include "game/combat/weapon_anim_appear.h"
+#include "game/combat/weapon_anim_dissolver.h"
+#include "game/combat/weapon_stick_hider.h"
 #include "game/core/game_manager.h"
 #include "game/core/loading_screen.h"
 #include "game/core/main_menu.h"
@@ -172,6 +177,13 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::DropHeart>("DropHeart");
     engine::Types::Register<Orvik::RuntimeFlow::DropBerserk>("DropBerserk");
     engine::Types::Register<Orvik::RuntimeFlow::DropWeapon>("DropWeapon");
+    engine::Types::Register<Orvik::RuntimeFlow::WeaponAnimAppear, engine::StateMachineBehaviour>(
+        "WeaponAnimAppear");
+    engine::Types::Register<Orvik::RuntimeFlow::WeaponAnimDissolver, engine::StateMachineBehaviour>(
+        "WeaponAnimDissolver");
+    engine::Types::Register<WeaponStickHider>("WeaponStickHider");
+    engine::Types::Register<Gun>("Gun");
+    engine::Types::Register<AnimatorEventHandler>("AnimatorEventHandler");
 
     // enemies: the enemy actor, its AI and the enemy kinds.
     engine::Types::Register<Orvik::RuntimeFlow::Enemy>("Enemy");
