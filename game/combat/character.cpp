@@ -403,8 +403,9 @@ void Character::Update() {
         _actions.pop_front();
         _comboEnd = false;
         _direction = d;
-        // The platform jump test joins with the jumps: until then every tap plays.
-        current->Do(d, *this, *location);
+        // A tap onto or off a raised platform is a jump instead of a punch.
+        auto* punch = dynamic_cast<PunchAttack*>(current.get());
+        if (!punch || !punch->CheckVerticalGameplay(d, *this, *location)) current->Do(d, *this, *location);
         ForEachAbility<IAbilityAction>([&](IAbilityAction& ability) { ability.ActionAbility(d, *this); });
     }
 
