@@ -13,11 +13,14 @@
 #include "engine/core/time.h"
 #include "engine/math/random.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/abilities/ability.h"
+#include "game/combat/animator_event_handler.h"
 #include "game/combat/character.h"
 #include "game/combat/fx_item.h"
 #include "game/combat/fx_pool.h"
+#include "game/combat/gun.h"
 #include "game/combat/weapon_anim_appear.h"
 #include "game/core/runtime.h"
 #include "game/data/db.h"
@@ -235,6 +238,48 @@ TEST_F(PunchStateTest, WeaponStatesOfTheHeroControllerShowTheWeaponUntilANonWeap
     Step();
     EXPECT_TRUE(armed->WeaponIsDissolve);
     EXPECT_FALSE(armed->_weaponBone->gameObject()->activeSelf());
+}
+
+TEST_F(PunchStateTest, AControllerNamingAnUnknownStateBehaviourIsRefusedWithItsFile) {
+    Write("animators/test_unknown_behaviour.json", R"({"type": "AnimatorController",
+        "layers": [{"states": [{"name": "Idle", "behaviours": [{"type": "NoSuchBehaviour"}]}]}]})");
+    try {
+        engine::Assets::Load<engine::AnimatorController>("animators/test_unknown_behaviour");
+        FAIL() << "loaded";
+    } catch (const engine::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("test_unknown_behaviour"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("NoSuchBehaviour"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(PunchStateTest, WeaponGunWaitsThenFadesOutFullyBeforeItIsRemoved) {
+    engine::GameObject* prop = MakeObject("gun");
+    auto* gun = prop->AddComponent<Gun>();
+    engine::GameObject* mesh = MakeObject("mesh", prop->transform());
+    gun->_gun = mesh->AddComponent<engine::MeshRenderer>();
+    engine::Ref<engine::GameObject> alive = prop;
+    gun->Disolve(0.5f);
+    Step(27);  // 0.45 s
+    EXPECT_FLOAT_EQ(gun->_gun->material()->GetFloat("_DissolveValue"), 0);
+    Step(33);  // 1 s
+    const float midway = gun->_gun->material()->GetFloat("_DissolveValue");
+    EXPECT_GT(midway, 0.2f);
+    EXPECT_LT(midway, 0.8f);
+    Step(40);
+    EXPECT_FALSE(alive);
+}
+
+TEST_F(PunchStateTest, WeaponEventReceiverLogsActionsAndRisesAfterTheEndPose) {
+    auto* handler = MakeObject("events")->AddComponent<AnimatorEventHandler>();
+    const size_t from = engine::Log::Lines().size();
+    handler->Action("swing");
+    ASSERT_GT(engine::Log::Lines().size(), from);
+    EXPECT_EQ(engine::Log::Lines().back().text, "swing");
+    Step(10);
+    EXPECT_FLOAT_EQ(handler->transform()->position().y, 0);
+    handler->EndPose();
+    Step(60);
+    EXPECT_NEAR(handler->transform()->position().y, 10, 0.2f);
 }
 
 // Level-end and lobby sequences.
