@@ -184,9 +184,7 @@ void Animator::Bind() {
                     if (params_[i].hash == h) d.speedParam = static_cast<int>(i);
             }
             states.push_back(d);
-            std::vector<std::unique_ptr<StateMachineBehaviour>> made;
-            for (auto& factory : s.behaviours) made.push_back(factory());
-            behaviours.push_back(std::move(made));
+            behaviours.push_back(s.MakeBehaviours());
         }
         states_.push_back(std::move(states));
         behaviours_.push_back(std::move(behaviours));

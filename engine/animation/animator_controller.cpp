@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/assets/fields.h"
+#include "engine/assets/type_family.h"
 #include "engine/core/exception.h"
 
 namespace engine {
@@ -39,6 +40,23 @@ void AnimatorState::Reflect(Fields& f) {
     f("speed", speed);
     f("speedParameter", speedParameter);
     f("transitions", transitions);
+    f("behaviours", behaviourTemplates);
+}
+
+std::vector<std::unique_ptr<StateMachineBehaviour>> AnimatorState::MakeBehaviours() const {
+    std::vector<std::unique_ptr<StateMachineBehaviour>> made;
+    for (auto& factory : behaviours) made.push_back(factory());
+    for (auto& prototype : behaviourTemplates) {
+        if (!prototype) continue;
+        // Read from data, so its type is registered and concrete.
+        const auto& entry = detail::Family<StateMachineBehaviour>::Get().Of(*prototype);
+        std::unique_ptr<StateMachineBehaviour> copy(entry.create());
+        CopyContext context;
+        detail::CopyRecord(entry.derived(copy.get()), entry.derived(prototype.get()), entry.size,
+                           entry.reflect, context);
+        made.push_back(std::move(copy));
+    }
+    return made;
 }
 
 void AnimatorControllerLayer::Reflect(Fields& f) {

@@ -61,14 +61,20 @@ struct AnimatorState {
     float speed = 1.0f;
     std::string speedParameter;  // a float parameter multiplying the speed, when named
     std::vector<AnimatorStateTransition> transitions;
-    std::vector<BehaviourFactory> behaviours;  // code only: data cannot name them yet
+    std::vector<BehaviourFactory> behaviours;  // added by code
+    // Named in data ("behaviours": [{"type": "Name", ...fields}]), by their registered type
+    // (engine::Types::Register<T, StateMachineBehaviour>); each animator gets copies of these too.
+    std::vector<std::shared_ptr<StateMachineBehaviour>> behaviourTemplates;
 
     // Each animator gets a copy of the prototype.
     template <class T>
     void AddBehaviour(T prototype = T()) {
         behaviours.push_back([prototype] { return std::make_unique<T>(prototype); });
     }
-    void Reflect(Fields& f);  // name, tag, motion, speed, speedParameter, transitions
+    // The behaviours an animator runs on this state: the code's, then copies of the data's.
+    std::vector<std::unique_ptr<StateMachineBehaviour>> MakeBehaviours() const;
+    // name, tag, motion, speed, speedParameter, transitions, behaviours (behaviourTemplates)
+    void Reflect(Fields& f);
 };
 
 struct AnimatorControllerLayer {

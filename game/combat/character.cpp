@@ -9,6 +9,7 @@
 #include "engine/audio/audio_manager.h"
 #include "engine/core/application.h"
 #include "engine/core/enum_names.h"
+#include "engine/core/exception.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
@@ -17,6 +18,7 @@
 #include "engine/math/random.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
@@ -30,13 +32,16 @@
 #include "game/abilities/talent_recovery.h"
 #include "game/combat/affector.h"
 #include "game/combat/damage_visualizer.h"
+#include "game/combat/fx_pool.h"
 #include "game/combat/punch_attack.h"
 #include "game/combat/skin_attached_object.h"
 #include "game/combat/toss_attack.h"
 #include "game/combat/tossable_object.h"
+#include "game/core/animator_extention.h"
 #include "game/core/list_extension.h"
 #include "game/core/runtime.h"
 #include "game/data/db.h"
+#include "game/data/shared_game_data.h"
 #include "game/data/table_abilities.h"
 #include "game/data/table_boosters.h"
 #include "game/data/table_skins.h"
@@ -78,6 +83,20 @@ Enemy* EnemyOf(IAttacker* attacker) {
     if (auto* enemy = dynamic_cast<Enemy*>(attacker)) return enemy;
     auto* component = dynamic_cast<engine::Component*>(attacker);
     return component ? component->GetComponent<Enemy>() : nullptr;
+}
+
+// A weapon model's skinned renderer takes the dissolve value when its material has the property.
+void WriteWeaponDissolve(engine::GameObject* weapon, float value) {
+    auto* renderer = weapon ? weapon->GetComponent<engine::SkinnedMeshRenderer>() : nullptr;
+    if (!renderer) return;
+    engine::Material* material = renderer->material();
+    if (material && material->HasProperty("_DissolveValue")) material->SetFloat("_DissolveValue", value);
+}
+
+void SetChildrenActive(engine::GameObject& object, bool active) {
+    engine::Transform* transform = object.transform();
+    for (size_t i = 0; i < transform->childCount(); ++i)
+        transform->GetChild(i)->gameObject()->SetActive(active);
 }
 
 }  // namespace
@@ -392,8 +411,9 @@ void Character::Update() {
         _actions.pop_front();
         _comboEnd = false;
         _direction = d;
-        // The platform jump test joins with the jumps: until then every tap plays.
-        current->Do(d, *this, *location);
+        // A tap onto or off a raised platform is a jump instead of a punch.
+        auto* punch = dynamic_cast<PunchAttack*>(current.get());
+        if (!punch || !punch->CheckVerticalGameplay(d, *this, *location)) current->Do(d, *this, *location);
         ForEachAbility<IAbilityAction>([&](IAbilityAction& ability) { ability.ActionAbility(d, *this); });
     }
 
@@ -773,6 +793,79 @@ void Character::Retire(std::unique_ptr<Ability> ability) {
     _removedAbilities.push_back(std::move(ability));
 }
 
+int Character::WeaponLevel() {
+    Inventory* inventory = Inventory::Instance();
+    if (!inventory) return 0;
+    return inventory->laboratoryStatus.Value()
+        .GetItem(Orvik::Data::LaboratoryItemData::ItemID::WEAPONS)
+        ._level();
+}
+
+void Character::SetPunchState(CharacterStatePunches state) {
+    engine::Animator* animator = _animator.get();
+    if (state != CharacterStatePunches::None && animator && animator->GetBool("HeroPose"))
+        state = CharacterStatePunches::None;
+    const int level = WeaponLevel();
+    bool swingsBack = false;
+    if (state != CharacterStatePunches::Weapon && _punchState == CharacterStatePunches::Weapon) {
+        Orvik::FX::FXType effect = Orvik::FX::FXType::DestroyWeapon1;
+        switch (level) {
+            case 0:
+            case 1:
+                break;
+            case 2:
+                effect = Orvik::FX::FXType::DestroyWeapon2;
+                break;
+            case 3:
+                effect = Orvik::FX::FXType::DestroyWeapon3;
+                break;
+            default:
+                throw engine::Exception("invalid level value");
+        }
+        if (engine::Transform* bone = _weaponBone.get())
+            if (auto* pool = Orvik::FX::FXPool::Instance())
+                pool->Play(effect, bone->position(), bone->rotation());
+        DeactivateSwings();
+        swingsBack = true;
+    }
+    if (state == CharacterStatePunches::Weapon && _punchState != CharacterStatePunches::Weapon) {
+        DeactivateSwings();
+        swingsBack = true;
+    }
+
+    _punchState = state;
+    if (Orvik::Data::DB* db = Orvik::Data::DB::Instance()) db->damageIndex = static_cast<int>(state);
+
+    for (size_t i = 0; i < _weapons.size(); ++i)
+        if (engine::GameObject* weapon = _weapons[i].get())
+            weapon->SetActive(state == CharacterStatePunches::Weapon && level == static_cast<int>(i) + 1);
+
+    for (const auto& attack : std::vector<engine::Ref<Attack>>(_attacks))
+        if (attack) attack->Prepare();
+    // The combo position stays: the next finished attack goes on from the old index.
+    TakeCombos(true, false);
+
+    if (Orvik::Data::TableDamage* table = DamageTable()) {
+        rescaleTweener_.Kill();
+        rescaleTweener_ =
+            engine::TransformTweens::Scale(transform(), table->characterScale, table->rescaleTime);
+        HPBarTrack(table->HealthBarOffset);
+    }
+    if (animator) {
+        const auto index = static_cast<size_t>(state);
+        if (index < animationsIdle.size())
+            animator->CrossFade(animationsIdle[index], changePunchStateToIdleDuration);
+        animator->SetBool("IsWeapon", state == CharacterStatePunches::Weapon);
+    }
+    if (swingsBack) ActivateSwings();
+}
+
+void Character::SetDropPunchCount(int count) {
+    _dropPunchCount = count;
+    if (count == 0) SetPunchState(CharacterStatePunches::None);
+    if (Orvik::UI::UpBarCounter* counter = _bigCounter.get()) counter->ChangeCounter(count);
+}
+
 void Character::AddWeapon(int attacksCount) {
     if (::Runtime* runtime = ::Runtime::Instance(); runtime && runtime->isArcadeStart) return;
     if (PunchState() == CharacterStatePunches::Weapon) {
@@ -790,6 +883,210 @@ void Character::AddBerserk(int attacksCount) {
     }
     SetDropPunchCount(attacksCount);
     SetPunchState(CharacterStatePunches::Berserk);
+}
+
+void Character::DissolveWeapon() {
+    const int level = WeaponLevel();
+    // Level 0 holds no model (the index would be -1).
+    engine::GameObject* weapon =
+        level >= 1 && level <= static_cast<int>(_weapons.size()) ? _weapons[level - 1].get() : nullptr;
+    if (WeaponIsDissolve) return;
+    if (engine::Transform* bone = _weaponBone.get()) bone->gameObject()->SetActive(false);
+    dissolverTweener.Kill();
+    WeaponIsDissolve = true;
+    engine::Ref<engine::GameObject> held = weapon;
+    dissolverTweener = engine::Tweens::To([this] { return _dissolve; },
+                                          [this, held](float value) {
+                                              _dissolve = value;
+                                              WriteWeaponDissolve(held.get(), value);
+                                          },
+                                          1.0f, dissolveWeaponDuration, this)
+                           .OnComplete([this] { dissolverTweener = engine::Tween(); });
+    if (weapon) SetChildrenActive(*weapon, false);
+}
+
+void Character::AppearWeapon() {
+    const int level = WeaponLevel();
+    engine::GameObject* weapon =
+        level >= 1 && level <= static_cast<int>(_weapons.size()) ? _weapons[level - 1].get() : nullptr;
+    if (!WeaponIsDissolve) return;
+    if (engine::Transform* bone = _weaponBone.get()) bone->gameObject()->SetActive(true);
+    dissolverTweener.Kill();
+    WeaponIsDissolve = false;
+    engine::Ref<engine::GameObject> held = weapon;
+    dissolverTweener = engine::Tweens::To([this] { return _dissolve; },
+                                          [this, held](float value) {
+                                              _dissolve = value;
+                                              WriteWeaponDissolve(held.get(), value);
+                                          },
+                                          0.0f, appearWeaponDuration, this)
+                           .OnComplete([this] { dissolverTweener = engine::Tween(); });
+    if (weapon) SetChildrenActive(*weapon, true);
+}
+
+engine::Routine Character::ToHeroPose(bool /*active*/, bool userInputIgnore) {
+    if (engine::Animator* animator = _animator.get()) animator->SetBool("HeroPose", true);
+    SetPunchState(CharacterStatePunches::None);
+    SetAnimatorSpeed("Heroic", 1, 10);
+    if (engine::Animator* animator = _animator.get()) animator->CrossFade("HeroicPose", 0.1f);
+    SetUserInputIgnore(userInputIgnore);
+    engine::TransformTweens::Rotate(transform(), {0, 90, 0}, rotateTime);
+    co_await engine::Seconds(_jumpDelay);
+
+    if (auto* pool = Orvik::FX::FXPool::Instance())
+        pool->Play(Orvik::FX::FXType::HeroJump, Position(), engine::QuaternionIdentity);
+    if (Inventory* inventory = Inventory::Instance()) inventory->boosterStatus.Save();
+    Eye* eye = Eye::Instance();
+    eye->BeginProxy();
+
+    const float x = Position().x;
+    Location* location = _location.get();
+    engine::Vector3 p{0, 0, 0};
+    if (location) p = location->Space().FromSpace({x, 0}, ScreenSpaceAnchor::Right, eye->Camera());
+    const float targetX = p.x - x + 2;
+    float ground = 0;
+    if (::World* world = location ? location->World() : nullptr)
+        if (auto domain = world->GetVerticalDomain(x)) ground = domain->height;
+    const float targetY = flyHeight * 12 + ground;
+
+    // Each axis eases by its own curve, both scaled by the common speed curve.
+    auto ease = [this](const engine::AnimationCurve& move) {
+        return [this, &move](float time, float duration) {
+            const float n = duration > 0 ? time / duration : 1.0f;
+            return flySpeed.Evaluate(n) * move.Evaluate(n);
+        };
+    };
+    engine::TransformTweens::MoveX(transform(), targetX, isLandingAnimationTime).SetEase(ease(landingMoveX));
+    engine::TransformTweens::MoveY(transform(), targetY, isLandingAnimationTime).SetEase(ease(landingMoveY));
+    co_await engine::Seconds(waitForResultScreen);
+}
+
+float Character::ToIdleFromHeroPose() {
+    if (engine::Animator* animator = _animator.get()) {
+        animator->SetBool("HeroPose", false);
+        const auto index = static_cast<size_t>(_punchState);
+        if (index < animationsIdle.size()) animator->CrossFade(animationsIdle[index], 0.5f);
+    }
+    engine::TransformTweens::Rotate(transform(), {0, 90, 0}, 0.5f);
+    return 0.5f;
+}
+
+engine::Routine Character::WaitUntilCanFlyAway() {
+    co_await engine::Seconds(Orvik::Data::DB::Instance()->sharedGameData()->characterFlyDelay);
+    co_await WaitUntilCanFlyAwayNoDelay();
+}
+
+engine::Routine Character::WaitUntilCanFlyAwayNoDelay() {
+    auto busy = [this] {
+        return std::any_of(_abilities.begin(), _abilities.end(),
+                           [](const auto& ability) { return ability && ability->Busy; });
+    };
+    while (busy()) co_await engine::Seconds(engine::Time::deltaTime());
+    while (IsDead()) co_await engine::Seconds(engine::Time::deltaTime());
+}
+
+engine::Routine Character::PlayDanceAtTheLevelEnd() {
+    if (::Runtime* runtime = ::Runtime::Instance()) runtime->isEndLevel = true;
+    Look({1, 0});
+    Eye* eye = Eye::Instance();
+    engine::Transform* proxy = eye->BeginProxy();
+    float ground = 0;
+    Location* location = _location.get();
+    if (::World* world = location ? location->World() : nullptr)
+        if (auto domain = world->GetVerticalDomain(Position().x)) ground = domain->height;
+    engine::TransformTweens::Move(proxy, {Position().x, eye->lobbyYOffset + ground, eye->lobbyZOffset},
+                                  toDanceCameraTransitionDuration);
+    engine::TransformTweens::Rotate(proxy, eye->lobbyCameraRotation, toDanceCameraTransitionDuration);
+    co_await engine::Seconds(danceDelay);
+
+    if (!danceAnimationData.empty()) {
+        const DanceAnimationData& dance = ListExtension::GetRandom(danceAnimationData);
+        engine::Animator* animator = _animator.get();
+        const engine::AnimationClip* clip =
+            AnimatorExtention::GetAnimationClipFromAnimatorByName(animator, dance.animationName);
+        if (!clip) {
+            engine::Log::Error("Character: the dance clip \"" + dance.animationName +
+                               "\" is not in the animator; no dance");
+        } else if (animator) {
+            animator->CrossFadeInFixedTime(dance.stateName, toDanceCrossFadeTime);
+            animator->SetFloat("DanceSpeed",
+                               clip->length * static_cast<float>(dance.repeats) / danceDuration);
+        }
+    }
+    co_await engine::Seconds(emotionDelay);
+    ShowEmotion();
+    co_await engine::Seconds(danceDuration - emotionDelay);
+    HideEmotion();
+}
+
+void Character::ShowEmotion() {
+    engine::GameObject* bubble = emotionPfb.get();
+    if (!bubble) return;
+    engine::GameObject* made = engine::Instantiate(bubble, transform());
+    emotion = made;
+    if (made->transform()->childCount() > 0)
+        if (auto* quad = made->transform()->GetChild(0)->GetComponent<engine::MeshRenderer>();
+            quad && !emotions.empty())
+            quad->material()->SetTexture("_MainTex", ListExtension::GetRandom(emotions));
+    made->transform()->SetLocalPosition(emotionOffset);
+    made->transform()->SetLocalScale({0, 0, 0});
+    made->transform()->SetRotation(engine::QuaternionIdentity);
+    engine::TransformTweens::Scale(made->transform(), engine::Vector3{1, 1, 1}, showEmotionDuration)
+        .SetEase(showEmotionScaleCurve);
+}
+
+void Character::HideEmotion() {
+    engine::GameObject* shown = emotion.get();
+    if (!shown) return;
+    engine::Ref<engine::GameObject> held = shown;
+    engine::TransformTweens::Scale(shown->transform(), engine::Vector3{0, 0, 0}, hideEmotionDuration)
+        .SetEase(hideEmotionScaleCurve)
+        .OnComplete([held] {
+            if (engine::GameObject* object = held.get()) engine::Destroy(object);
+        });
+}
+
+void Character::InitIdleAnims() {
+    rareIdleAnimLengths.clear();
+    const Orvik::Data::SharedGameData* shared = Orvik::Data::DB::Instance()->sharedGameData();
+    engine::Animator* animator = _animator.get();
+    auto length = [animator](const std::string& name) -> float {
+        if (const auto* clip = AnimatorExtention::GetAnimationClipFromAnimatorByName(animator, name))
+            return clip->length;
+        engine::Log::Error("Character: the idle clip \"" + name + "\" is not in the animator; skipped");
+        return 0;
+    };
+    idle0Duration = length(shared->idle0AnimName);
+    for (const std::string& name : shared->rareIdleAnimNames)
+        if (float l = length(name); l > 0) rareIdleAnimLengths.push_back(l);
+}
+
+engine::Routine Character::PlayMainMenuIdleAnimation() {
+    InitIdleAnims();
+    // Without the base idle's length every wait would be empty and the loop would never yield.
+    if (!(idle0Duration > 0)) co_return;
+    const int maxRepeats = Orvik::Data::DB::Instance()->sharedGameData()->maxIdle0RepeatTimes;
+    while (true) {
+        const int n = engine::Random::Range(1, maxRepeats);
+        co_await engine::Seconds(idle0Duration * static_cast<float>(n));
+        if (rareIdleAnimLengths.empty()) continue;
+        const int i = engine::Random::Range(0, static_cast<int>(rareIdleAnimLengths.size()));
+        if (engine::Animator* animator = _animator.get()) {
+            animator->SetTrigger("RareIdle");
+            animator->SetInteger("RareIdleIndex", i + 1);
+        }
+        co_await engine::Seconds(rareIdleAnimLengths[i]);
+    }
+}
+
+void Character::StartIdleAnimation() {
+    idleAnimsCoroutine = StartRoutine(PlayMainMenuIdleAnimation());
+}
+
+void Character::StopIdleAnimation() {
+    if (!idleAnimsCoroutine) return;
+    StopRoutine(idleAnimsCoroutine);
+    idleAnimsCoroutine = {};
 }
 
 }  // namespace Orvik::RuntimeFlow

@@ -164,6 +164,7 @@ public:
         f("flyHeight", flyHeight);
         f("idle0Duration", idle0Duration);
         f("rareIdleAnimLengths", rareIdleAnimLengths);
+        f("emotions", emotions);
     }
 
     void Awake() override;
@@ -357,15 +358,47 @@ public:
     void SetIsGod(bool god) { isGod_ = god; }
     bool UserInputIgnore() const { return userInputIgnore_; }
     void SetUserInputIgnore(bool ignore) { userInputIgnore_ = ignore; }
-    // Plain until the punch states are built.
+    // Hits left in the weapon or berserk state; 0 ends the state. The hit counter shows them.
     int DropPunchCount() const { return _dropPunchCount; }
-    void SetDropPunchCount(int count) { _dropPunchCount = count; }
+    void SetDropPunchCount(int count);
     CharacterStatePunches PunchState() const { return _punchState; }
-    void SetPunchState(CharacterStatePunches state) { _punchState = state; }
+    // Changes the state: its damage table, combos, weapon model, scale, bars and idle. While the
+    // animator's "HeroPose" is on every state resolves to None. Leaving Weapon at a weapon level
+    // outside 0..3 throws "invalid level value" before anything changes.
+    void SetPunchState(CharacterStatePunches state);
     // A weapon or berserk pickup's hits: added to those left in that state, else they replace
     // them and the state changes. A weapon is ignored while the ability machine runs.
     void AddWeapon(int attacksCount);
     void AddBerserk(int attacksCount);
+    // The weapon in hand fades out (in) with its bone; the animator's weapon states call them. At
+    // weapon level 0 no model is held, so only the bone and the flag change.
+    void DissolveWeapon();
+    void AppearWeapon();
+    // The saved level of the laboratory's WEAPONS item: 0 to 3, the model of level n at n - 1.
+    static int WeaponLevel();
+
+    // Level-end and lobby sequences; the callers start them on the hero. Waits are game seconds.
+    // The hero pose (punch state None while "HeroPose" holds) and the flight out of the screen to
+    // the right and flyHeight x 12 up; `active` is not read.
+    engine::Routine ToHeroPose(bool active, bool userInputIgnore);
+    // Leaves the hero pose; the seconds it takes.
+    float ToIdleFromHeroPose();
+    // characterFlyDelay seconds, then frame by frame while an ability is busy, then while dead.
+    engine::Routine WaitUntilCanFlyAway();
+    engine::Routine WaitUntilCanFlyAwayNoDelay();
+    // The camera to the lobby view, a random dance of danceAnimationData with the emotion bubble.
+    engine::Routine PlayDanceAtTheLevelEnd();
+    void ShowEmotion();
+    // Nothing without a shown emotion.
+    void HideEmotion();
+    // The lobby idle, endless: the base idle 1 to maxIdle0RepeatTimes - 1 times, then a rare one.
+    // Without rare idles the base idle keeps looping.
+    engine::Routine PlayMainMenuIdleAnimation();
+    // Clip lengths of the idle names; a name the controller lacks is logged and skipped.
+    void InitIdleAnims();
+    void StartIdleAnimation();
+    void StopIdleAnimation();
+    bool IdleAnimationRunning() const { return static_cast<bool>(idleAnimsCoroutine); }
 
     ::Health& Health() { return _health; }
     engine::Animator* Animator() const { return _animator.get(); }
@@ -475,6 +508,10 @@ public:
     float flyHeight = 1;
     float idle0Duration = 0;
     std::vector<float> rareIdleAnimLengths;
+    engine::RoutineHandle idleAnimsCoroutine;
+    // Texture names the emotion bubble shows, one at random.
+    std::vector<std::string> emotions;
+    engine::Ref<engine::GameObject> emotion;
     engine::Vector2Int swingsFilled{0, 0};
     engine::Ref<SuperPunchMeter> _superPunchMeter;
     float currentDissolve = 0;
@@ -524,6 +561,8 @@ private:
     float forceMultiply_ = 1;
     engine::Ref<ITarget> target_;
     engine::Tween dissolveTweener_;
+    engine::Tween dissolverTweener;
+    engine::Tween rescaleTweener_;
     engine::Vector3 velocity_{0, 0, 0};
     // In insertion order, so a tie of priorities goes to the first added; empty before the first
     // reset, when requests are ignored.

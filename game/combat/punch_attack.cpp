@@ -14,6 +14,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/random.h"
 #include "engine/math/scalar.h"
+#include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
 #include "game/abilities/ability_combo_counter.h"
 #include "game/abilities/i_ability_influence_attack.h"
@@ -24,13 +25,19 @@
 #include "game/combat/fx_pool.h"
 #include "game/combat/spot_jump_settings.h"
 #include "game/core/runtime.h"
+#include "game/core/waiters.h"
 #include "game/data/db.h"
+#include "game/enemies/ai.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/red_area_controller.h"
+#include "game/enemies/tall_object.h"
 #include "game/flow/eye.h"
 #include "game/flow/location.h"
+#include "game/flow/street_environment.h"
+#include "game/flow/tall_object_chunk.h"
 #include "game/flow/world.h"
 #include "game/save/inventory.h"
+#include "game/ui/hud/button_super_punch.h"
 
 namespace Orvik::RuntimeFlow {
 
@@ -402,9 +409,11 @@ AttackResult PunchAttack::Process(engine::Vector2Int direction, Character& hero,
             PutSwingAway();
             return AttackResult::AttackDone;
         case AttackState::FlyUp:
+            if (hero.OnGround && activeSpot) StartJump(direction, hero, location, true);
+            return FlyEnd();
         case AttackState::FlyDown:
-            // The platform jumps join with their own work; nothing enters these states yet.
-            return AttackResult::AttackProcess;
+            if (!hero.OnGround && activeSpot) StartJump(direction, hero, location, false);
+            return FlyEnd();
         case AttackState::Unidentified:
             return AttackResult::AttackProcess;
     }
@@ -681,6 +690,192 @@ void PunchAttack::DisableSwings() {
     std::erase_if(_putAway, [&](const PutAway& pending) { return pending.item.get() == item; });
     FXPool::Instance()->Push(item);
     swingFX = nullptr;
+}
+
+bool PunchAttack::CheckVerticalGameplay(engine::Vector2Int direction, Character& hero, Location& location) {
+    if (_state == AttackState::FlyUp || _state == AttackState::FlyDown) return false;
+    ::World* world = location.World();
+    if (!world) return false;
+    for (const auto& chunk : world->_enviroments) {
+        const ::TallObjectPiece* piece = chunk ? chunk->TallObjectPiece.get() : nullptr;
+        if (!piece) continue;
+        for (const auto& domain : piece->boundsDomains) {
+            TallObject* tall = domain.tallObject.get();
+            if (!tall) continue;
+            std::vector<std::shared_ptr<Character::Layer>> layers;
+            for (const auto& layer : hero.Layers())
+                if (layer && layer->direction == direction.x) layers.push_back(layer);
+            const float x = hero.Position().x;
+            const float dx = tall->transform()->position().x - x;
+            // A hero right at the platform's centre points at neither side.
+            if (dx == 0) continue;
+            const bool towards = (dx > 0 ? 1 : -1) == direction.x;
+            if (hero.OnGround != towards) continue;
+            if (!layers.empty() && !layers.front()->enemies.empty()) continue;
+            auto inLeft = [tall](float v) {
+                return tall->leftHeroGroundBound() < v && v < tall->leftHeroTallBound();
+            };
+            auto inRight = [tall](float v) {
+                return tall->rightHeroTallBound() < v && v < tall->rightHeroGroundBound();
+            };
+            const float next = x + static_cast<float>(direction.x);
+            if (!inLeft(x) && !inRight(x)) continue;
+            if (!inLeft(next) && !inRight(next)) continue;
+            Spot* spot = inLeft(next) ? &tall->leftSpotHero : &tall->rightSpotHero;
+            // A spot without a path would start no flight and hold every later tap.
+            if (spot->FlyPoints.empty()) continue;
+            activeTall = tall;
+            activeSpot = spot;
+            hero.Look(direction);
+            isFlying = false;
+            _state = hero.OnGround ? AttackState::FlyUp : AttackState::FlyDown;
+            return true;
+        }
+    }
+    return false;
+}
+
+AttackResult PunchAttack::FlyEnd() {
+    if (!isFlying) return AttackResult::AttackProcess;
+    isFlying = false;
+    _state = AttackState::Unidentified;
+    return AttackResult::AttackDone;
+}
+
+namespace {
+
+// Every living enemy of the level leaves its side layer and joins again from where it stands.
+void Requeue(Location* location) {
+    if (!location) return;
+    for (const engine::Ref<Enemy>& enemy : std::vector<engine::Ref<Enemy>>(location->Enemies()))
+        if (Enemy* live = enemy.get(); live && !live->IsDead()) {
+            live->RemoveFromCharacterLayer();
+            live->AddToCharacterLayer(engine::Vector3(0, 0, 0), false);
+        }
+}
+
+void EnableSuperPunchButton(bool enabled) {
+    if (::ButtonSuperPunch* button = ::ButtonSuperPunch::Instance.get()) button->SetEnabled(enabled);
+}
+
+}  // namespace
+
+void PunchAttack::StartJump(engine::Vector2Int direction, Character& hero, Location& location, bool up) {
+    static SpotJumpSettings defaults;
+    Orvik::Data::DB* db = Orvik::Data::DB::Instance();
+    SpotJumpSettings* found = db ? db->characterSpotJumpSettings() : nullptr;
+    const SpotJumpSettings& settings = found ? *found : defaults;
+    struct Jump {
+        bool IsCrossFade = false;
+        bool IsCanceled = false;
+        std::shared_ptr<World::VerticalDomain> jumpVericalDomain;
+        engine::Ref<FXItem> fxJump;
+    };
+    auto jump = std::make_shared<Jump>();
+    hero.hpBarForceFollowStop = true;
+
+    const engine::Vector3 origin = activeTall->transform()->position();
+    std::vector<engine::Vector3> path;
+    for (const engine::Vector3& point : activeSpot->FlyPoints) path.push_back(point + origin);
+    if (!up) std::reverse(path.begin(), path.end());
+
+    if (FXPool* pool = FXPool::Instance()) {
+        jump->fxJump = pool->Play(FXType::JumpInFlying, hero.transform());
+        pool->Play(FXType::JumpLanding, path.back(), hero.transform()->rotation(), nullptr,
+                   up ? settings.fxLandingToTallObjectDelay : settings.fxLandingToGroundDelay);
+    }
+    hero.SetIsGod(true);
+    EnableSuperPunchButton(false);
+    if (::World* world = location.World())
+        jump->jumpVericalDomain = world->GetVerticalDomain(hero.Position().x);
+
+    const float duration = up ? settings.AnimationJumpSpeed : settings.AnimationToGroundSpeed;
+    flyDuration = duration;
+    const engine::AnimationCurve curve = up ? settings.AnimationJumpCurve : settings.AnimationToGroundCurve;
+    const std::string animation = up ? "JumpToHighObject" : "JumpToGround";
+    const float crossFade = settings.AnimationToIdleCrossFade;
+    const float release = settings.ConrolReleseNormalized;
+    engine::Ref<Character> heroRef(&hero);
+    engine::Ref<Location> level(&location);
+    engine::Ref<TallObject> tall = activeTall;
+
+    auto ease = [this, jump, heroRef, curve, animation, crossFade](float time, float length) {
+        const float t = length > 0 ? time / length : 1.0f;
+        engine::Animator* animator = heroRef ? heroRef->Animator() : nullptr;
+        if (time < crossFade * length) {
+            if (animator) animator->Play(animation, 0, t);
+        } else if (!jump->IsCrossFade) {
+            jump->IsCrossFade = true;
+            if (animator)
+                animator->CrossFadeInFixedTime(
+                    heroRef->PunchState() == CharacterStatePunches::Weapon ? "Battlestaff Idle" : "Idle",
+                    (1 - crossFade) * length);
+        }
+        lifeFly = 1 - t;
+        evulateFly = curve.Evaluate(t);
+        return evulateFly;
+    };
+    auto knock = [this, jump, level, tall, direction, up] {
+        if (jump->IsCanceled || !tall) return;
+        std::vector<std::shared_ptr<Character::Layer>> layers;
+        if (jump->jumpVericalDomain)
+            for (const auto& layer : jump->jumpVericalDomain->_layers)
+                if (layer && layer->direction == direction.x) layers.push_back(layer);
+        Enemy* waiting = nullptr;
+        if (!layers.empty())
+            for (const engine::Ref<Enemy>& enemy : layers.front()->enemies)
+                if ((waiting = enemy.get())) break;
+        if (waiting) {
+            engine::Ref<Enemy> target(waiting);
+            AI* ai = waiting->AI();
+            ai->activeTall = tall;
+            ai->activeSpot = (up && direction.x > 0) || (!up && direction.x < 0) ? &tall->leftSpotEnemy
+                                                                                 : &tall->rightSpotEnemy;
+            jump->IsCanceled = true;
+            auto damage = [this, target, level] {
+                if (target && level) DoDamage(target.get(), level.get(), true);
+            };
+            if (up)
+                ai->CancelFlyToTallObject(*this, damage);
+            else
+                ai->CancelFlyToGround(*this, damage);
+            return;
+        }
+        Spot& spot =
+            (up && direction.x < 0) || (!up && direction.x > 0) ? tall->rightSpotEnemy : tall->leftSpotEnemy;
+        Enemy* candidate = spot.enemyFly.get();
+        if (!candidate || candidate->IsDead()) return;
+        AI* ai = candidate->AI();
+        const bool meet = (evulateFly > 0 && ai->evulateFly >= 1 - evulateFly) || ai->lifeFly >= lifeFly;
+        if (!meet) return;
+        const int facing = static_cast<int>(std::lround(candidate->Direction().x));
+        if (facing == direction.x) return;
+        if (up) engine::Log::Info(engine::Format("{0} != {1}", facing, direction.x));
+        engine::Ref<Enemy> target(candidate);
+        jump->IsCanceled = true;
+        ai->CancelFly(*this, [this, target, level] {
+            if (target && level) DoDamage(target.get(), level.get(), true);
+        });
+    };
+    auto complete = [this, jump, heroRef, level, up] {
+        if (Character* live = heroRef.get()) live->SetIsGod(false);
+        EnableSuperPunchButton(true);
+        if (FXItem* fx = jump->fxJump.get()) engine::Destroy(fx->gameObject());
+        if (up) {
+            isFlying = true;
+            Requeue(level.get());
+        }
+    };
+    engine::TransformTweens::Path(hero.transform(), path, duration, engine::PathType::CatmullRom,
+                                  engine::PathMode::Full3D, 10)
+        .SetEase(engine::EaseFunction(ease))
+        .OnUpdate(knock)
+        .OnComplete(complete);
+    Waiters::Wait(hero, duration * release, [this, level] {
+        isFlying = true;
+        Requeue(level.get());
+    });
+    hero.OnGround = !up;
 }
 
 }  // namespace Orvik::RuntimeFlow

@@ -73,6 +73,11 @@ public:
     void SetCharacter(Character* hero);
     const std::vector<engine::Ref<Enemy>>& Targets() const { return _targets; }
     float BackdashDuration() const { return _backoffDistance / _backoffSpeed; }
+    // A tap from the ground towards a raised platform inside one of its jump bands, or from the
+    // platform away from its centre, becomes a jump along the band's hero spot: FlyUp or FlyDown.
+    // False with nothing changed otherwise, also during a jump.
+    bool CheckVerticalGameplay(engine::Vector2Int direction, Character& hero, Location& location);
+
     // The in-place punch's forward step: _force scaled by the first target's impact factor.
     float Force() const;
     // The entries of the punch and swing sets for the stored hero; null without a hero or entry.
@@ -179,6 +184,11 @@ private:
     // The combo counter takes one step per punch; god mode counts none.
     void CountComboHit(Character& hero);
     std::string SpeedKey() const;
+    // The flight along activeSpot's path, invulnerable, knocking one enemy on the way; control
+    // comes back after ConrolReleseNormalized of it.
+    void StartJump(engine::Vector2Int direction, Character& hero, Location& location, bool up);
+    // Done once control is back, while the flight may go on.
+    AttackResult FlyEnd();
 
     // Effects put away by DeactivateSwings, not yet handed back.
     struct PutAway {

@@ -25,6 +25,7 @@
 #include "game/combat/affector_fire.h"
 #include "game/combat/affector_speed.h"
 #include "game/combat/affector_stun.h"
+#include "game/combat/animator_event_handler.h"
 #include "game/combat/character.h"
 #include "game/combat/character_hero_base.h"
 #include "game/combat/damage_visualizer.h"
@@ -34,6 +35,7 @@
 #include "game/combat/fx_pool.h"
 #include "game/combat/fx_punch_attack.h"
 #include "game/combat/fx_stun.h"
+#include "game/combat/gun.h"
 #include "game/combat/heal_dig.h"
 #include "game/combat/interactive_group.h"
 #include "game/combat/punch_attack.h"
@@ -43,6 +45,9 @@
 #include "game/combat/skin_bones_getter.h"
 #include "game/combat/toss_attack.h"
 #include "game/combat/tossable_object.h"
+#include "game/combat/weapon_anim_appear.h"
+#include "game/combat/weapon_anim_dissolver.h"
+#include "game/combat/weapon_stick_hider.h"
 #include "game/core/game_manager.h"
 #include "game/core/loading_screen.h"
 #include "game/core/main_menu.h"
@@ -179,6 +184,13 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::TossAttack, Orvik::RuntimeFlow::Attack>("TossAttack");
     engine::Types::Register<Orvik::RuntimeFlow::TossableObject>("TossableObject");
     engine::Types::Register<InteractiveGroup>("InteractiveGroup");
+    engine::Types::Register<Orvik::RuntimeFlow::WeaponAnimAppear, engine::StateMachineBehaviour>(
+        "WeaponAnimAppear");
+    engine::Types::Register<Orvik::RuntimeFlow::WeaponAnimDissolver, engine::StateMachineBehaviour>(
+        "WeaponAnimDissolver");
+    engine::Types::Register<WeaponStickHider>("WeaponStickHider");
+    engine::Types::Register<Gun>("Gun");
+    engine::Types::Register<AnimatorEventHandler>("AnimatorEventHandler");
 
     // enemies: the enemy actor, its AI and the enemy kinds.
     engine::Types::Register<Orvik::RuntimeFlow::Enemy>("Enemy");

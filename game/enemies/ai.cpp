@@ -291,4 +291,16 @@ void AI::JumpToGround(bool /*punch*/) {
     t->SetPosition(p);
 }
 
+void AI::CancelFly(PunchAttack&, const std::function<void()>& damageAction) {
+    if (damageAction) damageAction();
+}
+
+void AI::CancelFlyToTallObject(PunchAttack&, const std::function<void()>& damageAction) {
+    if (damageAction) damageAction();
+}
+
+void AI::CancelFlyToGround(PunchAttack&, const std::function<void()>& damageAction) {
+    if (damageAction) damageAction();
+}
+
 }  // namespace Orvik::RuntimeFlow

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -23,6 +24,7 @@ namespace Orvik::RuntimeFlow {
 
 class Affector;
 class Enemy;
+class PunchAttack;
 
 // The behaviour base of every enemy kind, on the enemy's object beside its Enemy. It runs nothing
 // per frame itself: the kinds run their state machines over State and use its target finding,
@@ -127,6 +129,13 @@ public:
     float evulateFly = 0;
     float lifeFly = 0;
     engine::Tween jumpTweener;
+
+    // A jumping hero knocks this enemy out of its own platform jump (CancelFly) or, waiting in the
+    // hero's path, onto or off the platform. The damage runs once, at once; the enemy's own flight
+    // comes with the enemy platform jumps.
+    virtual void CancelFly(PunchAttack& punchAttack, const std::function<void()>& damageAction);
+    virtual void CancelFlyToTallObject(PunchAttack& punchAttack, const std::function<void()>& damageAction);
+    virtual void CancelFlyToGround(PunchAttack& punchAttack, const std::function<void()>& damageAction);
 
 private:
     // The spot of activeTall, or null once the platform is gone.

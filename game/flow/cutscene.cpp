@@ -82,10 +82,11 @@ engine::Routine Cutscene::Lobby(engine::Flow flow) {
 
     WeekendOffer();
 
-    // The lobby idles with their rare variants join with the hero's own lobby routine.
     if (animator) animator->SetRuntimeAnimatorController(hero->characterMainMenuAnimator.get());
+    hero->StartIdleAnimation();
 
     co_await engine::Until([this] { return !_isWaitStart; });
+    if (hero) hero->StopIdleAnimation();
 
     Eye& eye = *Eye::Instance();
     eye.EndProxy(eye.lobbyExitDuration);

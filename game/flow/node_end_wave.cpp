@@ -95,7 +95,14 @@ engine::Routine NodeEndWave::Launch(engine::Flow& flow, Location* graph) {
             live->SetIsGod(true);
         }
         co_await engine::Seconds(0.5);
-        // The hero's end-of-level dance and heroic pose play here once they are in.
+        if (Character* live = hero.get()) {
+            engine::RoutineHandle dance = live->StartRoutine(live->PlayDanceAtTheLevelEnd());
+            co_await dance;
+        }
+        if (Character* live = hero.get()) {
+            engine::RoutineHandle pose = live->StartRoutine(live->ToHeroPose(true, true));
+            co_await pose;
+        }
     }
     HideWaveWidget(ui);
     co_await WhileGraphPaused(level);

@@ -2,8 +2,6 @@
 
 #include "game/abilities/ability.h"
 #include "game/combat/character.h"
-#include "game/data/db.h"
-#include "game/data/shared_game_data.h"
 #include "game/enemies/enemy.h"
 #include "game/flow/location.h"
 
@@ -19,20 +17,15 @@ engine::Routine WhileGraphPaused(engine::Ref<Location> location) {
     while (location && location->IsPaused()) co_await engine::NextFrame();
 }
 
-namespace {
-
-bool AnyAbilityBusy(Character& hero) {
-    for (const auto& ability : hero.Abilities())
-        if (ability && ability->Busy) return true;
-    return false;
-}
-
-}  // namespace
-
 engine::Routine WaitUntilCanFlyAway(engine::Ref<Character> hero, bool noDelay) {
-    if (!noDelay) co_await engine::Seconds(Orvik::Data::DB::Instance()->sharedGameData()->characterFlyDelay);
-    while (hero && AnyAbilityBusy(*hero)) co_await engine::NextFrame();
-    while (hero && hero->IsDead()) co_await engine::NextFrame();
+    Character* live = hero.get();
+    if (!live) co_return;
+    engine::RoutineHandle wait;
+    if (noDelay)
+        wait = live->StartRoutine(live->WaitUntilCanFlyAwayNoDelay());
+    else
+        wait = live->StartRoutine(live->WaitUntilCanFlyAway());
+    co_await wait;
 }
 
 }  // namespace Orvik::RuntimeFlow

@@ -17,9 +17,8 @@ engine::Routine WhileGraphPaused(engine::Ref<Location> location);
 
 class Character;
 
-// Before the hero may leave the level: `characterFlyDelay` seconds of game time (none with
-// `noDelay`), then frame by frame while one of its abilities is busy, then while it is dead. Ends
-// at once when the hero goes. The hero's own routine of this name replaces it with its states.
+// Runs the hero's WaitUntilCanFlyAway (or its no-delay form) on the hero and waits for it: ends at
+// once when the hero goes.
 engine::Routine WaitUntilCanFlyAway(engine::Ref<Character> hero, bool noDelay = false);
 
 }  // namespace Orvik::RuntimeFlow

@@ -343,6 +343,7 @@ TEST_F(PunchAttackTest, PenetrationWeakensArmourAndAWeaponScalesByItsWholePercen
             hero->Abilities().push_back(std::move(talent));
         }
         hero->SetPunchState(c.weapon ? CharacterStatePunches::Weapon : CharacterStatePunches::None);
+        FixRoll(100);  // each punch state rolls on its own damage table
         auto& status = Inventory::Instance()->laboratoryStatus.Value();
         status.GetItem(Orvik::Data::LaboratoryItemData::ItemID::WEAPONS).level = c.level;
         world->_verticalDomains.front()->_layers.clear();
