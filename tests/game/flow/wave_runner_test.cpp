@@ -301,8 +301,8 @@ TEST_F(EnemySpawningTest, HardLevelAndHardEnemyFactorsBikersLaneAndAKindWithoutT
     EXPECT_FLOAT_EQ(plain._health.Value(), 200) << "override times the hard-level factor";
     EXPECT_FLOAT_EQ(hard._health.Value(), 600) << "and the hard-enemy factor on top";
     // Each kind's template carries its own stats.
-    const Enemy& fighterTemplate = *table.GetItem(Kind::Fighter).Template->GetComponent<Enemy>();
-    const Enemy& archerTemplate = *table.GetItem(Kind::Archer).Template->GetComponent<Enemy>();
+    Enemy& fighterTemplate = *table.GetItem(Kind::Fighter).Template->GetComponent<Enemy>();
+    Enemy& archerTemplate = *table.GetItem(Kind::Archer).Template->GetComponent<Enemy>();
     EXPECT_FLOAT_EQ(plain._damage.Value(), fighterTemplate._damage.Value() * 5)
         << "an overridden kind's other stats take the factor too";
     const float archerHealth = archer._health.Value();
