@@ -409,13 +409,8 @@ void Character::Update() {
 
     ForEachAbility<IAbilityUpdatable>([this](IAbilityUpdatable& ability) { ability.UpdateAbility(*this); });
 
+    // The side layers' pull joins with the layers of the street.
     enemiesInView = false;
-    // Every layer pulls its members back, even once one has reported an enemy in view.
-    if (const auto layers = Layers(); !layers.empty()) {
-        engine::Camera* camera = Eye::Instance()->Camera();
-        for (const auto& layer : layers)
-            if (layer) enemiesInView = layer->PullupEnemies(camera, transform()) || enemiesInView;
-    }
 
     engine::Vector3 position = Position();
     velocity_ = _position - position;
