@@ -17,8 +17,9 @@ void EnemiesData::CheckTemplate(engine::ReadContext& ctx) {
         if (!enemy) fail("carries no Enemy");
         if (!enemy->_ragdoll) fail("gives its Enemy no Ragdoll");
         if (!enemy->_animator) fail("gives its Enemy no animator");
-        if (root->GetComponents<RuntimeFlow::AI>().size() != 1)
-            fail("must carry exactly one AI beside its Enemy");
+        const auto ais = root->GetComponents<RuntimeFlow::AI>();
+        if (ais.size() != 1) fail("must carry exactly one AI beside its Enemy");
+        if (const std::string fault = ais[0]->TemplateFault(); !fault.empty()) fail(fault.c_str());
     });
 }
 

@@ -303,4 +303,69 @@ void AI::CancelFlyToGround(PunchAttack&, const std::function<void()>& damageActi
     if (damageAction) damageAction();
 }
 
+Character* AI::LevelHero() {
+    class Enemy* enemy = Enemy();
+    Location* location = enemy ? enemy->GetLocation() : nullptr;
+    return location ? location->Character() : nullptr;
+}
+
+void AI::LookAlongDirection() {
+    class Enemy* enemy = Enemy();
+    if (!enemy) return;
+    const engine::Vector3 facing = enemy->Direction();
+    if (facing.x == 0 && facing.y == 0 && facing.z == 0) return;
+    enemy->transform()->SetRotation(engine::LookRotation(facing));
+}
+
+void AI::WalkAlongDirection() {
+    class Enemy* enemy = Enemy();
+    if (!enemy) return;
+    LookAlongDirection();
+    enemy->transform()->Translate(enemy->Direction() * enemy->DeltaTime() * enemy->Speed().Value(),
+                                  engine::Space::World);
+}
+
+float AI::AttackDeltaTime() {
+    class Enemy* enemy = Enemy();
+    return enemy ? enemy->DeltaTime() * enemy->SpeedAttack().Value() : 0;
+}
+
+bool AI::HitTarget(float reach) {
+    class Enemy* enemy = Enemy();
+    ITarget* target = _target.get();
+    auto* damageable = dynamic_cast<IDamageable*>(target);
+    if (!enemy || !damageable) return false;
+    if (!(enemy->DistanceTo(target) < reach - enemy->Radius())) return false;
+    damageable->AddDamage(enemy->Damage().Value(), enemy, AttackType::NORMAL, true, true);
+    return true;
+}
+
+void AI::SetTossForbidden(float min, float max) {
+    if (Character* hero = LevelHero()) hero->SetTossForbidden(*gameObject(), min, max);
+}
+
+void AI::SetTossForbiddenTowardsTarget(float length) {
+    class Enemy* enemy = Enemy();
+    ITarget* target = _target.get();
+    if (!enemy || !target) return;
+    const float x = enemy->Position().x;
+    if (target->Position().x < x)
+        SetTossForbidden(x - length, x);
+    else
+        SetTossForbidden(x, x + length);
+}
+
+void AI::RemoveTossForbidden() {
+    if (Character* hero = LevelHero()) hero->RemoveTossForbidden(*gameObject());
+}
+
+bool AI::TargetIsHero() const {
+    return dynamic_cast<Character*>(_target.get()) != nullptr;
+}
+
+bool AI::HasLiveTarget() const {
+    ITarget* target = _target.get();
+    return target && !target->IsDead();
+}
+
 }  // namespace Orvik::RuntimeFlow

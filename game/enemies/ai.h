@@ -23,6 +23,7 @@ class TallObject;
 namespace Orvik::RuntimeFlow {
 
 class Affector;
+class Character;
 class Enemy;
 class PunchAttack;
 
@@ -136,6 +137,32 @@ public:
     virtual void CancelFly(PunchAttack& punchAttack, const std::function<void()>& damageAction);
     virtual void CancelFlyToTallObject(PunchAttack& punchAttack, const std::function<void()>& damageAction);
     virtual void CancelFlyToGround(PunchAttack& punchAttack, const std::function<void()>& damageAction);
+    // What a template of this kind lacks for its behaviour to run, or empty; the enemies table
+    // refuses such a template.
+    virtual std::string TemplateFault() const { return {}; }
+
+protected:
+    // Shared by the kinds' state loops.
+    // The hero of the enemy's level (the running level outside tests).
+    Character* LevelHero();
+    // Faces along Enemy.Direction; no turn while it is zero.
+    void LookAlongDirection();
+    // Faces along Enemy.Direction and moves by it × enemy time × speed.
+    void WalkAlongDirection();
+    // Enemy.DeltaTime × the attack-speed stat: wind-ups and strikes run on it.
+    float AttackDeltaTime();
+    // A damageable target within `reach` − the enemy's radius takes the enemy's damage. True when
+    // the hit was dealt.
+    bool HitTarget(float reach);
+    // The hero may throw no prop between min and max while this enemy's attack is prepared; a
+    // new range replaces this enemy's last one.
+    void SetTossForbidden(float min, float max);
+    // From the enemy's x towards its target (left when the target's x is lower), `length` long.
+    void SetTossForbiddenTowardsTarget(float length);
+    void RemoveTossForbidden();
+    // Whether the target is the hero.
+    bool TargetIsHero() const;
+    bool HasLiveTarget() const;
 
 private:
     // The spot of activeTall, or null once the platform is gone.

@@ -31,6 +31,8 @@
 #include "game/data/db.h"
 #include "game/data/table_enemies.h"
 #include "game/enemies/ai.h"
+#include "game/enemies/armed_bandit_ai.h"
+#include "game/enemies/gangster_ai.h"
 #include "game/flow/location.h"
 #include "game/flow/node_spawn_group_enemy.h"
 #include "game/save/inventory.h"
@@ -436,8 +438,14 @@ engine::Routine Enemy::HPBarFollow() {
 void Enemy::SetRandomSkin() {
     ::Ragdoll* ragdoll = _ragdoll.get();
     if (!ragdoll) return;
-    // The gangster's and the armed bandit's weapons join with their kinds.
-    ragdoll->SetRandomSkin(_key, _health.Value(), IsHard, {});
+    ::Ragdoll::WeaponHooks hooks;
+    if (auto* gangster = dynamic_cast<GangsterAI*>(AI()))
+        hooks.gangsterSetSwingRoot = [gangster](bool isBat) { gangster->SetSwingRoot(isBat); };
+    if (auto* armed = dynamic_cast<ArmedBanditAI*>(AI()))
+        hooks.armedBanditSetWeapon = [armed](bool isBat) {
+            armed->_weapon = isBat ? ArmedBanditAI::Weapon::Bat : ArmedBanditAI::Weapon::Crowbar;
+        };
+    ragdoll->SetRandomSkin(_key, _health.Value(), IsHard, hooks);
 }
 
 class AI* Enemy::AI() {

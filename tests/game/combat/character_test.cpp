@@ -379,7 +379,8 @@ TEST_F(CharacterTest, TheHeroTemplateWiresItsBodyAndControllers) {
     for (BoneType bone : {BoneType::Head, BoneType::Body, BoneType::Pelvis, BoneType::LeftHand,
                           BoneType::RightHand, BoneType::LeftLeg, BoneType::RightLeg, BoneType::Spine2})
         ASSERT_NE(body->GetBone(bone), nullptr) << engine::EnumToString(bone);
-    EXPECT_EQ(body->GetBone(BoneType::Body)->Transform(), templated->Skin()->transform());
+    // The skin's primitive sits on a child of the body bone, so its size stays off the bones below.
+    EXPECT_EQ(body->GetBone(BoneType::Body)->Transform(), templated->Skin()->transform()->parent());
     body->GetBone(BoneType::RightHand)->SetEmission(true);
     EXPECT_TRUE(body->GetBone(BoneType::RightHand)->Emission());
     const engine::AnimatorController* ingame = templated->characterIngameAnimator.get();

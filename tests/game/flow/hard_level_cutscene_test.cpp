@@ -10,6 +10,7 @@
 #include "engine/graph/port.h"
 #include "game/combat/character.h"
 #include "game/combat/damage_visualizer.h"
+#include "game/enemies/ai.h"
 #include "game/enemies/enemy.h"
 #include "game/flow/cutscene.h"
 #include "game/flow/talent_cutscene.h"
@@ -206,6 +207,8 @@ TEST_F(HardLevelCutsceneTest, TheTalentBlowKillsWithinFiveUnitsAndReturnsToTheLo
             ASSERT_NE(enemy, nullptr);
             enemy->IsGod = true;
             enemy->FreezeMove = true;
+            // Placed closer than their queue keeps them: their behaviour would space them out.
+            enemy->AI()->SetEnabled(false);
             enemies.push_back(enemy);
         }
         // On the hard level the normal lobby does not run: its exit still leads here.
@@ -252,6 +255,8 @@ TEST_F(ShippedHardLobbyTest, TwoLobbyFightersQueueTheWavesWaitForPlayAndATalentR
     ASSERT_TRUE(StepUntil([&] { return hardLobby->IsWaitingStart(); }, 300));
     EXPECT_EQ(CountLines("Fighter(Clone): ", from), 2);
     ASSERT_EQ(location->Enemies().size(), 2u);
+    // Their spacing nudges the hero at each step; held still, the sides below stay the lobby's own.
+    for (const auto& enemy : location->Enemies()) enemy->AI()->SetEnabled(false);
     Step(60 * 5);
     EXPECT_EQ(LineOf("Level_start", from), -1);
 
@@ -266,7 +271,8 @@ TEST_F(ShippedHardLobbyTest, TwoLobbyFightersQueueTheWavesWaitForPlayAndATalentR
     EXPECT_EQ(location->Enemies().size(), 2u + killed);
     int left = 0, right = 0;
     for (const auto& enemy : location->Enemies())
-        if (!enemy->IsDead()) ++(enemy->Position().x < location->Character()->Position().x ? left : right);
+        // By side queue: the fighters walk and strike, so their x alone says little.
+        if (!enemy->IsDead() && enemy->EnemyLayer()) ++(enemy->EnemyLayer()->direction < 0 ? left : right);
     EXPECT_EQ(left, 1);
     EXPECT_EQ(right, 1);
     Step(60);

@@ -300,10 +300,13 @@ TEST_F(EnemySpawningTest, HardLevelAndHardEnemyFactorsBikersLaneAndAKindWithoutT
     Enemy& biker = *location->Enemies()[3];
     EXPECT_FLOAT_EQ(plain._health.Value(), 200) << "override times the hard-level factor";
     EXPECT_FLOAT_EQ(hard._health.Value(), 600) << "and the hard-enemy factor on top";
-    EXPECT_FLOAT_EQ(plain._damage.Value(), Enemy()._damage.Value() * 5)
+    // Each kind's template carries its own stats.
+    Enemy& fighterTemplate = *table.GetItem(Kind::Fighter).Template->GetComponent<Enemy>();
+    Enemy& archerTemplate = *table.GetItem(Kind::Archer).Template->GetComponent<Enemy>();
+    EXPECT_FLOAT_EQ(plain._damage.Value(), fighterTemplate._damage.Value() * 5)
         << "an overridden kind's other stats take the factor too";
     const float archerHealth = archer._health.Value();
-    EXPECT_FLOAT_EQ(archerHealth, Enemy()._health.Value())
+    EXPECT_FLOAT_EQ(archerHealth, archerTemplate._health.Value())
         << "a kind the wave does not override keeps its stats";
     EXPECT_EQ(biker.Layer(), 10);
     EXPECT_EQ(plain.Layer(), 0);
