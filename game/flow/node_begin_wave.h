@@ -23,9 +23,6 @@ public:
 
     Orvik::Data::WaveCommand command = Orvik::Data::WaveCommand::BeginWave;
     Orvik::Data::WaveScript* owner = nullptr;
-    // The gold of the last run of this command: the wave's reward with the game-plus and income
-    // boosts. Run-time only.
-    int waveGold = 0;
 };
 
 }  // namespace Orvik::RuntimeFlow
