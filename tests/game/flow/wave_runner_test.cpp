@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/math/random.h"
+#include "game/abilities/super_punch_meter.h"
+#include "game/combat/drop.h"
 #include "game/core/time_manager.h"
 #include "game/data/db.h"
 #include "game/data/table_enemies.h"
@@ -21,6 +24,7 @@
 
 namespace {
 
+using Orvik::RuntimeFlow::AttackType;
 using Orvik::RuntimeFlow::Enemy;
 using Orvik::RuntimeFlow::EnemyContainer;
 using Orvik::UI::Composition;
@@ -92,6 +96,16 @@ protected:
         for (const auto& enemy : location->Enemies())
             if (Enemy* live = enemy.get(); live && !live->IsDead()) live->SetIsDead(true);
     }
+    // A hero whose fists kill at once: enemies die through their own death, so they drop.
+    void Strike() {
+        for (const auto& enemy : location->Enemies())
+            if (Enemy* live = enemy.get(); live && !live->IsDead())
+                live->AddDamage(1e9f, nullptr, AttackType::NORMAL, false, false);
+    }
+    Orvik::RuntimeFlow::Character* AddHero() {
+        return location->CreateCharacter(engine::Assets::Load<engine::GameObject>("templates/hero"),
+                                         {0, 0, 1});
+    }
     bool Left() const {
         return !Probe(*location, "end").arrivals.empty() || !Probe(*location, "ability").arrivals.empty();
     }
@@ -161,7 +175,7 @@ TEST_F(WaveRunnerTest, ABossWaveWaitsTwoBannerTimesOfGameTimeBeforeItOpensAndSta
 
 TEST_F(WaveRunnerTest, BetweenWavesTheDropsTakeRealTimeAndTheBreakGameTime) {
     // A normal wave collects its drops, then pauses 1 real second; a bonus wave waits for its
-    // coins (none fly yet) before it collects. Then 2 seconds of game time before input opens.
+    // coins' flight (none drop here) before it collects. Then 2 seconds of game time before input opens.
     const std::string wave = R"({"waveIndex": 0, "enemiesOnLevel": 1, "commands": [{"type": "NodeBeginWave"},
         {"type": "NodeSpawnGroupEnemy", "enemies": [{"key": 0}], "directions": [0], "offsets": [3]},
         {"type": "NodeEndWave"}]})";
@@ -186,6 +200,76 @@ TEST_F(WaveRunnerTest, BetweenWavesTheDropsTakeRealTimeAndTheBreakGameTime) {
         TimeManager::Instance()->RemoveOwner("test");
         // At scale 0.5 two game seconds take four real ones.
         EXPECT_NEAR(engine::Time::unscaledTime() - real, c.realBreak + 4.0, 0.1);
+    }
+}
+
+TEST_F(WaveRunnerTest, TheSuperPunchMeterRunsOnlyWhileAWaveIsOpen) {
+    Start("[" + Level("Normal", Wave(0) + "," + Wave(1)) + "]");
+    Orvik::RuntimeFlow::SuperPunchMeter* meter = AddHero()->superPunchMeter();
+    ASSERT_NE(meter, nullptr);
+    Step();
+    EXPECT_FALSE(meter->interactable) << "frozen until the first wave begins";
+    Run();
+    ShowHud();
+    std::vector<bool> seen;  // the meter at each change of the wave's state
+    bool open = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (location->IsWaveActive() != open) {
+                open = location->IsWaveActive();
+                seen.push_back(meter->interactable);
+            }
+            KillAll();
+            return Left();
+        },
+        3000));
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(WaveRunnerTest, AWavesPayReachesTheSaveThroughTheCoinsOfItsKills) {
+    // Two waves paying 10 and 15. The first wave's first kill leaves coins that land; at its
+    // second kill a normal wave collects at once, a bonus wave lets the landed coins' flight
+    // time pass first (coins still in the air count no flight yet).
+    const struct {
+        int level;
+        bool bonus;
+    } cases[] = {{0, false}, {1, true}};
+    const std::string waves = Wave(0, 2, 10) + "," + Wave(1, 1, 15);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bonus ? "bonus" : "normal");
+        Start("[" + Level("Normal", waves) + "," + Level("Bonus", waves) + "]", c.level);
+        Inventory::Instance()->Coins.SetValue(100);
+        Run();
+        ShowHud();
+        ASSERT_TRUE(StepUntil([this] { return location->Enemies().size() == 2; }, 600));
+        Step();
+        auto* drop = Orvik::RuntimeFlow::Drop::Instance();
+        EXPECT_EQ(drop->currentWaveEscrow, 10);
+        location->Enemies()[0]->AddDamage(1e9f, nullptr, AttackType::NORMAL, false, false);
+        ASSERT_FALSE(drop->droppedCoins.empty()) << "the kill dropped coins";
+        ASSERT_TRUE(StepUntil(
+            [drop] {
+                return std::all_of(drop->droppedCoins.begin(), drop->droppedCoins.end(),
+                                   [](const auto& coin) { return coin->HitGround(); });
+            },
+            600));
+        const float flight = drop->WaveDelay();
+        EXPECT_GT(flight, 0.0f);
+        Strike();
+        ASSERT_TRUE(StepUntil([this] { return !location->IsWaveActive(); }, 600));
+        const double ended = engine::Time::unscaledTime();
+        ASSERT_TRUE(StepUntil([drop] { return drop->droppedCoins.empty(); }, 600));
+        const double collected = engine::Time::unscaledTime() - ended;
+        EXPECT_NEAR(collected, c.bonus ? flight : 0.0, 0.05);
+        ASSERT_TRUE(StepUntil(
+            [this] {
+                Strike();
+                return Left();
+            },
+            3000));
+        ASSERT_TRUE(StepUntil([] { return Inventory::Instance()->Coins.Value() == 125; }, 600))
+            << "coins in the save: " << Inventory::Instance()->Coins.Value();
+        EXPECT_EQ(drop->sessionEscrow, 25);
     }
 }
 
