@@ -13,6 +13,7 @@
 #include "game/data/db.h"
 #include "game/data/table_game_plus.h"
 #include "game/flow/location.h"
+#include "game/flow/node_spawn_group_enemy.h"
 #include "game/flow/wave_flow.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/wave_indicator.h"
@@ -32,6 +33,20 @@ float RoundTripTime() {
 
 }  // namespace
 
+std::optional<Orvik::Data::EnemiesData::ItemID> NodeBeginWave::FirstBossKey(
+    const Orvik::Data::LevelScript& level) {
+    for (const Orvik::Data::WaveScript& wave : level.waves) {
+        if (!wave.isBossFight) continue;
+        for (const auto& command : wave.commands)
+            if (const auto* spawn = dynamic_cast<const NodeSpawnGroupEnemy*>(command.get())) {
+                if (spawn->enemies.empty()) return std::nullopt;
+                return spawn->enemies.front().key;
+            }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 engine::Routine NodeBeginWave::Launch(engine::Flow&, Location* graph) {
     const engine::Ref<Location> level(graph);
     if (Character* hero = graph ? graph->Character() : nullptr) {
@@ -43,7 +58,7 @@ engine::Routine NodeBeginWave::Launch(engine::Flow&, Location* graph) {
     IsBossFight = owner->isBossFight;
     if (IsBossFight) {
         co_await engine::Seconds(RoundTripTime());
-        // The boss announcer joins with the HUD's announcers; the wait stays.
+        if (Orvik::UI::UIManager* ui = Orvik::UI::UIManager::Instance()) ui->ShowBossAnnouncer(owner->boss);
         co_await engine::Seconds(RoundTripTime());
     }
 
