@@ -111,6 +111,7 @@
 #include "game/services/environment_profile.h"
 #include "game/services/notifications/notification_manager.h"
 #include "game/services/shop_manager.h"
+#include "game/ui/announcer_location.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/coins_counter.h"
 #include "game/ui/combo_counter.h"
@@ -306,6 +307,8 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::UI::ScreenControls>("ScreenControls");
     engine::Types::Register<ButtonDirectionControl>("ButtonDirectionControl");
     engine::Types::Register<ButtonSuperPunch>("ButtonSuperPunch");
+    engine::Types::Register<Orvik::UI::AnnouncerLocation>("AnnouncerLocation");
+    engine::Types::Register<Orvik::UI::AnnouncerLocationItem>("AnnouncerLocationItem");
 
     // meta: the menu hub, selection screens, hero base.
     engine::Types::Register<Orvik::UI::MainNavBar>("MainNavBar");

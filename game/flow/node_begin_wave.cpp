@@ -3,13 +3,17 @@
 #include <cmath>
 
 #include "engine/core/statics.h"
+#include "game/abilities/ability_combo_counter.h"
 #include "game/abilities/i_ability_wave_begin.h"
+#include "game/abilities/super_punch_meter.h"
 #include "game/abilities/talent_income.h"
 #include "game/combat/character.h"
+#include "game/combat/drop.h"
 #include "game/core/runtime.h"
 #include "game/data/db.h"
 #include "game/data/table_game_plus.h"
 #include "game/flow/location.h"
+#include "game/flow/node_spawn_group_enemy.h"
 #include "game/flow/wave_flow.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/wave_indicator.h"
@@ -29,6 +33,20 @@ float RoundTripTime() {
 
 }  // namespace
 
+std::optional<Orvik::Data::EnemiesData::ItemID> NodeBeginWave::FirstBossKey(
+    const Orvik::Data::LevelScript& level) {
+    for (const Orvik::Data::WaveScript& wave : level.waves) {
+        if (!wave.isBossFight) continue;
+        for (const auto& command : wave.commands)
+            if (const auto* spawn = dynamic_cast<const NodeSpawnGroupEnemy*>(command.get())) {
+                if (spawn->enemies.empty()) return std::nullopt;
+                return spawn->enemies.front().key;
+            }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 engine::Routine NodeBeginWave::Launch(engine::Flow&, Location* graph) {
     const engine::Ref<Location> level(graph);
     if (Character* hero = graph ? graph->Character() : nullptr) {
@@ -40,7 +58,7 @@ engine::Routine NodeBeginWave::Launch(engine::Flow&, Location* graph) {
     IsBossFight = owner->isBossFight;
     if (IsBossFight) {
         co_await engine::Seconds(RoundTripTime());
-        // The boss announcer joins with the HUD's announcers; the wait stays.
+        if (Orvik::UI::UIManager* ui = Orvik::UI::UIManager::Instance()) ui->ShowBossAnnouncer(owner->boss);
         co_await engine::Seconds(RoundTripTime());
     }
 
@@ -58,18 +76,21 @@ engine::Routine NodeBeginWave::Launch(engine::Flow&, Location* graph) {
     Character* hero = live ? live->Character() : nullptr;
     if (hero)
         if (const TalentIncome* income = hero->HasAbility<TalentIncome>()) gold = income->BoostIncome(gold);
-    waveGold = gold;
-    // The drop manager takes the wave's gold here once it is in play.
+    Drop::Instance()->InitWave(gold);
 
     Orvik::UI::UIManager* ui = Orvik::UI::UIManager::Instance();
     if (Orvik::UI::WaveIndicator* indicator = ui->GetScreen<Orvik::UI::WaveIndicator>())
         indicator->ShowIndicator();
-    // The combo counter shows here when the hero's combo-counter ability has counted more than 4
-    // hits; that ability is not in play yet.
+    if (const AbilityComboCounter* combo = hero ? hero->HasAbility<AbilityComboCounter>() : nullptr;
+        combo && combo->CurrentHitsCount() > 4)
+        if (Orvik::UI::ComboCounter* counter = ui->comboCounter.get()) counter->Show();
 
     co_await WhileGraphPaused(level);
 
-    if (Location* open = level.get()) open->SetIsWaveActive(true);
+    live = level.get();
+    hero = live ? live->Character() : nullptr;
+    if (SuperPunchMeter* meter = hero ? hero->superPunchMeter() : nullptr) meter->UnFreeze();
+    if (live) live->SetIsWaveActive(true);
 }
 
 }  // namespace Orvik::RuntimeFlow

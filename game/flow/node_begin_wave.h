@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/assets/fields.h"
+#include "game/data/enemies_data.h"
 #include "game/data/level_script.h"
 
 namespace Orvik::RuntimeFlow {
@@ -20,12 +23,13 @@ public:
     // The wave that began last is a boss wave; read by the HUD's wave row and the defeat screen.
     // Kept across scene loads.
     static bool IsBossFight;
+    // The boss a boss fight's result names: the first enemy of the first spawn command of the
+    // level's first boss wave; none when that wave spawns nobody.
+    static std::optional<Orvik::Data::EnemiesData::ItemID> FirstBossKey(
+        const Orvik::Data::LevelScript& level);
 
     Orvik::Data::WaveCommand command = Orvik::Data::WaveCommand::BeginWave;
     Orvik::Data::WaveScript* owner = nullptr;
-    // The gold of the last run of this command: the wave's reward with the game-plus and income
-    // boosts. Run-time only.
-    int waveGold = 0;
 };
 
 }  // namespace Orvik::RuntimeFlow

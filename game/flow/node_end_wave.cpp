@@ -4,7 +4,9 @@
 #include "engine/graph/flow.h"
 #include "game/abilities/i_ability_level_end.h"
 #include "game/abilities/i_ability_wave_end.h"
+#include "game/abilities/super_punch_meter.h"
 #include "game/combat/character.h"
+#include "game/combat/drop.h"
 #include "game/core/runtime.h"
 #include "game/data/db.h"
 #include "game/data/shared_game_data.h"
@@ -17,11 +19,6 @@
 namespace Orvik::RuntimeFlow {
 
 namespace {
-
-// The drop manager's end-of-wave delays (real seconds) until it is in play: no coins fly yet.
-constexpr float kWaveDelay = 0;
-constexpr float kEndWaveBonusDelay = 1;
-constexpr float kEndWaveBossLevelDelay = 2;
 
 void HideCounters(Orvik::UI::UIManager& ui) {
     if (Orvik::UI::WaveIndicator* indicator = ui.GetScreen<Orvik::UI::WaveIndicator>())
@@ -43,6 +40,7 @@ engine::Routine NodeEndWave::Launch(engine::Flow& flow, Location* graph) {
     const engine::Ref<Character> hero(level->Character());
     if (Character* live = hero.get()) {
         live->SetIsGod(true);
+        if (SuperPunchMeter* meter = live->superPunchMeter()) meter->Freeze();
         live->ForEachAbility<IAbilityWaveEnd>([live](IAbilityWaveEnd& ability) { ability.EndWave(*live); });
     }
     flow.RemoveParameter("LAYERS_OVERRIDE");
@@ -56,11 +54,11 @@ engine::Routine NodeEndWave::Launch(engine::Flow& flow, Location* graph) {
 
     if (!last) {
         if (bonus) {
-            co_await engine::SecondsRealtime(kWaveDelay);
-            // The wave's drops are collected here.
+            co_await engine::SecondsRealtime(Drop::Instance()->WaveDelay());
+            Drop::Instance()->CollectWaveDrops();
         } else {
-            // The wave's drops are collected here.
-            co_await engine::SecondsRealtime(kEndWaveBonusDelay);
+            Drop::Instance()->CollectWaveDrops();
+            co_await engine::SecondsRealtime(Drop::Instance()->endWaveBonusDelay);
         }
         if (wave->isBossFight)
             if (::Notifications* banners = ui.notifications.get()) banners->ShowWave("BOSS DEFEATED");
@@ -77,10 +75,10 @@ engine::Routine NodeEndWave::Launch(engine::Flow& flow, Location* graph) {
         combo->Hide();
     }
     if (bonus)
-        co_await engine::SecondsRealtime(kEndWaveBonusDelay);
+        co_await engine::SecondsRealtime(Drop::Instance()->endWaveBonusDelay);
     else if (wave->isBossFight)
-        co_await engine::SecondsRealtime(kEndWaveBossLevelDelay);
-    // The wave's drops are collected here.
+        co_await engine::SecondsRealtime(Drop::Instance()->endWaveBossLevelDelay);
+    Drop::Instance()->CollectWaveDrops();
     if (Character* live = hero.get())
         live->ForEachAbility<IAbilityLevelEnd>(
             [live](IAbilityLevelEnd& ability) { ability.EndLevel(*live); });

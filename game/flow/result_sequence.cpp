@@ -7,6 +7,8 @@
 #include "engine/core/object.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/graph_runner.h"
+#include "game/abilities/super_punch_meter.h"
+#include "game/combat/character.h"
 #include "game/core/runtime.h"
 #include "game/core/time_manager.h"
 #include "game/data/level_script.h"
@@ -58,6 +60,10 @@ void ResultSequence::LogLevelResult(GAProgressionStatus status, const std::strin
 }
 
 float ResultSequence::SuperPunchFill() {
+    ::Runtime* runtime = ::Runtime::Instance();
+    Location* location = runtime ? runtime->CurrentLocation() : nullptr;
+    Character* hero = location ? location->Character() : nullptr;
+    if (const SuperPunchMeter* meter = hero ? hero->superPunchMeter() : nullptr) return meter->fill;
     return Inventory::Instance()->completion.Value().superPunchFill;
 }
 

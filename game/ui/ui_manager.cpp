@@ -16,6 +16,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "game/core/waiters.h"
 #include "game/data/db.h"
+#include "game/data/table_enemies.h"
 #include "game/flow/ftue_utility.h"
 #include "game/meta/main_nav_bar.h"
 #include "game/meta/screen_abilities.h"
@@ -52,6 +53,8 @@ void UIManager::Reflect(engine::Fields& f) {
     f("hpOverlay", hpOverlay);
     f("notifications", notifications);
     f("comboCounter", comboCounter);
+    f("announcerLocation", announcerLocation);
+    f("bossAnnouncer", bossAnnouncer);
     f("counterOffset", counterOffset);
     f("replaceImages", replaceImages);
     f("replaceSprite", replaceSprite);
@@ -363,6 +366,16 @@ void UIManager::HideFade() {
 
 void UIManager::TransitionToHeroBase(Action onSceneHidden) {
     Transition(std::move(onSceneHidden));
+}
+
+void UIManager::ShowBossAnnouncer(Orvik::Data::EnemiesData::ItemID bossType) {
+    AnnouncerLocation* widget = announcerLocation.get();
+    if (!widget) return;
+    const auto& announcers = Orvik::Data::DB::Instance()->enemies()->bossAnouncers;
+    const auto found = announcers.find(bossType);
+    engine::GameObject* announcer =
+        found != announcers.end() && found->second ? found->second.get() : bossAnnouncer.get();
+    widget->Play(announcer, 0.13f, 1.9f);
 }
 
 void UIManager::TransitionFromHeroBase(Action onHeroBaseHidden) {

@@ -18,7 +18,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/singleton.h"
+#include "game/data/enemies_data.h"
 #include "game/services/ads/ad_result.h"
+#include "game/ui/announcer_location.h"
 #include "game/ui/combo_counter.h"
 #include "game/ui/composition.h"
 #include "game/ui/hp_overlay.h"
@@ -104,6 +106,10 @@ public:
     void TransitionToHeroBase(Action onSceneHidden);
     void TransitionFromHeroBase(Action onHeroBaseHidden);
 
+    // Plays the boss's announcer from the enemies table, or bossAnnouncer when the table has none
+    // for it, through announcerLocation. Nothing without a widget or a template.
+    void ShowBossAnnouncer(Orvik::Data::EnemiesData::ItemID bossType);
+
     // The shared failure handler of rewarded videos: a failed or cancelled video changes nothing.
     // Static, so it can be handed over as it is: ShowRewardedVideo(..., &UIManager::OnAdManagerFailed, ...).
     static void OnAdManagerFailed(Orvik::Ads::AdResult /*result*/) {}
@@ -139,6 +145,8 @@ public:
     // The in-level banners and the HUD combo counter; the wave commands skip them when unset.
     engine::Ref<::Notifications> notifications;
     engine::Ref<ComboCounter> comboCounter;
+    engine::Ref<AnnouncerLocation> announcerLocation;
+    engine::Ref<engine::GameObject> bossAnnouncer;
     bool multipleTouchEnabled = true;
     float counterHideDelay = 0;  // seconds a tokens or keys counter stays after its last flying item
     engine::Vector3 counterOffset{0, 0, 0};

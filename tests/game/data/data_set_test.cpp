@@ -101,6 +101,12 @@ TEST_F(DataSetTest, TheDataRootLoadsWithEveryTableTheCodeReliesOn) {
             EXPECT_NO_THROW(db->boosters()->GetItem(entry.value));
         }
     }
+    // Every booster is reset to level 0 after a level: these give nothing there, only once bought.
+    for (BoosterData::ItemID id :
+         {BoosterData::ItemID::SHIELD, BoosterData::ItemID::ABILITY, BoosterData::ItemID::SUPERPOWER_FILL}) {
+        SCOPED_TRACE(static_cast<int>(id));
+        EXPECT_EQ(db->boosters()->GetItem(id).progression.at(0), 0);
+    }
     for (const auto& talent : db->gamePlus()->talents) EXPECT_NO_THROW(db->talents()->GetItem(talent.id));
     for (const auto& entry : engine::EnumValues<QuestData::ItemID>())
         EXPECT_NO_THROW(db->quests()->GetItem(entry.value));

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "game/abilities/super_punch_meter.h"
 #include "game/core/time_manager.h"
 #include "game/save/inventory.h"
 #include "game/ui/popup_countdown.h"
@@ -92,6 +94,24 @@ TEST_F(LevelEndTest,
                          from) != -1,
                   c.reported);
         EXPECT_EQ(LineOf("->GAME_WIN_RESULT", from) != -1, !c.died);
+    }
+}
+
+TEST_F(LevelEndTest, AResultSavesTheFillOfTheHerosMeterWonOrLost) {
+    for (const bool died : {false, true}) {
+        SCOPED_TRACE(died ? "lost" : "won");
+        Start("ResultSequence", 2);
+        inventory().completion.Value().superPunchFill = 0.25f;
+        auto* hero =
+            location->CreateCharacter(engine::Assets::Load<engine::GameObject>("templates/hero"), {0, 0, 1});
+        Step();
+        ASSERT_NE(hero->superPunchMeter(), nullptr);
+        hero->superPunchMeter()->fill = 0.6f;
+        runtime->CurrentLevel = 2;
+        runtime->hasDied = died;
+        Run();
+        EXPECT_FLOAT_EQ(inventory().completion.Value().superPunchFill, 0.6f);
+        EXPECT_EQ(inventory().completion.Value().level, died ? 2 : 3);
     }
 }
 

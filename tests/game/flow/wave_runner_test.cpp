@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/math/random.h"
+#include "engine/ui/image.h"
+#include "game/abilities/super_punch_meter.h"
+#include "game/combat/drop.h"
 #include "game/core/time_manager.h"
 #include "game/data/db.h"
 #include "game/data/table_enemies.h"
@@ -15,12 +19,15 @@
 #include "game/flow/node_begin_wave.h"
 #include "game/flow/node_spawn_group_enemy.h"
 #include "game/save/inventory.h"
+#include "game/ui/announcer_location.h"
+#include "game/ui/screen_defeat_result.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/widget_wave.h"
 #include "tests/game/flow/level_graph_fixture.h"
 
 namespace {
 
+using Orvik::RuntimeFlow::AttackType;
 using Orvik::RuntimeFlow::Enemy;
 using Orvik::RuntimeFlow::EnemyContainer;
 using Orvik::UI::Composition;
@@ -92,6 +99,16 @@ protected:
         for (const auto& enemy : location->Enemies())
             if (Enemy* live = enemy.get(); live && !live->IsDead()) live->SetIsDead(true);
     }
+    // A hero whose fists kill at once: enemies die through their own death, so they drop.
+    void Strike() {
+        for (const auto& enemy : location->Enemies())
+            if (Enemy* live = enemy.get(); live && !live->IsDead())
+                live->AddDamage(1e9f, nullptr, AttackType::NORMAL, false, false);
+    }
+    Orvik::RuntimeFlow::Character* AddHero() {
+        return location->CreateCharacter(engine::Assets::Load<engine::GameObject>("templates/hero"),
+                                         {0, 0, 1});
+    }
     bool Left() const {
         return !Probe(*location, "end").arrivals.empty() || !Probe(*location, "ability").arrivals.empty();
     }
@@ -161,7 +178,7 @@ TEST_F(WaveRunnerTest, ABossWaveWaitsTwoBannerTimesOfGameTimeBeforeItOpensAndSta
 
 TEST_F(WaveRunnerTest, BetweenWavesTheDropsTakeRealTimeAndTheBreakGameTime) {
     // A normal wave collects its drops, then pauses 1 real second; a bonus wave waits for its
-    // coins (none fly yet) before it collects. Then 2 seconds of game time before input opens.
+    // coins' flight (none drop here) before it collects. Then 2 seconds of game time before input opens.
     const std::string wave = R"({"waveIndex": 0, "enemiesOnLevel": 1, "commands": [{"type": "NodeBeginWave"},
         {"type": "NodeSpawnGroupEnemy", "enemies": [{"key": 0}], "directions": [0], "offsets": [3]},
         {"type": "NodeEndWave"}]})";
@@ -187,6 +204,160 @@ TEST_F(WaveRunnerTest, BetweenWavesTheDropsTakeRealTimeAndTheBreakGameTime) {
         // At scale 0.5 two game seconds take four real ones.
         EXPECT_NEAR(engine::Time::unscaledTime() - real, c.realBreak + 4.0, 0.1);
     }
+}
+
+TEST_F(WaveRunnerTest, TheSuperPunchMeterRunsOnlyWhileAWaveIsOpen) {
+    Start("[" + Level("Normal", Wave(0) + "," + Wave(1)) + "]");
+    Orvik::RuntimeFlow::SuperPunchMeter* meter = AddHero()->superPunchMeter();
+    ASSERT_NE(meter, nullptr);
+    Step();
+    EXPECT_FALSE(meter->interactable) << "frozen until the first wave begins";
+    Run();
+    ShowHud();
+    std::vector<bool> seen;  // the meter at each change of the wave's state
+    bool open = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (location->IsWaveActive() != open) {
+                open = location->IsWaveActive();
+                seen.push_back(meter->interactable);
+            }
+            KillAll();
+            return Left();
+        },
+        3000));
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(WaveRunnerTest, AWavesPayReachesTheSaveThroughTheCoinsOfItsKills) {
+    // Two waves paying 10 and 15. The first wave's first kill leaves coins that land; at its
+    // second kill a normal wave collects at once, a bonus wave lets the landed coins' flight
+    // time pass first (coins still in the air count no flight yet).
+    const struct {
+        int level;
+        bool bonus;
+    } cases[] = {{0, false}, {1, true}};
+    const std::string waves = Wave(0, 2, 10) + "," + Wave(1, 1, 15);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bonus ? "bonus" : "normal");
+        Start("[" + Level("Normal", waves) + "," + Level("Bonus", waves) + "]", c.level);
+        Inventory::Instance()->Coins.SetValue(100);
+        Run();
+        ShowHud();
+        ASSERT_TRUE(StepUntil([this] { return location->Enemies().size() == 2; }, 600));
+        Step();
+        auto* drop = Orvik::RuntimeFlow::Drop::Instance();
+        EXPECT_EQ(drop->currentWaveEscrow, 10);
+        location->Enemies()[0]->AddDamage(1e9f, nullptr, AttackType::NORMAL, false, false);
+        ASSERT_FALSE(drop->droppedCoins.empty()) << "the kill dropped coins";
+        ASSERT_TRUE(StepUntil(
+            [drop] {
+                return std::all_of(drop->droppedCoins.begin(), drop->droppedCoins.end(),
+                                   [](const auto& coin) { return coin->HitGround(); });
+            },
+            600));
+        const float flight = drop->WaveDelay();
+        EXPECT_GT(flight, 0.0f);
+        Strike();
+        ASSERT_TRUE(StepUntil([this] { return !location->IsWaveActive(); }, 600));
+        const double ended = engine::Time::unscaledTime();
+        ASSERT_TRUE(StepUntil([drop] { return drop->droppedCoins.empty(); }, 600));
+        const double collected = engine::Time::unscaledTime() - ended;
+        EXPECT_NEAR(collected, c.bonus ? flight : 0.0, 0.05);
+        ASSERT_TRUE(StepUntil(
+            [this] {
+                Strike();
+                return Left();
+            },
+            3000));
+        ASSERT_TRUE(StepUntil([] { return Inventory::Instance()->Coins.Value() == 125; }, 600))
+            << "coins in the save: " << Inventory::Instance()->Coins.Value();
+        EXPECT_EQ(drop->sessionEscrow, 25);
+    }
+}
+
+TEST_F(WaveRunnerTest, TheWaveRowShowsASlotPerPauseOfGameTimeFillsOneMarkAWaveAndGoesAfterTheLastPunch) {
+    Start("[" + Level("Normal", Wave(0)) + "]");
+    ShowHud();
+    auto* widget = UIManager::Instance()->GetScreen<Orvik::UI::WidgetWave>();
+    auto slotActive = [widget](int i) { return widget->indicatorRoot[i]->activeSelf(); };
+    auto alpha = [widget](int i) {
+        return widget->indicatorRoot[i]->GetComponent<engine::Image>()->color().a;
+    };
+    TimeManager::Instance()->SetTimeScale("test", 0.0f);
+    widget->SetWaves(3);
+    EXPECT_TRUE(slotActive(0));
+    EXPECT_FLOAT_EQ(alpha(0), 0.0f);
+    Step(60);
+    EXPECT_FLOAT_EQ(alpha(0), 1.0f) << "the fade runs on unscaled time";
+    EXPECT_FALSE(slotActive(1)) << "the pause between slots is game time";
+    TimeManager::Instance()->RemoveOwner("test");
+    Step(60);
+    EXPECT_TRUE(slotActive(1) && slotActive(2));
+    EXPECT_FALSE(slotActive(3));
+
+    int passed = 0;
+    auto sub = Orvik::UI::WidgetWave::OnWavePassed.Subscribe([&] { ++passed; });
+    runtime->CurrentWave = 0;
+    widget->WavePassed();
+    widget->WavePassed();  // while the first punch still runs
+    EXPECT_EQ(passed, 2);
+    EXPECT_EQ(widget->PassedCount(), 2);
+    runtime->CurrentWave = 2;
+    widget->WavePassed();
+    Step(20);
+    EXPECT_TRUE(widget->gameObject()->activeSelf()) << "the last punch runs first";
+    Step(30);
+    EXPECT_FALSE(widget->gameObject()->activeSelf());
+    widget->gameObject()->SetActive(true);
+    widget->SetWaves(2);
+    Step();
+    EXPECT_TRUE(widget->gameObject()->activeSelf()) << "the next level's row is allowed again";
+}
+
+TEST_F(WaveRunnerTest, ABossWaveShowsItsAnnouncerAndItsResultNamesTheFirstEnemyOfTheFirstBossSpawn) {
+    // The first wave is no boss wave; the boss wave spawns a Biker first, then a fighter.
+    const std::string boss = R"({"waveIndex": 1, "enemiesOnLevel": 2, "isBossFight": true, "boss": 14,
+        "commands": [{"type": "NodeBeginWave"}, {"type": "NodeWaitSeconds", "waitSeconds": 0.1},
+                     {"type": "NodeSpawnGroupEnemy", "enemies": [{"key": 14}, {"key": 0}], "directions": [0, 1],
+                      "offsets": [3, 3]},
+                     {"type": "NodeWaitKillAll"}, {"type": "NodeEndWave"}]})";
+    Start("[" + Level("Boss", Wave(0) + "," + boss) + "]");
+    const auto key = Orvik::RuntimeFlow::NodeBeginWave::FirstBossKey(
+        Orvik::Data::DB::Instance()->progression()->GetLevel(0));
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(*key, Kind::Biker);
+    EXPECT_FALSE(Orvik::RuntimeFlow::NodeBeginWave::FirstBossKey(Orvik::Data::LevelScript{}).has_value());
+
+    Orvik::UI::AnnouncerLocation* announcers = UIManager::Instance()->announcerLocation.get();
+    ASSERT_NE(announcers, nullptr);
+    Run();
+    ShowHud();
+    const int from = static_cast<int>(engine::Log::Lines().size());
+    ASSERT_TRUE(StepUntil([this] { return location->Enemies().size() == 1; }, 600));
+    KillAll();
+    ASSERT_TRUE(StepUntil([&] { return announcers->_current.get() != nullptr; }, 600));
+    EXPECT_TRUE(Orvik::RuntimeFlow::NodeBeginWave::IsBossFight);
+    EXPECT_FALSE(location->IsWaveActive()) << "shown between the two banner waits";
+    Orvik::UI::AnnouncerLocationItem* shown = announcers->_current.get();
+    ASSERT_TRUE(StepUntil([&] { return shown->gameObject()->activeSelf(); }, 60));
+    EXPECT_FLOAT_EQ(shown->Animator()->speed(), 1.9f);
+    ASSERT_TRUE(StepUntil([&] { return !announcers->_current; }, 600)) << "gone once it has played";
+
+    // The wave won through its last kill reports the fight won.
+    ASSERT_TRUE(StepUntil([this] { return location->Enemies().size() == 3; }, 600));
+    for (int i = 1; i < 3; ++i)
+        location->Enemies()[i]->AddDamage(1e9f, nullptr, AttackType::NORMAL, false, false);
+    EXPECT_NE(LineOf("AnalyticsAggregator: LogToAmp Boss_fight_result", from), -1);
+
+    // The defeat screen shown during a boss fight reports it lost.
+    const int lost = static_cast<int>(engine::Log::Lines().size());
+    UIManager::Instance()->GetScreen<Orvik::UI::ScreenDefeatResult>()->Show();
+    EXPECT_NE(LineOf("AnalyticsAggregator: LogToAmp Boss_fight_result", lost), -1);
+    Orvik::RuntimeFlow::NodeBeginWave::IsBossFight = false;
+    const int none = static_cast<int>(engine::Log::Lines().size());
+    UIManager::Instance()->GetScreen<Orvik::UI::ScreenDefeatResult>()->Show();
+    EXPECT_EQ(LineOf("Boss_fight_result", none), -1);
 }
 
 TEST_F(WaveRunnerTest, EveryShippedLevelPlayedByAHeroThatKillsWhatReachesItEndsByEndOrAbility) {
