@@ -11,7 +11,7 @@ namespace sidestrike {
 
 // The automatic player. It looks at the game as a person would (GameView) and answers only with
 // taps: on a button's centre, or on the half of the screen an enemy is on. What it does is a pure
-// function of the look and the time, so a seeded run plays the same twice. Idle, it works the
+// function of the looks and their times, so a seeded run plays the same twice. Idle, it works the
 // menus and result screens the same way but never fights, so a level can be lost on purpose.
 class AutoPlayer {
 public:
@@ -20,8 +20,12 @@ public:
     // Seconds of unscaled time between two of its taps: a person's pace, and time for a screen
     // to answer the last one.
     static constexpr double kInterval = 0.25;
-    // Within this distance along the street an enemy is worth a punch.
-    static constexpr float kReach = 9.0f;
+    // After the no-energy popup, seconds of unscaled time it leaves Play alone: one energy's refill
+    // by the energy table, as a person would come back later rather than press Play again.
+    static constexpr double kEnergyWait = 300;
+    // The screen or popup that says a level cannot start for want of energy, and its way out.
+    static constexpr const char* kNoEnergyPopup = "PopupNoEnergy";
+    static constexpr const char* kNoEnergyClose = "Close";
 
     explicit AutoPlayer(Mode mode = Mode::Fight) : mode_(mode) {}
 
@@ -29,6 +33,8 @@ public:
     std::optional<Tap> Next(double time, const GameView& view, float screenWidth, float screenHeight);
     // The choice alone, without the pace: what a look asks for.
     std::optional<Tap> Choose(const GameView& view, float screenWidth, float screenHeight) const;
+    // Waiting for energy after the no-energy popup: Play is left alone.
+    bool waitingForEnergy() const { return waitingForEnergy_; }
 
     // Buttons it presses, most wanted first; the fight's super punch only when fighting.
     static const std::vector<std::string>& ButtonsToPress(Mode mode);
@@ -36,6 +42,8 @@ public:
 private:
     Mode mode_;
     double next_ = kInterval;
+    double energyWaitEnd_ = -1;
+    bool waitingForEnergy_ = false;
 };
 
 }  // namespace sidestrike

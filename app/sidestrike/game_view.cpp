@@ -5,15 +5,21 @@
 
 #include "engine/core/find.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/combat/character.h"
 #include "game/enemies/enemy.h"
 #include "game/ui/composition.h"
+#include "game/ui/hud/button_super_punch.h"
+#include "game/ui/screen.h"
 #include "game/ui/ui_manager.h"
 
 namespace sidestrike {
 namespace {
+
+// Faded below this, a button is not there for the eye even if it would take a tap.
+constexpr float kVisibleAlpha = 0.5f;
 
 bool Under(engine::GameObject* hit, engine::GameObject& button) {
     for (engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
@@ -21,20 +27,42 @@ bool Under(engine::GameObject* hit, engine::GameObject& button) {
     return false;
 }
 
+std::string ScreenOf(engine::GameObject& object) {
+    for (engine::Transform* t = object.transform(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<Orvik::UI::Screen>()) return t->gameObject()->name();
+    return {};
+}
+
+// Where a finger would press it, when a person would see it and a press would reach it: shown,
+// not faded out, not covered by a popup and on the screen.
+bool Pressable(engine::GameObject& object, engine::Vector2& centre) {
+    if (!object.activeInHierarchy() || engine::CanvasGroup::Of(object).alpha < kVisibleAlpha) return false;
+    auto* rect = object.GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    const auto corners = rect->GetWorldCorners();
+    centre = engine::Vector2((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+    const auto top = engine::UISystem::RaycastTop(centre);
+    return Under(top.gameObject.get(), object);
+}
+
 }  // namespace
 
 GameView GameView::Look() {
     GameView view;
     for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
-        if (!button->enabled() || !button->interactable()) continue;
-        auto* rect = button->gameObject()->GetComponent<engine::RectTransform>();
-        if (!rect) continue;
-        const auto corners = rect->GetWorldCorners();
-        const engine::Vector2 centre((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
-        // Covered by a popup or off the screen, a button is not there for a finger.
-        const auto top = engine::UISystem::RaycastTop(centre);
-        if (!Under(top.gameObject.get(), *button->gameObject())) continue;
-        view.buttons.push_back({button->gameObject()->name(), centre.x, centre.y});
+        engine::Vector2 centre;
+        if (!button->IsInteractable() || !Pressable(*button->gameObject(), centre)) continue;
+        view.buttons.push_back(
+            {button->gameObject()->name(), centre.x, centre.y, ScreenOf(*button->gameObject())});
+    }
+    // The super punch is a button to the eye only once its ready light is on.
+    for (ButtonSuperPunch* super : engine::FindObjectsOfType<ButtonSuperPunch>()) {
+        engine::Vector2 centre;
+        if (!super->isActiveAndEnabled() || !super->punchReady || !super->punchReady->activeInHierarchy() ||
+            !Pressable(*super->gameObject(), centre))
+            continue;
+        view.buttons.push_back(
+            {super->gameObject()->name(), centre.x, centre.y, ScreenOf(*super->gameObject())});
     }
 
     auto* hero = engine::FindObjectOfType<Orvik::RuntimeFlow::Character>();
@@ -55,6 +83,12 @@ GameView GameView::Look() {
 const GameView::Button* GameView::FindButton(const std::string& name) const {
     for (const auto& b : buttons)
         if (b.name == name) return &b;
+    return nullptr;
+}
+
+const GameView::Button* GameView::FindButton(const std::string& name, const std::string& screen) const {
+    for (const auto& b : buttons)
+        if (b.name == name && b.screen == screen) return &b;
     return nullptr;
 }
 

@@ -13,6 +13,7 @@ struct GameView {
         std::string name;
         float x = 0;  // screen pixels of its centre, origin lower left
         float y = 0;
+        std::string screen;  // the screen or popup it sits on ("PopupNoEnergy"); empty outside one
     };
     struct Foe {
         float offset = 0;  // along the street from the hero: negative is to the left
@@ -26,6 +27,8 @@ struct GameView {
     // The look at the game as it stands.
     static GameView Look();
     const Button* FindButton(const std::string& name) const;
+    // A button of that name on that screen.
+    const Button* FindButton(const std::string& name, const std::string& screen) const;
 };
 
 }  // namespace sidestrike
