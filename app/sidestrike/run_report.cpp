@@ -145,6 +145,7 @@ std::string RunReport::HashGame() {
         fnv.Float(p.x);
         fnv.Float(p.y);
         fnv.Float(p.z);
+        fnv.Float(enemy->Health().CurrentValue());
         fnv.Bytes(enemy->IsDead() ? "d" : "a", 1);
     }
     if (auto* store = engine::Prefs::Store()) {
