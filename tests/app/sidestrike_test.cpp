@@ -436,25 +436,26 @@ TEST_F(SidestrikeTest, TheSameSeedAndTapsPlayTheSameRun) {
     EXPECT_EQ(hashes[0], hashes[1]);
 }
 
-// These play whole levels through the hero's tap controls, which the fight's screen does not
-// have yet: enable them once the taps reach the hero.
-TEST_F(SidestrikeTest, DISABLED_TheAutomaticPlayerWinsLevelOneAndTheSaveKeepsTheCompletion) {
+TEST_F(SidestrikeTest, TheAutomaticPlayerWinsLevelOneAndTheSaveKeepsTheCompletion) {
     const fs::path report = dir_ / "r.json";
-    RunResult r = Run({"--headless", "--autoplay", "--seconds", "600", "--seed", "7", "--report",
+    RunResult r = Run({"--headless", "--autoplay", "--seconds", "120", "--seed", "7", "--report",
                        report.string(), "--log-level", "warning"});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     auto doc = Report(report);
     const auto first = (*doc.root().Find("levels"))[0];
+    EXPECT_EQ(first.Find("level")->GetInt(), 1) << ReadFile(report);
     EXPECT_EQ(first.Find("result")->GetString(), "win") << ReadFile(report);
     EXPECT_EQ(first.Find("kills")->GetInt(), first.Find("enemies")->GetInt()) << ReadFile(report);
     EXPECT_EQ(first.Find("completion")->GetInt(), 1) << ReadFile(report);
+    const int64_t saved = doc.root().Find("completion")->GetInt();
 
     // A fresh start of the game on the same save reads the completion back from the store.
     r = Run({"--headless", "--frames", "10", "--report", report.string()});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
-    EXPECT_GE(Report(report).root().Find("completion")->GetInt(), 1) << ReadFile(report);
+    EXPECT_EQ(Report(report).root().Find("completion")->GetInt(), saved) << ReadFile(report);
 }
 
+// The hero's foes must strike back for an idle hero to lose: enable once they attack.
 TEST_F(SidestrikeTest, DISABLED_AnIdlePlayerLosesLevelTwoThroughTheReviveOfferAndKeepsTheCompletion) {
     const fs::path report = dir_ / "r.json";
     RunResult r = Run({"--headless", "--autoplay", "--seconds", "600", "--seed", "7", "--report",
