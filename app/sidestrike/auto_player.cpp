@@ -17,9 +17,15 @@ const std::vector<std::string>& AutoPlayer::ButtonsToPress(Mode mode) {
     return mode == Mode::Idle ? idle : fight;
 }
 
+bool AutoPlayer::Wants(const std::string& name) const {
+    if (name == kNoEnergyClose || (mode_ == Mode::Fight && name == kSuperPunch)) return true;
+    const auto& names = ButtonsToPress(mode_);
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 std::optional<Tap> AutoPlayer::Choose(const GameView& view, float screenWidth, float screenHeight) const {
     if (view.fighting && mode_ == Mode::Fight && view.heroAlive) {
-        if (const auto* super = view.FindButton("SuperPunch")) return Tap{0, super->x, super->y, {}};
+        if (const auto* super = view.FindButton(kSuperPunch)) return Tap{0, super->x, super->y, {}};
         // The nearest enemy, however far: a tap toward one beyond the dash steps the hero nearer.
         const auto nearest = std::min_element(
             view.foes.begin(), view.foes.end(),
@@ -41,9 +47,9 @@ std::optional<Tap> AutoPlayer::Choose(const GameView& view, float screenWidth, f
 
 std::optional<Tap> AutoPlayer::Next(double time, const GameView& view, float screenWidth,
                                     float screenHeight) {
+    if (!Due(time)) return std::nullopt;
     if (view.FindButton(kNoEnergyClose, kNoEnergyPopup)) energyWaitEnd_ = time + kEnergyWait;
     waitingForEnergy_ = time < energyWaitEnd_;
-    if (time + 1e-9 < next_) return std::nullopt;
     auto tap = Choose(view, screenWidth, screenHeight);
     if (!tap) return std::nullopt;
     tap->time = time;

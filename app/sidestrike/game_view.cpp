@@ -5,6 +5,7 @@
 
 #include "engine/core/find.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
@@ -33,10 +34,21 @@ std::string ScreenOf(engine::GameObject& object) {
     return {};
 }
 
+// A disabled canvas hides all below it.
+bool OnAShownCanvas(engine::GameObject& object) {
+    for (engine::Transform* t = object.transform(); t; t = t->parent())
+        if (auto* canvas = t->gameObject()->GetComponent<engine::Canvas>();
+            canvas && !canvas->isActiveAndEnabled())
+            return false;
+    return true;
+}
+
 // Where a finger would press it, when a person would see it and a press would reach it: shown,
 // not faded out, not covered by a popup and on the screen.
 bool Pressable(engine::GameObject& object, engine::Vector2& centre) {
-    if (!object.activeInHierarchy() || engine::CanvasGroup::Of(object).alpha < kVisibleAlpha) return false;
+    if (!object.activeInHierarchy()) return false;
+    const auto group = engine::CanvasGroup::Of(object);
+    if (group.alpha < kVisibleAlpha || !group.blocksRaycasts || !OnAShownCanvas(object)) return false;
     auto* rect = object.GetComponent<engine::RectTransform>();
     if (!rect) return false;
     const auto corners = rect->GetWorldCorners();
@@ -47,10 +59,11 @@ bool Pressable(engine::GameObject& object, engine::Vector2& centre) {
 
 }  // namespace
 
-GameView GameView::Look() {
+GameView GameView::Look(const std::function<bool(const std::string&)>& wanted) {
     GameView view;
     for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
         engine::Vector2 centre;
+        if (wanted && !wanted(button->gameObject()->name())) continue;
         if (!button->IsInteractable() || !Pressable(*button->gameObject(), centre)) continue;
         view.buttons.push_back(
             {button->gameObject()->name(), centre.x, centre.y, ScreenOf(*button->gameObject())});
@@ -58,7 +71,8 @@ GameView GameView::Look() {
     // The super punch is a button to the eye only once its ready light is on.
     for (ButtonSuperPunch* super : engine::FindObjectsOfType<ButtonSuperPunch>()) {
         engine::Vector2 centre;
-        if (!super->isActiveAndEnabled() || !super->punchReady || !super->punchReady->activeInHierarchy() ||
+        if ((wanted && !wanted(super->gameObject()->name())) || !super->isActiveAndEnabled() ||
+            !super->punchReady || !super->punchReady->activeInHierarchy() ||
             !Pressable(*super->gameObject(), centre))
             continue;
         view.buttons.push_back(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@ struct GameView {
     bool heroAlive = false;
     bool fighting = false;  // a fight's HUD is up
 
-    // The look at the game as it stands.
-    static GameView Look();
+    // The look at the game as it stands. With `wanted`, only the buttons of names it accepts are
+    // looked for, as a person looks for the buttons they mean to press: each costs a ray.
+    static GameView Look(const std::function<bool(const std::string&)>& wanted = {});
     const Button* FindButton(const std::string& name) const;
     // A button of that name on that screen.
     const Button* FindButton(const std::string& name, const std::string& screen) const;
