@@ -104,6 +104,18 @@ TEST(AutoPlayerTest, AfterTheNoEnergyPopupItLeavesPlayAloneUntilAnEnergyHadTimeT
     EXPECT_FLOAT_EQ(play->y, 211);
 }
 
+// A look skips the buttons the player would not press; it must not skip one it would.
+TEST(AutoPlayerTest, ALookSeeksEveryButtonItMayPressAndNoOther) {
+    for (const auto mode : {AutoPlayer::Mode::Fight, AutoPlayer::Mode::Idle}) {
+        const AutoPlayer player(mode);
+        for (const auto& name : AutoPlayer::ButtonsToPress(mode)) EXPECT_TRUE(player.Wants(name)) << name;
+        EXPECT_TRUE(player.Wants(AutoPlayer::kNoEnergyClose));
+        EXPECT_EQ(player.Wants(AutoPlayer::kSuperPunch), mode == AutoPlayer::Mode::Fight);
+        for (const char* name : {"Shop", "Skins", "X2", "PlayDisabled"})
+            EXPECT_FALSE(player.Wants(name)) << name;
+    }
+}
+
 // The names the player looks for are the screens' own: a renamed button would leave it standing.
 TEST(AutoPlayerTest, EveryButtonItPressesIsOnAScreenOfTheGame) {
     struct Found {
