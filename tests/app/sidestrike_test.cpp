@@ -122,6 +122,9 @@ TEST_F(SidestrikeTest, HelpExplainsEveryOption) {
          {"--headless", "--frames", "--seconds", "--taps", "--autoplay", "idle", "--report", "--screenshot",
           "--stats", "--scene", "--size", "--data-dir", "--seed", "--log-level", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    // Each option starts a line of its own, not the tail of the one before.
+    for (const char* option : {"--headless", "--report", "--screenshot", "--stats", "--seed", "--help"})
+        EXPECT_NE(r.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     // The scenes named are the ones there are.
     for (const char* scene : {"Boot", "Loading", "Menu", "DesktopCheck", "DesktopStress1000"})
         EXPECT_NE(r.out.find(scene), std::string::npos) << scene;
