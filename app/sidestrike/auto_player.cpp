@@ -26,6 +26,11 @@ bool AutoPlayer::Wants(const std::string& name) const {
 std::optional<Tap> AutoPlayer::Choose(const GameView& view, float screenWidth, float screenHeight) const {
     if (view.fighting && mode_ == Mode::Fight && view.heroAlive) {
         if (const auto* super = view.FindButton(kSuperPunch)) return Tap{0, super->x, super->y, {}};
+        // Out of a blow's way first: any tap there is a back-dash, so tap away from its centre.
+        if (const auto* danger = view.DangerAtHero()) {
+            const bool right = danger->offset < 0;
+            return Tap{0, screenWidth * (right ? 0.75f : 0.25f), screenHeight * 0.5f, {}};
+        }
         // The nearest enemy, however far: a tap toward one beyond the dash steps the hero nearer.
         const auto nearest = std::min_element(
             view.foes.begin(), view.foes.end(),

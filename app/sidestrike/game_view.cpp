@@ -11,6 +11,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/combat/character.h"
 #include "game/enemies/enemy.h"
+#include "game/enemies/warning_circle_tracker.h"
 #include "game/ui/composition.h"
 #include "game/ui/hud/button_super_punch.h"
 #include "game/ui/screen.h"
@@ -86,6 +87,12 @@ GameView GameView::Look(const std::function<bool(const std::string&)>& wanted) {
         for (auto* enemy : engine::FindObjectsOfType<Orvik::RuntimeFlow::Enemy>())
             if (!enemy->IsDead()) view.foes.push_back({enemy->Position().x - heroX});
     }
+    if (hero) {
+        const float heroX = hero->transform()->position().x;
+        for (auto* zone : engine::FindObjectsOfType<WarningCircleTracker>())
+            if (zone->isActiveAndEnabled())
+                view.dangers.push_back({zone->transform()->position().x - heroX, zone->radius()});
+    }
     if (auto* ui = Orvik::UI::UIManager::Instance()) {
         const auto c = ui->CurrentComposition();
         view.fighting =
@@ -97,6 +104,12 @@ GameView GameView::Look(const std::function<bool(const std::string&)>& wanted) {
 const GameView::Button* GameView::FindButton(const std::string& name) const {
     for (const auto& b : buttons)
         if (b.name == name) return &b;
+    return nullptr;
+}
+
+const GameView::Danger* GameView::DangerAtHero() const {
+    for (const auto& d : dangers)
+        if (std::abs(d.offset) < d.halfWidth) return &d;
     return nullptr;
 }
 

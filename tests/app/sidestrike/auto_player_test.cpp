@@ -31,6 +31,10 @@ GameView::Button Button(const std::string& name, float x, float y, const std::st
 TEST(AutoPlayerTest, ChoosesFromWhatTheScreenShows) {
     GameView withSuper = Fight({-2});
     withSuper.buttons = {Button("SuperPunch", 270, 115)};
+    GameView inRedCircle = Fight({2});
+    inRedCircle.dangers = {{5, 1}, {0.5f, 1.5f}};  // the second is under the hero, centred right of it
+    GameView besideRedCircle = Fight({1.5f});
+    besideRedCircle.dangers = {{2.5f, 1}};
     GameView deadHero = Fight({1});
     deadHero.heroAlive = false;
     deadHero.buttons = {Button("Continue", 100, 200)};
@@ -57,6 +61,15 @@ TEST(AutoPlayerTest, ChoosesFromWhatTheScreenShows) {
         {"a far enemy is walked to", Fight({-20, 30}), AutoPlayer::Mode::Fight, {{135, 480}}},
         {"a street without enemies", Fight({}), AutoPlayer::Mode::Fight, std::nullopt},
         {"a full super punch comes first", withSuper, AutoPlayer::Mode::Fight, {{270, 115}}},
+        {"out of a danger the hero stands in, away from its centre",
+         inRedCircle,
+         AutoPlayer::Mode::Fight,
+         {{135, 480}}},
+        {"a danger beside the hero leaves the fight as it was",
+         besideRedCircle,
+         AutoPlayer::Mode::Fight,
+         {{135, 480}}},
+        {"idle stays in a danger", inRedCircle, AutoPlayer::Mode::Idle, std::nullopt},
         {"idle never fights", withSuper, AutoPlayer::Mode::Idle, std::nullopt},
         {"a dead hero's screen is worked, not the street", deadHero, AutoPlayer::Mode::Fight, {{100, 200}}},
         {"the lobby's Play, not the shop or a disabled Play", lobby, AutoPlayer::Mode::Fight, {{270, 211}}},
