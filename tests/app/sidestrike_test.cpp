@@ -461,26 +461,31 @@ TEST_F(SidestrikeTest, TheAutomaticPlayerWinsLevelOneAndTheSaveKeepsTheCompletio
 // The hero's foes must strike back for an idle hero to lose: enable once they attack.
 TEST_F(SidestrikeTest, DISABLED_AnIdlePlayerLosesLevelTwoThroughTheReviveOfferAndKeepsTheCompletion) {
     const fs::path report = dir_ / "r.json";
-    RunResult r = Run({"--headless", "--autoplay", "--seconds", "600", "--seed", "7", "--report",
+    // Long enough to win level 1, too short to end level 2.
+    RunResult r = Run({"--headless", "--autoplay", "--seconds", "35", "--seed", "7", "--report",
                        report.string(), "--log-level", "warning"});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     ASSERT_EQ((*Report(report).root().Find("levels"))[0].Find("result")->GetString(), "win")
         << ReadFile(report);
+    ASSERT_EQ(Report(report).root().Find("completion")->GetInt(), 1) << ReadFile(report);
 
     r = Run(
-        {"--headless", "--autoplay", "idle", "--seconds", "600", "--seed", "7", "--report", report.string()});
+        {"--headless", "--autoplay", "idle", "--seconds", "60", "--seed", "7", "--report", report.string()});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     const auto doc = Report(report);
     const auto first = (*doc.root().Find("levels"))[0];
     EXPECT_EQ(first.Find("level")->GetInt(), 2) << ReadFile(report);
     EXPECT_EQ(first.Find("result")->GetString(), "lose") << ReadFile(report);
+    EXPECT_EQ(first.Find("kills")->GetInt(), 0) << ReadFile(report);
     EXPECT_EQ(first.Find("completion")->GetInt(), 1) << ReadFile(report);
     // The first session never offers a revive; this one does, and the idle player declines it.
     const size_t offer = r.err.find("showing popup: POPUP_REVIVE"),
-                 result = r.err.find("->GAME_DEFEAT_RESULT");
+                 declined = r.err.find("PopupRevive: False"), result = r.err.find("->GAME_DEFEAT_RESULT");
     EXPECT_NE(offer, std::string::npos) << Describe(r);
+    EXPECT_NE(declined, std::string::npos) << Describe(r);
     EXPECT_NE(result, std::string::npos) << Describe(r);
-    EXPECT_LT(offer, result) << Describe(r);
+    EXPECT_LT(offer, declined) << Describe(r);
+    EXPECT_LT(declined, result) << Describe(r);
 }
 
 }  // namespace
