@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -362,6 +363,69 @@ TEST_F(SidestrikeTest, OptionLinesPressDebugOptionsAndAnUnknownOneIsAnErrorLine)
         for (int x = 160; x < 380; ++x)
             if (image.AtScreen(x, y)[0] > 200) ++light;
     EXPECT_GT(light, 50) << "no label on the close button";
+}
+
+// The window mid-fight: level 1 at a frame where two enemies close in on the hero from the right.
+// The square screen shows more of the street than the portrait one, where a hero's foes stand at the
+// screen's edges. Things are told apart by their colours: the hero's blue clothes, the orange of the
+// level's fighters, the grey street and the HUD's dark counters and yellow coin.
+TEST_F(SidestrikeTest, DISABLED_ScreenshotMidFightShowsTheStreetTheHeroTwoEnemiesAndTheHud) {
+    const fs::path png = dir_ / "fight.png";
+    const RunResult r = Run({"--headless", "--autoplay", "--seed", "7", "--size", "960x960", "--frames",
+                             "855", "--screenshot", png.string(), "--log-level", "none"});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    const PngImage image = PngImage::Read(png.string());
+    ASSERT_EQ(image.width, 960);
+    ASSERT_EQ(image.height, 960);
+    const auto is = [](const uint8_t* p, int r, int g, int b, int tolerance) {
+        return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+               std::abs(p[2] - b) <= tolerance;
+    };
+    const auto heroBlue = [](const uint8_t* p) {
+        return p[2] >= 120 && p[2] >= 1.6 * p[0] && p[2] >= 1.4 * p[1];
+    };
+    const auto fighterOrange = [](const uint8_t* p) {
+        return p[0] >= 80 && p[0] >= 1.3 * p[1] && p[1] >= 1.25 * p[2] && p[2] < 100;
+    };
+
+    // The pavement and the road below it, across the screen.
+    for (int x : {100, 480, 860}) {
+        EXPECT_TRUE(is(image.AtScreen(x, 350), 148, 155, 160, 12)) << "pavement at " << x;
+        EXPECT_TRUE(is(image.AtScreen(x, 160), 69, 73, 85, 12)) << "road at " << x;
+    }
+    // The people stand in the band from the pavement to head height: per column, what is there.
+    std::vector<int> hero(960), enemy(960);
+    for (int y = 280; y < 660; ++y)
+        for (int x = 0; x < 960; ++x) {
+            const uint8_t* p = image.AtScreen(x, y);
+            if (heroBlue(p)) ++hero[x];
+            if (fighterOrange(p)) ++enemy[x];
+        }
+    int heroNearTheMiddle = 0;
+    for (int x = 330; x < 630; ++x) heroNearTheMiddle += hero[x];
+    EXPECT_GT(heroNearTheMiddle, 300) << "no hero in the middle of the street";
+    // Enemies: runs of columns with their colour, apart from each other.
+    std::vector<int> bodies;
+    for (int x = 0, start = -1, pixels = 0; x <= 960; ++x) {
+        if (x < 960 && enemy[x] > 0) {
+            if (start < 0) start = x, pixels = 0;
+            pixels += enemy[x];
+        } else if (start >= 0) {
+            if (pixels > 500) bodies.push_back(pixels);
+            start = -1;
+        }
+    }
+    EXPECT_GE(bodies.size(), 2u) << "fewer than two enemies on the street";
+    // The HUD: the coin counter's yellow coin and the dark panels of the counters along the top.
+    int coin = 0, panel = 0;
+    for (int y = 840; y < 960; ++y)
+        for (int x = 0; x < 960; ++x) {
+            const uint8_t* p = image.AtScreen(x, y);
+            if (p[0] > 230 && p[1] > 170 && p[1] < 225 && p[2] < 90) ++coin;
+            if (is(p, 30, 36, 48, 4)) ++panel;
+        }
+    EXPECT_GT(coin, 800) << "no coin counter";
+    EXPECT_GT(panel, 5000) << "no counter panels";
 }
 
 TEST_F(SidestrikeTest, ScreenshotWithNoFrameDrawnIsAnError) {
