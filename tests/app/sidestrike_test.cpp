@@ -389,7 +389,7 @@ TEST_F(SidestrikeTest, DISABLED_ScreenshotMidFightShowsTheStreetTheHeroTwoEnemie
     };
 
     // The pavement and the road below it, across the screen.
-    for (int x : {100, 480, 860}) {
+    for (int x : {100, 300, 650}) {
         EXPECT_TRUE(is(image.AtScreen(x, 350), 148, 155, 160, 12)) << "pavement at " << x;
         EXPECT_TRUE(is(image.AtScreen(x, 160), 69, 73, 85, 12)) << "road at " << x;
     }
