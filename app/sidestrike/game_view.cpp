@@ -61,8 +61,23 @@ bool Pressable(engine::GameObject& object, engine::Vector2& centre) {
 }  // namespace
 
 GameView GameView::Look(const std::function<bool(const std::string&)>& wanted) {
+    // One walk of the scene for everything a look takes in.
+    std::vector<engine::Button*> buttons;
+    std::vector<ButtonSuperPunch*> supers;
+    std::vector<Orvik::RuntimeFlow::Enemy*> enemies;
+    std::vector<WarningCircleTracker*> zones;
+    Orvik::RuntimeFlow::Character* hero = nullptr;
+    engine::detail::VisitActiveObjects([&](engine::GameObject& go) {
+        for (auto* button : go.GetComponents<engine::Button>()) buttons.push_back(button);
+        for (auto* super : go.GetComponents<ButtonSuperPunch>()) supers.push_back(super);
+        for (auto* enemy : go.GetComponents<Orvik::RuntimeFlow::Enemy>()) enemies.push_back(enemy);
+        for (auto* zone : go.GetComponents<WarningCircleTracker>()) zones.push_back(zone);
+        if (!hero) hero = go.GetComponent<Orvik::RuntimeFlow::Character>();
+        return true;
+    });
+
     GameView view;
-    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
+    for (engine::Button* button : buttons) {
         engine::Vector2 centre;
         if (wanted && !wanted(button->gameObject()->name())) continue;
         if (!button->IsInteractable() || !Pressable(*button->gameObject(), centre)) continue;
@@ -70,7 +85,7 @@ GameView GameView::Look(const std::function<bool(const std::string&)>& wanted) {
             {button->gameObject()->name(), centre.x, centre.y, ScreenOf(*button->gameObject())});
     }
     // The super punch is a button to the eye only once its ready light is on.
-    for (ButtonSuperPunch* super : engine::FindObjectsOfType<ButtonSuperPunch>()) {
+    for (ButtonSuperPunch* super : supers) {
         engine::Vector2 centre;
         if ((wanted && !wanted(super->gameObject()->name())) || !super->isActiveAndEnabled() ||
             !super->punchReady || !super->punchReady->activeInHierarchy() ||
@@ -80,16 +95,12 @@ GameView GameView::Look(const std::function<bool(const std::string&)>& wanted) {
             {super->gameObject()->name(), centre.x, centre.y, ScreenOf(*super->gameObject())});
     }
 
-    auto* hero = engine::FindObjectOfType<Orvik::RuntimeFlow::Character>();
     view.heroAlive = hero && !hero->IsDead();
     if (hero) {
         const float heroX = hero->transform()->position().x;
-        for (auto* enemy : engine::FindObjectsOfType<Orvik::RuntimeFlow::Enemy>())
+        for (auto* enemy : enemies)
             if (!enemy->IsDead()) view.foes.push_back({enemy->Position().x - heroX});
-    }
-    if (hero) {
-        const float heroX = hero->transform()->position().x;
-        for (auto* zone : engine::FindObjectsOfType<WarningCircleTracker>())
+        for (auto* zone : zones)
             if (zone->isActiveAndEnabled())
                 view.dangers.push_back({zone->transform()->position().x - heroX, zone->radius()});
     }
