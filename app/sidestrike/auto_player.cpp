@@ -17,25 +17,44 @@ const std::vector<std::string>& AutoPlayer::ButtonsToPress(Mode mode) {
     return mode == Mode::Idle ? idle : fight;
 }
 
+bool AutoPlayer::Wants(const std::string& name) const {
+    if (name == kNoEnergyClose || (mode_ == Mode::Fight && name == kSuperPunch)) return true;
+    const auto& names = ButtonsToPress(mode_);
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 std::optional<Tap> AutoPlayer::Choose(const GameView& view, float screenWidth, float screenHeight) const {
     if (view.fighting && mode_ == Mode::Fight && view.heroAlive) {
-        if (const auto* super = view.FindButton("SuperPunch")) return Tap{0, super->x, super->y, {}};
+        if (const auto* super = view.FindButton(kSuperPunch)) return Tap{0, super->x, super->y, {}};
+        // Out of a blow's way first: any tap there is a back-dash, so tap away from its centre.
+        if (const auto* danger = view.DangerAtHero()) {
+            const bool right = danger->offset < 0;
+            return Tap{0, screenWidth * (right ? 0.75f : 0.25f), screenHeight * 0.5f, {}};
+        }
+        // The nearest enemy, however far: a tap toward one beyond the dash steps the hero nearer.
         const auto nearest = std::min_element(
             view.foes.begin(), view.foes.end(),
             [](const auto& a, const auto& b) { return std::abs(a.offset) < std::abs(b.offset); });
-        if (nearest != view.foes.end() && std::abs(nearest->offset) <= kReach) {
+        if (nearest != view.foes.end()) {
             const bool right = nearest->offset >= 0;
             return Tap{0, screenWidth * (right ? 0.75f : 0.25f), screenHeight * 0.5f, {}};
         }
     }
-    for (const auto& name : ButtonsToPress(mode_))
+    // The popup's only way is to close it; Play would bring it back.
+    if (const auto* close = view.FindButton(kNoEnergyClose, kNoEnergyPopup))
+        return Tap{0, close->x, close->y, {}};
+    for (const auto& name : ButtonsToPress(mode_)) {
+        if (name == "Play" && waitingForEnergy_) continue;
         if (const auto* button = view.FindButton(name)) return Tap{0, button->x, button->y, {}};
+    }
     return std::nullopt;
 }
 
 std::optional<Tap> AutoPlayer::Next(double time, const GameView& view, float screenWidth,
                                     float screenHeight) {
-    if (time + 1e-9 < next_) return std::nullopt;
+    if (!Due(time)) return std::nullopt;
+    if (view.FindButton(kNoEnergyClose, kNoEnergyPopup)) energyWaitEnd_ = time + kEnergyWait;
+    waitingForEnergy_ = time < energyWaitEnd_;
     auto tap = Choose(view, screenWidth, screenHeight);
     if (!tap) return std::nullopt;
     tap->time = time;

@@ -78,9 +78,14 @@ void GameSession::BeforeFrame(double frameTime, float screenWidth, float screenH
     // The time test allows for the clock's rounding: a tap at 0.5 s lands in frame 30 of 1/60 s.
     while (nextTap_ < taps_.size() && taps_[nextTap_].time <= frameTime + 1e-9)
         QueueTap(taps_[nextTap_++], frameTime);
-    if (options_.autoplay)
-        if (auto tap = autoPlayer_.Next(frameTime, GameView::Look(), screenWidth, screenHeight))
+    // A look walks the scene and casts a ray per button: only when the player may act, at a
+    // glance's pace.
+    if (options_.autoplay && autoPlayer_.Due(frameTime) && frameTime + 1e-9 >= nextLook_) {
+        nextLook_ = frameTime + AutoPlayer::kLookInterval;
+        const auto wanted = [this](const std::string& name) { return autoPlayer_.Wants(name); };
+        if (auto tap = autoPlayer_.Next(frameTime, GameView::Look(wanted), screenWidth, screenHeight))
             QueueTap(*tap, frameTime);
+    }
 }
 
 void GameSession::AfterFrame() {

@@ -41,6 +41,7 @@ private:
     std::vector<Tap> taps_;
     size_t nextTap_ = 0;
     AutoPlayer autoPlayer_;
+    double nextLook_ = 0;
     RunReport report_;
     int seed_ = 0;
 };

@@ -5,15 +5,23 @@
 
 #include "engine/core/find.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/combat/character.h"
 #include "game/enemies/enemy.h"
+#include "game/enemies/warning_circle_tracker.h"
 #include "game/ui/composition.h"
+#include "game/ui/hud/button_super_punch.h"
+#include "game/ui/screen.h"
 #include "game/ui/ui_manager.h"
 
 namespace sidestrike {
 namespace {
+
+// Faded below this, a button is not there for the eye even if it would take a tap.
+constexpr float kVisibleAlpha = 0.5f;
 
 bool Under(engine::GameObject* hit, engine::GameObject& button) {
     for (engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
@@ -21,28 +29,80 @@ bool Under(engine::GameObject* hit, engine::GameObject& button) {
     return false;
 }
 
+std::string ScreenOf(engine::GameObject& object) {
+    for (engine::Transform* t = object.transform(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<Orvik::UI::Screen>()) return t->gameObject()->name();
+    return {};
+}
+
+// A disabled canvas hides all below it.
+bool OnAShownCanvas(engine::GameObject& object) {
+    for (engine::Transform* t = object.transform(); t; t = t->parent())
+        if (auto* canvas = t->gameObject()->GetComponent<engine::Canvas>();
+            canvas && !canvas->isActiveAndEnabled())
+            return false;
+    return true;
+}
+
+// Where a finger would press it, when a person would see it and a press would reach it: shown,
+// not faded out, not covered by a popup and on the screen.
+bool Pressable(engine::GameObject& object, engine::Vector2& centre) {
+    if (!object.activeInHierarchy()) return false;
+    const auto group = engine::CanvasGroup::Of(object);
+    if (group.alpha < kVisibleAlpha || !group.blocksRaycasts || !OnAShownCanvas(object)) return false;
+    auto* rect = object.GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    const auto corners = rect->GetWorldCorners();
+    centre = engine::Vector2((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+    const auto top = engine::UISystem::RaycastTop(centre);
+    return Under(top.gameObject.get(), object);
+}
+
 }  // namespace
 
-GameView GameView::Look() {
+GameView GameView::Look(const std::function<bool(const std::string&)>& wanted) {
+    // One walk of the scene for everything a look takes in.
+    std::vector<engine::Button*> buttons;
+    std::vector<ButtonSuperPunch*> supers;
+    std::vector<Orvik::RuntimeFlow::Enemy*> enemies;
+    std::vector<WarningCircleTracker*> zones;
+    Orvik::RuntimeFlow::Character* hero = nullptr;
+    engine::detail::VisitActiveObjects([&](engine::GameObject& go) {
+        for (auto* button : go.GetComponents<engine::Button>()) buttons.push_back(button);
+        for (auto* super : go.GetComponents<ButtonSuperPunch>()) supers.push_back(super);
+        for (auto* enemy : go.GetComponents<Orvik::RuntimeFlow::Enemy>()) enemies.push_back(enemy);
+        for (auto* zone : go.GetComponents<WarningCircleTracker>()) zones.push_back(zone);
+        if (!hero) hero = go.GetComponent<Orvik::RuntimeFlow::Character>();
+        return true;
+    });
+
     GameView view;
-    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
-        if (!button->enabled() || !button->interactable()) continue;
-        auto* rect = button->gameObject()->GetComponent<engine::RectTransform>();
-        if (!rect) continue;
-        const auto corners = rect->GetWorldCorners();
-        const engine::Vector2 centre((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
-        // Covered by a popup or off the screen, a button is not there for a finger.
-        const auto top = engine::UISystem::RaycastTop(centre);
-        if (!Under(top.gameObject.get(), *button->gameObject())) continue;
-        view.buttons.push_back({button->gameObject()->name(), centre.x, centre.y});
+    for (engine::Button* button : buttons) {
+        engine::Vector2 centre;
+        if (wanted && !wanted(button->gameObject()->name())) continue;
+        if (!button->IsInteractable() || !Pressable(*button->gameObject(), centre)) continue;
+        view.buttons.push_back(
+            {button->gameObject()->name(), centre.x, centre.y, ScreenOf(*button->gameObject())});
+    }
+    // The super punch is a button to the eye only once its ready light is on.
+    for (ButtonSuperPunch* super : supers) {
+        engine::Vector2 centre;
+        if ((wanted && !wanted(super->gameObject()->name())) || !super->isActiveAndEnabled() ||
+            !super->punchReady || !super->punchReady->activeInHierarchy() ||
+            !Pressable(*super->gameObject(), centre))
+            continue;
+        view.buttons.push_back(
+            {super->gameObject()->name(), centre.x, centre.y, ScreenOf(*super->gameObject())});
     }
 
-    auto* hero = engine::FindObjectOfType<Orvik::RuntimeFlow::Character>();
     view.heroAlive = hero && !hero->IsDead();
     if (hero) {
         const float heroX = hero->transform()->position().x;
-        for (auto* enemy : engine::FindObjectsOfType<Orvik::RuntimeFlow::Enemy>())
+        for (auto* enemy : enemies)
             if (!enemy->IsDead()) view.foes.push_back({enemy->Position().x - heroX});
+        for (auto* zone : zones)
+            if (zone->isActiveAndEnabled())
+                view.dangers.push_back({zone->transform()->position().x - heroX, zone->radius()});
     }
     if (auto* ui = Orvik::UI::UIManager::Instance()) {
         const auto c = ui->CurrentComposition();
@@ -55,6 +115,18 @@ GameView GameView::Look() {
 const GameView::Button* GameView::FindButton(const std::string& name) const {
     for (const auto& b : buttons)
         if (b.name == name) return &b;
+    return nullptr;
+}
+
+const GameView::Danger* GameView::DangerAtHero() const {
+    for (const auto& d : dangers)
+        if (std::abs(d.offset) < d.halfWidth) return &d;
+    return nullptr;
+}
+
+const GameView::Button* GameView::FindButton(const std::string& name, const std::string& screen) const {
+    for (const auto& b : buttons)
+        if (b.name == name && b.screen == screen) return &b;
     return nullptr;
 }
 

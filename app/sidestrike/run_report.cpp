@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <variant>
 
 #include "engine/core/find.h"
@@ -13,6 +14,7 @@
 #include "game/core/runtime.h"
 #include "game/data/level_script.h"
 #include "game/enemies/enemy.h"
+#include "game/flow/location.h"
 #include "game/save/inventory.h"
 #include "game/ui/composition.h"
 #include "game/ui/ui_manager.h"
@@ -56,11 +58,13 @@ constexpr const char* kHashedKeys[] = {
     "OPENED_ENEMIES", "LABORATORY_STATUS",
 };
 
-float HeroHealthFraction() {
-    auto* hero = engine::FindObjectOfType<Orvik::RuntimeFlow::Character>();
-    if (!hero) return 0;
+std::optional<float> HeroHealthFraction(Runtime& runtime) {
+    // The running level's hero: a walk of the scene for it each frame would slow the run down.
+    auto* location = runtime.CurrentLocation();
+    auto* hero = location ? location->Character() : nullptr;
+    if (!hero) return std::nullopt;
     const float max = hero->Health().Value();
-    return max > 0 ? hero->Health().CurrentValue() / max : 0;
+    return max > 0 ? hero->Health().CurrentValue() / max : 0.0f;
 }
 
 int SavedCompletion() {
@@ -111,7 +115,8 @@ void RunReport::Observe() {
         level.seconds = engine::Time::time() - startTime_;
         level.kills = runtime->KilledEnemiesAtLevel();
         level.coins = runtime->earnedCoins;
-        level.heroHealth = HeroHealthFraction();
+        // The level's end lets go of its hero: the last health seen stands.
+        if (const auto health = HeroHealthFraction(*runtime)) level.heroHealth = *health;
         if (shown == Composition::GAME_WIN_RESULT || shown == Composition::GAME_DEFEAT_RESULT) {
             level.result = shown == Composition::GAME_WIN_RESULT ? "win" : "lose";
             open_ = false;
@@ -145,6 +150,7 @@ std::string RunReport::HashGame() {
         fnv.Float(p.x);
         fnv.Float(p.y);
         fnv.Float(p.z);
+        fnv.Float(enemy->Health().CurrentValue());
         fnv.Bytes(enemy->IsDead() ? "d" : "a", 1);
     }
     if (auto* store = engine::Prefs::Store()) {

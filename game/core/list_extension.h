@@ -31,6 +31,6 @@ public:
     }
 
 private:
-    // Uniform 0..bound-1 from a generator made once per run and seeded from the clock.
+    // Uniform 0..bound-1 from a generator made once per run and seeded from engine::Random.
     static size_t Next(size_t bound);
 };

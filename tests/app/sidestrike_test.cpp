@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -122,6 +123,9 @@ TEST_F(SidestrikeTest, HelpExplainsEveryOption) {
          {"--headless", "--frames", "--seconds", "--taps", "--autoplay", "idle", "--report", "--screenshot",
           "--stats", "--scene", "--size", "--data-dir", "--seed", "--log-level", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    // Each option starts a line of its own, not the tail of the one before.
+    for (const char* option : {"--headless", "--report", "--screenshot", "--stats", "--seed", "--help"})
+        EXPECT_NE(r.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     // The scenes named are the ones there are.
     for (const char* scene : {"Boot", "Loading", "Menu", "DesktopCheck", "DesktopStress1000"})
         EXPECT_NE(r.out.find(scene), std::string::npos) << scene;
@@ -361,6 +365,69 @@ TEST_F(SidestrikeTest, OptionLinesPressDebugOptionsAndAnUnknownOneIsAnErrorLine)
     EXPECT_GT(light, 50) << "no label on the close button";
 }
 
+// The window mid-fight: level 1 at a frame where two enemies close in on the hero from the right.
+// The square screen shows more of the street than the portrait one, where a hero's foes stand at the
+// screen's edges. Things are told apart by their colours: the hero's blue clothes, the orange of the
+// level's fighters, the grey street and the HUD's dark counters and yellow coin.
+TEST_F(SidestrikeTest, DISABLED_ScreenshotMidFightShowsTheStreetTheHeroTwoEnemiesAndTheHud) {
+    const fs::path png = dir_ / "fight.png";
+    const RunResult r = Run({"--headless", "--autoplay", "--seed", "7", "--size", "960x960", "--frames",
+                             "855", "--screenshot", png.string(), "--log-level", "none"});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    const PngImage image = PngImage::Read(png.string());
+    ASSERT_EQ(image.width, 960);
+    ASSERT_EQ(image.height, 960);
+    const auto is = [](const uint8_t* p, int r, int g, int b, int tolerance) {
+        return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+               std::abs(p[2] - b) <= tolerance;
+    };
+    const auto heroBlue = [](const uint8_t* p) {
+        return p[2] >= 120 && p[2] >= 1.6 * p[0] && p[2] >= 1.4 * p[1];
+    };
+    const auto fighterOrange = [](const uint8_t* p) {
+        return p[0] >= 80 && p[0] >= 1.3 * p[1] && p[1] >= 1.25 * p[2] && p[2] < 100;
+    };
+
+    // The pavement and the road below it, across the screen.
+    for (int x : {100, 300, 650}) {
+        EXPECT_TRUE(is(image.AtScreen(x, 350), 148, 155, 160, 12)) << "pavement at " << x;
+        EXPECT_TRUE(is(image.AtScreen(x, 160), 69, 73, 85, 12)) << "road at " << x;
+    }
+    // The people stand in the band from the pavement to head height: per column, what is there.
+    std::vector<int> hero(960), enemy(960);
+    for (int y = 280; y < 660; ++y)
+        for (int x = 0; x < 960; ++x) {
+            const uint8_t* p = image.AtScreen(x, y);
+            if (heroBlue(p)) ++hero[x];
+            if (fighterOrange(p)) ++enemy[x];
+        }
+    int heroNearTheMiddle = 0;
+    for (int x = 330; x < 630; ++x) heroNearTheMiddle += hero[x];
+    EXPECT_GT(heroNearTheMiddle, 300) << "no hero in the middle of the street";
+    // Enemies: runs of columns with their colour, apart from each other.
+    std::vector<int> bodies;
+    for (int x = 0, start = -1, pixels = 0; x <= 960; ++x) {
+        if (x < 960 && enemy[x] > 0) {
+            if (start < 0) start = x, pixels = 0;
+            pixels += enemy[x];
+        } else if (start >= 0) {
+            if (pixels > 500) bodies.push_back(pixels);
+            start = -1;
+        }
+    }
+    EXPECT_GE(bodies.size(), 2u) << "fewer than two enemies on the street";
+    // The HUD: the coin counter's yellow coin and the dark panels of the counters along the top.
+    int coin = 0, panel = 0;
+    for (int y = 840; y < 960; ++y)
+        for (int x = 0; x < 960; ++x) {
+            const uint8_t* p = image.AtScreen(x, y);
+            if (p[0] > 230 && p[1] > 170 && p[1] < 225 && p[2] < 90) ++coin;
+            if (is(p, 30, 36, 48, 4)) ++panel;
+        }
+    EXPECT_GT(coin, 800) << "no coin counter";
+    EXPECT_GT(panel, 5000) << "no counter panels";
+}
+
 TEST_F(SidestrikeTest, ScreenshotWithNoFrameDrawnIsAnError) {
     const RunResult r = Run({"--headless", "--frames", "0", "--screenshot", (dir_ / "none.png").string()});
     EXPECT_EQ(r.exitCode, 1) << Describe(r);
@@ -436,47 +503,53 @@ TEST_F(SidestrikeTest, TheSameSeedAndTapsPlayTheSameRun) {
     EXPECT_EQ(hashes[0], hashes[1]);
 }
 
-// These play whole levels through the hero's tap controls, which the fight's screen does not
-// have yet: enable them once the taps reach the hero.
-TEST_F(SidestrikeTest, DISABLED_TheAutomaticPlayerWinsLevelOneAndTheSaveKeepsTheCompletion) {
+TEST_F(SidestrikeTest, TheAutomaticPlayerWinsLevelOneAndTheSaveKeepsTheCompletion) {
     const fs::path report = dir_ / "r.json";
-    RunResult r = Run({"--headless", "--autoplay", "--seconds", "600", "--seed", "7", "--report",
+    RunResult r = Run({"--headless", "--autoplay", "--seconds", "120", "--seed", "7", "--report",
                        report.string(), "--log-level", "warning"});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     auto doc = Report(report);
     const auto first = (*doc.root().Find("levels"))[0];
+    EXPECT_EQ(first.Find("level")->GetInt(), 1) << ReadFile(report);
     EXPECT_EQ(first.Find("result")->GetString(), "win") << ReadFile(report);
     EXPECT_EQ(first.Find("kills")->GetInt(), first.Find("enemies")->GetInt()) << ReadFile(report);
     EXPECT_EQ(first.Find("completion")->GetInt(), 1) << ReadFile(report);
+    const int64_t saved = doc.root().Find("completion")->GetInt();
 
     // A fresh start of the game on the same save reads the completion back from the store.
     r = Run({"--headless", "--frames", "10", "--report", report.string()});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
-    EXPECT_GE(Report(report).root().Find("completion")->GetInt(), 1) << ReadFile(report);
+    EXPECT_EQ(Report(report).root().Find("completion")->GetInt(), saved) << ReadFile(report);
 }
 
+// The hero's foes must strike back for an idle hero to lose: enable once they attack.
 TEST_F(SidestrikeTest, DISABLED_AnIdlePlayerLosesLevelTwoThroughTheReviveOfferAndKeepsTheCompletion) {
     const fs::path report = dir_ / "r.json";
-    RunResult r = Run({"--headless", "--autoplay", "--seconds", "600", "--seed", "7", "--report",
+    // Long enough to win level 1, too short to end level 2.
+    RunResult r = Run({"--headless", "--autoplay", "--seconds", "35", "--seed", "7", "--report",
                        report.string(), "--log-level", "warning"});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     ASSERT_EQ((*Report(report).root().Find("levels"))[0].Find("result")->GetString(), "win")
         << ReadFile(report);
+    ASSERT_EQ(Report(report).root().Find("completion")->GetInt(), 1) << ReadFile(report);
 
     r = Run(
-        {"--headless", "--autoplay", "idle", "--seconds", "600", "--seed", "7", "--report", report.string()});
+        {"--headless", "--autoplay", "idle", "--seconds", "60", "--seed", "7", "--report", report.string()});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     const auto doc = Report(report);
     const auto first = (*doc.root().Find("levels"))[0];
     EXPECT_EQ(first.Find("level")->GetInt(), 2) << ReadFile(report);
     EXPECT_EQ(first.Find("result")->GetString(), "lose") << ReadFile(report);
+    EXPECT_EQ(first.Find("kills")->GetInt(), 0) << ReadFile(report);
     EXPECT_EQ(first.Find("completion")->GetInt(), 1) << ReadFile(report);
     // The first session never offers a revive; this one does, and the idle player declines it.
     const size_t offer = r.err.find("showing popup: POPUP_REVIVE"),
-                 result = r.err.find("->GAME_DEFEAT_RESULT");
+                 declined = r.err.find("PopupRevive: False"), result = r.err.find("->GAME_DEFEAT_RESULT");
     EXPECT_NE(offer, std::string::npos) << Describe(r);
+    EXPECT_NE(declined, std::string::npos) << Describe(r);
     EXPECT_NE(result, std::string::npos) << Describe(r);
-    EXPECT_LT(offer, result) << Describe(r);
+    EXPECT_LT(offer, declined) << Describe(r);
+    EXPECT_LT(declined, result) << Describe(r);
 }
 
 }  // namespace

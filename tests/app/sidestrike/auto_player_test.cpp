@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
+
+#include "engine/assets/assets.h"
+#include "engine/assets/json_view.h"
 
 namespace sidestrike {
 namespace {
@@ -18,13 +24,17 @@ GameView Fight(std::initializer_list<float> offsets) {
     return view;
 }
 
-GameView::Button Button(const std::string& name, float x, float y) {
-    return {name, x, y};
+GameView::Button Button(const std::string& name, float x, float y, const std::string& screen = "") {
+    return {name, x, y, screen};
 }
 
 TEST(AutoPlayerTest, ChoosesFromWhatTheScreenShows) {
     GameView withSuper = Fight({-2});
     withSuper.buttons = {Button("SuperPunch", 270, 115)};
+    GameView inRedCircle = Fight({2});
+    inRedCircle.dangers = {{5, 1}, {0.5f, 1.5f}};  // the second is under the hero, centred right of it
+    GameView besideRedCircle = Fight({1.5f});
+    besideRedCircle.dangers = {{2.5f, 1}};
     GameView deadHero = Fight({1});
     deadHero.heroAlive = false;
     deadHero.buttons = {Button("Continue", 100, 200)};
@@ -34,6 +44,8 @@ TEST(AutoPlayerTest, ChoosesFromWhatTheScreenShows) {
     winScreen.buttons = {Button("X2", 150, 240), Button("NoThanks", 270, 150), Button("X2Free", 390, 240)};
     GameView revive;
     revive.buttons = {Button("Revive", 270, 500), Button("Decline", 270, 300)};
+    GameView noEnergy;
+    noEnergy.buttons = {Button("Close", 270, 130, "PopupNoEnergy")};
     GameView menuBarOnly;
     menuBarOnly.buttons = {Button("Superpowers", 50, 50), Button("Skins", 150, 50)};
 
@@ -46,9 +58,12 @@ TEST(AutoPlayerTest, ChoosesFromWhatTheScreenShows) {
     const Case cases[] = {
         {"nearest enemy on the right", Fight({3, -5}), AutoPlayer::Mode::Fight, {{405, 480}}},
         {"nearest enemy on the left", Fight({4, -1.5f}), AutoPlayer::Mode::Fight, {{135, 480}}},
-        {"enemies out of reach", Fight({-20, 30}), AutoPlayer::Mode::Fight, std::nullopt},
+        {"a far enemy is walked to", Fight({-20, 30}), AutoPlayer::Mode::Fight, {{135, 480}}},
         {"a street without enemies", Fight({}), AutoPlayer::Mode::Fight, std::nullopt},
         {"a full super punch comes first", withSuper, AutoPlayer::Mode::Fight, {{270, 115}}},
+        {"out of a danger, away from its centre", inRedCircle, AutoPlayer::Mode::Fight, {{135, 480}}},
+        {"a danger beside the hero is no matter", besideRedCircle, AutoPlayer::Mode::Fight, {{405, 480}}},
+        {"idle stays in a danger", inRedCircle, AutoPlayer::Mode::Idle, std::nullopt},
         {"idle never fights", withSuper, AutoPlayer::Mode::Idle, std::nullopt},
         {"a dead hero's screen is worked, not the street", deadHero, AutoPlayer::Mode::Fight, {{100, 200}}},
         {"the lobby's Play, not the shop or a disabled Play", lobby, AutoPlayer::Mode::Fight, {{270, 211}}},
@@ -56,6 +71,7 @@ TEST(AutoPlayerTest, ChoosesFromWhatTheScreenShows) {
         {"the free x2, not the video one nor no thanks", winScreen, AutoPlayer::Mode::Idle, {{390, 240}}},
         {"a fighter takes the revive", revive, AutoPlayer::Mode::Fight, {{270, 500}}},
         {"an idle player declines it", revive, AutoPlayer::Mode::Idle, {{270, 300}}},
+        {"the no-energy popup is closed", noEnergy, AutoPlayer::Mode::Idle, {{270, 130}}},
         {"the menu bar's pages are left alone", menuBarOnly, AutoPlayer::Mode::Fight, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -79,6 +95,71 @@ TEST(AutoPlayerTest, TapsAtAPersonsPaceAndWaitsWhenThereIsNothingToDo) {
     const auto tap = player.Next(AutoPlayer::kInterval * 2 + 0.01, fight, kWidth, kHeight);
     ASSERT_TRUE(tap);
     EXPECT_DOUBLE_EQ(tap->time, AutoPlayer::kInterval * 2 + 0.01);
+}
+
+TEST(AutoPlayerTest, AfterTheNoEnergyPopupItLeavesPlayAloneUntilAnEnergyHadTimeToRefill) {
+    GameView popup;
+    popup.buttons = {Button("Close", 270, 130, AutoPlayer::kNoEnergyPopup)};
+    GameView lobby;
+    lobby.buttons = {Button("Play", 270, 211, "ScreenLocationList")};
+    AutoPlayer player;
+    ASSERT_TRUE(player.Next(1, popup, kWidth, kHeight));
+    EXPECT_FALSE(player.Next(2, lobby, kWidth, kHeight));
+    EXPECT_FALSE(player.Next(1 + AutoPlayer::kEnergyWait - 0.5, lobby, kWidth, kHeight));
+    const auto play = player.Next(1 + AutoPlayer::kEnergyWait, lobby, kWidth, kHeight);
+    ASSERT_TRUE(play);
+    EXPECT_FLOAT_EQ(play->y, 211);
+}
+
+// A look skips the buttons the player would not press; it must not skip one it would.
+TEST(AutoPlayerTest, ALookSeeksEveryButtonItMayPressAndNoOther) {
+    for (const auto mode : {AutoPlayer::Mode::Fight, AutoPlayer::Mode::Idle}) {
+        const AutoPlayer player(mode);
+        for (const auto& name : AutoPlayer::ButtonsToPress(mode)) EXPECT_TRUE(player.Wants(name)) << name;
+        EXPECT_TRUE(player.Wants(AutoPlayer::kNoEnergyClose));
+        EXPECT_EQ(player.Wants(AutoPlayer::kSuperPunch), mode == AutoPlayer::Mode::Fight);
+        for (const char* name : {"Shop", "Skins", "X2", "PlayDisabled"})
+            EXPECT_FALSE(player.Wants(name)) << name;
+    }
+}
+
+// The names the player looks for are the screens' own: a renamed button would leave it standing.
+TEST(AutoPlayerTest, EveryButtonItPressesIsOnAScreenOfTheGame) {
+    struct Found {
+        std::set<std::string> buttons;
+        std::set<std::string> buttonsOnNoEnergy;
+        bool superPunch = false;
+    } found;
+    const auto folder = engine::Assets::Root() / "templates" / "ui";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json") continue;
+        const auto doc = engine::JsonDocument::ParseFile(entry.path().string(), entry.path().string());
+        const auto root = doc.root();
+        const auto rootName = root.Find("name");
+        const bool noEnergy = rootName && rootName->GetString() == AutoPlayer::kNoEnergyPopup;
+        std::function<void(engine::JsonView)> walk = [&](engine::JsonView object) {
+            const auto name = object.Find("name");
+            if (const auto components = object.Find("components"))
+                for (size_t i = 0; name && i < components->size(); ++i) {
+                    const auto type = (*components)[i].Find("type");
+                    if (!type) continue;
+                    if (type->GetString() == "Button") {
+                        found.buttons.insert(name->GetString());
+                        if (noEnergy) found.buttonsOnNoEnergy.insert(name->GetString());
+                    }
+                    if (type->GetString() == "ButtonSuperPunch" && name->GetString() == "SuperPunch")
+                        found.superPunch = true;
+                }
+            if (const auto children = object.Find("children"))
+                for (size_t i = 0; i < children->size(); ++i) walk((*children)[i]);
+        };
+        walk(root);
+    }
+    for (const auto mode : {AutoPlayer::Mode::Fight, AutoPlayer::Mode::Idle})
+        for (const auto& name : AutoPlayer::ButtonsToPress(mode))
+            EXPECT_TRUE(found.buttons.count(name)) << name << " is on no screen under " << folder;
+    EXPECT_TRUE(found.buttonsOnNoEnergy.count(AutoPlayer::kNoEnergyClose));
+    EXPECT_TRUE(found.superPunch);
 }
 
 }  // namespace
