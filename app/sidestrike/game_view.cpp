@@ -11,6 +11,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/combat/character.h"
 #include "game/enemies/enemy.h"
+#include "game/enemies/thug_aim.h"
 #include "game/enemies/warning_circle_tracker.h"
 #include "game/ui/composition.h"
 #include "game/ui/hud/button_super_punch.h"
@@ -66,12 +67,14 @@ GameView GameView::Look(const std::function<bool(const std::string&)>& wanted) {
     std::vector<ButtonSuperPunch*> supers;
     std::vector<Orvik::RuntimeFlow::Enemy*> enemies;
     std::vector<WarningCircleTracker*> zones;
+    std::vector<ThugAim*> windUps;
     Orvik::RuntimeFlow::Character* hero = nullptr;
     engine::detail::VisitActiveObjects([&](engine::GameObject& go) {
         for (auto* button : go.GetComponents<engine::Button>()) buttons.push_back(button);
         for (auto* super : go.GetComponents<ButtonSuperPunch>()) supers.push_back(super);
         for (auto* enemy : go.GetComponents<Orvik::RuntimeFlow::Enemy>()) enemies.push_back(enemy);
         for (auto* zone : go.GetComponents<WarningCircleTracker>()) zones.push_back(zone);
+        for (auto* aim : go.GetComponents<ThugAim>()) windUps.push_back(aim);
         if (!hero) hero = go.GetComponent<Orvik::RuntimeFlow::Character>();
         return true;
     });
@@ -103,6 +106,18 @@ GameView GameView::Look(const std::function<bool(const std::string&)>& wanted) {
         for (auto* zone : zones)
             if (zone->isActiveAndEnabled())
                 view.dangers.push_back({zone->transform()->position().x - heroX, zone->radius()});
+        // A wind-up's ground mark lies ahead of its enemy: the blow reaches from the enemy to as far
+        // beyond the mark.
+        for (auto* aim : windUps) {
+            auto* mark = aim->Particle();
+            if (!mark || !mark->gameObject()->activeInHierarchy()) continue;
+            const float x = mark->transform()->position().x;
+            float reach = 0;
+            for (auto* enemy : enemies)
+                if (!enemy->IsDead() && (reach == 0 || std::abs(enemy->Position().x - x) < reach))
+                    reach = std::abs(enemy->Position().x - x);
+            if (reach > 0) view.dangers.push_back({x - heroX, reach});
+        }
     }
     if (auto* ui = Orvik::UI::UIManager::Instance()) {
         const auto c = ui->CurrentComposition();

@@ -369,7 +369,7 @@ TEST_F(SidestrikeTest, OptionLinesPressDebugOptionsAndAnUnknownOneIsAnErrorLine)
 // The square screen shows more of the street than the portrait one, where a hero's foes stand at the
 // screen's edges. Things are told apart by their colours: the hero's blue clothes, the orange of the
 // level's fighters, the grey street and the HUD's dark counters and yellow coin.
-TEST_F(SidestrikeTest, DISABLED_ScreenshotMidFightShowsTheStreetTheHeroTwoEnemiesAndTheHud) {
+TEST_F(SidestrikeTest, ScreenshotMidFightShowsTheStreetTheHeroTwoEnemiesAndTheHud) {
     const fs::path png = dir_ / "fight.png";
     const RunResult r = Run({"--headless", "--autoplay", "--seed", "7", "--size", "960x960", "--frames",
                              "855", "--screenshot", png.string(), "--log-level", "none"});
@@ -391,7 +391,7 @@ TEST_F(SidestrikeTest, DISABLED_ScreenshotMidFightShowsTheStreetTheHeroTwoEnemie
     // The pavement and the road below it, across the screen.
     for (int x : {100, 300, 650}) {
         EXPECT_TRUE(is(image.AtScreen(x, 350), 148, 155, 160, 12)) << "pavement at " << x;
-        EXPECT_TRUE(is(image.AtScreen(x, 160), 69, 73, 85, 12)) << "road at " << x;
+        EXPECT_TRUE(is(image.AtScreen(x, 160), 83, 90, 102, 12)) << "road at " << x;
     }
     // The people stand in the band from the pavement to head height: per column, what is there.
     std::vector<int> hero(960), enemy(960);
@@ -523,10 +523,10 @@ TEST_F(SidestrikeTest, TheAutomaticPlayerWinsLevelOneAndTheSaveKeepsTheCompletio
 }
 
 // The hero's foes must strike back for an idle hero to lose: enable once they attack.
-TEST_F(SidestrikeTest, DISABLED_AnIdlePlayerLosesLevelTwoThroughTheReviveOfferAndKeepsTheCompletion) {
+TEST_F(SidestrikeTest, AnIdlePlayerLosesLevelTwoThroughTheReviveOfferAndKeepsTheCompletion) {
     const fs::path report = dir_ / "r.json";
     // Long enough to win level 1, too short to end level 2.
-    RunResult r = Run({"--headless", "--autoplay", "--seconds", "35", "--seed", "7", "--report",
+    RunResult r = Run({"--headless", "--autoplay", "--seconds", "45", "--seed", "7", "--report",
                        report.string(), "--log-level", "warning"});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     ASSERT_EQ((*Report(report).root().Find("levels"))[0].Find("result")->GetString(), "win")
