@@ -437,8 +437,13 @@ void Character::Update() {
 
     ForEachAbility<IAbilityUpdatable>([this](IAbilityUpdatable& ability) { ability.UpdateAbility(*this); });
 
-    // The side layers' pull joins with the layers of the street.
     enemiesInView = false;
+    if (Eye* eye = Eye::Instance()) {
+        // A copy: nothing a pull does may shift the list under the loop.
+        const auto layers = Layers();
+        for (const auto& layer : layers)
+            if (layer && layer->PullupEnemies(eye->Camera(), transform())) enemiesInView = true;
+    }
 
     engine::Vector3 position = Position();
     velocity_ = _position - position;

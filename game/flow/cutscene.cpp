@@ -145,6 +145,9 @@ engine::Routine Cutscene::HardLobby(engine::Flow flow) {
     while (_isWaitStart) co_await engine::Seconds(0.5);
     if (!hero) co_return;
 
+    // As the other lobby: left on its pose, the camera would never follow the hero into the level.
+    Eye& eye = *Eye::Instance();
+    eye.EndProxy(eye.lobbyExitDuration);
     hero->ClearActions();
     hero->SetForceMultiply(1);
     if (::Runtime* runtime = location.Runtime()) runtime->inputEnabled = true;

@@ -10,6 +10,7 @@
 #include "game/combat/damage_visualizer.h"
 #include "game/core/runtime.h"
 #include "game/enemies/enemy.h"
+#include "game/flow/eye.h"
 #include "game/flow/location.h"
 #include "game/ui/ui_manager.h"
 
@@ -115,6 +116,9 @@ engine::Routine HardLevelCutscene::HardLobby(engine::Flow flow) {
     }
     if (!hero || !level) co_return;
 
+    // The landing left the camera on the lobby pose; the fight and the level after it follow the hero.
+    Eye& eye = *Eye::Instance();
+    eye.EndProxy(eye.lobbyExitDuration);
     hero->ClearActions();
     hero->SetForceMultiply(forceMultiply);
     for (const auto& enemy : level->Enemies())

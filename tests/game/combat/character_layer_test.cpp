@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "game/combat/character.h"
+#include "game/flow/eye.h"
 #include "tests/game/enemies/enemy_fixture.h"
 
 namespace {
@@ -58,6 +59,31 @@ TEST_F(CharacterLayerTest, AddingDropsDestroyedEntriesAndRemovingAStrangerOnlySo
     far->transform()->SetPosition({1, 0, 1});
     layer->RemuveAndSort(stranger);
     EXPECT_EQ(QueueXs(near), (std::vector<float>{1, 3}));
+}
+
+// The driver pulls through the camera rig's camera, one layer after another.
+TEST_F(CharacterLayerTest, EachFrameTheHeroPullsEveryLayerAndReportsWhetherAnyEnemyIsInView) {
+    hero->gameObject()->SetActive(true);
+    // The rig the hero made holds the fixture's camera where it stands.
+    Eye* eye = Eye::Instance();
+    eye->Track(nullptr);
+    camera->transform()->SetParent(eye->transform());
+    Enemy* inView = MakeEnemy(2);
+    Enemy* right = MakeEnemy(10);
+    Enemy* left = MakeEnemy(-10);
+    ASSERT_EQ(hero->Layers().size(), 2u);
+    ASSERT_EQ(hero->Layers()[0].get(), inView->EnemyLayer()) << "the layer in view is pulled first";
+
+    Step();
+    EXPECT_TRUE(hero->enemiesInView);
+    ASSERT_EQ(Character::Layer::_containers.size(), 2u)
+        << "the left layer was pulled after the right said yes";
+    EXPECT_EQ(Character::Layer::_containers[0].enemy.get(), right);
+    EXPECT_EQ(Character::Layer::_containers[1].enemy.get(), left);
+
+    inView->transform()->SetPosition({30, 0, 1});
+    Step();
+    EXPECT_FALSE(hero->enemiesInView);
 }
 
 }  // namespace

@@ -196,6 +196,8 @@ TEST_F(CutsceneTest, APlayBeforeTheHardLobbyTurnsLeavesRightAfterItsWaitAndStops
     EXPECT_FALSE(hero->Animator()->GetBool("IsHard"));
     EXPECT_TRUE(location->Runtime()->inputEnabled);
     EXPECT_TRUE(Arrivals("out").empty());
+    Step(30);
+    EXPECT_EQ(Eye::Instance()->Proxy(), nullptr) << "the camera left the lobby";
     const float turned = hero->transform()->eulerAngles().y;
     Step(60);
     EXPECT_NEAR(hero->transform()->eulerAngles().y, turned, 5) << "the turn was stopped, not played out";

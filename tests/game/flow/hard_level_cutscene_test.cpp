@@ -13,6 +13,7 @@
 #include "game/enemies/ai.h"
 #include "game/enemies/enemy.h"
 #include "game/flow/cutscene.h"
+#include "game/flow/eye.h"
 #include "game/flow/talent_cutscene.h"
 #include "game/save/inventory.h"
 #include "game/ui/ui_manager.h"
@@ -123,6 +124,7 @@ TEST_F(HardLevelCutsceneTest, TheHeroPunchesInvulnerableEnemiesOnBothSidesUntilP
     EXPECT_EQ(hero->Animator()->runtimeAnimatorController(), hero->characterIngameAnimator.get())
         << "the lobby's controller has no punches";
     EXPECT_FALSE(DamageVisualizer::Instance()->gameObject()->activeSelf());
+    EXPECT_NE(Eye::Instance()->Proxy(), nullptr) << "the lobby holds the camera on its pose";
 
     bool tappedLeft = false, tappedRight = false;
     for (int i = 0; i < 60 * 6; ++i) {
@@ -142,6 +144,7 @@ TEST_F(HardLevelCutsceneTest, TheHeroPunchesInvulnerableEnemiesOnBothSidesUntilP
     EXPECT_FALSE(location->Runtime()->IsMuteRuntimeSound());
 
     ASSERT_TRUE(StepUntil([&] { return !Arrivals("out").empty(); }, 60 * 20));
+    EXPECT_EQ(Eye::Instance()->Proxy(), nullptr) << "the fight gave the camera back to the hero";
     EXPECT_TRUE(Living().empty());
     EXPECT_FLOAT_EQ(hero->ForceMultiply(), 1);
     EXPECT_TRUE(location->Runtime()->inputEnabled);
