@@ -29,7 +29,7 @@ using Orvik::UI::Components::LocationListItem;
 using C = Composition;
 using T = ScreenType;
 
-// The shipped location list over the shipped data: four locations, the carousel in the middle of a
+// The shipped location list over the shipped data: four locations, the carousel in the upper part of a
 // 1080 x 1920 screen, cards 600 wide with 60 between them.
 class LocationListTest : public UIFixture {
 protected:
@@ -56,7 +56,7 @@ protected:
         Touch(engine::TouchPhase::Ended, from + step * static_cast<float>(moves));
     }
 
-    static constexpr float kRow = 1040;  // the carousel's height on the screen
+    static constexpr float kRow = 1460;  // the carousel's height on the screen, above the hero
     ScreenLocationList* screen = nullptr;
     UIManager* manager = nullptr;
     LocationList* list = nullptr;
