@@ -4,13 +4,15 @@
 #include "game/data/db.h"
 #include "game/data/table_purchases.h"
 #include "game/save/inventory.h"
+#include "game/ui/screen_type.h"
 #include "game/ui/ui_manager.h"
 
 namespace Orvik::RuntimeFlow {
 
 void GoToComposition::RegisterPorts() {
     AddFlowInput("In", [this](engine::Flow& flow) {
-        if (OfferDue()) {
+        // With no popup to show it the offer would leave an empty screen and no way on: it waits.
+        if (OfferDue() && Orvik::UI::UIManager::Instance()->GetScreen(Orvik::UI::ScreenType::POPUP_NO_ADS)) {
             Orvik::UI::UIManager::Instance()->GoToComposition(Orvik::UI::Composition::OFFER_NO_ADS);
             Inventory::Instance()->OfferNoAds.SetValue(true);
         } else {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
@@ -14,6 +15,7 @@
 #include "game/flow/switch_int_custom.h"
 #include "game/flow/wait.h"
 #include "game/save/inventory.h"
+#include "game/ui/screen.h"
 #include "game/ui/ui_manager.h"
 #include "tests/game/flow/level_graph_fixture.h"
 
@@ -180,6 +182,17 @@ TEST_F(SmallNodesTest, GoToCompositionShowsTheNoAdsOfferOnceAtItsLevelAndItsOwnC
     Inventory& inventory = *Inventory::Instance();
     inventory.ABGroupSprint20.SetValue(1);  // a player of a group: the start-up keeps this save
     const int offerLevel = Orvik::Data::DB::Instance()->purchases()->levelOfferNoAds;
+
+    // No popup to show the offer in: the node's own composition, and the offer is still to come.
+    inventory.completion.Value().level = offerLevel;
+    Send();
+    Step(120);
+    EXPECT_EQ(UIManager::Instance()->CurrentComposition(), Composition::GAME_HUD_MAIN);
+    EXPECT_FALSE(inventory.OfferNoAds.Value());
+
+    auto* popup = engine::GameObject::Create("PopupNoAds")->AddComponent<Orvik::UI::Screen>();
+    popup->screenType = Orvik::UI::ScreenType::POPUP_NO_ADS;
+    UIManager::Instance()->screens.push_back(popup);
     const struct {
         const char* what;
         int level;
