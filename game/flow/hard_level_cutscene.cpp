@@ -103,6 +103,9 @@ engine::Routine HardLevelCutscene::HardLobby(engine::Flow flow) {
     }
 
     co_await engine::SecondsRealtime(waitFight);
+    // The launch closed the UI's input and nothing on this road opens it: Play could never be
+    // pressed (the lobby node's hard lobby opens it at this point too).
+    UIManager::Instance()->inputAllowed = true;
 
     // A tap or two to the right, then to the left, until Play.
     while (_isWaitStart && hero) {

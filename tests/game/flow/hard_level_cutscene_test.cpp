@@ -133,6 +133,7 @@ TEST_F(HardLevelCutsceneTest, TheHeroPunchesInvulnerableEnemiesOnBothSidesUntilP
     }
     EXPECT_TRUE(tappedLeft);
     EXPECT_TRUE(tappedRight);
+    EXPECT_TRUE(UIManager::Instance()->inputAllowed) << "the launch closed the UI's input; Play needs it";
     EXPECT_EQ(Living().size(), 2u) << "the lobby's punches harm no one";
     EXPECT_TRUE(Arrivals("out").empty());
 
