@@ -309,6 +309,26 @@ Character* AI::LevelHero() {
     return location ? location->Character() : nullptr;
 }
 
+void AI::RunFrame(float animateVelocity) {
+    class Enemy* enemy = Enemy();
+    if (!enemy || enemy->IsDead()) return;
+    if (engine::Animator* animator = enemy->Animator(); animator && animateVelocity >= 0)
+        animator->SetFloat("Velocity", engine::Magnitude(enemy->SmoothVelocity()) * animateVelocity);
+    LookAlongDirection();
+    if (Step()) UpdatePosition(20);
+}
+
+void AI::CreepingCooldown() {
+    class Enemy* enemy = Enemy();
+    MoveToTarget(0.01f);
+    if (_timer > enemy->DelayAttack().Value()) {
+        _timer = 0;
+        _state = State::FindTarget;
+    } else {
+        _timer += enemy->DeltaTime();
+    }
+}
+
 void AI::LookAlongDirection() {
     class Enemy* enemy = Enemy();
     if (!enemy) return;

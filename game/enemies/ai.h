@@ -163,6 +163,14 @@ protected:
     // Whether the target is the hero.
     bool TargetIsHero() const;
     bool HasLiveTarget() const;
+    // The kinds' frame: the walk's animation speed ("Velocity", left alone when animateVelocity
+    // is negative), the facing, the kind's state step and, when the step asks, the queue spacing.
+    void RunFrame(float animateVelocity);
+    // One state step of the kind; true when the enemy should keep its place in the queue.
+    virtual bool Step() { return false; }
+    // After a strike: creeping towards the target until the enemy's attack delay has passed on
+    // its own clock, then looking for a target again.
+    void CreepingCooldown();
 
 private:
     // The spot of activeTall, or null once the platform is gone.

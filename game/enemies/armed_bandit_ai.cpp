@@ -91,12 +91,7 @@ void ArmedBanditAI::SwingWindow(float time) {
 }
 
 void ArmedBanditAI::Update() {
-    class Enemy* enemy = Enemy();
-    if (!enemy || enemy->IsDead()) return;
-    if (engine::Animator* animator = enemy->Animator())
-        animator->SetFloat("Velocity", engine::Magnitude(enemy->SmoothVelocity()) * _animateVelocity);
-    LookAlongDirection();
-    if (Step()) UpdatePosition(20);
+    RunFrame(_animateVelocity);
 }
 
 bool ArmedBanditAI::Step() {

@@ -76,7 +76,7 @@ protected:
 
 private:
     // False when the frame ends without the spacing step.
-    bool Step();
+    bool Step() override;
     // Starts the swing once past _swingStartTime, stops it past _swingEndTime.
     void SwingWindow(float time);
 };

@@ -16,12 +16,7 @@ void BanditAI::Reflect(engine::Fields& f) {
 }
 
 void BanditAI::Update() {
-    class Enemy* enemy = Enemy();
-    if (!enemy || enemy->IsDead()) return;
-    if (engine::Animator* animator = enemy->Animator())
-        animator->SetFloat("Velocity", engine::Magnitude(enemy->SmoothVelocity()) * _animateVelocity);
-    LookAlongDirection();
-    if (Step()) UpdatePosition(20);
+    RunFrame(_animateVelocity);
 }
 
 void BanditAI::SetRange() {
@@ -91,13 +86,7 @@ bool BanditAI::Step() {
             break;
         }
         case State::Cooldown:
-            MoveToTarget(0.01f);
-            if (_timer > enemy->DelayAttack().Value()) {
-                _timer = 0;
-                _state = State::FindTarget;
-            } else {
-                _timer += enemy->DeltaTime();
-            }
+            CreepingCooldown();
             break;
         case State::Wait:
             _state = HasLiveTarget() ? State::Move : State::FindTarget;

@@ -34,7 +34,7 @@ protected:
 
 private:
     // False when the frame ends without the spacing step.
-    bool Step();
+    bool Step() override;
     void SetRange();
 
     bool punk_ = false;

@@ -79,10 +79,7 @@ void GangsterAI::OnDeactiveRagdoll() {
 }
 
 void GangsterAI::Update() {
-    class Enemy* enemy = Enemy();
-    if (!enemy || enemy->IsDead()) return;
-    LookAlongDirection();
-    if (Step()) UpdatePosition(20);
+    RunFrame(-1);  // its controller has no walk speed
 }
 
 void GangsterAI::StrikeStep() {

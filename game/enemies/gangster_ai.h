@@ -79,7 +79,7 @@ protected:
 
 private:
     // False when the frame ends without the spacing step.
-    bool Step();
+    bool Step() override;
     void StrikeStep();
 };
 

@@ -26,12 +26,7 @@ std::string ThugAI::TemplateFault() const {
 }
 
 void ThugAI::Update() {
-    class Enemy* enemy = Enemy();
-    if (!enemy || enemy->IsDead()) return;
-    if (engine::Animator* animator = enemy->Animator())
-        animator->SetFloat("Velocity", engine::Magnitude(enemy->SmoothVelocity()) * _animateVelocity);
-    LookAlongDirection();
-    if (Step()) UpdatePosition(20);
+    RunFrame(_animateVelocity);
 }
 
 void ThugAI::StartWindUp() {
@@ -121,13 +116,7 @@ bool ThugAI::Step() {
             }
             break;
         case State::Cooldown:
-            MoveToTarget(0.01f);
-            if (_timer > enemy->DelayAttack().Value()) {
-                _timer = 0;
-                _state = State::FindTarget;
-            } else {
-                _timer += enemy->DeltaTime();
-            }
+            CreepingCooldown();
             break;
         case State::Wait:
             _state = HasLiveTarget() ? State::Move : State::FindTarget;

@@ -46,7 +46,7 @@ protected:
 
 private:
     // False when the frame ends without the spacing step.
-    bool Step();
+    bool Step() override;
     void StartWindUp();
     void LandHit();
 };
