@@ -1,13 +1,17 @@
 // Cost of one 50 Hz physics step with 200 dynamic bodies: ten eleven-bone ragdolls and ninety
-// loose boxes dropped on a floor.
+// loose boxes dropped on a floor. The floors in the same run: the same bodies all put to sleep
+// (what 200 bodies cost just by being there), and a step of the floor alone (the step's own
+// cost, whatever the bodies).
 
 #include "engine/physics/physics.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/core/application.h"
+#include "engine/core/find.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
@@ -102,6 +106,15 @@ void BM_PhysicsStep200Bodies(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep200Bodies)->Unit(benchmark::kMicrosecond);
 
+std::string Asleep() {
+    int asleep = 0, bodies = 0;
+    for (Rigidbody* body : FindObjectsOfType<Rigidbody>()) {
+        ++bodies;
+        if (body->IsSleeping()) ++asleep;
+    }
+    return std::to_string(asleep) + " of " + std::to_string(bodies) + " bodies asleep";
+}
+
 // The same scene after it has come to rest (most bodies asleep).
 void BM_PhysicsStep200BodiesAtRest(benchmark::State& state) {
     Log::SetEcho(false);
@@ -110,7 +123,33 @@ void BM_PhysicsStep200BodiesAtRest(benchmark::State& state) {
     Physics::SetAutoSimulation(false);
     for (int i = 0; i < 500; ++i) Physics::Simulate(0.02f);
     for (auto _ : state) Physics::Simulate(0.02f);
+    state.SetLabel(Asleep());
 }
 BENCHMARK(BM_PhysicsStep200BodiesAtRest)->Unit(benchmark::kMicrosecond);
+
+// Floor of the resting step: the rested scene with every body put to sleep.
+void BM_PhysicsStep200BodiesAllAsleepFloor(benchmark::State& state) {
+    Log::SetEcho(false);
+    Application app;
+    BuildScene();
+    Physics::SetAutoSimulation(false);
+    for (int i = 0; i < 500; ++i) Physics::Simulate(0.02f);
+    for (Rigidbody* body : FindObjectsOfType<Rigidbody>()) body->Sleep();
+    for (auto _ : state) Physics::Simulate(0.02f);
+    state.SetLabel(Asleep());
+}
+BENCHMARK(BM_PhysicsStep200BodiesAllAsleepFloor)->Unit(benchmark::kMicrosecond);
+
+// Floor of any step: the floor's collider alone, no bodies.
+void BM_PhysicsStepNoBodiesFloor(benchmark::State& state) {
+    Log::SetEcho(false);
+    Application app;
+    GameObject* floor = GameObject::Create("floor");
+    floor->transform()->SetPosition(Vector3(0, -0.5f, 0));
+    floor->AddComponent<BoxCollider>()->SetSize(Vector3(200, 1, 40));
+    Physics::SetAutoSimulation(false);
+    for (auto _ : state) Physics::Simulate(0.02f);
+}
+BENCHMARK(BM_PhysicsStepNoBodiesFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -41,54 +41,52 @@ struct SequenceEntry {
     bool fired = false;  // callbacks: passed in the current loop
 };
 
-// The record of one tween or sequence; the handles (Tween, Sequence) name it by TweenId.
-struct TweenCore {
-    uint32_t index = kNoTween;  // its slot in the pool
-    uint64_t serial = 0;        // 0 while the slot is free
-    uint64_t createdAt = 0;     // the update pass number when it was made; it advances in later passes
-    bool isSequence = false;
-    bool killed = false;         // dead: handles read it as gone; the slot is freed after the pass
-    bool updated = false;        // had its first update (a sequence is locked from then on)
-    bool advanced = false;       // its clock has been set at least once since it was made or rewound
-    uint32_t parent = kNoTween;  // the sequence it is nested in
-
-    bool hasTarget = false;
-    Ref<Object> target;
-    std::string id;
-
-    UpdateKind updateKind = UpdateKind::Normal;
-    bool unscaled = false;
-    float timeScale = 1;
-
+// The record of one tween or sequence; the handles (Tween, Sequence) name it by TweenId. What an
+// update of a running tween reads comes first, in the record's first two cache lines.
+struct alignas(64) TweenCore {
+    uint64_t serial = 0;  // 0 while the slot is free
+    double elapsed = 0;   // played time over all loops, delay excluded
+    double duration = 0;  // seconds; the speed, for a speed-based tween until it starts
     double delay = 0;
     double delayElapsed = 0;
-    double duration = 0;  // seconds; the speed, for a speed-based tween until it starts
-    int loops = 1;        // -1 endless
-    LoopType loopType = LoopType::Restart;
-    double elapsed = 0;  // played time over all loops, delay excluded
+    uint32_t parent = kNoTween;  // the sequence it is nested in
+    int loops = 1;               // -1 endless
+    float timeScale = 1;
+    UpdateKind updateKind = UpdateKind::Normal;
+    Ease ease = Ease::Unset;
+    AxisConstraint axis = AxisConstraint::None;
 
+    bool killed = false;  // dead: handles read it as gone; the slot is freed after the pass
+    bool isSequence = false;
     bool playing = true;
     bool backwards = false;
+    bool complete = false;
     bool startedUp = false;  // start values read
     bool startFired = false;
     bool playFired = false;
-    bool complete = false;
+    bool unscaled = false;
+    bool hasTarget = false;
+    bool updated = false;   // had its first update (a sequence is locked from then on)
+    bool advanced = false;  // its clock has been set at least once since it was made or rewound
+    bool snapping = false;
 
+    std::unique_ptr<TweenPlugin> plugin;  // none for sequences and plain timers
+    TweenCallback onUpdate;
+    EaseFunction customEase;
+    Ref<Object> target;
+
+    uint32_t index = kNoTween;  // its slot in the pool
+    LoopType loopType = LoopType::Restart;
     bool autoKill = true;
     bool isFrom = false;
     bool isRelative = false;
     bool speedBased = false;
-    bool snapping = false;
-    AxisConstraint axis = AxisConstraint::None;
 
-    Ease ease = Ease::Unset;
+    std::string id;
     std::optional<float> overshoot;
     std::optional<float> period;
-    EaseFunction customEase;
 
-    TweenCallback onStart, onPlay, onUpdate, onStepComplete, onComplete, onKill;
-
-    std::unique_ptr<TweenPlugin> plugin;  // none for sequences and plain timers
+    TweenCallback onStart, onPlay, onStepComplete, onComplete, onKill;
 
     // Sequences.
     std::vector<SequenceEntry> entries;

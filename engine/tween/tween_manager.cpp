@@ -22,6 +22,8 @@ namespace {
 // Never reset: serials stay unique across Applications, so an old handle never names a new tween.
 uint64_t g_nextSerial = 0;
 
+constexpr size_t kBatch = 32;
+
 // Frame times summed in doubles miss round durations by a hair; the routines use the same margin.
 constexpr double kEpsilon = 1e-6;
 
@@ -51,6 +53,20 @@ int LoopForward(const TweenCore& t, double elapsed) {
 int LoopBackward(const TweenCore& t, double elapsed) {
     if (elapsed <= 0) return 0;
     return std::max(0, static_cast<int>(std::ceil(elapsed / t.duration)) - 1);
+}
+
+// Linear and the quadratic eases of a running tween, by EvaluateEase's own steps (so to the same
+// bits) without its call and switch; the others go through EaseAt.
+bool QuickEase(Ease ease, double time, double duration, float& out) {
+    if (ease != Ease::OutQuad && ease != Ease::Linear && ease != Ease::InQuad) return false;
+    const float d = static_cast<float>(duration);
+    if (d <= 0) return out = 1.0f, true;
+    const double x = std::clamp(static_cast<double>(static_cast<float>(time)) / d, 0.0, 1.0);
+    if (x <= 0) return out = 0.0f, true;
+    if (x >= 1) return out = 1.0f, true;
+    const double r = ease == Ease::OutQuad ? 1 - (1 - x) * (1 - x) : ease == Ease::InQuad ? x * x : x;
+    out = static_cast<float>(r);
+    return true;
 }
 
 }  // namespace
@@ -111,7 +127,6 @@ TweenCore& TweenManager::NewRecord(const Object* target) {
     TweenCore& t = pool_[index];
     t.index = index;
     t.serial = ++g_nextSerial;
-    t.createdAt = pass_;
     if (target) {
         t.hasTarget = true;
         t.target = Ref<Object>(const_cast<Object*>(target));
@@ -135,6 +150,7 @@ TweenId TweenManager::CreateSequence(const Object* target) {
 }
 
 TweenCore* TweenManager::Live(TweenId id) {
+    ++touched_;  // the caller may change it: plans made before no longer hold
     if (id.serial == 0 || id.index >= pool_.size()) return nullptr;
     TweenCore& t = pool_[id.index];
     return t.serial == id.serial && !t.killed ? &t : nullptr;
@@ -221,18 +237,73 @@ void TweenManager::KillCore(TweenCore& t, bool fireKill) {
 // --- the clock -------------------------------------------------------------------------------
 
 void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDeltaTime) {
-    const uint64_t pass = ++pass_;
+    ++touched_;  // a pass run from a callback moves the tweens of the pass around it
     Busy busy(*this);
-    // Tweens made during this pass join at the next one.
+    // Tweens made during this pass join at the next one: they are appended past n, and the list
+    // is compacted only once no tween code is on the stack.
     const size_t n = order_.size();
-    for (size_t i = 0; i < n; ++i) {
-        const OrderEntry e = order_[i];
-        TweenCore& t = pool_[e.index];
-        if (t.serial != e.serial || t.killed || t.parent != kNoTween || t.updateKind != kind ||
-            t.createdAt >= pass)
-            continue;
-        Step(t, t.unscaled ? unscaledDeltaTime : deltaTime);
+    // In batches: first the clocks and eases of the running tweens, which the processor can work
+    // out side by side, then each tween's value and callbacks in order. The plans hold while no
+    // callback reaches a tween (a handle, a nested pass, a new default ease) or a target; from
+    // then on the batch's tweens go the long way, which reads everything afresh.
+    struct Plan {
+        TweenCore* t;
+        double elapsed;
+        float progress;
+    };
+    Plan plans[kBatch];
+    for (size_t first = 0; first < n; first += kBatch) {
+        const size_t count = std::min(kBatch, n - first);
+        const uint64_t touched = touched_;
+        const Ease ease = defaultEase;
+        for (size_t k = 0; k < count; ++k) {
+            const OrderEntry e = order_[first + k];
+            TweenCore& t = pool_[e.index];
+            Plan& plan = plans[k];
+            plan.t = nullptr;
+            if (t.serial != e.serial || t.killed || t.parent != kNoTween || t.updateKind != kind) continue;
+            if (PlanRunning(t, t.unscaled ? unscaledDeltaTime : deltaTime, plan.elapsed, plan.progress))
+                plan.t = &t;
+        }
+        for (size_t k = 0; k < count; ++k) {
+            const Plan& plan = plans[k];
+            if (plan.t && touched_ == touched && defaultEase == ease && TargetAlive(*plan.t)) {
+                StepPlanned(*plan.t, plan.elapsed, plan.progress);
+                continue;
+            }
+            const OrderEntry e = order_[first + k];
+            TweenCore& t = pool_[e.index];
+            if (t.serial != e.serial || t.killed || t.parent != kNoTween || t.updateKind != kind) continue;
+            Step(t, t.unscaled ? unscaledDeltaTime : deltaTime);
+        }
     }
+}
+
+// Most updates: a started single-loop tween playing forward, past its delay, that does not reach
+// its end in this step, with a quick ease. Its next clock and progress, by the same arithmetic as
+// Step, AdvanceTo, ApplyLoop and EaseAt work them out; false for anything else.
+inline bool TweenManager::PlanRunning(const TweenCore& t, double dt, double& elapsed, float& progress) const {
+    if (t.loops != 1 || !t.playing || t.backwards || t.complete || !t.startedUp || !t.startFired ||
+        !t.playFired || !t.plugin || t.isSequence || t.delayElapsed < t.delay || ZeroLength(t) ||
+        t.customEase || !TargetAlive(t))
+        return false;
+    const double total = t.duration;
+    double e = std::clamp(t.elapsed + dt * std::max(0.0f, t.timeScale), 0.0, total);
+    if (total - e < kEpsilon) return false;  // ends here: completion goes the long way
+    if (e < kEpsilon) e = 0;
+    if (!QuickEase(t.ease != Ease::Unset ? t.ease : defaultEase, e / total * total, total, progress))
+        return false;
+    elapsed = e;
+    return true;
+}
+
+// The rest of Step for a planned tween: its clock, its value and its update callback.
+inline void TweenManager::StepPlanned(TweenCore& t, double elapsed, float progress) {
+    t.updated = true;
+    t.advanced = true;
+    t.elapsed = elapsed;
+    if (!Run(t, [&] { t.plugin->Apply(t, progress, 0); })) return;
+    if (t.onUpdate) Fire(t, t.onUpdate);
 }
 
 void TweenManager::Step(TweenCore& t, double dt) {

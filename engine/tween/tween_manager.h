@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -34,7 +33,10 @@ public:
 
     // The tween while it lives (not killed), else null.
     detail::TweenCore* Live(detail::TweenId id);
-    detail::TweenCore& At(uint32_t index) { return pool_[index]; }
+    detail::TweenCore& At(uint32_t index) {
+        ++touched_;
+        return pool_[index];
+    }
     uint32_t IndexOf(const detail::TweenCore& t) const;
 
     // One update pass of a kind: every top-level tween of that kind made before the pass began
@@ -80,6 +82,8 @@ private:
 
     detail::TweenCore& NewRecord(const Object* target);
     void Step(detail::TweenCore& t, double dt);
+    bool PlanRunning(const detail::TweenCore& t, double dt, double& elapsed, float& progress) const;
+    void StepPlanned(detail::TweenCore& t, double elapsed, float progress);
     void Startup(detail::TweenCore& t);
     void AdvanceTo(detail::TweenCore& t, double elapsed, bool callbacks);
     void AdvanceSequence(detail::TweenCore& s, double elapsed, bool callbacks);
@@ -103,12 +107,30 @@ private:
     void Collect();
     void Free(uint32_t index);
 
-    std::deque<detail::TweenCore> pool_;  // a deque: records keep their address as it grows
+    // Records in blocks: they keep their address as the pool grows, and records made one after
+    // another lie side by side, so a pass walks memory in order.
+    class Pool {
+    public:
+        size_t size() const { return size_; }
+        detail::TweenCore& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+        const detail::TweenCore& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+        void emplace_back() {
+            if (size_ % kBlock == 0) blocks_.push_back(std::make_unique<detail::TweenCore[]>(kBlock));
+            ++size_;
+        }
+
+    private:
+        static constexpr size_t kBlock = 256;
+        std::vector<std::unique_ptr<detail::TweenCore[]>> blocks_;
+        size_t size_ = 0;
+    };
+
+    Pool pool_;
     std::vector<uint32_t> free_;
     std::vector<OrderEntry> order_;  // creation order; stale entries are dropped by Collect
-    uint64_t pass_ = 0;
-    int busy_ = 0;        // depth of tween code on the stack; records are freed only at 0
-    bool dirty_ = false;  // a tween was killed or nested since the last Collect
+    uint64_t touched_ = 0;           // bumped whenever code outside a pass may reach a tween
+    int busy_ = 0;                   // depth of tween code on the stack; records are freed only at 0
+    bool dirty_ = false;             // a tween was killed or nested since the last Collect
 };
 
 }  // namespace engine

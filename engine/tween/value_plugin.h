@@ -126,17 +126,15 @@ struct TweenValue<Color> {
 };
 
 // A tween from a getter to a setter. The start value is read when the tween starts (when its
-// delay has run out; a from-tween at its first update).
+// delay has run out; a from-tween at its first update). What each update reads (the setter and
+// the two ends) comes first, in one cache line.
 template <class T>
-class ValuePlugin final : public TweenPlugin {
+class alignas(64) ValuePlugin final : public TweenPlugin {
 public:
     using Traits = TweenValue<T>;
 
     ValuePlugin(std::function<T()> getter, std::function<void(T)> setter, T end)
-        : getter_(std::move(getter)), setter_(std::move(setter)), value_(std::move(end)) {}
-
-    // Computes the end value from the start value (look-at, rotation modes); replaces `end`.
-    std::function<T(const T& start)> resolveEnd;
+        : setter_(std::move(setter)), getter_(std::move(getter)), value_(std::move(end)) {}
 
     float Startup(const TweenCore& t) override {
         const T current = getter_();
@@ -175,11 +173,15 @@ public:
     const T& end() const { return end_; }
 
 private:
-    std::function<T()> getter_;
     std::function<void(T)> setter_;
-    T value_;
     T start_{};
     T end_{};
+    std::function<T()> getter_;
+    T value_;
+
+public:
+    // Computes the end value from the start value (look-at, rotation modes); replaces `end`.
+    std::function<T(const T& start)> resolveEnd;
 };
 
 }  // namespace engine::detail

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -494,6 +496,50 @@ TEST_F(TweenTest, DelayedCallRunsItsCallbackAfterTheDelay) {
     Tweens::DelayedCall(0.5f, Note("call"));
     Step(40);
     EXPECT_EQ(journal, (std::vector<std::string>{"call@30"}));
+}
+
+// A pass works out its running tweens' clocks ahead of their callbacks: whatever a callback does
+// to a later tween of the same pass must still be seen by that tween's step.
+TEST_F(TweenTest, ACallbackReachingALaterTweenOfThePassIsSeenByItsStep) {
+    struct Case {
+        const char* what;
+        std::function<void(Tween&, engine::GameObject*)> act;
+        float expected;  // the later tween's value after the pass
+    };
+    const Case cases[] = {
+        {"time scale", [](Tween& t, engine::GameObject*) { t.SetTimeScale(2); }, 3 / 60.0f},
+        {"pause", [](Tween& t, engine::GameObject*) { t.Pause(); }, 1 / 60.0f},
+        {"goto", [](Tween& t, engine::GameObject*) { t.Goto(0.5f); }, 0.5f},
+        {"default ease", [](Tween&, engine::GameObject*) { Tweens::SetDefaultEase(Ease::InQuad); },
+         (2 / 60.0f) * (2 / 60.0f)},
+        {"target gone", [](Tween&, engine::GameObject* go) { engine::DestroyImmediate(go); }, 1 / 60.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.reset();
+        app = std::make_unique<engine::Application>();
+        engine::GameObject* go = MakeObject("target");
+        float later = 0;
+        Tween laterTween;
+        Value(1, 1).OnUpdate([&] {
+            if (Time::frameCount() == 2) c.act(laterTween, go);
+        });
+        laterTween = Tweens::To([&] { return later; }, [&](float v) { later = v; }, 1.0f, 1.0f, go);
+        if (std::string(c.what) != "default ease") laterTween.SetEase(Ease::Linear);  // else the default
+        Step(2);
+        EXPECT_FLOAT_EQ(later, c.expected);
+    }
+}
+
+TEST_F(TweenTest, ManyTweensAllRunToTheirEnds) {
+    std::vector<float> values(700, 0.0f);
+    for (size_t i = 0; i < values.size(); ++i) {
+        float* v = &values[i];
+        Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, float(i), 0.5f + (i % 7) * 0.1f);
+    }
+    Step(80);
+    for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(values[i], float(i)) << i;
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 }  // namespace
