@@ -61,8 +61,9 @@ const std::vector<Component*>& ComponentIndex::OfType(size_t number) {
 
 void ComponentIndex::KeepInSceneOrder(std::vector<Component*>& found, bool includeUnloading, bool firstOnly) {
     Core& core = Core::Get();
-    // A component's place in the walk, read from the root down: scene, root, each child's place
-    // among its siblings, the component's place on its object. Built from the object up, so the
+    // A component's place in the walk, read from the root down: scene, root, one plus each
+    // child's place among its siblings, then 0 and the component's place on its object (an
+    // object's own components come before its children's). Built from the object up, so the
     // root's two numbers come last and are filled in by one pass over the scenes' roots.
     struct Placed {
         std::vector<uint32_t> place;
@@ -83,6 +84,7 @@ void ComponentIndex::KeepInSceneOrder(std::vector<Component*>& found, bool inclu
                 p.place.push_back(i);
                 break;
             }
+        p.place.push_back(0);
         // The walk goes down only through objects active in the hierarchy.
         bool reached = true;
         const GameObject* node = go;
@@ -94,7 +96,7 @@ void ComponentIndex::KeepInSceneOrder(std::vector<Component*>& found, bool inclu
             const size_t count = parent->ChildCount();
             uint32_t index = 0;
             while (index < count && parent->Child(index) != node) ++index;
-            p.place.push_back(index);
+            p.place.push_back(index + 1);
             node = parent;
         }
         if (!reached) continue;
