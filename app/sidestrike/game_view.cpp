@@ -45,9 +45,9 @@ bool OnAShownCanvas(engine::GameObject& object) {
     return true;
 }
 
-// Where a finger would press it, when a person would see it and a press would reach it: shown,
-// not faded out, not covered by a popup and on the screen.
-bool Pressable(engine::GameObject& object, engine::Vector2& centre) {
+// Where a finger would press it, when a person would see it: shown, not faded out and on the
+// screen. Whether a press would reach it, not covered by a popup, a ray tells.
+bool Visible(engine::GameObject& object, engine::Vector2& centre) {
     if (!object.activeInHierarchy()) return false;
     const auto group = engine::CanvasGroup::Of(object);
     if (group.alpha < kVisibleAlpha || !group.blocksRaycasts || !OnAShownCanvas(object)) return false;
@@ -55,48 +55,45 @@ bool Pressable(engine::GameObject& object, engine::Vector2& centre) {
     if (!rect) return false;
     const auto corners = rect->GetWorldCorners();
     centre = engine::Vector2((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
-    const auto top = engine::UISystem::RaycastTop(centre);
-    return Under(top.gameObject.get(), object);
+    return true;
 }
 
 }  // namespace
 
 GameView GameView::Look(const std::function<bool(const std::string&)>& wanted) {
-    // One walk of the scene for everything a look takes in.
-    std::vector<engine::Button*> buttons;
-    std::vector<ButtonSuperPunch*> supers;
-    std::vector<Orvik::RuntimeFlow::Enemy*> enemies;
-    std::vector<WarningCircleTracker*> zones;
-    std::vector<ThugAim*> windUps;
-    Orvik::RuntimeFlow::Character* hero = nullptr;
-    engine::detail::VisitActiveObjects([&](engine::GameObject& go) {
-        for (auto* button : go.GetComponents<engine::Button>()) buttons.push_back(button);
-        for (auto* super : go.GetComponents<ButtonSuperPunch>()) supers.push_back(super);
-        for (auto* enemy : go.GetComponents<Orvik::RuntimeFlow::Enemy>()) enemies.push_back(enemy);
-        for (auto* zone : go.GetComponents<WarningCircleTracker>()) zones.push_back(zone);
-        for (auto* aim : go.GetComponents<ThugAim>()) windUps.push_back(aim);
-        if (!hero) hero = go.GetComponent<Orvik::RuntimeFlow::Character>();
-        return true;
-    });
+    // Each kind is found through the engine's index by type, not by walking the scene.
+    const auto buttons = engine::FindObjectsOfType<engine::Button>();
+    const auto supers = engine::FindObjectsOfType<ButtonSuperPunch>();
+    const auto enemies = engine::FindObjectsOfType<Orvik::RuntimeFlow::Enemy>();
+    const auto zones = engine::FindObjectsOfType<WarningCircleTracker>();
+    const auto windUps = engine::FindObjectsOfType<ThugAim>();
+    auto* hero = engine::FindObjectOfType<Orvik::RuntimeFlow::Character>();
 
-    GameView view;
+    // The buttons in sight, then one ray each, all against one ordering of the UI.
+    std::vector<engine::GameObject*> seen;
+    std::vector<engine::Vector2> centres;
     for (engine::Button* button : buttons) {
         engine::Vector2 centre;
         if (wanted && !wanted(button->gameObject()->name())) continue;
-        if (!button->IsInteractable() || !Pressable(*button->gameObject(), centre)) continue;
-        view.buttons.push_back(
-            {button->gameObject()->name(), centre.x, centre.y, ScreenOf(*button->gameObject())});
+        if (!button->IsInteractable() || !Visible(*button->gameObject(), centre)) continue;
+        seen.push_back(button->gameObject());
+        centres.push_back(centre);
     }
     // The super punch is a button to the eye only once its ready light is on.
     for (ButtonSuperPunch* super : supers) {
         engine::Vector2 centre;
         if ((wanted && !wanted(super->gameObject()->name())) || !super->isActiveAndEnabled() ||
             !super->punchReady || !super->punchReady->activeInHierarchy() ||
-            !Pressable(*super->gameObject(), centre))
+            !Visible(*super->gameObject(), centre))
             continue;
-        view.buttons.push_back(
-            {super->gameObject()->name(), centre.x, centre.y, ScreenOf(*super->gameObject())});
+        seen.push_back(super->gameObject());
+        centres.push_back(centre);
     }
+    GameView view;
+    const auto tops = engine::UISystem::RaycastTopEach(centres);
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (Under(tops[i].gameObject.get(), *seen[i]))
+            view.buttons.push_back({seen[i]->name(), centres[i].x, centres[i].y, ScreenOf(*seen[i])});
 
     view.heroAlive = hero && !hero->IsDead();
     if (hero) {

@@ -72,6 +72,11 @@ int SavedCompletion() {
     return inventory ? inventory->completion.Value().level : 0;
 }
 
+int SavedCoins() {
+    auto* inventory = Inventory::Instance();
+    return inventory ? inventory->Coins.Value() : 0;
+}
+
 std::string Escape(const std::string& s) {
     std::string out;
     for (char c : s) {
@@ -108,13 +113,13 @@ void RunReport::Observe() {
         level.location = data->location;
         for (const auto& wave : data->waves) level.enemies += wave.enemiesOnLevel;
         levels_.push_back(level);
+        coinsAtStart_ = SavedCoins();
     }
     if (levels_.empty()) return;
     Level& level = levels_.back();
     if (open_ && runtime && runtime == runtime_.get()) {
         level.seconds = engine::Time::time() - startTime_;
         level.kills = runtime->KilledEnemiesAtLevel();
-        level.coins = runtime->earnedCoins;
         // The level's end lets go of its hero: the last health seen stands.
         if (const auto health = HeroHealthFraction(*runtime)) level.heroHealth = *health;
         if (shown == Composition::GAME_WIN_RESULT || shown == Composition::GAME_DEFEAT_RESULT) {
@@ -125,6 +130,9 @@ void RunReport::Observe() {
         // The level's scene went without a result screen.
         open_ = false;
     }
+    // What the wallet gained: the street's coins as they reach the counter, then the win screen's
+    // pay, which comes after the result shows; the level's scene going ends its account.
+    if (runtime && runtime == runtime_.get()) level.coins = SavedCoins() - coinsAtStart_;
     // The win screen may book its part after the result shows: the last level keeps reading it.
     level.completion = SavedCompletion();
 }

@@ -22,8 +22,8 @@ public:
         int enemies = 0;
         int kills = 0;
         float heroHealth = 0;  // fraction of the maximum
-        int coins = 0;
-        int completion = 0;  // the saved completion after it
+        int coins = 0;         // the wallet's gain from the level's start to its scene's end
+        int completion = 0;    // the saved completion after it
     };
 
     // A path the report cannot be written to is refused before the run, not after it: the file is
@@ -53,6 +53,7 @@ private:
     int64_t frames_ = 0;
     std::string hash_;
     int completion_ = 0;  // the save's at the end
+    int coinsAtStart_ = 0;
 };
 
 }  // namespace sidestrike

@@ -2,12 +2,17 @@
 
 #include <map>
 
+#include "engine/core/component_index.h"
 #include "engine/core/core.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
 namespace engine {
+
+Component::~Component() {
+    detail::ComponentIndex::Remove(*this);
+}
 
 void Component::FixedUpdate() {
     bareCallbacks_ |= 1u << 0;

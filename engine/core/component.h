@@ -18,12 +18,15 @@ struct Collision;
 
 namespace detail {
 class Core;
-}
+class ComponentIndex;
+}  // namespace detail
 
 // A part of a game object. Engine components (Transform, Renderer, ...) derive from this directly;
 // everything with an on/off switch derives from Behaviour.
 class Component : public Object {
 public:
+    ~Component() override;
+
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
     const std::string& tag() const;
@@ -74,6 +77,7 @@ protected:
 
 private:
     friend class detail::Core;
+    friend class detail::ComponentIndex;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
     bool awoken_ = false;
@@ -84,6 +88,8 @@ private:
     bool removing_ = false;             // removed: lookups skip it
     uint8_t bareCallbacks_ = 0;         // frame callbacks it does not override, once seen
     int frameIndex_[3] = {-1, -1, -1};  // positions in the fixed, update and late walks; -1 absent
+    int indexType_ = -1;                // its list in the component index, -1 on none
+    int indexSlot_ = -1;                // its place in that list
 };
 
 // A component with an enabled switch, routines and delayed calls.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component_index.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -30,6 +31,7 @@ GameObject* Core::CreateObject(std::string name, Transform* parent) {
     go->transform_ = t.get();
     go->components_.push_back(std::move(t));
     GameObject* raw = go.get();
+    ComponentIndex::Add(*raw->transform_);
     raw->activeInHierarchy_ = parent ? parent->gameObject()->activeInHierarchy_ : true;
     int sceneHandle = buildScene ? buildScene : activeScene;
     AttachTo(std::move(go), parent, sceneHandle);
@@ -108,6 +110,7 @@ void Core::AttachComponent(GameObject& go, std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = &go;
     go.components_.push_back(std::move(c));
+    ComponentIndex::Add(*raw);
     if (!go.woken_ || !go.activeInHierarchy_ || go.removing_) return;
     raw->awoken_ = true;
     JoinWalks(*raw);

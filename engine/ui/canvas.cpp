@@ -82,7 +82,7 @@ Canvas* Canvas::Of(const GameObject& object) {
     return nullptr;
 }
 
-void Canvas::UpdateRootPlacement() {
+void Canvas::UpdateRootPlacement(bool syncTree) {
     if (!isRootCanvas() || renderMode_ == RenderMode::WorldSpace) return;
     RectTransform* rt = rectTransform();
     const float scale = scaleFactor();
@@ -114,7 +114,7 @@ void Canvas::UpdateRootPlacement() {
     const Vector3 local(divide(worldScale, parentScale.x), divide(worldScale, parentScale.y),
                         divide(worldScale, parentScale.z));
     if (t->localScale() != local) t->SetLocalScale(local);
-    rt->SyncTree();
+    if (syncTree) rt->SyncTree();
 }
 
 }  // namespace engine

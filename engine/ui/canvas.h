@@ -71,8 +71,9 @@ public:
     RectTransform* rectTransform();
 
     // Sizes and places a root screen-space canvas from the screen (the layout pass does this
-    // every frame; call it to see a new screen size at once).
-    void UpdateRootPlacement();
+    // every frame; call it to see a new screen size at once). Without `syncTree` the elements
+    // below follow at the caller's next sync of the tree.
+    void UpdateRootPlacement(bool syncTree = true);
 
     // The canvas an element belongs to: the nearest canvas on it or above it.
     static Canvas* Of(const GameObject& object);

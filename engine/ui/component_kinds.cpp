@@ -1,8 +1,8 @@
 #include "engine/ui/component_kinds.h"
 
-#include <typeinfo>
-#include <unordered_map>
+#include <vector>
 
+#include "engine/core/component_index.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/content_size_fitter.h"
@@ -16,25 +16,9 @@
 
 namespace engine::detail {
 
-uint32_t KindsOf(const Component& c) {
-    // Types never change their bases, so the answer per type is kept for the process. Keyed by
-    // the type_info's address: a type seen through two of them is merely worked out twice.
-    static std::unordered_map<const std::type_info*, uint32_t> known;
-    // A screen holds a handful of types: a short list of recent ones answers most asks.
-    struct Recent {
-        const std::type_info* type = nullptr;
-        uint32_t kinds = 0;
-    };
-    static Recent recent[16];
-    static unsigned next = 0;
-    const std::type_info* type = &typeid(c);
-    for (const Recent& r : recent)
-        if (r.type == type) return r.kinds;
-    auto it = known.find(type);
-    if (it != known.end()) {
-        recent[next++ % 16] = {type, it->second};
-        return it->second;
-    }
+namespace {
+
+uint32_t WorkOut(const Component& c) {
     uint32_t k = 0;
     if (dynamic_cast<const RectTransform*>(&c)) k |= kRectTransform;
     if (dynamic_cast<const Canvas*>(&c)) k |= kCanvas;
@@ -46,9 +30,22 @@ uint32_t KindsOf(const Component& c) {
     if (dynamic_cast<const LayoutGroup*>(&c)) k |= kLayoutGroup;
     if (dynamic_cast<const LayoutElement*>(&c)) k |= kLayoutElement;
     if (dynamic_cast<const ContentSizeFitter*>(&c)) k |= kContentSizeFitter;
-    known.emplace(type, k);
-    recent[next++ % 16] = {type, k};
     return k;
+}
+
+}  // namespace
+
+uint32_t KindsOf(const Component& c) {
+    // Types never change their bases, so the answer per type is kept for the process, under the
+    // number the component index gave the type: one array read per ask.
+    static std::vector<uint32_t> byNumber;  // kUnknown until worked out
+    constexpr uint32_t kUnknown = ~0u;
+    const int number = ComponentIndex::TypeNumber(c);
+    if (number < 0) return WorkOut(c);  // on no object: seldom asked
+    const auto n = static_cast<size_t>(number);
+    if (n >= byNumber.size()) byNumber.resize(n + 1, kUnknown);
+    if (byNumber[n] == kUnknown) byNumber[n] = WorkOut(c);
+    return byNumber[n];
 }
 
 }  // namespace engine::detail

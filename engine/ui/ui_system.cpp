@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/core.h"
+#include "engine/core/application.h"
+#include "engine/core/component_index.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_camera_bridge.h"
 #include "engine/ui/canvas_group.h"
@@ -27,20 +28,26 @@ Canvas* CanvasOn(const GameObject& go) {
     return detail::FindKind<Canvas>(go, detail::kCanvas);
 }
 
-void FindRootCanvases(GameObject& go, std::vector<Ref<Canvas>>& out) {
-    if (!go.activeInHierarchy()) return;
-    if (auto* c = CanvasOn(go)) {
-        out.emplace_back(c);
-        return;  // canvases below belong to this one's tree
-    }
-    for (size_t i = 0; i < go.ChildCount(); ++i) FindRootCanvases(*go.Child(i), out);
+bool HasCanvasAbove(const GameObject& go) {
+    for (const GameObject* p = go.ParentObject(); p; p = p->ParentObject())
+        if (CanvasOn(*p)) return true;
+    return false;
 }
 
+// Canvases on objects active in the hierarchy with none above them (those below belong to their
+// tree), in the scenes' order. Found through the component index: walking every object of the
+// street each frame to find a handful of canvases was most of a frame's UI time.
 std::vector<Ref<Canvas>> RootCanvases() {
     std::vector<Ref<Canvas>> out;
     if (!Application::Current()) return out;
-    for (auto& scene : detail::Core::Get().scenes)
-        for (auto& root : scene->roots) FindRootCanvases(*root, out);
+    std::vector<Component*> found;
+    detail::ComponentIndex::Collect<Canvas>(found);
+    detail::ComponentIndex::KeepInSceneOrder(found, true, false);
+    for (Component* c : found) {
+        GameObject& go = *c->gameObject();
+        // An object's first canvas stands for it.
+        if (CanvasOn(go) == c && !HasCanvasAbove(go)) out.emplace_back(static_cast<Canvas*>(c));
+    }
     return out;
 }
 
@@ -208,7 +215,8 @@ void UISystem::UpdateLayout() {
     for (auto& ref : RootCanvases()) {
         Canvas* c = ref.get();
         if (!c) continue;
-        c->UpdateRootPlacement();
+        // The layout's own sync of the tree, after the fitters and groups, places what is below.
+        c->UpdateRootPlacement(false);
         LayoutSubtree(*c->rectTransform());
     }
 }
@@ -247,9 +255,11 @@ std::vector<UIDrawItem> UISystem::BuildDrawList() {
     return out;
 }
 
-std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screenPoint) {
+namespace {
+
+// Top first; with `topOnly`, the top one alone.
+std::vector<RaycastResult> Raycast(const DrawOrder& order, Vector2 screenPoint, bool topOnly) {
     std::vector<RaycastResult> out;
-    const DrawOrder order = BuildOrder();
     for (int i = static_cast<int>(order.entries.size()) - 1; i >= 0; --i) {
         const Entry& e = order.entries[static_cast<size_t>(i)];
         Graphic* g = e.graphic;
@@ -268,13 +278,31 @@ std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screenPoint) {
         r.sortingOrder = e.sorting->sortingOrder();
         r.depth = i;
         out.push_back(std::move(r));
+        if (topOnly) break;
     }
     return out;
 }
 
+}  // namespace
+
+std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screenPoint) {
+    return Raycast(BuildOrder(), screenPoint, false);
+}
+
 RaycastResult UISystem::RaycastTop(Vector2 screenPoint) {
-    auto all = RaycastAll(screenPoint);
-    return all.empty() ? RaycastResult{} : all.front();
+    auto top = Raycast(BuildOrder(), screenPoint, true);
+    return top.empty() ? RaycastResult{} : top.front();
+}
+
+std::vector<RaycastResult> UISystem::RaycastTopEach(const std::vector<Vector2>& screenPoints) {
+    std::vector<RaycastResult> out;
+    if (screenPoints.empty()) return out;
+    const DrawOrder order = BuildOrder();
+    for (const Vector2& p : screenPoints) {
+        auto top = Raycast(order, p, true);
+        out.push_back(top.empty() ? RaycastResult{} : top.front());
+    }
+    return out;
 }
 
 }  // namespace engine

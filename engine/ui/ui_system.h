@@ -35,6 +35,8 @@ public:
     // group that lets rays through.
     static std::vector<RaycastResult> RaycastAll(Vector2 screenPoint);
     static RaycastResult RaycastTop(Vector2 screenPoint);
+    // The top graphic under each point, the UI's order worked out once for all of them.
+    static std::vector<RaycastResult> RaycastTopEach(const std::vector<Vector2>& screenPoints);
 };
 
 }  // namespace engine

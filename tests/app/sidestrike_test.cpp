@@ -515,6 +515,17 @@ TEST_F(SidestrikeTest, TheAutomaticPlayerWinsLevelOneAndTheSaveKeepsTheCompletio
     EXPECT_EQ(first.Find("kills")->GetInt(), first.Find("enemies")->GetInt()) << ReadFile(report);
     EXPECT_EQ(first.Find("completion")->GetInt(), 1) << ReadFile(report);
     const int64_t saved = doc.root().Find("completion")->GetInt();
+    // Each level's coins are what the wallet gained in it, the street's and the win screen's: on a
+    // fresh save they add up to the saved coins.
+    const auto levels = *doc.root().Find("levels");
+    int64_t coins = 0;
+    for (size_t i = 0; i < levels.size(); ++i) coins += levels[i].Find("coins")->GetInt();
+    EXPECT_GT(first.Find("coins")->GetInt(), 0) << ReadFile(report);
+    auto store = engine::SqlitePrefsStore::Open(dir_ / "data" / "prefs.db");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->Get("COINS"), engine::PrefValue("{\"m_Value\":" + std::to_string(coins) + "}"))
+        << ReadFile(report);
+    store.reset();
 
     // A fresh start of the game on the same save reads the completion back from the store.
     r = Run({"--headless", "--frames", "10", "--report", report.string()});

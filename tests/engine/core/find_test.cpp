@@ -9,6 +9,11 @@ namespace {
 
 class Probe : public engine::Behaviour {};
 class SpecialProbe : public Probe {};
+class Marked {
+public:
+    virtual ~Marked() = default;
+};
+class MarkedProbe : public engine::Behaviour, public Marked {};
 
 class FindTest : public AppFixture {};
 
@@ -39,6 +44,42 @@ TEST_F(FindTest, FindsActiveObjectsInLoadAndHierarchyOrderWithTheKeptSceneFirst)
     root->SetActive(false);
     EXPECT_EQ(engine::FindObjectOfType<Probe>(), disabled);
     EXPECT_EQ(engine::FindObjectOfType<SpecialProbe>(), nullptr);
+}
+
+// The searches go by an index of components by type, not by a walk: the order must still follow
+// the hierarchy as it is now, and what is gone must not be found.
+TEST_F(FindTest, OrderFollowsMovesAndRemovalsAndInterfacesAreFound) {
+    auto names = [] {
+        std::vector<std::string> out;
+        for (Probe* p : engine::FindObjectsOfType<Probe>()) out.push_back(p->gameObject()->name());
+        return out;
+    };
+    auto* a = MakeObject("a");
+    auto* b = MakeObject("b");
+    auto* a1 = MakeObject("a1", a->transform());
+    auto* a2 = MakeObject("a2", a->transform());
+    a2->AddComponent<Probe>();
+    a1->AddComponent<SpecialProbe>();
+    auto* second = a1->AddComponent<Probe>();
+    b->AddComponent<Probe>();
+    EXPECT_EQ(names(), (std::vector<std::string>{"a1", "a1", "a2", "b"}));
+    EXPECT_EQ(engine::FindObjectsOfType<Probe>()[1], second);  // an object's components in their order
+
+    a2->transform()->SetAsFirstSibling();
+    a1->transform()->SetParent(b->transform());
+    EXPECT_EQ(names(), (std::vector<std::string>{"a2", "b", "a1", "a1"}));
+
+    engine::Destroy(second);
+    EXPECT_EQ(names().size(), 4u);  // alive until the end of the frame
+    Step();
+    EXPECT_EQ(names(), (std::vector<std::string>{"a2", "b", "a1"}));
+    engine::DestroyImmediate(b);
+    EXPECT_EQ(names(), (std::vector<std::string>{"a2"}));
+    EXPECT_EQ(engine::FindObjectOfType<SpecialProbe>(), nullptr);
+
+    auto* marked = MakeObject("marked")->AddComponent<MarkedProbe>();
+    EXPECT_EQ(engine::FindObjectOfType<Marked>(), static_cast<Marked*>(marked));
+    EXPECT_EQ(engine::FindObjectsOfType<Marked>().size(), 1u);
 }
 
 }  // namespace
