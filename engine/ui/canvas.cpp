@@ -1,5 +1,7 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
+
 #include "engine/assets/fields.h"
 #include "engine/ui/canvas_camera_bridge.h"
 #include "engine/ui/canvas_scaler.h"
@@ -8,8 +10,28 @@
 
 namespace engine {
 
+namespace {
+
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+}  // namespace
+
 Canvas::Canvas() {
     receivesFrameCallbacks_ = false;
+    Registry().push_back(this);
+}
+
+Canvas::~Canvas() {
+    std::vector<Canvas*>& canvases = Registry();
+    if (auto it = std::find(canvases.rbegin(), canvases.rend(), this); it != canvases.rend())
+        canvases.erase(std::next(it).base());
+}
+
+const std::vector<Canvas*>& Canvas::All() {
+    return Registry();
 }
 
 void Canvas::Reflect(Fields& f) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
@@ -31,6 +33,9 @@ ENGINE_ENUM_NAMES(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
 class Canvas : public Behaviour {
 public:
     Canvas();
+    ~Canvas() override;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
     void Reflect(Fields& f);
     // Gives the object its RectTransform, sized to the screen when it is a root canvas.
     void Awake() override;
@@ -76,6 +81,9 @@ public:
 
     // The canvas an element belongs to: the nearest canvas on it or above it.
     static Canvas* Of(const GameObject& object);
+    // Every canvas in existence, templates' included, in no particular order: the UI passes find
+    // the root canvases here rather than by walking every object of the world each frame.
+    static const std::vector<Canvas*>& All();
 
 private:
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/core/core.h"
+#include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_camera_bridge.h"
 #include "engine/ui/canvas_group.h"
@@ -23,24 +26,41 @@ namespace {
 
 using detail::KindsOf;
 
-Canvas* CanvasOn(const GameObject& go) {
-    return detail::FindKind<Canvas>(go, detail::kCanvas);
-}
-
-void FindRootCanvases(GameObject& go, std::vector<Ref<Canvas>>& out) {
-    if (!go.activeInHierarchy()) return;
-    if (auto* c = CanvasOn(go)) {
-        out.emplace_back(c);
-        return;  // canvases below belong to this one's tree
-    }
-    for (size_t i = 0; i < go.ChildCount(); ++i) FindRootCanvases(*go.Child(i), out);
-}
-
+// The active canvases with no canvas above them, in the order a walk down the loaded scenes meets
+// them. Found from the canvases that exist rather than by that walk: a level's world holds
+// thousands of objects and only the UI holds canvases.
 std::vector<Ref<Canvas>> RootCanvases() {
     std::vector<Ref<Canvas>> out;
     if (!Application::Current()) return out;
-    for (auto& scene : detail::Core::Get().scenes)
-        for (auto& root : scene->roots) FindRootCanvases(*root, out);
+    struct Found {
+        std::vector<size_t> path;  // scene, root, then sibling indices down to the canvas
+        Canvas* canvas;
+    };
+    std::vector<Found> found;
+    std::unordered_map<const GameObject*, std::pair<size_t, size_t>> roots;
+    for (Canvas* canvas : Canvas::All()) {
+        GameObject* go = canvas->gameObject();
+        if (!go || !canvas->IsAlive() || !go->activeInHierarchy() || canvas->parentCanvas()) continue;
+        if (roots.empty()) {
+            const auto& scenes = detail::Core::Get().scenes;
+            for (size_t s = 0; s < scenes.size(); ++s)
+                for (size_t r = 0; r < scenes[s]->roots.size(); ++r)
+                    roots.emplace(scenes[s]->roots[r].get(), std::pair{s, r});
+        }
+        Found f{{}, canvas};
+        const GameObject* top = go;
+        for (; top->ParentObject(); top = top->ParentObject())
+            f.path.push_back(static_cast<size_t>(top->transform()->GetSiblingIndex()));
+        const auto root = roots.find(top);
+        if (root == roots.end()) continue;  // a template's, not in a loaded scene
+        f.path.push_back(root->second.second);
+        f.path.push_back(root->second.first);
+        std::reverse(f.path.begin(), f.path.end());
+        found.push_back(std::move(f));
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.path < b.path; });
+    out.reserve(found.size());
+    for (const Found& f : found) out.emplace_back(f.canvas);
     return out;
 }
 
