@@ -13,8 +13,9 @@ namespace engine {
 namespace {
 
 std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
+    // Never freed: canvases of templates kept in statics go after any static list would.
+    static auto* canvases = new std::vector<Canvas*>;
+    return *canvases;
 }
 
 }  // namespace
