@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 #include <typeinfo>
@@ -65,6 +66,23 @@ struct SceneRenderer::Trail {
     int layer = 0;
     std::vector<Vector3> points;
     std::vector<Color> colors;
+};
+
+// An object's world matrix, worked out once a frame from its parent's and only when asked.
+struct SceneRenderer::WorldFrame {
+    const WorldFrame* parent = nullptr;
+    const engine::Transform* transform = nullptr;
+    mutable bool known = false;
+    mutable Matrix4x4 world{1.0f};
+    const Matrix4x4& Get() const {
+        if (!known) {
+            world =
+                engine::TRS(transform->localPosition(), transform->localRotation(), transform->localScale());
+            if (parent) world = parent->Get() * world;
+            known = true;
+        }
+        return world;
+    }
 };
 
 namespace {
@@ -214,8 +232,19 @@ enum class Kind { None, Mesh, Skinned, Sprite, Trail, Particles, Light };
 Kind KindOf(const engine::Component& c) {
     // Keyed by the type_info's address: a type seen through two of them is merely worked out twice.
     static std::unordered_map<const std::type_info*, Kind> known;
+    // A world holds a few dozen types: a slot per address answers nearly every ask without hashing.
+    struct Slot {
+        const std::type_info* type = nullptr;
+        Kind kind = Kind::None;
+    };
+    static Slot slots[64];
     const std::type_info* type = &typeid(c);
-    if (auto it = known.find(type); it != known.end()) return it->second;
+    Slot& slot = slots[(reinterpret_cast<uintptr_t>(type) >> 4) & 63];
+    if (slot.type == type) return slot.kind;
+    if (auto it = known.find(type); it != known.end()) {
+        slot = {type, it->second};
+        return it->second;
+    }
     Kind k = Kind::None;
     if (dynamic_cast<const engine::MeshRenderer*>(&c))
         k = Kind::Mesh;
@@ -230,6 +259,7 @@ Kind KindOf(const engine::Component& c) {
     else if (dynamic_cast<const engine::Light*>(&c))
         k = Kind::Light;
     known.emplace(type, k);
+    slot = {type, k};
     return k;
 }
 
@@ -331,14 +361,15 @@ void SceneRenderer::Add(Item& item) {
     items_.push_back(item);
 }
 
-void SceneRenderer::CollectObject(const engine::GameObject& go) {
-    bool haveMatrix = false;
-    Matrix4x4 world;
-    auto matrix = [&]() -> const Matrix4x4& {
-        if (!haveMatrix) world = WorldMatrix(go.transform());
-        haveMatrix = true;
-        return world;
-    };
+void SceneRenderer::CollectTree(const engine::GameObject& go, const WorldFrame* parent) {
+    if (!go.activeInHierarchy()) return;
+    const WorldFrame place{parent, go.transform()};
+    CollectObject(go, place);
+    for (size_t i = 0; i < go.ChildCount(); ++i) CollectTree(*go.Child(i), &place);
+}
+
+void SceneRenderer::CollectObject(const engine::GameObject& go, const WorldFrame& place) {
+    auto matrix = [&]() -> const Matrix4x4& { return place.Get(); };
     for (const auto& owned : go.components()) {
         engine::Component* c = owned.get();
         const Kind kind = KindOf(*c);
@@ -407,14 +438,19 @@ void SceneRenderer::CollectObject(const engine::GameObject& go) {
             Particles p;
             p.layer = go.layer();
             const auto& main = ps->main();
-            const engine::Transform* space = nullptr;
-            if (main.simulationSpace == engine::ParticleSystemSimulationSpace::Local) space = go.transform();
+            Matrix4x4 toWorld(1.0f);
+            if (main.simulationSpace == engine::ParticleSystemSimulationSpace::Local) toWorld = matrix();
             if (main.simulationSpace == engine::ParticleSystemSimulationSpace::Custom)
-                space = main.customSimulationSpace ? main.customSimulationSpace.get() : go.transform();
-            const Matrix4x4 toWorld = space ? WorldMatrix(space) : Matrix4x4(1.0f);
+                toWorld =
+                    main.customSimulationSpace ? WorldMatrix(main.customSimulationSpace.get()) : matrix();
+            // Particles scale with the system's own transform, as on the original platform: a
+            // system shrunk to nothing shows nothing.
+            const Vector3 own = glm::abs(go.transform()->localScale());
+            const float scale = std::max({own.x, own.y, own.z});
+            if (scale <= 0) continue;
             for (const auto& particle : ps->particles())
-                p.quads.push_back({engine::MultiplyPoint3x4(toWorld, particle.position), particle.startSize,
-                                   ps->CurrentColor(particle)});
+                p.quads.push_back({engine::MultiplyPoint3x4(toWorld, particle.position),
+                                   particle.startSize * scale, ps->CurrentColor(particle)});
             particles_.push_back(std::move(p));
         } else if (auto* light = As<engine::Light>(c, kind, Kind::Light)) {
             if (static_cast<int>(lights_.size()) >= kMaxLights) continue;
@@ -445,11 +481,7 @@ void SceneRenderer::Collect() {
         scenes.push_back(engine::SceneManager::GetSceneAt(i));
     scenes.push_back(engine::SceneManager::KeptScene());
     for (const engine::Scene& scene : scenes)
-        for (engine::GameObject* root : scene.GetRootGameObjects())
-            root->VisitTree(false, [this](const engine::GameObject& go) {
-                CollectObject(go);
-                return true;
-            });
+        for (engine::GameObject* root : scene.GetRootGameObjects()) CollectTree(*root, nullptr);
     // A scene without lights still shows its shapes: a sun from above, over the shoulder.
     if (lights_.empty()) {
         Light sun;

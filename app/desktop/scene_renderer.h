@@ -53,6 +53,7 @@ public:
     struct Light;
     struct Particles;
     struct Trail;
+    struct WorldFrame;
 
 private:
     struct Target {
@@ -61,7 +62,8 @@ private:
         int width = 0, height = 0;
     };
     void Collect();
-    void CollectObject(const engine::GameObject& go);
+    void CollectTree(const engine::GameObject& go, const WorldFrame* parent);
+    void CollectObject(const engine::GameObject& go, const WorldFrame& place);
     void Add(Item& item);
     Target& TargetFor(engine::RenderTexture& texture);
     void DrawCamera(engine::Camera& camera, GLuint fbo, bool clearColor);

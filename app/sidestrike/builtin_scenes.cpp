@@ -124,6 +124,13 @@ engine::RenderTexture* BuildCheckWorld(engine::Scene scene) {
     ps->main().startSize = 0.15f;
     ps->main().startColor = Color::yellow;
     ps->Play();
+    // A system shrunk to nothing, as an effect before it grows in, shows none of its particles.
+    auto* shrunk = engine::GameObject::Create("ShrunkSparks");
+    shrunk->transform()->SetPosition({-2.7f, 0.3f, 0});
+    shrunk->transform()->SetLocalScale({0, 0, 0});
+    auto* hidden = shrunk->AddComponent<engine::ParticleSystem>();
+    hidden->main().startSpeed = 0.0f;
+    hidden->Emit(3);
     auto* trail = engine::GameObject::Create("Trail");
     trail->AddComponent<Swinger>();
     trail->AddComponent<engine::TrailRenderer>()->time = 0.5f;

@@ -292,6 +292,7 @@ TEST_F(SidestrikeTest, ScreenshotOfTheKnownSceneHasItsColours) {
     // the height and 1/6.5 of the width.
     const Probe probes[] = {
         {"background", 0.05f, 0.5f, 0, 0, 64, 1},
+        {"particles of a system shrunk to nothing", 0.0846f, 0.526f, 0, 0, 64, 1},
         {"unlit red cube", 0.2536f, 0.6039f, 255, 0, 0, 1},
         {"green sphere lit head-on", 0.7464f, 0.6039f, 0, 255, 0, 2},
         {"half-dissolved white quad", 0.5f, 0.474f, 128, 128, 159, 2},

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/tween/ease.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/mask.h"
@@ -101,6 +104,27 @@ TEST_F(WidgetsTest, DrawListCarriesOrderColoursGroupAlphaAndClips) {
     // The label sticks out of its mask: no hit there, and the backdrop takes the press.
     EXPECT_EQ(engine::UISystem::RaycastTop({280, 280}).gameObject.get(), label);
     EXPECT_EQ(engine::UISystem::RaycastTop({400, 300}).gameObject.get(), back->gameObject());
+}
+
+// Root canvases of equal order draw in the order a walk down the scene meets them, whatever the
+// order they were made in; one below an inactive object, or below another canvas, is no root.
+TEST_F(WidgetsTest, RootCanvasesDrawInSceneOrderNotTheOrderMade) {
+    auto* late = MakeCanvas("late");
+    MakePanel("lateArea", late, {0, 0}, {10, 10});
+    auto* early = MakeCanvas("early");
+    MakePanel("earlyArea", early, {0, 0}, {10, 10});
+    auto* holder = MakeObject("holder", nullptr);
+    late->transform()->SetParent(holder->transform(), false);
+    auto* nested = MakeCanvas("nested", 0, true, early->transform());
+    MakePanel("nestedArea", nested, {0, 0}, {10, 10});
+    auto* off = MakeObject("off", nullptr);
+    MakePanel("offArea", MakeCanvas("offCanvas", 0, true, off->transform()), {0, 0}, {10, 10});
+    off->SetActive(false);
+
+    std::vector<std::string> names;
+    for (const auto& item : engine::UISystem::BuildDrawList())
+        names.push_back(item.graphic->gameObject()->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"earlyArea", "nestedArea", "lateArea"}));
 }
 
 TEST_F(WidgetsTest, UITweensMoveTheirComponentAndDieWithIt) {
