@@ -353,19 +353,20 @@ TEST_F(RoutineTest, ARoutineStartedInsideAStepKeepsItsOwnWaitAndTheStarterItsOwn
 }
 
 TEST_F(RoutineTest, AConditionThatStopsItsOwnRoutineEndsItAndOutlivesTheStop) {
-    // Longer than a short string's buffer: reading it after its lambda were freed would fault.
+    // Longer than a short string's buffer: reading it after its condition were freed would fault.
     const std::string name(64, 'x');
     bool after = false;
+    int calls = 0;
     size_t seen = 0;
+    const std::function<bool()> condition = [&, name] {
+        if (++calls < 3) return false;
+        host->StopAllRoutines();  // frees the routine's frame while this runs
+        seen = name.size();
+        return true;
+    };
     auto handle = host->StartRoutine([&]() -> Routine {
         co_await engine::NextFrame();
-        int calls = 0;
-        co_await engine::Until([&, name] {
-            if (++calls < 3) return false;
-            host->StopAllRoutines();
-            seen = name.size();
-            return true;
-        });
+        co_await engine::Until(condition);
         after = true;
     });
     Step(5);
