@@ -48,18 +48,20 @@ engine::Routine Loop() {
     for (;;) co_await engine::NextFrame();
 }
 
-// Each frame resumes 10,000 routines waiting for the next frame.
-void ResumeTenThousandRoutines(benchmark::State& state) {
+// Each frame resumes n routines waiting for the next frame (1,000 fit the caches, 10,000 do not).
+void ResumeRoutines(benchmark::State& state) {
     engine::Log::SetEcho(false);
     engine::Application app;
+    const int n = static_cast<int>(state.range(0));
     auto* host = engine::GameObject::Create("host")->AddComponent<Empty>();
-    for (int i = 0; i < 10000; ++i) host->StartRoutine(Loop());
+    for (int i = 0; i < n; ++i) host->StartRoutine(Loop());
     app.Step();
     for (auto _ : state) app.Step();
-    state.counters["ns_per_resume"] = benchmark::Counter(
-        10000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_resume"] =
+        benchmark::Counter(static_cast<double>(n) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(ResumeTenThousandRoutines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ResumeRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The floor of a resume: a bare coroutine that suspends in a loop, 10,000 of them resumed in turn.
 struct BareTask {
@@ -110,8 +112,9 @@ void StartTenThousandRoutines(benchmark::State& state) {
 }
 BENCHMARK(StartTenThousandRoutines)->Unit(benchmark::kMicrosecond);
 
-// Destroying n root objects in one frame. Linear removal keeps ns_per_object flat from
-// 10,000 to 20,000; making the same objects is the floor beside it.
+// Destroying n root objects in one frame, freeing them included. Linear removal keeps
+// ns_per_object flat from 10,000 to 20,000 but for what memory adds: making the same objects,
+// the floor beside it, grows the same way with n.
 void DestroyObjects(benchmark::State& state) {
     engine::Log::SetEcho(false);
     engine::Application app;
@@ -131,7 +134,7 @@ void DestroyObjects(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(n) * state.iterations(),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(DestroyObjects)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DestroyObjects)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 void MakeObjectsFloor(benchmark::State& state) {
     engine::Log::SetEcho(false);
@@ -150,7 +153,7 @@ void MakeObjectsFloor(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(n) * state.iterations(),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(MakeObjectsFloor)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MakeObjectsFloor)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 void ResolveRef(benchmark::State& state) {
     engine::Log::SetEcho(false);

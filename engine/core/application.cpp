@@ -264,8 +264,8 @@ void Core::Teardown() {
         if (!any) break;
     }
     graveyard.clear();
-    for (uint32_t i = 0; i < routines.size(); ++i)
-        if (routines[i].used) Kill({i, routines[i].generation});
+    for (uint32_t i = 0; i < slots.size(); ++i)
+        if (slots[i].used) Kill({i, slots[i].generation});
     scenes.clear();
     for (auto& walk : walks) walk.clear();
     invocations.clear();

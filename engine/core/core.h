@@ -46,21 +46,28 @@ struct SceneData {
     bool unloading = false;
 };
 
-struct RoutineRecord {
-    uint32_t generation = 1;
-    bool used = false;
-    std::coroutine_handle<Routine::promise_type> root;
+// What resuming a routine reads, packed one per routine index so the per-frame passes walk a
+// compact array; the rest of the routine's state lives in its RoutineRecord at the same index.
+struct RoutineSlot {
     std::coroutine_handle<> resumePoint;
+    std::coroutine_handle<Routine::promise_type> root;
     Ref<Behaviour> owner;
-    std::string ownerType;
     RoutineGroup* group = nullptr;
-    std::shared_ptr<void> keep;
-    WaitSpec wait;
+    double waitTarget = 0;
     int64_t waitFrame = 0;
     int64_t waitFixedStep = 0;
-    double waitTarget = 0;
+    uint32_t generation = 1;
     int running = 0;
+    WaitKind wait = WaitKind::None;
+    bool used = false;
     bool stopRequested = false;
+    bool holdsPredicate = false;  // the record's predicate belongs to the last wait begun
+};
+
+struct RoutineRecord {
+    std::string ownerType;
+    std::shared_ptr<void> keep;
+    std::function<bool()> predicate;
     std::vector<RoutineId> waiters;
 };
 
@@ -161,18 +168,28 @@ public:
     void LoadSceneNow(const std::string& name, LoadSceneMode mode);
 
     // Routines.
+    RoutineContext routineContext{this, {}};
+    std::vector<RoutineSlot> slots;
+    // A deque: a predicate running from its record may start routines.
     std::deque<RoutineRecord> routines;
     std::vector<uint32_t> freeRoutines;
     std::vector<RoutineId> frameWaits;  // phase 6: next frame, seconds, conditions, ready
     std::vector<RoutineId> fixedWaits;
     std::vector<RoutineId> endOfFrameWaits;
-    RoutineRecord* Record(RoutineId id);
+    std::vector<RoutineId> spareWaits;  // a wait list's last buffer, reused by the next pass
+    // The slot of a running or waiting routine, or null. Slots move when routines start: fetch
+    // it again after anything that may run game code.
+    RoutineSlot* Live(RoutineId id) {
+        if (id.index >= slots.size()) return nullptr;
+        RoutineSlot& s = slots[id.index];
+        return s.used && s.generation == id.generation ? &s : nullptr;
+    }
     RoutineHandle Start(Behaviour& owner, Routine routine, RoutineGroup* group, std::shared_ptr<void> keep);
     void Resume(RoutineId id);
     void Stop(RoutineId id);
     void Kill(RoutineId id);
     void Finish(RoutineId id);
-    bool BeginWait(RoutineId id, std::coroutine_handle<> at, WaitSpec request);
+    bool BeginWait(RoutineId id, std::coroutine_handle<> at, WaitSpec& request);
     void ResumeFrameWaits();
     void ResumeFixedWaits();
     void ResumeEndOfFrameWaits();

@@ -10,7 +10,7 @@ namespace engine {
 bool RoutineHandle::IsRunning() const {
     Application* app = Application::Current();
     if (!app || generation == 0) return false;
-    return app->core().Record({index, generation}) != nullptr;
+    return app->core().Live({index, generation}) != nullptr;
 }
 
 RoutineGroup::~RoutineGroup() {
@@ -23,15 +23,19 @@ void RoutineGroup::StopAll() {
 
 namespace detail {
 
-bool BeginWait(RoutineId id, std::coroutine_handle<> resumePoint, WaitSpec request) {
-    return Core::Get().BeginWait(id, resumePoint, std::move(request));
+bool BeginWait(Core* core, RoutineId id, std::coroutine_handle<> resumePoint, WaitSpec& request) {
+    return (core ? *core : Core::Get()).BeginWait(id, resumePoint, request);
 }
 
-bool EndsAt(RoutineId id, std::coroutine_handle<> at) noexcept {
-    Application* app = Application::Current();
-    RoutineRecord* r = app ? app->core().Record(id) : nullptr;
-    if (!r || !r->stopRequested) return false;
-    r->resumePoint = at;  // Resume ends it once the step is back
+bool EndsAt(Core* core, RoutineId id, std::coroutine_handle<> at) noexcept {
+    if (!core) {
+        Application* app = Application::Current();
+        if (!app) return false;
+        core = &app->core();
+    }
+    RoutineSlot* s = core->Live(id);
+    if (!s || !s->stopRequested) return false;
+    s->resumePoint = at;  // Resume ends it once the step is back
     return true;
 }
 
@@ -48,12 +52,6 @@ void StopRoutinesOf(Behaviour& owner) {
     Core::Get().StopOwner(owner);
 }
 
-RoutineRecord* Core::Record(RoutineId id) {
-    if (id.index >= routines.size()) return nullptr;
-    RoutineRecord& r = routines[id.index];
-    return r.used && r.generation == id.generation ? &r : nullptr;
-}
-
 RoutineHandle Core::Start(Behaviour& owner, Routine routine, RoutineGroup* group,
                           std::shared_ptr<void> keep) {
     if (!routine.valid()) return {};
@@ -67,139 +65,196 @@ RoutineHandle Core::Start(Behaviour& owner, Routine routine, RoutineGroup* group
         index = freeRoutines.back();
         freeRoutines.pop_back();
     } else {
-        index = static_cast<uint32_t>(routines.size());
+        index = static_cast<uint32_t>(slots.size());
+        slots.emplace_back();
         routines.emplace_back();
     }
-    RoutineRecord& r = routines[index];
-    r.used = true;
-    r.root = routine.Release();
-    r.resumePoint = r.root;
-    r.owner = Ref<Behaviour>(&owner);
+    RoutineSlot& s = slots[index];
+    s.used = true;
+    s.root = routine.Release();
+    s.resumePoint = s.root;
+    s.owner = Ref<Behaviour>(&owner);
     ++owner.routines_;
+    s.group = group;
+    s.wait = WaitKind::None;
+    s.running = 0;
+    s.stopRequested = false;
+    s.holdsPredicate = false;
+    RoutineRecord& r = routines[index];
     r.ownerType = owner.TypeName();
-    r.group = group;
     r.keep = std::move(keep);
-    r.wait = {};
-    r.running = 0;
-    r.stopRequested = false;
+    r.predicate = nullptr;
     r.waiters.clear();
-    RoutineId id{index, r.generation};
-    r.root.promise().record = id;
+    RoutineId id{index, s.generation};
+    s.root.promise().record = id;
+    s.root.promise().context = &routineContext;
     Resume(id);
     return {id.index, id.generation};
 }
 
-void Core::Resume(RoutineId id) {
-    RoutineRecord* r = Record(id);
-    if (!r) return;
-    // An owner gone without stopping it must not see its routine step on.
-    if (!r->owner) {
-        Kill(id);
-        return;
-    }
-    r->wait.kind = WaitKind::None;
-    ++r->running;
-    auto point = r->resumePoint;
-    point.resume();
-    r = Record(id);  // the deque keeps addresses, but the record may have been freed
-    if (!r) return;
-    --r->running;
-    if (r->root.done()) {
-        if (auto error = r->root.promise().error) {
-            ReportFailure(r->ownerType, error);
-            Kill(id);  // ends as if stopped: whoever awaits it keeps waiting
-            return;
-        }
-        Finish(id);
-        return;
-    }
-    if (r->stopRequested && r->running == 0) Kill(id);
+namespace {
+// For ids from the core's own lists and records: their index is in range, as slots never shrink.
+[[gnu::always_inline]] inline RoutineSlot* LiveAt(Core& core, RoutineId id) {
+    RoutineSlot& s = core.slots[id.index];
+    return s.used && s.generation == id.generation ? &s : nullptr;
 }
 
-bool Core::BeginWait(RoutineId id, std::coroutine_handle<> at, WaitSpec request) {
-    if (EndsAt(id, at)) return true;  // ends here instead of waiting; Resume kills it after the step
-    RoutineRecord* r = Record(id);
-    if (!r) return true;
-    bool over = false;
-    if (request.kind == WaitKind::Until) over = request.predicate();
-    if (request.kind == WaitKind::While) over = !request.predicate();
-    if (request.kind == WaitKind::Routine) over = !request.awaited.IsRunning();
-    // The predicate may have stopped it.
-    if (over) return EndsAt(id, at);
-    r = Record(id);
-    if (!r) return true;
-    r->resumePoint = at;
-    r->waitFrame = time.frame;
-    r->waitFixedStep = time.fixedStep;
-    switch (request.kind) {
-        case WaitKind::Seconds:
-            r->waitTarget = time.time + request.seconds;
-            break;
-        case WaitKind::SecondsRealtime:
-            r->waitTarget = time.unscaledTime + request.seconds;
-            break;
-        default:
-            break;
+// Sets a begun wait's marks and queues it; the predicate, if any, is the caller's.
+[[gnu::always_inline]] inline void QueueWait(Core& core, RoutineId id, RoutineSlot& s,
+                                             std::coroutine_handle<> at, WaitKind kind, double seconds) {
+    s.resumePoint = at;
+    s.waitFrame = core.time.frame;
+    s.waitFixedStep = core.time.fixedStep;
+    if (kind == WaitKind::Seconds) s.waitTarget = core.time.time + seconds;
+    if (kind == WaitKind::SecondsRealtime) s.waitTarget = core.time.unscaledTime + seconds;
+    s.wait = kind;
+    if (kind == WaitKind::FixedUpdate)
+        core.fixedWaits.push_back(id);
+    else if (kind == WaitKind::EndOfFrame)
+        core.endOfFrameWaits.push_back(id);
+    else
+        core.frameWaits.push_back(id);
+}
+
+// The last wait's predicate goes once a wait without one is queued; what it holds may start
+// routines, so nothing may touch a slot after.
+[[gnu::noinline]] void DropPredicate(Core& core, RoutineId id) {
+    std::function<bool()> last = std::move(core.routines[id.index].predicate);
+    core.routines[id.index].predicate = nullptr;
+}
+
+[[gnu::noinline]] void EndStep(Core& core, RoutineId id, RoutineSlot* s) {
+    if (s->root.done()) {
+        if (auto error = s->root.promise().error) {
+            ReportFailure(core.routines[id.index].ownerType, error);
+            core.Kill(id);  // ends as if stopped: whoever awaits it keeps waiting
+            return;
+        }
+        core.Finish(id);
+        return;
     }
-    r->wait = std::move(request);
-    switch (r->wait.kind) {
-        case WaitKind::FixedUpdate:
-            fixedWaits.push_back(id);
-            break;
-        case WaitKind::EndOfFrame:
-            endOfFrameWaits.push_back(id);
-            break;
-        case WaitKind::Routine:
-            if (RoutineRecord* target = Record({r->wait.awaited.index, r->wait.awaited.generation}))
-                target->waiters.push_back(id);
-            break;
-        default:
-            frameWaits.push_back(id);
-            break;
+    if (s->stopRequested && s->running == 0) core.Kill(id);
+}
+
+// Runs one step of a live routine (s: its slot) up to its next wait or its end.
+[[gnu::always_inline]] inline void StepRoutine(Core& core, RoutineId id, RoutineSlot* s) {
+    // An owner gone without stopping it must not see its routine step on.
+    if (!s->owner) {
+        core.Kill(id);
+        return;
     }
+    s->wait = WaitKind::None;
+    ++s->running;
+    const std::coroutine_handle<> point = s->resumePoint;
+    point.resume();
+    // Nothing runs between a posted wait and here: each resume takes the one its step left.
+    // Field by field, as they were written: one wide load of them stalls on the stores.
+    PostedWait& posted = core.routineContext.posted;
+    s = LiveAt(core, id);  // the step may have started routines (slots move) or ended this one
+    const WaitKind kind = posted.kind;
+    posted.kind = WaitKind::None;
+    if (!s) return;
+    --s->running;
+    if (kind != WaitKind::None) {
+        if (!s->stopRequested) {
+            QueueWait(core, id, *s, posted.at, kind, posted.seconds);
+            if (s->holdsPredicate) {
+                s->holdsPredicate = false;
+                DropPredicate(core, id);
+            }
+            return;
+        }
+        s->resumePoint = posted.at;  // ends here instead of waiting
+    }
+    EndStep(core, id, s);
+}
+}  // namespace
+
+void Core::Resume(RoutineId id) {
+    if (RoutineSlot* s = Live(id)) StepRoutine(*this, id, s);
+}
+
+bool Core::BeginWait(RoutineId id, std::coroutine_handle<> at, WaitSpec& request) {
+    RoutineSlot* s = Live(id);
+    if (!s) return true;
+    if (s->stopRequested) {
+        s->resumePoint = at;  // ends here instead of waiting; Resume kills it after the step
+        return true;
+    }
+    const WaitKind kind = request.kind;
+    const bool predicate = kind == WaitKind::Until || kind == WaitKind::While;
+    if (predicate || kind == WaitKind::Routine) {
+        bool over = false;
+        if (kind == WaitKind::Until) over = request.predicate();
+        if (kind == WaitKind::While) over = !request.predicate();
+        if (kind == WaitKind::Routine) over = !request.awaited.IsRunning();
+        // The predicate may have stopped it.
+        if (over) return EndsAt(this, id, at);
+        s = Live(id);
+        if (!s) return true;
+    }
+    // The last wait's predicate lives until the next wait begins; it goes once this one is
+    // queued, as what it holds may start routines.
+    std::function<bool()> last;
+    if (predicate || s->holdsPredicate) {
+        s->holdsPredicate = predicate;
+        last = std::exchange(routines[id.index].predicate, std::move(request.predicate));
+    }
+    if (kind != WaitKind::Routine) {
+        QueueWait(*this, id, *s, at, kind, request.seconds);
+        return true;
+    }
+    s->resumePoint = at;
+    s->waitFrame = time.frame;
+    s->waitFixedStep = time.fixedStep;
+    s->wait = kind;
+    if (Live({request.awaited.index, request.awaited.generation}))
+        routines[request.awaited.index].waiters.push_back(id);
     return true;
 }
 
 void Core::Stop(RoutineId id) {
-    RoutineRecord* r = Record(id);
-    if (!r) return;
-    if (r->running > 0) {
-        r->stopRequested = true;  // the running step reaches its next wait, then the routine ends
+    RoutineSlot* s = Live(id);
+    if (!s) return;
+    if (s->running > 0) {
+        s->stopRequested = true;  // the running step reaches its next wait, then the routine ends
         return;
     }
     Kill(id);
 }
 
 void Core::Kill(RoutineId id) {
-    RoutineRecord* r = Record(id);
-    if (!r) return;
-    auto root = r->root;
-    auto keep = std::move(r->keep);
-    r->used = false;
-    ++r->generation;
-    r->root = {};
-    r->resumePoint = {};
-    if (Behaviour* owner = r->owner.get()) --owner->routines_;
-    r->owner.Reset();
-    r->group = nullptr;
-    r->wait = {};
-    r->waiters.clear();
+    RoutineSlot* s = Live(id);
+    if (!s) return;
+    RoutineRecord& r = routines[id.index];
+    auto root = s->root;
+    auto keep = std::move(r.keep);
+    s->used = false;
+    ++s->generation;
+    s->root = {};
+    s->resumePoint = {};
+    if (Behaviour* owner = s->owner.get()) --owner->routines_;
+    s->owner.Reset();
+    s->group = nullptr;
+    s->wait = WaitKind::None;
+    s->holdsPredicate = false;
+    r.predicate = nullptr;
+    r.waiters.clear();
     freeRoutines.push_back(id.index);
     // The frame goes last: destructors of its locals may start or stop routines.
     if (root) root.destroy();
 }
 
 void Core::Finish(RoutineId id) {
-    RoutineRecord* r = Record(id);
-    if (!r) return;
-    auto waiters = std::move(r->waiters);
+    if (!Live(id)) return;
+    auto waiters = std::move(routines[id.index].waiters);
     Kill(id);
     for (RoutineId w : waiters) {
-        RoutineRecord* wr = Record(w);
-        if (!wr || wr->wait.kind != WaitKind::Routine) continue;
-        if (wr->group && wr->group->paused()) {
-            wr->wait.kind = WaitKind::Ready;
-            wr->waitFrame = time.frame - 1;
+        RoutineSlot* ws = Live(w);
+        if (!ws || ws->wait != WaitKind::Routine) continue;
+        if (ws->group && ws->group->paused()) {
+            ws->wait = WaitKind::Ready;
+            ws->waitFrame = time.frame - 1;
             frameWaits.push_back(w);
             continue;
         }
@@ -207,45 +262,77 @@ void Core::Finish(RoutineId id) {
     }
 }
 
+namespace {
+// Takes a wait list for a pass: what the pass keeps is written back into the returned buffer,
+// what begins meanwhile goes to the list.
+std::vector<RoutineId> TakeWaits(std::vector<RoutineId>& list, std::vector<RoutineId>& spare) {
+    std::vector<RoutineId> pending = std::move(list);
+    list = std::move(spare);
+    list.clear();
+    return pending;
+}
+// Ends a pass: the kept ones first, then those begun during it, in order.
+void EndPass(std::vector<RoutineId>& list, std::vector<RoutineId>& spare, std::vector<RoutineId>& pending,
+             size_t kept) {
+    pending.resize(kept);
+    pending.insert(pending.end(), list.begin(), list.end());
+    list.clear();
+    spare = std::move(list);
+    list = std::move(pending);
+}
+}  // namespace
+
 void Core::ResumeFrameWaits() {
-    auto pending = std::move(frameWaits);
-    frameWaits.clear();
-    std::vector<RoutineId> kept;
-    for (RoutineId id : pending) {
-        RoutineRecord* r = Record(id);
-        if (!r) continue;
-        const WaitKind kind = r->wait.kind;
+    std::vector<RoutineId> pending = TakeWaits(frameWaits, spareWaits);
+    size_t kept = 0;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const RoutineId id = pending[i];
+        RoutineSlot* s = LiveAt(*this, id);
+        if (!s) continue;
+        const WaitKind kind = s->wait;
+        if (kind == WaitKind::NextFrame && !s->group && time.frame > s->waitFrame) {
+            StepRoutine(*this, id, s);  // the common wait, decided first
+            continue;
+        }
         if (kind == WaitKind::None || kind == WaitKind::FixedUpdate || kind == WaitKind::EndOfFrame ||
             kind == WaitKind::Routine)
             continue;  // re-queued elsewhere since
-        if (r->group && r->group->paused()) {
+        if (s->group && s->group->paused()) {
             // A held wait does not run down. In double, as the clock counts: float frame times
             // would drift a frame late within a minute of pause.
-            if (kind == WaitKind::Seconds) r->waitTarget += time.delta;
-            if (kind == WaitKind::SecondsRealtime) r->waitTarget += time.unscaledDelta;
-            kept.push_back(id);
+            if (kind == WaitKind::Seconds) s->waitTarget += time.delta;
+            if (kind == WaitKind::SecondsRealtime) s->waitTarget += time.unscaledDelta;
+            pending[kept++] = id;
             continue;
         }
         bool ready = false;
-        if (time.frame > r->waitFrame) {
+        if (time.frame > s->waitFrame) {
             switch (kind) {
                 case WaitKind::NextFrame:
                 case WaitKind::Ready:
                     ready = true;
                     break;
                 case WaitKind::Seconds:
-                    ready = time.time >= r->waitTarget - 1e-6;
+                    ready = time.time >= s->waitTarget - 1e-6;
                     break;
                 case WaitKind::SecondsRealtime:
-                    ready = time.unscaledTime >= r->waitTarget - 1e-6;
+                    ready = time.unscaledTime >= s->waitTarget - 1e-6;
                     break;
                 case WaitKind::Until:
                 case WaitKind::While: {
+                    // Run from a local: the predicate may stop its own routine, which drops the
+                    // record's copy.
+                    RoutineRecord& r = routines[id.index];
+                    auto predicate = std::move(r.predicate);
                     bool value = false;
-                    if (!Guard(r->ownerType, [&] { value = r->wait.predicate(); })) {
+                    const bool ok = Guard(r.ownerType, [&] { value = predicate(); });
+                    s = LiveAt(*this, id);
+                    if (s && s->holdsPredicate && !r.predicate) r.predicate = std::move(predicate);
+                    if (!ok) {
                         Kill(id);
                         continue;
                     }
+                    if (!s) continue;
                     ready = kind == WaitKind::Until ? value : !value;
                     break;
                 }
@@ -254,59 +341,56 @@ void Core::ResumeFrameWaits() {
             }
         }
         if (ready)
-            Resume(id);
+            StepRoutine(*this, id, s);
         else
-            kept.push_back(id);
+            pending[kept++] = id;
     }
-    kept.insert(kept.end(), frameWaits.begin(), frameWaits.end());
-    frameWaits = std::move(kept);
+    EndPass(frameWaits, spareWaits, pending, kept);
 }
 
 void Core::ResumeFixedWaits() {
-    auto pending = std::move(fixedWaits);
-    fixedWaits.clear();
-    std::vector<RoutineId> kept;
-    for (RoutineId id : pending) {
-        RoutineRecord* r = Record(id);
-        if (!r || r->wait.kind != WaitKind::FixedUpdate) continue;
-        if ((r->group && r->group->paused()) || time.fixedStep <= r->waitFixedStep)
-            kept.push_back(id);
+    std::vector<RoutineId> pending = TakeWaits(fixedWaits, spareWaits);
+    size_t kept = 0;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const RoutineId id = pending[i];
+        RoutineSlot* s = LiveAt(*this, id);
+        if (!s || s->wait != WaitKind::FixedUpdate) continue;
+        if ((s->group && s->group->paused()) || time.fixedStep <= s->waitFixedStep)
+            pending[kept++] = id;
         else
-            Resume(id);
+            StepRoutine(*this, id, s);
     }
-    kept.insert(kept.end(), fixedWaits.begin(), fixedWaits.end());
-    fixedWaits = std::move(kept);
+    EndPass(fixedWaits, spareWaits, pending, kept);
 }
 
 void Core::ResumeEndOfFrameWaits() {
-    auto pending = std::move(endOfFrameWaits);
-    endOfFrameWaits.clear();
-    std::vector<RoutineId> kept;
-    for (RoutineId id : pending) {
-        RoutineRecord* r = Record(id);
-        if (!r || r->wait.kind != WaitKind::EndOfFrame) continue;
-        if (r->group && r->group->paused())
-            kept.push_back(id);
+    std::vector<RoutineId> pending = TakeWaits(endOfFrameWaits, spareWaits);
+    size_t kept = 0;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const RoutineId id = pending[i];
+        RoutineSlot* s = LiveAt(*this, id);
+        if (!s || s->wait != WaitKind::EndOfFrame) continue;
+        if (s->group && s->group->paused())
+            pending[kept++] = id;
         else
-            Resume(id);
+            StepRoutine(*this, id, s);
     }
-    kept.insert(kept.end(), endOfFrameWaits.begin(), endOfFrameWaits.end());
-    endOfFrameWaits = std::move(kept);
+    EndPass(endOfFrameWaits, spareWaits, pending, kept);
 }
 
 void Core::StopGroup(RoutineGroup* group) {
-    for (uint32_t i = 0; i < routines.size(); ++i) {
-        RoutineRecord& r = routines[i];
-        if (r.used && r.group == group) Stop({i, r.generation});
+    for (uint32_t i = 0; i < slots.size(); ++i) {
+        RoutineSlot& s = slots[i];
+        if (s.used && s.group == group) Stop({i, s.generation});
     }
 }
 
 void Core::StopOwner(Behaviour& owner) {
     if (owner.routines_ == 0) return;
-    for (uint32_t i = 0; i < routines.size(); ++i) {
-        RoutineRecord& r = routines[i];
-        if (!r.used) continue;
-        if (r.owner.get() == &owner) Stop({i, r.generation});
+    for (uint32_t i = 0; i < slots.size(); ++i) {
+        RoutineSlot& s = slots[i];
+        if (!s.used) continue;
+        if (s.owner.get() == &owner) Stop({i, s.generation});
     }
 }
 

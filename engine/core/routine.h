@@ -42,6 +42,8 @@ private:
 
 namespace detail {
 
+class Core;
+
 struct RoutineId {
     uint32_t index = 0;
     uint32_t generation = 0;
@@ -66,6 +68,23 @@ struct WaitSpec {
     std::function<bool()> predicate;
     RoutineHandle awaited;
 };
+// A wait with nothing to test at its start (next frame, seconds, fixed step, end of frame): the
+// step that begins it leaves it here and the core queues it once the step is back, so such a
+// wait costs no call into the core.
+struct PostedWait {
+    std::coroutine_handle<> at;
+    double seconds = 0;
+    WaitKind kind = WaitKind::None;
+};
+// What a routine's waits reach of the core that runs it.
+struct RoutineContext {
+    Core* core = nullptr;
+    PostedWait posted;
+};
+inline Core* CoreOf(const RoutineContext* context) {
+    return context ? context->core : nullptr;
+}
+
 inline WaitSpec MakeWait(WaitKind kind, double seconds = 0, std::function<bool()> predicate = {}) {
     WaitSpec s;
     s.kind = kind;
@@ -77,9 +96,10 @@ inline WaitSpec MakeWait(WaitKind kind, double seconds = 0, std::function<bool()
 // Suspends the routine at `resumePoint` for the wait and returns true, or returns false when the
 // wait is already over (a satisfied Until or While, an awaited routine that is not running) and
 // the routine goes on at once. A routine asked to stop always ends there instead.
-bool BeginWait(RoutineId id, std::coroutine_handle<> resumePoint, WaitSpec request);
+// The predicate is moved out of `request` only when the routine goes on waiting.
+bool BeginWait(Core* core, RoutineId id, std::coroutine_handle<> resumePoint, WaitSpec& request);
 // True, with the routine set to end at `at`, when it has been asked to stop; false otherwise.
-bool EndsAt(RoutineId id, std::coroutine_handle<> at) noexcept;
+bool EndsAt(Core* core, RoutineId id, std::coroutine_handle<> at) noexcept;
 
 }  // namespace detail
 
@@ -90,6 +110,7 @@ class Routine {
 public:
     struct promise_type {
         detail::RoutineId record;
+        detail::RoutineContext* context = nullptr;  // of the core running it
         std::coroutine_handle<> continuation;
         std::exception_ptr error;
 
@@ -102,7 +123,8 @@ public:
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 auto c = h.promise().continuation;
                 // An awaiting routine asked to stop meanwhile ends here instead of going on.
-                if (c && !detail::EndsAt(h.promise().record, c)) return c;
+                if (c && !detail::EndsAt(detail::CoreOf(h.promise().context), h.promise().record, c))
+                    return c;
                 return std::noop_coroutine();
             }
             void await_resume() noexcept {}
@@ -139,9 +161,11 @@ public:
         template <class P>
         std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) {
             // A routine asked to stop ends here; what it would have run never starts.
-            if (detail::EndsAt(parent.promise().record, parent)) return std::noop_coroutine();
+            if (detail::EndsAt(detail::CoreOf(parent.promise().context), parent.promise().record, parent))
+                return std::noop_coroutine();
             if (!child || child.done()) return parent;
             child.promise().record = parent.promise().record;
+            child.promise().context = parent.promise().context;
             child.promise().continuation = parent;
             return child;
         }
@@ -165,7 +189,14 @@ struct WaitAwaiter {
     bool await_ready() const noexcept { return false; }
     template <class P>
     bool await_suspend(std::coroutine_handle<P> h) {
-        return BeginWait(h.promise().record, h, std::move(request));
+        auto& promise = h.promise();
+        const WaitKind kind = request.kind;
+        if (promise.context && kind != WaitKind::Until && kind != WaitKind::While &&
+            kind != WaitKind::Routine) {
+            promise.context->posted = {h, request.seconds, kind};
+            return true;
+        }
+        return BeginWait(CoreOf(promise.context), promise.record, h, request);
     }
     void await_resume() const noexcept {}
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "engine/core/time.h"
 #include "tests/support/app_fixture.h"
@@ -330,6 +331,48 @@ TEST_F(RoutineTest, OwnerRemovalEndsItsRoutinesWithoutTouchingTheFreedObject) {
     engine::Destroy(host->gameObject());
     Step(3);
     EXPECT_EQ(ticks, 1);  // alive through the frame it was destroyed in
+}
+
+TEST_F(RoutineTest, ARoutineStartedInsideAStepKeepsItsOwnWaitAndTheStarterItsOwn) {
+    std::vector<int64_t> inner;
+    Step(5);
+    host->StartRoutine([&]() -> Routine {
+        host->StartRoutine(WaitSeconds(0.5, false, &inner));
+        co_await engine::NextFrame();
+        frames.push_back(Time::frameCount());
+        host->StartRoutine([&]() -> Routine {
+            co_await engine::EndOfFrame();
+            inner.push_back(-Time::frameCount());
+        });
+        co_await engine::Seconds(0);
+        frames.push_back(Time::frameCount());
+    });
+    Step(40);
+    EXPECT_EQ(frames, (std::vector<int64_t>{6, 7}));
+    EXPECT_EQ(inner, (std::vector<int64_t>{-6, 35}));
+}
+
+TEST_F(RoutineTest, AConditionThatStopsItsOwnRoutineEndsItAndOutlivesTheStop) {
+    // Longer than a short string's buffer: reading it after its condition were freed would fault.
+    const std::string name(64, 'x');
+    bool after = false;
+    int calls = 0;
+    size_t seen = 0;
+    const std::function<bool()> condition = [&, name] {
+        if (++calls < 3) return false;
+        host->StopAllRoutines();  // frees the routine's frame while this runs
+        seen = name.size();
+        return true;
+    };
+    auto handle = host->StartRoutine([&]() -> Routine {
+        co_await engine::NextFrame();
+        co_await engine::Until(condition);
+        after = true;
+    });
+    Step(5);
+    EXPECT_EQ(seen, 64u);
+    EXPECT_FALSE(after);
+    EXPECT_FALSE(handle.IsRunning());
 }
 
 }  // namespace
