@@ -329,6 +329,17 @@ void AI::CreepingCooldown() {
     }
 }
 
+void AI::CreepingFirstWait(float frameTime) {
+    if (_timer > Enemy()->FirstDelayAttack().Value()) {
+        _state = State::Move;
+        _isFirstAttackDone = true;
+        _timer = 0;
+    } else {
+        MoveToTarget(0.001f);
+        _timer += frameTime;
+    }
+}
+
 void AI::LookAlongDirection() {
     class Enemy* enemy = Enemy();
     if (!enemy) return;

@@ -116,6 +116,8 @@ public:
     // Registered type names: the attacker and effect classes this kind ignores.
     std::vector<std::string> invulnerabilityTypes;
     State _state = State::FindTarget;
+    // The first strike's wait is over (the kinds that wait before their first strike).
+    bool _isFirstAttackDone = false;
     std::string jumpToTallObjectAnimationName;
     std::string jumpToGroundAnimationName;
     float jumpToTallObjectAnimationPercent = 0;
@@ -171,6 +173,9 @@ protected:
     // After a strike: creeping towards the target until the enemy's attack delay has passed on
     // its own clock, then looking for a target again.
     void CreepingCooldown();
+    // Before the first strike: creeping towards the target until the enemy's first-attack delay
+    // has passed, counted in `frameTime` steps (the kinds differ in the clock), then moving in.
+    void CreepingFirstWait(float frameTime);
 
 private:
     // The spot of activeTall, or null once the platform is gone.

@@ -65,7 +65,6 @@ public:
     engine::Vector3 _weaponJointPos{0, 0, 0};
     engine::Quaternion _weaponJointRot = engine::QuaternionIdentity;
     bool _isAttackDone = false;
-    bool _isFirstAttackDone = false;
     float _distanceToCharacterDash = 0;
     engine::Vector3 _beginPositionDash{0, 0, 0};
     bool _dashInProgress = false;

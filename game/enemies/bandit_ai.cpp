@@ -92,15 +92,8 @@ bool BanditAI::Step() {
             _state = HasLiveTarget() ? State::Move : State::FindTarget;
             break;
         case State::FirstAttack:
-            if (_timer > enemy->FirstDelayAttack().Value()) {
-                _state = State::Move;
-                _isFirstAttackDone = true;
-                _timer = 0;
-            } else {
-                MoveToTarget(0.001f);
-                // The engine's frame time: a stun does not stop this wait.
-                _timer += static_cast<float>(engine::Time::deltaTime());
-            }
+            // The engine's frame time: a stun does not stop this wait.
+            CreepingFirstWait(static_cast<float>(engine::Time::deltaTime()));
             break;
         default:
             break;

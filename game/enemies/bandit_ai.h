@@ -23,7 +23,6 @@ public:
     float _normalizeDamage = 0.5f;
     float _animateVelocity = 1;
     bool _isAttackDone = false;
-    bool _isFirstAttackDone = false;
 
 protected:
     // The punk sets its range on every arrival, keeps striking through FreezeAttack (only the hit

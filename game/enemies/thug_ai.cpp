@@ -122,14 +122,7 @@ bool ThugAI::Step() {
             _state = HasLiveTarget() ? State::Move : State::FindTarget;
             break;
         case State::FirstAttack:
-            if (_timer > enemy->FirstDelayAttack().Value()) {
-                _state = State::Move;
-                _isFirstAttackDone = true;
-                _timer = 0;
-            } else {
-                MoveToTarget(0.001f);
-                _timer += enemy->DeltaTime();
-            }
+            CreepingFirstWait(enemy->DeltaTime());
             break;
         default:
             break;

@@ -32,7 +32,6 @@ public:
     float _normalizeDamage = 0.5f;
     float _animateVelocity = 1;
     bool _isAttackDone = false;
-    bool _isFirstAttackDone = false;
     Orvik::FX::FXType _hit = Orvik::FX::FXType::None;
     engine::Vector3 _hitOffset{0, 0, 0};
     engine::Ref<ThugAim> _aim;
