@@ -115,6 +115,7 @@
 #include "game/ui/audio_manager.h"
 #include "game/ui/coins_counter.h"
 #include "game/ui/combo_counter.h"
+#include "game/ui/energy_counter.h"
 #include "game/ui/health_bar.h"
 #include "game/ui/hp_overlay.h"
 #include "game/ui/hud/button_direction_control.h"
@@ -304,6 +305,7 @@ void RegisterGameTypes() {
     engine::Types::Register<Orvik::UI::CoinsCounter>("CoinsCounter");
     engine::Types::Register<Orvik::UI::KeysCounter>("KeysCounter");
     engine::Types::Register<Orvik::UI::TokensCounter>("TokensCounter");
+    engine::Types::Register<Orvik::UI::EnergyCounter>("EnergyCounter");
     engine::Types::Register<Orvik::UI::ScreenControls>("ScreenControls");
     engine::Types::Register<ButtonDirectionControl>("ButtonDirectionControl");
     engine::Types::Register<ButtonSuperPunch>("ButtonSuperPunch");

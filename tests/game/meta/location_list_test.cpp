@@ -15,6 +15,7 @@
 #include "game/data/db.h"
 #include "game/data/table_locations.h"
 #include "game/meta/screen_location_list.h"
+#include "game/save/energy_helper.h"
 #include "game/save/inventory.h"
 #include "game/ui/popup_no_energy.h"
 #include "tests/game/ui/ui_fixture.h"
@@ -292,6 +293,8 @@ TEST_F(LevelStartTest, PlaySpendsTheEnergyOfOneGameOnceAndStartsTheSavedLevel) {
     StepUntil([this] { return !manager->transiting; }, 60);
     Step();
     inventory->Energy.SetValue(5);
+    // Just used, or the lobby's energy counter would grant the point this fresh save is owed.
+    inventory->lastEnergyUse.SetValue(EnergyHelper::UnixTimeSeconds());
     TapPlay();
     EXPECT_EQ(Count("attempt to play on location[3] : BONUS_LOCATION_0"), 1);
     EXPECT_EQ(inventory->Energy.Value(), 0);
