@@ -25,7 +25,8 @@ bool AutoPlayer::Wants(const std::string& name) const {
 
 std::optional<Tap> AutoPlayer::Choose(const GameView& view, float screenWidth, float screenHeight) const {
     if (view.fighting && mode_ == Mode::Fight && view.heroAlive) {
-        if (const auto* super = view.FindButton(kSuperPunch)) return Tap{0, super->x, super->y, {}};
+        if (const auto* super = view.FindButton(kSuperPunch); super && superPresses_ < kSuperTries)
+            return Tap{0, super->x, super->y, {}};
         // Out of a blow's way first: any tap there is a back-dash, so tap away from its centre.
         if (const auto* danger = view.DangerAtHero()) {
             const bool right = danger->offset < 0;
@@ -55,8 +56,12 @@ std::optional<Tap> AutoPlayer::Next(double time, const GameView& view, float scr
     if (!Due(time)) return std::nullopt;
     if (view.FindButton(kNoEnergyClose, kNoEnergyPopup)) energyWaitEnd_ = time + kEnergyWait;
     waitingForEnergy_ = time < energyWaitEnd_;
+    // A press that worked spends the meter and the button goes.
+    const GameView::Button* super = view.fighting ? view.FindButton(kSuperPunch) : nullptr;
+    if (!super) superPresses_ = 0;
     auto tap = Choose(view, screenWidth, screenHeight);
     if (!tap) return std::nullopt;
+    if (super && tap->x == super->x && tap->y == super->y) ++superPresses_;
     tap->time = time;
     next_ = time + kInterval;
     return tap;

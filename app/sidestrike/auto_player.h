@@ -30,6 +30,9 @@ public:
     static constexpr const char* kNoEnergyPopup = "PopupNoEnergy";
     static constexpr const char* kNoEnergyClose = "Close";
     static constexpr const char* kSuperPunch = "SuperPunch";
+    // Presses of a super punch that stays full (its superpower launches nothing) before it is left
+    // alone until it goes from the screen, as a person would stop pressing a dead button.
+    static constexpr int kSuperTries = 2;
 
     explicit AutoPlayer(Mode mode = Mode::Fight) : mode_(mode) {}
 
@@ -52,6 +55,7 @@ private:
     double next_ = kInterval;
     double energyWaitEnd_ = -1;
     bool waitingForEnergy_ = false;
+    int superPresses_ = 0;  // presses since the super punch last left the screen
 };
 
 }  // namespace sidestrike

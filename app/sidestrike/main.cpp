@@ -15,7 +15,9 @@
 #include "app/sidestrike/tap_script.h"
 #include "engine/assets/assets.h"
 #include "engine/core/application.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/stepped_clock.h"
 #include "engine/core/time.h"
 #include "engine/render/screen.h"
 #include "platform/ads/ad_sdk.h"
@@ -69,6 +71,8 @@ int Run(const sidestrike::Options& options) {
     const bool fixedClock = !window || !options.screenshot.empty();
 
     engine::Application app;
+    // On a fixed frame time the calendar follows the frames too (energy, ad cool-downs, saved times).
+    if (fixedClock) engine::Clock::Set(std::make_unique<engine::SteppedClock>());
     // One screen for the window, the headless run and screenshots: a tap file means one place.
     engine::Screen::SetResolution(options.width, options.height);
     if (frontEnd) frontEnd->Attach(app);

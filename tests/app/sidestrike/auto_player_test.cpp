@@ -111,6 +111,20 @@ TEST(AutoPlayerTest, AfterTheNoEnergyPopupItLeavesPlayAloneUntilAnEnergyHadTimeT
     EXPECT_FLOAT_EQ(play->y, 211);
 }
 
+TEST(AutoPlayerTest, ASuperPunchThatStaysFullIsLeftAloneUntilItGoes) {
+    GameView full = Fight({2});
+    full.buttons = {Button("SuperPunch", 270, 115)};
+    AutoPlayer player;
+    double time = 0;
+    auto next = [&](const GameView& view) {
+        return player.Next(time += AutoPlayer::kInterval, view, kWidth, kHeight);
+    };
+    for (int press = 0; press < AutoPlayer::kSuperTries; ++press) EXPECT_FLOAT_EQ(next(full)->y, 115);
+    EXPECT_FLOAT_EQ(next(full)->x, 405);  // the enemy, not the dead button
+    EXPECT_FLOAT_EQ(next(Fight({2}))->x, 405);
+    EXPECT_FLOAT_EQ(next(full)->y, 115);  // full again after it went: worth a press
+}
+
 // A look skips the buttons the player would not press; it must not skip one it would.
 TEST(AutoPlayerTest, ALookSeeksEveryButtonItMayPressAndNoOther) {
     for (const auto mode : {AutoPlayer::Mode::Fight, AutoPlayer::Mode::Idle}) {

@@ -8,10 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/application.h"
 #include "engine/core/format.h"
 #include "engine/core/manual_clock.h"
 #include "engine/core/statics.h"
+#include "engine/core/stepped_clock.h"
 #include "engine/core/system_clock.h"
+#include "engine/core/time.h"
 
 namespace {
 
@@ -124,6 +127,24 @@ TEST_F(ClockTest, SystemClockTakesOffsetAndZoneNameFromThePosixZone) {
     else
         unsetenv("TZ");
     tzset();
+}
+
+TEST_F(ClockTest, SteppedClockMovesWithUnscaledGameTimeInWholeSecondsInTheSystemZone) {
+    engine::Application app;
+    app.SetFrameTime(0.25);
+    auto& clock = engine::Clock::Set(std::make_unique<engine::SteppedClock>(1'700'000'000));
+    engine::Time::SetTimeScale(0.1f);  // slow motion does not slow the calendar
+    app.StepFrames(3);
+    EXPECT_EQ(clock.UnixSeconds(), 1'700'000'000);
+    app.StepFrames(1);
+    EXPECT_EQ(clock.UnixSeconds(), 1'700'000'001);
+    app.StepFrames(40);
+    EXPECT_EQ(clock.UnixSeconds(), 1'700'000'011);
+    const engine::SystemClock system;
+    EXPECT_EQ(clock.UtcOffsetAt(1'625'140'800), system.UtcOffsetAt(1'625'140'800));
+    EXPECT_EQ(clock.ZoneNameAt(1'625'140'800), system.ZoneNameAt(1'625'140'800));
+    EXPECT_NEAR(static_cast<double>(engine::SteppedClock().UnixSeconds()),
+                static_cast<double>(system.UnixSeconds()), 1);
 }
 
 }  // namespace
