@@ -13,6 +13,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_tweens.h"
+#include "game/abilities/ability.h"
 #include "game/core/runtime.h"
 #include "game/data/db.h"
 #include "game/save/inventory.h"
@@ -915,7 +916,7 @@ void ScreenWinResult::GetSuperpowerForAds() {
             if (!screen || screen->superpowerDecided_) return;
             screen->superpowerDecided_ = true;
             screen->UnlockSuperpower();
-            Inventory::Instance()->selectedSuperpower.SetValue(screen->nextUnlockedSuperpower);
+            screen->SelectUnlockedSuperpower();
             screen->OnContinue();
         },
         [self](AdResult result) {
@@ -938,7 +939,7 @@ void ScreenWinResult::GetSuperpowerNoAds() {
     if (nextUnlockedSuperpower != SuperpowerID::NONE &&
         std::find(owned.begin(), owned.end(), nextUnlockedSuperpower) == owned.end()) {
         UnlockSuperpower();
-        Inventory::Instance()->selectedSuperpower.SetValue(nextUnlockedSuperpower);
+        SelectUnlockedSuperpower();
     }
     if (!button) {
         OnContinue();
@@ -986,6 +987,23 @@ void ScreenWinResult::UnlockSuperpower() {
         inventory.superpowersShown.SetValue(inventory.superpowersShown.Value() + 1);
     inventory.LevelLastSuperpowerOpened.SetValue(CurrentLevel());
     inventory.currentBoost.SetValue(0);
+}
+
+// A superpower the game has no ability for yet would launch nothing: selecting it would take the
+// player's working super punch away. It is owned all the same.
+void ScreenWinResult::SelectUnlockedSuperpower() {
+    Inventory& inventory = *Inventory::Instance();
+    engine::DataAsset* so = nullptr;
+    try {
+        if (auto* table = DB::Instance()->superpowers()) so = table->GetItem(nextUnlockedSuperpower).so.get();
+    } catch (const engine::Exception&) {
+    }
+    if (!dynamic_cast<Orvik::RuntimeFlow::Ability*>(so)) {
+        engine::Log::Info(engine::Format("ScreenWinResult: {0} has no ability yet; {1} stays selected",
+                                         nextUnlockedSuperpower, inventory.selectedSuperpower.Value()));
+        return;
+    }
+    inventory.selectedSuperpower.SetValue(nextUnlockedSuperpower);
 }
 
 void ScreenWinResult::LogGARewardEvent(bool picked) {

@@ -78,6 +78,7 @@ public:
     void GetSuperpowerNoAds();
     void LoseSuperpower();
     void UnlockSuperpower();
+    void SelectUnlockedSuperpower();
     void LogGARewardEvent(bool picked);
     void LogGAUnlockedEvent();
 

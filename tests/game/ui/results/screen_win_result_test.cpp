@@ -203,13 +203,19 @@ TEST_F(WinResultTest, ABoostThatFillsTheBarUsesItsOwnPlacementAndItsFreeGetGrant
         AdScreen placement;
         bool fills;
         const char* label;
+        bool launchable;  // the game has an ability for the superpower on offer
     };
     const Case cases[] = {
-        {7, AdScreen::ACCELERATION_100, true, "100%"},
-        {4, AdScreen::ACCELERATION, false, "80%"},
+        {7, AdScreen::ACCELERATION_100, true, "100%", true},
+        {7, AdScreen::ACCELERATION_100, true, "100%", false},
+        {4, AdScreen::ACCELERATION, false, "80%", true},
     };
+    auto& laserEyes = DB::Instance()->superpowers()->GetItem(Power::LASER_EYES).so;
+    const auto shippedLaserEyes = laserEyes;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
+        SCOPED_TRACE(c.launchable);
+        laserEyes = c.launchable ? DB::Instance()->superpowers()->GetItem(Power::DEBRIS).so : nullptr;
         FindAllSkins();
         SetSteps({{1, false, Power::DEBRIS, false}, {11, false, Power::LASER_EYES, true}});
         Save().superpowers.SetValue({Power::DEBRIS});
@@ -239,13 +245,15 @@ TEST_F(WinResultTest, ABoostThatFillsTheBarUsesItsOwnPlacementAndItsFreeGetGrant
         EXPECT_EQ(screen->unlockRoot->anchoredPosition().x, 0);
         screen->_getSuperpowerButtonNoAds->Press();
         EXPECT_EQ(Save().superpowers.Value(), (std::vector<Power>{Power::DEBRIS, Power::LASER_EYES}));
-        EXPECT_EQ(Save().selectedSuperpower.Value(), Power::LASER_EYES);
+        // One the game cannot launch yet is owned, but the working one stays selected.
+        EXPECT_EQ(Save().selectedSuperpower.Value(), c.launchable ? Power::LASER_EYES : Power::DEBRIS);
         EXPECT_EQ(Save().superpowersShown.Value(), 2);
         EXPECT_EQ(Save().LevelLastSuperpowerOpened.Value(), c.level);
         EXPECT_FLOAT_EQ(Save().currentBoost.Value(), 0);
         StepSeconds(1);
         EXPECT_TRUE(Left());
     }
+    laserEyes = shippedLaserEyes;
 }
 
 TEST_F(WinResultTest, TheBarCountsTheLevelsOfItsStepAndAFullOneOffersTheSuperpowerForAVideo) {
@@ -259,6 +267,10 @@ TEST_F(WinResultTest, TheBarCountsTheLevelsOfItsStepAndAFullOneOffersTheSuperpow
         EXPECT_TRUE(screen->_take2xButton->interactable());
         EXPECT_FALSE(screen->superpowerBoostAvailable) << "no boost before the first superpower";
     }
+    // Selected on the get only when the game can launch it: stand the super punch in for it.
+    auto& laserEyes = DB::Instance()->superpowers()->GetItem(Power::LASER_EYES).so;
+    const auto shippedLaserEyes = laserEyes;
+    laserEyes = DB::Instance()->superpowers()->GetItem(Power::DEBRIS).so;
     FindAllSkins();
     SetSteps({{3, false, Power::LASER_EYES, true}});
     opened = Open(2);
@@ -275,6 +287,7 @@ TEST_F(WinResultTest, TheBarCountsTheLevelsOfItsStepAndAFullOneOffersTheSuperpow
     EXPECT_EQ(Save().superpowersShown.Value(), 1);
     EXPECT_EQ(Save().LevelLastSuperpowerOpened.Value(), 2);
     EXPECT_TRUE(Left());
+    laserEyes = shippedLaserEyes;
 }
 
 TEST_F(WinResultTest, AFreeStepIsGrantedWhenTheScreenOpensAndItsFreeButtonDoesNotGrantAgain) {
