@@ -244,8 +244,11 @@ void ScreenWinResult::Show(Action onComplete) {
     }
 
     if (currentProgression && !currentProgression->openedForAds &&
-        nextUnlockedSuperpower != SuperpowerID::NONE)
+        nextUnlockedSuperpower != SuperpowerID::NONE) {
         UnlockSuperpower();
+        // A player with no superpower chosen fires the first one they own.
+        if (inventory.selectedSuperpower.Value() == SuperpowerID::NONE) SelectUnlockedSuperpower();
+    }
 
     if (engine::RectTransform* rewards = rewardsRoot.get()) rewards->transform()->SetLocalScale({0, 0, 0});
     if (engine::RectTransform* root = screenRoot.get()) root->gameObject()->SetActive(false);

@@ -297,6 +297,7 @@ TEST_F(WinResultTest, AFreeStepIsGrantedWhenTheScreenOpensAndItsFreeButtonDoesNo
     StepSeconds(1);
     EXPECT_EQ(engine::Prefs::GetString("SUPERPOWERS"), R"({"m_Value":[1]})");
     EXPECT_EQ(Save().superpowersShown.Value(), 1);
+    EXPECT_EQ(Save().selectedSuperpower.Value(), Power::DEBRIS) << "the first one owned, with none chosen";
     StepSeconds(9);
     EXPECT_TRUE(screen->noAdsRoot->activeSelf());
     screen->_getSuperpowerButtonNoAds->Press();
