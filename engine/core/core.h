@@ -46,25 +46,30 @@ struct SceneData {
     bool unloading = false;
 };
 
-// What resuming a routine reads, packed one per routine index so the per-frame passes walk a
+// What resuming a routine reads, one cache line per routine index so the per-frame passes walk a
 // compact array; the rest of the routine's state lives in its RoutineRecord at the same index.
-struct RoutineSlot {
+struct alignas(64) RoutineSlot {
     std::coroutine_handle<> resumePoint;
     std::coroutine_handle<Routine::promise_type> root;
-    Ref<Behaviour> owner;
     RoutineGroup* group = nullptr;
     double waitTarget = 0;
-    int64_t waitFrame = 0;
-    int64_t waitFixedStep = 0;
+    int64_t waitMark = 0;  // the frame the wait began in; the fixed step for a fixed-step wait
+    // The owner as a Ref holds it, without the pointer (the record has it).
+    uint32_t ownerSlot = 0;
+    uint32_t ownerGeneration = 0;
     uint32_t generation = 1;
     int running = 0;
     WaitKind wait = WaitKind::None;
     bool used = false;
     bool stopRequested = false;
     bool holdsPredicate = false;  // the record's predicate belongs to the last wait begun
+
+    bool OwnerAlive() const { return g_slots[ownerSlot].generation == ownerGeneration; }
 };
+static_assert(sizeof(RoutineSlot) == 64);
 
 struct RoutineRecord {
+    Behaviour* owner = nullptr;  // only while the slot's owner is alive
     std::string ownerType;
     std::shared_ptr<void> keep;
     std::function<bool()> predicate;

@@ -73,7 +73,8 @@ RoutineHandle Core::Start(Behaviour& owner, Routine routine, RoutineGroup* group
     s.used = true;
     s.root = routine.Release();
     s.resumePoint = s.root;
-    s.owner = Ref<Behaviour>(&owner);
+    s.ownerSlot = owner.slotIndex();
+    s.ownerGeneration = owner.slotGeneration();
     ++owner.routines_;
     s.group = group;
     s.wait = WaitKind::None;
@@ -81,6 +82,7 @@ RoutineHandle Core::Start(Behaviour& owner, Routine routine, RoutineGroup* group
     s.stopRequested = false;
     s.holdsPredicate = false;
     RoutineRecord& r = routines[index];
+    r.owner = &owner;
     r.ownerType = owner.TypeName();
     r.keep = std::move(keep);
     r.predicate = nullptr;
@@ -93,18 +95,18 @@ RoutineHandle Core::Start(Behaviour& owner, Routine routine, RoutineGroup* group
 }
 
 namespace {
-// For ids from the core's own lists and records: their index is in range, as slots never shrink.
+// For ids from the core's own lists and records: their index is in range, as slots never shrink,
+// and a slot's generation moves on when its routine ends, so a matching one is in use.
 [[gnu::always_inline]] inline RoutineSlot* LiveAt(Core& core, RoutineId id) {
     RoutineSlot& s = core.slots[id.index];
-    return s.used && s.generation == id.generation ? &s : nullptr;
+    return s.generation == id.generation ? &s : nullptr;
 }
 
 // Sets a begun wait's marks and queues it; the predicate, if any, is the caller's.
 [[gnu::always_inline]] inline void QueueWait(Core& core, RoutineId id, RoutineSlot& s,
                                              std::coroutine_handle<> at, WaitKind kind, double seconds) {
     s.resumePoint = at;
-    s.waitFrame = core.time.frame;
-    s.waitFixedStep = core.time.fixedStep;
+    s.waitMark = kind == WaitKind::FixedUpdate ? core.time.fixedStep : core.time.frame;
     if (kind == WaitKind::Seconds) s.waitTarget = core.time.time + seconds;
     if (kind == WaitKind::SecondsRealtime) s.waitTarget = core.time.unscaledTime + seconds;
     s.wait = kind;
@@ -136,37 +138,50 @@ namespace {
     if (s->stopRequested && s->running == 0) core.Kill(id);
 }
 
-// Runs one step of a live routine (s: its slot) up to its next wait or its end.
-[[gnu::always_inline]] inline void StepRoutine(Core& core, RoutineId id, RoutineSlot* s) {
-    // An owner gone without stopping it must not see its routine step on.
-    if (!s->owner) {
-        core.Kill(id);
-        return;
-    }
-    s->wait = WaitKind::None;
-    ++s->running;
-    const std::coroutine_handle<> point = s->resumePoint;
-    point.resume();
-    // Nothing runs between a posted wait and here: each resume takes the one its step left.
-    // Field by field, as they were written: one wide load of them stalls on the stores.
-    PostedWait& posted = core.routineContext.posted;
-    s = LiveAt(core, id);  // the step may have started routines (slots move) or ended this one
-    const WaitKind kind = posted.kind;
-    posted.kind = WaitKind::None;
-    if (!s) return;
-    --s->running;
-    if (kind != WaitKind::None) {
+// What is left of a step that did not end waiting for the next frame: another posted wait, one
+// that must drop the last condition or end the routine, a wait the core queued itself, the
+// routine's end or its stop.
+[[gnu::noinline]] void AfterStep(Core& core, RoutineId id, RoutineSlot* s, WaitKind posted) {
+    const PostedWait& wait = core.routineContext.posted;
+    if (posted != WaitKind::None) {
         if (!s->stopRequested) {
-            QueueWait(core, id, *s, posted.at, kind, posted.seconds);
+            QueueWait(core, id, *s, wait.at, posted, wait.seconds);
             if (s->holdsPredicate) {
                 s->holdsPredicate = false;
                 DropPredicate(core, id);
             }
             return;
         }
-        s->resumePoint = posted.at;  // ends here instead of waiting
+        s->resumePoint = wait.at;  // ends here instead of waiting
     }
     EndStep(core, id, s);
+}
+
+// Runs one step of a live routine (s: its slot) up to its next wait or its end.
+[[gnu::always_inline]] inline void StepRoutine(Core& core, RoutineId id, RoutineSlot* s) {
+    // An owner gone without stopping it must not see its routine step on.
+    if (!s->OwnerAlive()) {
+        core.Kill(id);
+        return;
+    }
+    s->wait = WaitKind::None;
+    ++s->running;
+    s->resumePoint.resume();
+    // Nothing runs between a posted wait and here: each resume takes the one its step left.
+    PostedWait& posted = core.routineContext.posted;
+    const WaitKind kind = posted.kind;
+    posted.kind = WaitKind::None;
+    s = LiveAt(core, id);  // the step may have started routines (slots move) or ended this one
+    if (!s) return;
+    --s->running;
+    if (kind == WaitKind::NextFrame && !s->stopRequested && !s->holdsPredicate) {
+        s->resumePoint = posted.at;  // the common wait, queued here
+        s->waitMark = core.time.frame;
+        s->wait = kind;
+        core.frameWaits.push_back(id);
+        return;
+    }
+    AfterStep(core, id, s, kind);
 }
 }  // namespace
 
@@ -205,8 +220,7 @@ bool Core::BeginWait(RoutineId id, std::coroutine_handle<> at, WaitSpec& request
         return true;
     }
     s->resumePoint = at;
-    s->waitFrame = time.frame;
-    s->waitFixedStep = time.fixedStep;
+    s->waitMark = time.frame;
     s->wait = kind;
     if (Live({request.awaited.index, request.awaited.generation}))
         routines[request.awaited.index].waiters.push_back(id);
@@ -233,8 +247,8 @@ void Core::Kill(RoutineId id) {
     ++s->generation;
     s->root = {};
     s->resumePoint = {};
-    if (Behaviour* owner = s->owner.get()) --owner->routines_;
-    s->owner.Reset();
+    if (s->OwnerAlive()) --r.owner->routines_;
+    r.owner = nullptr;
     s->group = nullptr;
     s->wait = WaitKind::None;
     s->holdsPredicate = false;
@@ -254,7 +268,7 @@ void Core::Finish(RoutineId id) {
         if (!ws || ws->wait != WaitKind::Routine) continue;
         if (ws->group && ws->group->paused()) {
             ws->wait = WaitKind::Ready;
-            ws->waitFrame = time.frame - 1;
+            ws->waitMark = time.frame - 1;
             frameWaits.push_back(w);
             continue;
         }
@@ -274,6 +288,11 @@ std::vector<RoutineId> TakeWaits(std::vector<RoutineId>& list, std::vector<Routi
 // Ends a pass: the kept ones first, then those begun during it, in order.
 void EndPass(std::vector<RoutineId>& list, std::vector<RoutineId>& spare, std::vector<RoutineId>& pending,
              size_t kept) {
+    if (kept == 0) {  // the usual pass: every wait ended, the list holds those begun since
+        pending.clear();
+        spare = std::move(pending);
+        return;
+    }
     pending.resize(kept);
     pending.insert(pending.end(), list.begin(), list.end());
     list.clear();
@@ -285,12 +304,11 @@ void EndPass(std::vector<RoutineId>& list, std::vector<RoutineId>& spare, std::v
 void Core::ResumeFrameWaits() {
     std::vector<RoutineId> pending = TakeWaits(frameWaits, spareWaits);
     size_t kept = 0;
-    for (size_t i = 0; i < pending.size(); ++i) {
-        const RoutineId id = pending[i];
+    for (const RoutineId id : pending) {  // writes only behind itself (kept <= i)
         RoutineSlot* s = LiveAt(*this, id);
         if (!s) continue;
         const WaitKind kind = s->wait;
-        if (kind == WaitKind::NextFrame && !s->group && time.frame > s->waitFrame) {
+        if (kind == WaitKind::NextFrame && !s->group && time.frame > s->waitMark) {
             StepRoutine(*this, id, s);  // the common wait, decided first
             continue;
         }
@@ -306,7 +324,7 @@ void Core::ResumeFrameWaits() {
             continue;
         }
         bool ready = false;
-        if (time.frame > s->waitFrame) {
+        if (time.frame > s->waitMark) {
             switch (kind) {
                 case WaitKind::NextFrame:
                 case WaitKind::Ready:
@@ -355,7 +373,7 @@ void Core::ResumeFixedWaits() {
         const RoutineId id = pending[i];
         RoutineSlot* s = LiveAt(*this, id);
         if (!s || s->wait != WaitKind::FixedUpdate) continue;
-        if ((s->group && s->group->paused()) || time.fixedStep <= s->waitFixedStep)
+        if ((s->group && s->group->paused()) || time.fixedStep <= s->waitMark)
             pending[kept++] = id;
         else
             StepRoutine(*this, id, s);
@@ -390,7 +408,7 @@ void Core::StopOwner(Behaviour& owner) {
     for (uint32_t i = 0; i < slots.size(); ++i) {
         RoutineSlot& s = slots[i];
         if (!s.used) continue;
-        if (s.owner.get() == &owner) Stop({i, s.generation});
+        if (s.ownerSlot == owner.slotIndex() && s.OwnerAlive()) Stop({i, s.generation});
     }
 }
 

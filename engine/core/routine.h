@@ -49,7 +49,7 @@ struct RoutineId {
     uint32_t generation = 0;
 };
 
-enum class WaitKind {
+enum class WaitKind : uint8_t {
     None,
     NextFrame,
     Seconds,
@@ -182,6 +182,7 @@ private:
 };
 
 namespace detail {
+// A condition or another routine to wait for: tested as the wait begins.
 struct WaitAwaiter {
     WaitSpec request;
     // Decided in await_suspend, which knows the routine: one asked to stop must end at the wait
@@ -189,43 +190,55 @@ struct WaitAwaiter {
     bool await_ready() const noexcept { return false; }
     template <class P>
     bool await_suspend(std::coroutine_handle<P> h) {
+        return BeginWait(CoreOf(h.promise().context), h.promise().record, h, request);
+    }
+    void await_resume() const noexcept {}
+};
+
+// A wait with nothing to test at its start. Small and free of a condition, as it lives in the
+// routine's frame and is made at every wait.
+struct SimpleWaitAwaiter {
+    WaitKind kind = WaitKind::None;
+    double seconds = 0;
+    bool await_ready() const noexcept { return false; }
+    template <class P>
+    bool await_suspend(std::coroutine_handle<P> h) {
         auto& promise = h.promise();
-        const WaitKind kind = request.kind;
-        if (promise.context && kind != WaitKind::Until && kind != WaitKind::While &&
-            kind != WaitKind::Routine) {
-            promise.context->posted = {h, request.seconds, kind};
+        if (promise.context) {
+            promise.context->posted = {h, seconds, kind};
             return true;
         }
-        return BeginWait(CoreOf(promise.context), promise.record, h, request);
+        WaitSpec request = MakeWait(kind, seconds);
+        return BeginWait(nullptr, promise.record, h, request);
     }
     void await_resume() const noexcept {}
 };
 }  // namespace detail
 
 // Resumes in phase 6 of the next frame, whatever phase the wait began in.
-inline detail::WaitAwaiter NextFrame() {
-    return {detail::MakeWait(detail::WaitKind::NextFrame)};
+inline detail::SimpleWaitAwaiter NextFrame() {
+    return {detail::WaitKind::NextFrame};
 }
 // Resumes in phase 6 of the first later frame whose scaled time reached the start plus `s`
 // (1e-6 s tolerance). Never ends at a time scale of 0. s <= 0 resumes next frame.
-inline detail::WaitAwaiter Seconds(double s) {
-    return {detail::MakeWait(detail::WaitKind::Seconds, s)};
+inline detail::SimpleWaitAwaiter Seconds(double s) {
+    return {detail::WaitKind::Seconds, s};
 }
 // As Seconds, on unscaled time.
-inline detail::WaitAwaiter SecondsRealtime(double s) {
-    return {detail::MakeWait(detail::WaitKind::SecondsRealtime, s)};
+inline detail::SimpleWaitAwaiter SecondsRealtime(double s) {
+    return {detail::WaitKind::SecondsRealtime, s};
 }
 // Resumes after the next fixed step that begins after the wait. Inside a behaviour, call it
 // qualified (engine::FixedUpdate()) or as WaitForFixedUpdate().
-inline detail::WaitAwaiter FixedUpdate() {
-    return {detail::MakeWait(detail::WaitKind::FixedUpdate)};
+inline detail::SimpleWaitAwaiter FixedUpdate() {
+    return {detail::WaitKind::FixedUpdate};
 }
-inline detail::WaitAwaiter WaitForFixedUpdate() {
+inline detail::SimpleWaitAwaiter WaitForFixedUpdate() {
     return FixedUpdate();
 }
 // Phase 10 of this frame when begun before phase 10, otherwise of the next frame.
-inline detail::WaitAwaiter EndOfFrame() {
-    return {detail::MakeWait(detail::WaitKind::EndOfFrame)};
+inline detail::SimpleWaitAwaiter EndOfFrame() {
+    return {detail::WaitKind::EndOfFrame};
 }
 // Tested at once, then in phase 6 of each later frame.
 inline detail::WaitAwaiter Until(std::function<bool()> p) {

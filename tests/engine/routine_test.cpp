@@ -375,4 +375,27 @@ TEST_F(RoutineTest, AConditionThatStopsItsOwnRoutineEndsItAndOutlivesTheStop) {
     EXPECT_FALSE(handle.IsRunning());
 }
 
+Routine LogEveryFrame(char name, std::string* log) {
+    for (;;) {
+        co_await engine::NextFrame();
+        *log += name;
+    }
+}
+
+Routine LogAfterSeconds(char name, double s, std::string* log) {
+    co_await engine::Seconds(s);
+    *log += name;
+}
+
+TEST_F(RoutineTest, WaitsEndingInOneFrameResumeInTheOrderTheyBegan) {
+    std::string log;
+    Step();
+    host->StartRoutine(LogEveryFrame('a', &log));
+    host->StartRoutine(LogAfterSeconds('b', 3 / 60.0, &log));
+    host->StartRoutine(LogEveryFrame('c', &log));
+    Step(5);
+    // b began its wait before a and c began their later ones, so it goes first in frame 4.
+    EXPECT_EQ(log, "acacbacacac");
+}
+
 }  // namespace
