@@ -205,6 +205,23 @@ bool RayBox(const Vector3& o, const Vector3& d, const Vector3& h, float inflate,
     return hit;
 }
 
+// Bullet damps and predicts the motion of every body each step, sleeping ones included; a
+// sleeping body has no velocity and stays where it is, so it is left alone.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 struct CandidateRay : btBroadphaseRayCallback {
     std::vector<const btCollisionObject*> objects;
     bool process(const btBroadphaseProxy* proxy) override {
@@ -288,8 +305,8 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                             configuration_.get());
     world_->setGravity(ToBt(gravity));
     // Bounds of sleeping bodies stay as they were; what moves them by hand updates them itself.
     world_->setForceUpdateAllAabbs(false);
@@ -424,6 +441,28 @@ Rigidbody* PhysicsWorld::NearestBody(const Collider& collider) const {
     return nullptr;
 }
 
+void PhysicsWorld::KeepChain(Collider& collider) {
+    ColliderState& cs = *collider.state_;
+    cs.chain.clear();
+    const Transform* end = cs.home ? cs.home->transform() : nullptr;
+    for (Transform* t = collider.transform(); t; t = t->parent()) {
+        cs.chain.push_back(t);
+        if (t == end) break;
+    }
+}
+
+// Bodies joining or leaving the world re-home every collider at once; between those, only a
+// change of parents can give a collider another body.
+bool PhysicsWorld::SameChain(const Collider& collider) const {
+    const ColliderState& cs = *collider.state_;
+    const Transform* t = collider.transform();
+    for (const Transform* kept : cs.chain) {
+        if (t != kept) return false;
+        t = t->parent();
+    }
+    return cs.home || !t;
+}
+
 void PhysicsWorld::RebuildShape(Collider& c) {
     ColliderState& cs = *c.state_;
     cs.built = c.Shape();
@@ -435,6 +474,7 @@ void PhysicsWorld::RebuildShape(Collider& c) {
 void PhysicsWorld::Attach(Collider& c, std::vector<Rigidbody*>& touched) {
     ColliderState& cs = *c.state_;
     cs.home = NearestBody(c);
+    KeepChain(c);
     cs.builtTrigger = c.isTrigger();
     cs.layer = c.gameObject()->layer();
     if (cs.home && !cs.builtTrigger) {
@@ -486,8 +526,32 @@ void PhysicsWorld::AddOwnObject(Collider& c) {
     cs.object->setCollisionFlags(flags);
     PlaceOwnObject(c, true);
     world_->addCollisionObject(cs.object.get());
-    cs.object->forceActivationState(DISABLE_DEACTIVATION);
     cs.objectInWorld = true;
+    if (cs.home)
+        cs.object->forceActivationState(DISABLE_DEACTIVATION);
+    else
+        WakeStatic(cs);
+}
+
+// A static object sleeps, so Bullet leaves its pairs with sleeping bodies alone; one that was just
+// added or moved stays awake for the next step, which finds what it touches now.
+void PhysicsWorld::WakeStatic(ColliderState& cs) {
+    cs.object->forceActivationState(ACTIVE_TAG);
+    if (!cs.awakeStatic) {
+        cs.awakeStatic = true;
+        ++awakeStatics_;
+    }
+}
+
+void PhysicsWorld::SettleStatics() {
+    if (awakeStatics_ == 0) return;
+    for (Collider* c : colliders_) {
+        ColliderState& cs = *c->state_;
+        if (!cs.awakeStatic) continue;
+        cs.awakeStatic = false;
+        if (cs.objectInWorld && !cs.home) cs.object->forceActivationState(ISLAND_SLEEPING);
+    }
+    awakeStatics_ = 0;
 }
 
 void PhysicsWorld::RemoveOwnObject(Collider& c) {
@@ -495,6 +559,10 @@ void PhysicsWorld::RemoveOwnObject(Collider& c) {
     if (!cs.objectInWorld) return;
     world_->removeCollisionObject(cs.object.get());
     cs.objectInWorld = false;
+    if (cs.awakeStatic) {
+        cs.awakeStatic = false;
+        --awakeStatics_;
+    }
 }
 
 void PhysicsWorld::PlaceOwnObject(Collider& c, bool force) {
@@ -508,7 +576,9 @@ void PhysicsWorld::PlaceOwnObject(Collider& c, bool force) {
     const btTransform pose(ToBt(r), ToBt(p));
     cs.object->setWorldTransform(pose);
     cs.object->setInterpolationWorldTransform(pose);
-    if (cs.objectInWorld) world_->updateSingleAabb(cs.object.get());
+    if (!cs.objectInWorld) return;
+    world_->updateSingleAabb(cs.object.get());
+    if (!cs.home) WakeStatic(cs);
 }
 
 void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& rb) {
@@ -598,8 +668,14 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     body.setMassProps(kinematic ? 0.0f : mass, inertia);
     body.setGravity(rb.useGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
     body.setFriction(0.6f);
-    // Velocities at which a body may fall asleep; Bullet's defaults freeze slow slides.
-    body.setSleepingThresholds(0.1f, 0.1f);
+    // A body may fall asleep below 0.1 m/s and the turning speed of the same kinetic energy per
+    // unit of mass about its stiffest axis (Bullet's defaults freeze slow slides). A fixed 0.1
+    // rad/s kept light limbs of a ragdoll at rest awake forever with their joints' jitter.
+    constexpr float kSleepSpeed = 0.1f;
+    constexpr float kMaxSleepTurn = 1.0f;
+    const float stiffest = std::max({inertia.x(), inertia.y(), inertia.z()});
+    const float turn = stiffest > 0 ? kSleepSpeed * std::sqrt(mass / stiffest) : kSleepSpeed;
+    body.setSleepingThresholds(kSleepSpeed, std::clamp(turn, kSleepSpeed, kMaxSleepTurn));
 
     const btTransform pose(ToBt(rotation), ToBt(position) + quatRotate(ToBt(rotation), com));
     body.setWorldTransform(pose);
@@ -676,7 +752,8 @@ void PhysicsWorld::Teleport(Rigidbody& rb) {
     st.body->setInterpolationWorldTransform(pose);
     st.motion->setWorldTransform(pose);
     if (!rb.isKinematic()) st.body->activate(true);
-    if (st.inWorld) world_->updateSingleAabb(st.body.get());
+    // Within a step Bullet works out the bounds of the (now awake) body itself.
+    if (st.inWorld && !stepping_) world_->updateSingleAabb(st.body.get());
     st.writtenPosition = p;
     st.writtenRotation = r;
     st.hasWritten = true;
@@ -811,7 +888,11 @@ void PhysicsWorld::SyncTransforms() {
     for (Collider* c : colliders) {
         ColliderState& cs = *c->state_;
         if (!cs.registered) continue;
-        const bool moved = NearestBody(*c) != cs.home;
+        bool moved = false;
+        if (!SameChain(*c)) {
+            moved = NearestBody(*c) != cs.home;
+            if (!moved) KeepChain(*c);
+        }
         const bool reshaped = !SameShape(cs.built, c->Shape());
         const bool relayered = c->gameObject()->layer() != cs.layer;
         if (moved || reshaped || (relayered && cs.objectInWorld)) {
@@ -846,11 +927,17 @@ void PhysicsWorld::ApplyPending(float dt) {
             }
         } else {
             // Drag takes drag × dt of the velocity each step; Bullet damps by (1 - d)^dt.
-            auto damping = [dt](float drag) {
-                const float loss = std::clamp(drag * dt, 0.0f, 1.0f);
-                return 1.0f - std::pow(1.0f - loss, 1.0f / dt);
-            };
-            body.setDamping(damping(rb->drag()), damping(rb->angularDrag()));
+            if (rb->drag() != st.dampedDrag || rb->angularDrag() != st.dampedAngularDrag ||
+                dt != st.dampedStep) {
+                auto damping = [dt](float drag) {
+                    const float loss = std::clamp(drag * dt, 0.0f, 1.0f);
+                    return 1.0f - std::pow(1.0f - loss, 1.0f / dt);
+                };
+                body.setDamping(damping(rb->drag()), damping(rb->angularDrag()));
+                st.dampedDrag = rb->drag();
+                st.dampedAngularDrag = rb->angularDrag();
+                st.dampedStep = dt;
+            }
             const btVector3 force = ToBt(st.force + st.acceleration * rb->mass());
             if (!force.isZero()) body.applyCentralForce(force);
             if (st.torque != Vector3(0)) body.applyTorque(ToBt(st.torque));
@@ -886,6 +973,13 @@ void PhysicsWorld::WriteBack() {
             continue;
         }
         btRigidBody& body = *st.body;
+        // Bullet left a sleeping body where it was; unless a body above it moved it along, its
+        // object is still where it was written (writing it again gives the same values).
+        if (body.getActivationState() == ISLAND_SLEEPING && st.hasWritten &&
+            t->position() == st.writtenPosition && t->rotation() == st.writtenRotation) {
+            st.unchanged = true;
+            continue;
+        }
         const btScalar w = body.getAngularVelocity().length();
         if (w > rb->maxAngularVelocity() && w > 0)
             body.setAngularVelocity(body.getAngularVelocity() * (rb->maxAngularVelocity() / w));
@@ -895,6 +989,10 @@ void PhysicsWorld::WriteBack() {
     }
     for (auto& [depth, rb] : order) {
         BodyState& st = *rb->state_;
+        if (st.unchanged) {
+            st.unchanged = false;
+            continue;
+        }
         st.writtenPosition = rb->transform()->position();
         st.writtenRotation = rb->transform()->rotation();
         st.hasWritten = true;
@@ -1019,6 +1117,7 @@ void PhysicsWorld::Step(float dt) {
     world_->stepSimulation(dt, 0, dt);
     // Bullet updates bounds before it integrates; queries after the step need the new ones.
     world_->updateAabbs();
+    SettleStatics();
     WriteBack();
     CollectContacts();
     stepping_ = false;

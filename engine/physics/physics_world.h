@@ -19,6 +19,7 @@
 
 namespace engine {
 class Collider;
+class Transform;
 class Rigidbody;
 class Joint;
 }  // namespace engine
@@ -72,6 +73,11 @@ struct BodyState {
     Vector3 velocityChange{0, 0, 0};
     Vector3 angularVelocityChange{0, 0, 0};
     Vector3 preStepVelocity{0, 0, 0};
+    // What the damping last set on the Bullet body was worked out from.
+    float dampedDrag = -1;
+    float dampedAngularDrag = -1;
+    float dampedStep = 0;
+    bool unchanged = false;  // left alone by the last write-back
 };
 
 struct ColliderState {
@@ -85,7 +91,10 @@ struct ColliderState {
     int layer = 0;
     bool inCompound = false;  // a solid part of its home body
     bool builtTrigger = false;
+    bool awakeStatic = false;
     ColliderShape built;
+    // Its transform and those above it up to its body's (or to the root without one).
+    std::vector<Transform*> chain;
     Vector3 placedPosition{0, 0, 0};
     Quaternion placedRotation{1, 0, 0, 0};
 };
@@ -175,12 +184,16 @@ private:
     void AddBodyToWorld(Rigidbody& body);
     void PlaceOwnObject(Collider& collider, bool force);
     void RemoveOwnObject(Collider& collider);
+    void WakeStatic(ColliderState& state);
+    void SettleStatics();
     void AddOwnObject(Collider& collider);
     void RebuildShape(Collider& collider);
     void Attach(Collider& collider, std::vector<Rigidbody*>& touched);
     void Detach(Collider& collider, std::vector<Rigidbody*>& touched);
     void RebuildAll(std::vector<Rigidbody*>& touched);
     Rigidbody* NearestBody(const Collider& collider) const;
+    void KeepChain(Collider& collider);
+    bool SameChain(const Collider& collider) const;
     void BuildJoint(Joint& joint);
     void UnbuildJoint(Joint& joint);
     void UnbuildJointsOf(Rigidbody& body, std::vector<Joint*>& removed);
@@ -216,6 +229,7 @@ private:
     bool stepping_ = false;
     bool delivering_ = false;
     bool matrixChanged_ = false;
+    int awakeStatics_ = 0;
 };
 
 }  // namespace engine::detail
