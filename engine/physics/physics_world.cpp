@@ -543,6 +543,27 @@ void PhysicsWorld::WakeStatic(ColliderState& cs) {
     }
 }
 
+// Bullet wakes nothing for a static shape; bodies resting on one that moved should follow.
+void PhysicsWorld::WakeBodiesOnMovedStatics() {
+    if (awakeStatics_ == 0) return;
+    auto solidStatic = [](const btCollisionObject* o) {
+        auto* proxy = static_cast<const PhysicsProxy*>(o->getUserPointer());
+        return proxy && proxy->collider && proxy->collider->state_->awakeStatic &&
+               !proxy->collider->state_->builtTrigger;
+    };
+    auto wake = [](const btCollisionObject* o) {
+        auto* proxy = static_cast<const PhysicsProxy*>(o->getUserPointer());
+        if (proxy && proxy->body && !proxy->body->isKinematic()) proxy->body->state_->body->activate(true);
+    };
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        if (solidStatic(m->getBody0())) wake(m->getBody1());
+        if (solidStatic(m->getBody1())) wake(m->getBody0());
+    }
+}
+
 void PhysicsWorld::SettleStatics() {
     if (awakeStatics_ == 0) return;
     for (Collider* c : colliders_) {
@@ -1006,7 +1027,40 @@ Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
                                : home->state_->preStepVelocity;
 }
 
+void PhysicsWorld::MarkQuiet() {
+    auto mark = [](PhysicsProxy& proxy, bool asleep) {
+        proxy.quiet = asleep && proxy.asleep;
+        proxy.asleep = asleep;
+    };
+    for (Rigidbody* rb : bodies_) {
+        BodyState& st = *rb->state_;
+        mark(st.proxy, st.inWorld && !st.body->isActive());
+    }
+    for (Collider* c : colliders_) {
+        ColliderState& cs = *c->state_;
+        if (cs.object) mark(cs.proxy, cs.objectInWorld && !cs.object->isActive());
+    }
+}
+
+bool PhysicsWorld::Quiet(const Touch& touch) const {
+    auto quiet = [](const Collider* c) {
+        if (!c) return false;
+        const ColliderState& cs = *c->state_;
+        if (!cs.registered) return false;
+        if (cs.inCompound) return cs.home && cs.home->state_->proxy.quiet;
+        return cs.proxy.quiet;
+    };
+    return quiet(touch.a.get()) && quiet(touch.b.get());
+}
+
 void PhysicsWorld::CollectContacts() {
+    // Bodies and static shapes asleep now and at the last step: Bullet neither tested nor solved
+    // their pairs in between, so their touches are as they were.
+    MarkQuiet();
+    auto quiet = [](const btCollisionObject* o) {
+        auto* proxy = static_cast<const PhysicsProxy*>(o->getUserPointer());
+        return proxy && proxy->quiet;
+    };
     // This step's touches in the order Bullet reports them, in slots kept from step to step so
     // that bodies at rest cost no allocations.
     size_t found = 0;
@@ -1014,6 +1068,7 @@ void PhysicsWorld::CollectContacts() {
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        if (quiet(m->getBody0()) && quiet(m->getBody1())) continue;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (pt.getDistance() > kTouchDistance) continue;
@@ -1056,8 +1111,25 @@ void PhysicsWorld::CollectContacts() {
     std::sort(order_.begin(), order_.end(), [this](uint32_t x, uint32_t y) {
         return found_[x].first != found_[y].first ? found_[x].first < found_[y].first : x < y;
     });
+    // The quiet pairs' touches go in among them in pair order; they move over once compared.
+    quiet_.clear();
+    for (uint32_t i = 0; i < touching_.size(); ++i)
+        if (Quiet(touching_[i].second)) quiet_.push_back(i);
+    carried_.clear();
     size_t unique = 0;
-    for (size_t i = 0; i < found; ++i) {
+    size_t q = 0;
+    auto take = [this, &unique](const PairKey& key) -> Touch& {
+        if (unique == next_.size()) next_.emplace_back();
+        next_[unique].first = key;
+        return next_[unique++].second;
+    };
+    for (size_t i = 0; i <= found; ++i) {
+        while (q < quiet_.size() && (i == found || touching_[quiet_[q]].first < found_[order_[i]].first)) {
+            const uint32_t from = quiet_[q++];
+            carried_.emplace_back(static_cast<uint32_t>(unique), from);
+            take(touching_[from].first).trigger = touching_[from].second.trigger;
+        }
+        if (i == found) break;
         auto& [key, touch] = found_[order_[i]];
         if (unique > 0 && next_[unique - 1].first == key) {
             Touch& first = next_[unique - 1].second;
@@ -1067,12 +1139,11 @@ void PhysicsWorld::CollectContacts() {
             }
             continue;
         }
-        if (unique == next_.size()) next_.emplace_back();
-        next_[unique].first = key;
-        std::swap(next_[unique].second, touch);
-        ++unique;
+        std::swap(take(key), touch);
     }
     next_.resize(unique);
+    isCarried_.assign(unique, 0);
+    for (auto [to, from] : carried_) isCarried_[to] = 1;
 
     auto push = [this](EventKind kind, const Touch& t) { events_.push_back({kind, t}); };
     auto prev = touching_.begin();
@@ -1090,7 +1161,7 @@ void PhysicsWorld::CollectContacts() {
                 push(next->second.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter,
                      next->second);
             } else if (next->second.trigger) {
-                push(EventKind::TriggerStay, next->second);
+                push(EventKind::TriggerStay, isCarried_[next - next_.begin()] ? prev->second : next->second);
             }
             ++prev;
             ++next;
@@ -1098,6 +1169,11 @@ void PhysicsWorld::CollectContacts() {
     }
     for (auto& e : events_)
         if (e.kind == EventKind::TriggerExit || e.kind == EventKind::CollisionExit) e.touch.contacts.clear();
+    for (auto [to, from] : carried_) {
+        Touch& touch = next_[to].second;
+        std::swap(touch, touching_[from].second);
+        touch.relativeVelocity = VelocityOf(*touch.b.get()) - VelocityOf(*touch.a.get());
+    }
     // The old touches become next step's slots.
     std::swap(touching_, next_);
 }
@@ -1113,13 +1189,14 @@ void PhysicsWorld::Step(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
     stepping_ = true;
     SyncTransforms();
+    WakeBodiesOnMovedStatics();
     ApplyPending(dt);
     world_->stepSimulation(dt, 0, dt);
     // Bullet updates bounds before it integrates; queries after the step need the new ones.
     world_->updateAabbs();
-    SettleStatics();
     WriteBack();
     CollectContacts();
+    SettleStatics();
     stepping_ = false;
 }
 

@@ -44,6 +44,8 @@ inline Quaternion FromBt(const btQuaternion& q) {
 struct PhysicsProxy {
     Rigidbody* body = nullptr;
     Collider* collider = nullptr;
+    bool asleep = false;  // at the last contact collection
+    bool quiet = false;   // asleep at the last two
 };
 
 struct BodyState {
@@ -186,6 +188,7 @@ private:
     void RemoveOwnObject(Collider& collider);
     void WakeStatic(ColliderState& state);
     void SettleStatics();
+    void WakeBodiesOnMovedStatics();
     void AddOwnObject(Collider& collider);
     void RebuildShape(Collider& collider);
     void Attach(Collider& collider, std::vector<Rigidbody*>& touched);
@@ -200,6 +203,8 @@ private:
     void ApplyPending(float dt);
     void WriteBack();
     void CollectContacts();
+    void MarkQuiet();
+    bool Quiet(const Touch& touch) const;
     void Send(Collider& self, Collider& other, EventKind kind, const Touch& touch, bool selfIsA);
     void DropTouches(uint64_t serial);
     void ReaddAll();
@@ -225,6 +230,9 @@ private:
     // Touching pairs after the last step, in pair order; the other two are reused scratch.
     std::vector<std::pair<PairKey, Touch>> touching_, next_, found_;
     std::vector<uint32_t> order_;
+    std::vector<uint32_t> quiet_;                         // indices into touching_
+    std::vector<std::pair<uint32_t, uint32_t>> carried_;  // next_ slot, touching_ index
+    std::vector<uint8_t> isCarried_;
     std::vector<Event> events_;
     bool stepping_ = false;
     bool delivering_ = false;
