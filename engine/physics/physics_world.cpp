@@ -206,12 +206,26 @@ bool RayBox(const Vector3& o, const Vector3& d, const Vector3& h, float inflate,
 }
 
 // Bullet damps and predicts the motion of every body each step, sleeping ones included; a
-// sleeping body has no velocity and stays where it is, so it is left alone.
+// sleeping body has no velocity and stays where it is, so it is left alone. It also works out
+// the bounds of every awake body before it steps, though the world did so after the last step:
+// only those placed since are done again.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    void UpdateAwakeBounds() { btCollisionWorld::updateAabbs(); }
+
 protected:
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            auto* proxy = static_cast<PhysicsProxy*>(object->getUserPointer());
+            if (proxy && !proxy->placed) continue;
+            if (object->isActive()) updateSingleAabb(object);
+            if (proxy) proxy->placed = false;
+        }
+    }
+
     void predictUnconstraintMotion(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -775,6 +789,7 @@ void PhysicsWorld::Teleport(Rigidbody& rb) {
     if (!rb.isKinematic()) st.body->activate(true);
     // Within a step Bullet works out the bounds of the (now awake) body itself.
     if (st.inWorld && !stepping_) world_->updateSingleAabb(st.body.get());
+    st.proxy.placed = true;
     st.writtenPosition = p;
     st.writtenRotation = r;
     st.hasWritten = true;
@@ -942,6 +957,7 @@ void PhysicsWorld::ApplyPending(float dt) {
         const bool kinematic = rb->isKinematic();
         if (kinematic) {
             if (st.hasMoveTarget) {
+                st.proxy.placed = true;
                 st.motion->setWorldTransform(
                     btTransform(ToBt(st.moveRotation),
                                 ToBt(st.movePosition) + quatRotate(ToBt(st.moveRotation), st.com)));
@@ -1193,7 +1209,7 @@ void PhysicsWorld::Step(float dt) {
     ApplyPending(dt);
     world_->stepSimulation(dt, 0, dt);
     // Bullet updates bounds before it integrates; queries after the step need the new ones.
-    world_->updateAabbs();
+    static_cast<DynamicsWorld&>(*world_).UpdateAwakeBounds();
     WriteBack();
     CollectContacts();
     SettleStatics();

@@ -46,6 +46,7 @@ struct PhysicsProxy {
     Collider* collider = nullptr;
     bool asleep = false;  // at the last contact collection
     bool quiet = false;   // asleep at the last two
+    bool placed = false;  // moved since its bounds were last worked out
 };
 
 struct BodyState {

@@ -564,4 +564,28 @@ TEST_F(PhysicsTest, ASleepingBodyBelowAMovingBodyStaysWhereItLies) {
     EXPECT_TRUE(crateBody->IsSleeping());
 }
 
+TEST_F(PhysicsTest, AKinematicBodyPlacedOnARestingBodyTouchesItInTheNextStep) {
+    for (bool byMove : {false, true}) {
+        BoxCollider* ground = Ground();
+        Rigidbody* ball = Ball("ball", Vector3(0, 0.5f, 0));
+        auto* ballLog = ball->gameObject()->AddComponent<Contacts>();
+        GameObject* hammer = MakeObject("hammer");
+        hammer->transform()->SetPosition(Vector3(10, 3, 0));
+        hammer->AddComponent<BoxCollider>();
+        auto* hammerBody = hammer->AddComponent<Rigidbody>();
+        hammerBody->SetIsKinematic(true);
+        Step(200);
+        ASSERT_TRUE(ball->IsSleeping());
+        if (byMove)
+            hammerBody->MovePosition(Vector3(0, 1.2f, 0));
+        else
+            hammer->transform()->SetPosition(Vector3(0, 1.2f, 0));
+        Step();
+        EXPECT_EQ(ballLog->Count("CollisionEnter:hammer"), 1) << byMove;
+        engine::DestroyImmediate(ground->gameObject());
+        engine::DestroyImmediate(ball->gameObject());
+        engine::DestroyImmediate(hammer);
+    }
+}
+
 }  // namespace
