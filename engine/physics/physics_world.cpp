@@ -205,6 +205,37 @@ bool RayBox(const Vector3& o, const Vector3& d, const Vector3& h, float inflate,
     return hit;
 }
 
+// Bullet damps and predicts the motion of every body each step, sleeping ones included; a
+// sleeping body has no velocity and stays where it is, so it is left alone. It also works out
+// the bounds of every awake body before it steps, though the world did so after the last step:
+// only those placed since are done again.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void UpdateAwakeBounds() { btCollisionWorld::updateAabbs(); }
+
+protected:
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            auto* proxy = static_cast<PhysicsProxy*>(object->getUserPointer());
+            if (proxy && !proxy->placed) continue;
+            if (object->isActive()) updateSingleAabb(object);
+            if (proxy) proxy->placed = false;
+        }
+    }
+
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 struct CandidateRay : btBroadphaseRayCallback {
     std::vector<const btCollisionObject*> objects;
     bool process(const btBroadphaseProxy* proxy) override {
@@ -288,8 +319,8 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                             configuration_.get());
     world_->setGravity(ToBt(gravity));
     // Bounds of sleeping bodies stay as they were; what moves them by hand updates them itself.
     world_->setForceUpdateAllAabbs(false);
@@ -424,6 +455,28 @@ Rigidbody* PhysicsWorld::NearestBody(const Collider& collider) const {
     return nullptr;
 }
 
+void PhysicsWorld::KeepChain(Collider& collider) {
+    ColliderState& cs = *collider.state_;
+    cs.chain.clear();
+    const Transform* end = cs.home ? cs.home->transform() : nullptr;
+    for (Transform* t = collider.transform(); t; t = t->parent()) {
+        cs.chain.push_back(t);
+        if (t == end) break;
+    }
+}
+
+// Bodies joining or leaving the world re-home every collider at once; between those, only a
+// change of parents can give a collider another body.
+bool PhysicsWorld::SameChain(const Collider& collider) const {
+    const ColliderState& cs = *collider.state_;
+    const Transform* t = collider.transform();
+    for (const Transform* kept : cs.chain) {
+        if (t != kept) return false;
+        t = t->parent();
+    }
+    return cs.home || !t;
+}
+
 void PhysicsWorld::RebuildShape(Collider& c) {
     ColliderState& cs = *c.state_;
     cs.built = c.Shape();
@@ -435,6 +488,7 @@ void PhysicsWorld::RebuildShape(Collider& c) {
 void PhysicsWorld::Attach(Collider& c, std::vector<Rigidbody*>& touched) {
     ColliderState& cs = *c.state_;
     cs.home = NearestBody(c);
+    KeepChain(c);
     cs.builtTrigger = c.isTrigger();
     cs.layer = c.gameObject()->layer();
     if (cs.home && !cs.builtTrigger) {
@@ -486,8 +540,53 @@ void PhysicsWorld::AddOwnObject(Collider& c) {
     cs.object->setCollisionFlags(flags);
     PlaceOwnObject(c, true);
     world_->addCollisionObject(cs.object.get());
-    cs.object->forceActivationState(DISABLE_DEACTIVATION);
     cs.objectInWorld = true;
+    if (cs.home)
+        cs.object->forceActivationState(DISABLE_DEACTIVATION);
+    else
+        WakeStatic(cs);
+}
+
+// A static object sleeps, so Bullet leaves its pairs with sleeping bodies alone; one that was just
+// added or moved stays awake for the next step, which finds what it touches now.
+void PhysicsWorld::WakeStatic(ColliderState& cs) {
+    cs.object->forceActivationState(ACTIVE_TAG);
+    if (!cs.awakeStatic) {
+        cs.awakeStatic = true;
+        ++awakeStatics_;
+    }
+}
+
+// Bullet wakes nothing for a static shape; bodies resting on one that moved should follow.
+void PhysicsWorld::WakeBodiesOnMovedStatics() {
+    if (awakeStatics_ == 0) return;
+    auto solidStatic = [](const btCollisionObject* o) {
+        auto* proxy = static_cast<const PhysicsProxy*>(o->getUserPointer());
+        return proxy && proxy->collider && proxy->collider->state_->awakeStatic &&
+               !proxy->collider->state_->builtTrigger;
+    };
+    auto wake = [](const btCollisionObject* o) {
+        auto* proxy = static_cast<const PhysicsProxy*>(o->getUserPointer());
+        if (proxy && proxy->body && !proxy->body->isKinematic()) proxy->body->state_->body->activate(true);
+    };
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        if (solidStatic(m->getBody0())) wake(m->getBody1());
+        if (solidStatic(m->getBody1())) wake(m->getBody0());
+    }
+}
+
+void PhysicsWorld::SettleStatics() {
+    if (awakeStatics_ == 0) return;
+    for (Collider* c : colliders_) {
+        ColliderState& cs = *c->state_;
+        if (!cs.awakeStatic) continue;
+        cs.awakeStatic = false;
+        if (cs.objectInWorld && !cs.home) cs.object->forceActivationState(ISLAND_SLEEPING);
+    }
+    awakeStatics_ = 0;
 }
 
 void PhysicsWorld::RemoveOwnObject(Collider& c) {
@@ -495,6 +594,10 @@ void PhysicsWorld::RemoveOwnObject(Collider& c) {
     if (!cs.objectInWorld) return;
     world_->removeCollisionObject(cs.object.get());
     cs.objectInWorld = false;
+    if (cs.awakeStatic) {
+        cs.awakeStatic = false;
+        --awakeStatics_;
+    }
 }
 
 void PhysicsWorld::PlaceOwnObject(Collider& c, bool force) {
@@ -508,7 +611,9 @@ void PhysicsWorld::PlaceOwnObject(Collider& c, bool force) {
     const btTransform pose(ToBt(r), ToBt(p));
     cs.object->setWorldTransform(pose);
     cs.object->setInterpolationWorldTransform(pose);
-    if (cs.objectInWorld) world_->updateSingleAabb(cs.object.get());
+    if (!cs.objectInWorld) return;
+    world_->updateSingleAabb(cs.object.get());
+    if (!cs.home) WakeStatic(cs);
 }
 
 void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& rb) {
@@ -598,8 +703,14 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     body.setMassProps(kinematic ? 0.0f : mass, inertia);
     body.setGravity(rb.useGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
     body.setFriction(0.6f);
-    // Velocities at which a body may fall asleep; Bullet's defaults freeze slow slides.
-    body.setSleepingThresholds(0.1f, 0.1f);
+    // A body may fall asleep below 0.1 m/s and the turning speed of the same kinetic energy per
+    // unit of mass about its stiffest axis (Bullet's defaults freeze slow slides). A fixed 0.1
+    // rad/s kept light limbs of a ragdoll at rest awake forever with their joints' jitter.
+    constexpr float kSleepSpeed = 0.1f;
+    constexpr float kMaxSleepTurn = 1.0f;
+    const float stiffest = std::max({inertia.x(), inertia.y(), inertia.z()});
+    const float turn = stiffest > 0 ? kSleepSpeed * std::sqrt(mass / stiffest) : kSleepSpeed;
+    body.setSleepingThresholds(kSleepSpeed, std::clamp(turn, kSleepSpeed, kMaxSleepTurn));
 
     const btTransform pose(ToBt(rotation), ToBt(position) + quatRotate(ToBt(rotation), com));
     body.setWorldTransform(pose);
@@ -676,7 +787,9 @@ void PhysicsWorld::Teleport(Rigidbody& rb) {
     st.body->setInterpolationWorldTransform(pose);
     st.motion->setWorldTransform(pose);
     if (!rb.isKinematic()) st.body->activate(true);
-    if (st.inWorld) world_->updateSingleAabb(st.body.get());
+    // Within a step Bullet works out the bounds of the (now awake) body itself.
+    if (st.inWorld && !stepping_) world_->updateSingleAabb(st.body.get());
+    st.proxy.placed = true;
     st.writtenPosition = p;
     st.writtenRotation = r;
     st.hasWritten = true;
@@ -811,7 +924,11 @@ void PhysicsWorld::SyncTransforms() {
     for (Collider* c : colliders) {
         ColliderState& cs = *c->state_;
         if (!cs.registered) continue;
-        const bool moved = NearestBody(*c) != cs.home;
+        bool moved = false;
+        if (!SameChain(*c)) {
+            moved = NearestBody(*c) != cs.home;
+            if (!moved) KeepChain(*c);
+        }
         const bool reshaped = !SameShape(cs.built, c->Shape());
         const bool relayered = c->gameObject()->layer() != cs.layer;
         if (moved || reshaped || (relayered && cs.objectInWorld)) {
@@ -840,17 +957,24 @@ void PhysicsWorld::ApplyPending(float dt) {
         const bool kinematic = rb->isKinematic();
         if (kinematic) {
             if (st.hasMoveTarget) {
+                st.proxy.placed = true;
                 st.motion->setWorldTransform(
                     btTransform(ToBt(st.moveRotation),
                                 ToBt(st.movePosition) + quatRotate(ToBt(st.moveRotation), st.com)));
             }
         } else {
             // Drag takes drag × dt of the velocity each step; Bullet damps by (1 - d)^dt.
-            auto damping = [dt](float drag) {
-                const float loss = std::clamp(drag * dt, 0.0f, 1.0f);
-                return 1.0f - std::pow(1.0f - loss, 1.0f / dt);
-            };
-            body.setDamping(damping(rb->drag()), damping(rb->angularDrag()));
+            if (rb->drag() != st.dampedDrag || rb->angularDrag() != st.dampedAngularDrag ||
+                dt != st.dampedStep) {
+                auto damping = [dt](float drag) {
+                    const float loss = std::clamp(drag * dt, 0.0f, 1.0f);
+                    return 1.0f - std::pow(1.0f - loss, 1.0f / dt);
+                };
+                body.setDamping(damping(rb->drag()), damping(rb->angularDrag()));
+                st.dampedDrag = rb->drag();
+                st.dampedAngularDrag = rb->angularDrag();
+                st.dampedStep = dt;
+            }
             const btVector3 force = ToBt(st.force + st.acceleration * rb->mass());
             if (!force.isZero()) body.applyCentralForce(force);
             if (st.torque != Vector3(0)) body.applyTorque(ToBt(st.torque));
@@ -886,6 +1010,13 @@ void PhysicsWorld::WriteBack() {
             continue;
         }
         btRigidBody& body = *st.body;
+        // Bullet left a sleeping body where it was; unless a body above it moved it along, its
+        // object is still where it was written (writing it again gives the same values).
+        if (body.getActivationState() == ISLAND_SLEEPING && st.hasWritten &&
+            t->position() == st.writtenPosition && t->rotation() == st.writtenRotation) {
+            st.unchanged = true;
+            continue;
+        }
         const btScalar w = body.getAngularVelocity().length();
         if (w > rb->maxAngularVelocity() && w > 0)
             body.setAngularVelocity(body.getAngularVelocity() * (rb->maxAngularVelocity() / w));
@@ -895,6 +1026,10 @@ void PhysicsWorld::WriteBack() {
     }
     for (auto& [depth, rb] : order) {
         BodyState& st = *rb->state_;
+        if (st.unchanged) {
+            st.unchanged = false;
+            continue;
+        }
         st.writtenPosition = rb->transform()->position();
         st.writtenRotation = rb->transform()->rotation();
         st.hasWritten = true;
@@ -908,7 +1043,40 @@ Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
                                : home->state_->preStepVelocity;
 }
 
+void PhysicsWorld::MarkQuiet() {
+    auto mark = [](PhysicsProxy& proxy, bool asleep) {
+        proxy.quiet = asleep && proxy.asleep;
+        proxy.asleep = asleep;
+    };
+    for (Rigidbody* rb : bodies_) {
+        BodyState& st = *rb->state_;
+        mark(st.proxy, st.inWorld && !st.body->isActive());
+    }
+    for (Collider* c : colliders_) {
+        ColliderState& cs = *c->state_;
+        if (cs.object) mark(cs.proxy, cs.objectInWorld && !cs.object->isActive());
+    }
+}
+
+bool PhysicsWorld::Quiet(const Touch& touch) const {
+    auto quiet = [](const Collider* c) {
+        if (!c) return false;
+        const ColliderState& cs = *c->state_;
+        if (!cs.registered) return false;
+        if (cs.inCompound) return cs.home && cs.home->state_->proxy.quiet;
+        return cs.proxy.quiet;
+    };
+    return quiet(touch.a.get()) && quiet(touch.b.get());
+}
+
 void PhysicsWorld::CollectContacts() {
+    // Bodies and static shapes asleep now and at the last step: Bullet neither tested nor solved
+    // their pairs in between, so their touches are as they were.
+    MarkQuiet();
+    auto quiet = [](const btCollisionObject* o) {
+        auto* proxy = static_cast<const PhysicsProxy*>(o->getUserPointer());
+        return proxy && proxy->quiet;
+    };
     // This step's touches in the order Bullet reports them, in slots kept from step to step so
     // that bodies at rest cost no allocations.
     size_t found = 0;
@@ -916,6 +1084,7 @@ void PhysicsWorld::CollectContacts() {
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        if (quiet(m->getBody0()) && quiet(m->getBody1())) continue;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (pt.getDistance() > kTouchDistance) continue;
@@ -958,8 +1127,25 @@ void PhysicsWorld::CollectContacts() {
     std::sort(order_.begin(), order_.end(), [this](uint32_t x, uint32_t y) {
         return found_[x].first != found_[y].first ? found_[x].first < found_[y].first : x < y;
     });
+    // The quiet pairs' touches go in among them in pair order; they move over once compared.
+    quiet_.clear();
+    for (uint32_t i = 0; i < touching_.size(); ++i)
+        if (Quiet(touching_[i].second)) quiet_.push_back(i);
+    carried_.clear();
     size_t unique = 0;
-    for (size_t i = 0; i < found; ++i) {
+    size_t q = 0;
+    auto take = [this, &unique](const PairKey& key) -> Touch& {
+        if (unique == next_.size()) next_.emplace_back();
+        next_[unique].first = key;
+        return next_[unique++].second;
+    };
+    for (size_t i = 0; i <= found; ++i) {
+        while (q < quiet_.size() && (i == found || touching_[quiet_[q]].first < found_[order_[i]].first)) {
+            const uint32_t from = quiet_[q++];
+            carried_.emplace_back(static_cast<uint32_t>(unique), from);
+            take(touching_[from].first).trigger = touching_[from].second.trigger;
+        }
+        if (i == found) break;
         auto& [key, touch] = found_[order_[i]];
         if (unique > 0 && next_[unique - 1].first == key) {
             Touch& first = next_[unique - 1].second;
@@ -969,12 +1155,11 @@ void PhysicsWorld::CollectContacts() {
             }
             continue;
         }
-        if (unique == next_.size()) next_.emplace_back();
-        next_[unique].first = key;
-        std::swap(next_[unique].second, touch);
-        ++unique;
+        std::swap(take(key), touch);
     }
     next_.resize(unique);
+    isCarried_.assign(unique, 0);
+    for (auto [to, from] : carried_) isCarried_[to] = 1;
 
     auto push = [this](EventKind kind, const Touch& t) { events_.push_back({kind, t}); };
     auto prev = touching_.begin();
@@ -992,7 +1177,7 @@ void PhysicsWorld::CollectContacts() {
                 push(next->second.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter,
                      next->second);
             } else if (next->second.trigger) {
-                push(EventKind::TriggerStay, next->second);
+                push(EventKind::TriggerStay, isCarried_[next - next_.begin()] ? prev->second : next->second);
             }
             ++prev;
             ++next;
@@ -1000,6 +1185,11 @@ void PhysicsWorld::CollectContacts() {
     }
     for (auto& e : events_)
         if (e.kind == EventKind::TriggerExit || e.kind == EventKind::CollisionExit) e.touch.contacts.clear();
+    for (auto [to, from] : carried_) {
+        Touch& touch = next_[to].second;
+        std::swap(touch, touching_[from].second);
+        touch.relativeVelocity = VelocityOf(*touch.b.get()) - VelocityOf(*touch.a.get());
+    }
     // The old touches become next step's slots.
     std::swap(touching_, next_);
 }
@@ -1015,12 +1205,14 @@ void PhysicsWorld::Step(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
     stepping_ = true;
     SyncTransforms();
+    WakeBodiesOnMovedStatics();
     ApplyPending(dt);
     world_->stepSimulation(dt, 0, dt);
     // Bullet updates bounds before it integrates; queries after the step need the new ones.
-    world_->updateAabbs();
+    static_cast<DynamicsWorld&>(*world_).UpdateAwakeBounds();
     WriteBack();
     CollectContacts();
+    SettleStatics();
     stepping_ = false;
 }
 

@@ -19,6 +19,7 @@
 
 namespace engine {
 class Collider;
+class Transform;
 class Rigidbody;
 class Joint;
 }  // namespace engine
@@ -43,6 +44,9 @@ inline Quaternion FromBt(const btQuaternion& q) {
 struct PhysicsProxy {
     Rigidbody* body = nullptr;
     Collider* collider = nullptr;
+    bool asleep = false;  // at the last contact collection
+    bool quiet = false;   // asleep at the last two
+    bool placed = false;  // moved since its bounds were last worked out
 };
 
 struct BodyState {
@@ -72,6 +76,11 @@ struct BodyState {
     Vector3 velocityChange{0, 0, 0};
     Vector3 angularVelocityChange{0, 0, 0};
     Vector3 preStepVelocity{0, 0, 0};
+    // What the damping last set on the Bullet body was worked out from.
+    float dampedDrag = -1;
+    float dampedAngularDrag = -1;
+    float dampedStep = 0;
+    bool unchanged = false;  // left alone by the last write-back
 };
 
 struct ColliderState {
@@ -85,7 +94,10 @@ struct ColliderState {
     int layer = 0;
     bool inCompound = false;  // a solid part of its home body
     bool builtTrigger = false;
+    bool awakeStatic = false;
     ColliderShape built;
+    // Its transform and those above it up to its body's (or to the root without one).
+    std::vector<Transform*> chain;
     Vector3 placedPosition{0, 0, 0};
     Quaternion placedRotation{1, 0, 0, 0};
 };
@@ -175,18 +187,25 @@ private:
     void AddBodyToWorld(Rigidbody& body);
     void PlaceOwnObject(Collider& collider, bool force);
     void RemoveOwnObject(Collider& collider);
+    void WakeStatic(ColliderState& state);
+    void SettleStatics();
+    void WakeBodiesOnMovedStatics();
     void AddOwnObject(Collider& collider);
     void RebuildShape(Collider& collider);
     void Attach(Collider& collider, std::vector<Rigidbody*>& touched);
     void Detach(Collider& collider, std::vector<Rigidbody*>& touched);
     void RebuildAll(std::vector<Rigidbody*>& touched);
     Rigidbody* NearestBody(const Collider& collider) const;
+    void KeepChain(Collider& collider);
+    bool SameChain(const Collider& collider) const;
     void BuildJoint(Joint& joint);
     void UnbuildJoint(Joint& joint);
     void UnbuildJointsOf(Rigidbody& body, std::vector<Joint*>& removed);
     void ApplyPending(float dt);
     void WriteBack();
     void CollectContacts();
+    void MarkQuiet();
+    bool Quiet(const Touch& touch) const;
     void Send(Collider& self, Collider& other, EventKind kind, const Touch& touch, bool selfIsA);
     void DropTouches(uint64_t serial);
     void ReaddAll();
@@ -212,10 +231,14 @@ private:
     // Touching pairs after the last step, in pair order; the other two are reused scratch.
     std::vector<std::pair<PairKey, Touch>> touching_, next_, found_;
     std::vector<uint32_t> order_;
+    std::vector<uint32_t> quiet_;                         // indices into touching_
+    std::vector<std::pair<uint32_t, uint32_t>> carried_;  // next_ slot, touching_ index
+    std::vector<uint8_t> isCarried_;
     std::vector<Event> events_;
     bool stepping_ = false;
     bool delivering_ = false;
     bool matrixChanged_ = false;
+    int awakeStatics_ = 0;
 };
 
 }  // namespace engine::detail

@@ -484,4 +484,108 @@ TEST(PhysicsDeterminismTest, TheSameSceneGivesTheSamePosesBitForBit) {
     EXPECT_LT(y, 3.5f);
 }
 
+TEST_F(PhysicsTest, JointedBodiesAtRestFallAsleepAndWakeWhenTheirObjectMoves) {
+    Ground();
+    // A heavy chest with a light head jointed at its centre.
+    GameObject* chest = MakeObject("chest");
+    chest->transform()->SetPosition(Vector3(0, 1, 0));
+    chest->AddComponent<BoxCollider>()->SetSize(Vector3(0.4f, 0.45f, 0.22f));
+    auto* chestBody = chest->AddComponent<Rigidbody>();
+    chestBody->SetMass(10);
+    std::vector<Rigidbody*> parts{chestBody};
+    GameObject* head = MakeObject("head", chest->transform());
+    head->transform()->SetPosition(Vector3(0, 1.35f, 0));
+    head->AddComponent<SphereCollider>()->SetRadius(0.12f);
+    parts.push_back(head->AddComponent<Rigidbody>());
+    head->AddComponent<engine::CharacterJoint>()->SetConnectedBody(chestBody);
+    Step(50 * 20);
+    for (Rigidbody* part : parts)
+        EXPECT_TRUE(part->IsSleeping())
+            << part->gameObject()->name() << " turning at " << glm::length(part->angularVelocity());
+
+    const float headHeight = head->transform()->position().y;
+    chest->transform()->SetPosition(chest->transform()->position() + Vector3(0, 2, 0));
+    Step();
+    for (Rigidbody* part : parts) EXPECT_FALSE(part->IsSleeping());
+    Step(20);
+    EXPECT_GT(head->transform()->position().y, headHeight + 1.0f);  // lifted with the chest, falling
+}
+
+TEST_F(PhysicsTest, SleepingBodiesKeepTheirTouchesAndNoticeStaticShapesAddedOrMoved) {
+    BoxCollider* ground = Ground();
+    Rigidbody* ball = Ball("ball", Vector3(0, 0.5f, 0));
+    auto* ballLog = ball->gameObject()->AddComponent<Contacts>();
+    Step(200);
+    ASSERT_TRUE(ball->IsSleeping());
+    Step(20);
+    EXPECT_EQ(ballLog->log, (std::vector<std::string>{"CollisionEnter:ground"}));
+
+    // A trigger placed around the sleeping ball, then taken away.
+    auto* zone = Box("zone", Vector3(0, 0.5f, 0), Vector3(2));
+    zone->SetIsTrigger(true);
+    Step(5);
+    EXPECT_TRUE(ball->IsSleeping());
+    EXPECT_EQ(ballLog->Count("TriggerEnter:zone"), 1);
+    EXPECT_EQ(ballLog->Count("TriggerStay:zone"), 4);
+    zone->transform()->SetPosition(Vector3(10, 0, 0));
+    Step(2);
+    EXPECT_EQ(ballLog->Count("TriggerExit:zone"), 1);
+    EXPECT_EQ(ballLog->Count("TriggerStay:zone"), 4);
+    EXPECT_TRUE(ball->IsSleeping());
+
+    // The ground moved from under it: it falls.
+    ground->transform()->SetPosition(Vector3(200, -0.5f, 0));
+    Step(30);
+    EXPECT_FALSE(ball->IsSleeping());
+    EXPECT_LT(ball->transform()->position().y, 0.0f);
+    EXPECT_EQ(ballLog->Without("Trigger"),
+              (std::vector<std::string>{"CollisionEnter:ground", "CollisionExit:ground"}));
+}
+
+TEST_F(PhysicsTest, ASleepingBodyBelowAMovingBodyStaysWhereItLies) {
+    Ground();
+    GameObject* cart = MakeObject("cart");
+    cart->transform()->SetPosition(Vector3(0, 3, 0));
+    auto* cartBody = cart->AddComponent<Rigidbody>();
+    cartBody->SetIsKinematic(true);
+    GameObject* crate = MakeObject("crate", cart->transform());
+    crate->transform()->SetPosition(Vector3(0, 0.5f, 0));
+    crate->AddComponent<BoxCollider>();
+    auto* crateBody = crate->AddComponent<Rigidbody>();
+    Step(200);
+    ASSERT_TRUE(crateBody->IsSleeping());
+    const Vector3 lying = crate->transform()->position();
+    for (int i = 0; i < 10; ++i) {
+        cartBody->MovePosition(cart->transform()->position() + Vector3(0.5f, 0, 0));
+        Step();
+    }
+    EXPECT_EQ(cart->transform()->position().x, 5.0f);
+    EXPECT_LT(glm::distance(crate->transform()->position(), lying), 1e-5f);
+    EXPECT_TRUE(crateBody->IsSleeping());
+}
+
+TEST_F(PhysicsTest, AKinematicBodyPlacedOnARestingBodyTouchesItInTheNextStep) {
+    for (bool byMove : {false, true}) {
+        BoxCollider* ground = Ground();
+        Rigidbody* ball = Ball("ball", Vector3(0, 0.5f, 0));
+        auto* ballLog = ball->gameObject()->AddComponent<Contacts>();
+        GameObject* hammer = MakeObject("hammer");
+        hammer->transform()->SetPosition(Vector3(10, 3, 0));
+        hammer->AddComponent<BoxCollider>();
+        auto* hammerBody = hammer->AddComponent<Rigidbody>();
+        hammerBody->SetIsKinematic(true);
+        Step(200);
+        ASSERT_TRUE(ball->IsSleeping());
+        if (byMove)
+            hammerBody->MovePosition(Vector3(0, 1.2f, 0));
+        else
+            hammer->transform()->SetPosition(Vector3(0, 1.2f, 0));
+        Step();
+        EXPECT_EQ(ballLog->Count("CollisionEnter:hammer"), 1) << byMove;
+        engine::DestroyImmediate(ground->gameObject());
+        engine::DestroyImmediate(ball->gameObject());
+        engine::DestroyImmediate(hammer);
+    }
+}
+
 }  // namespace
