@@ -3,6 +3,7 @@
 #include "engine/assets/fields.h"
 #include "engine/ui/canvas_camera_bridge.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/component_kinds.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_screen.h"
 
@@ -34,7 +35,7 @@ Component* Canvas::eventCamera() const {
 
 Canvas* Canvas::parentCanvas() const {
     for (GameObject* go = gameObject()->ParentObject(); go; go = go->ParentObject())
-        if (auto* c = go->GetComponent<Canvas>()) return c;
+        if (auto* c = detail::FindKind<Canvas>(*go, detail::kCanvas)) return c;
     return nullptr;
 }
 
@@ -57,7 +58,7 @@ Canvas* Canvas::sortingCanvas() {
 float Canvas::scaleFactor() {
     Canvas* root = rootCanvas();
     if (root->renderMode_ == RenderMode::WorldSpace) return 1.0f;
-    auto* scaler = root->GetComponent<CanvasScaler>();
+    auto* scaler = detail::FindKind<CanvasScaler>(*root->gameObject(), detail::kCanvasScaler);
     if (!scaler || !scaler->enabled()) return 1.0f;
     return scaler->ComputeScale(UIScreen::size());
 }
@@ -78,7 +79,7 @@ RectTransform* Canvas::rectTransform() {
 
 Canvas* Canvas::Of(const GameObject& object) {
     for (const GameObject* go = &object; go; go = go->ParentObject())
-        if (auto* c = go->GetComponent<Canvas>()) return c;
+        if (auto* c = detail::FindKind<Canvas>(*go, detail::kCanvas)) return c;
     return nullptr;
 }
 
