@@ -56,9 +56,12 @@ Canvas* Canvas::sortingCanvas() {
 }
 
 float Canvas::scaleFactor() {
-    Canvas* root = rootCanvas();
-    if (root->renderMode_ == RenderMode::WorldSpace) return 1.0f;
-    auto* scaler = detail::FindKind<CanvasScaler>(*root->gameObject(), detail::kCanvasScaler);
+    return rootCanvas()->OwnScaleFactor();
+}
+
+float Canvas::OwnScaleFactor() const {
+    if (renderMode_ == RenderMode::WorldSpace) return 1.0f;
+    auto* scaler = detail::FindKind<CanvasScaler>(*gameObject(), detail::kCanvasScaler);
     if (!scaler || !scaler->enabled()) return 1.0f;
     return scaler->ComputeScale(UIScreen::size());
 }
@@ -74,7 +77,10 @@ bool Canvas::isDrawn() const {
 }
 
 RectTransform* Canvas::rectTransform() {
-    return RectTransform::Of(*gameObject());
+    if (RectTransform* r = rect_.get()) return r;
+    RectTransform* r = RectTransform::Of(*gameObject());
+    rect_ = r;
+    return r;
 }
 
 Canvas* Canvas::Of(const GameObject& object) {
@@ -86,7 +92,7 @@ Canvas* Canvas::Of(const GameObject& object) {
 void Canvas::UpdateRootPlacement(bool syncTree) {
     if (!isRootCanvas() || renderMode_ == RenderMode::WorldSpace) return;
     RectTransform* rt = rectTransform();
-    const float scale = scaleFactor();
+    const float scale = OwnScaleFactor();
     const Vector2 screen = UIScreen::size();
     rt->SetPivot(Vector2(0.5f, 0.5f));
     rt->SetAnchors(Vector2(0, 0), Vector2(0, 0));

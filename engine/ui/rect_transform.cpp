@@ -1,7 +1,5 @@
 #include "engine/ui/rect_transform.h"
 
-#include <vector>
-
 #include "engine/assets/fields.h"
 #include "engine/ui/component_kinds.h"
 
@@ -121,9 +119,8 @@ void RectTransform::WriteLocal() {
 }
 
 void RectTransform::Sync() {
-    std::vector<RectTransform*> chain;
-    for (RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncSelf();
+    if (RectTransform* p = parentRect()) p->Sync();
+    SyncSelf();
 }
 
 void RectTransform::SyncTree() {
