@@ -138,7 +138,10 @@ bool RectTransform::InPlace() const {
 
 void RectTransform::SyncMoved() {
     Sync();
-    if (reread_)
+    // Data read into this element or one above it may have resized it behind its children's back.
+    bool reread = false;
+    for (const RectTransform* r = this; r && !reread; r = r->parentRect()) reread = r->reread_;
+    if (reread)
         SyncChildren();
     else
         SyncMovedChildren();

@@ -330,3 +330,22 @@ TEST_F(RectTransformTest, LayoutPassPlacesAsAFullSyncWouldAfterEachKindOfChange)
         c.check(t);
     }
 }
+
+// A world canvas stretched over an element outside any canvas: data read into that element
+// resizes the canvas, and what is inside follows at the next pass.
+TEST_F(RectTransformTest, LayoutPassFollowsDataReadIntoAnElementAboveACanvas) {
+    auto* stand = RectTransform::Create("stand");
+    stand->SetSizeDelta({200, 100});
+    engine::Canvas* canvas = MakeCanvas("board", 0, false, stand->transform());
+    canvas->SetRenderMode(engine::RenderMode::WorldSpace);
+    canvas->rectTransform()->SetAnchors({0, 0}, {1, 1});
+    canvas->rectTransform()->SetSizeDelta({0, 0});
+    auto* corner = RectTransform::Create("corner", canvas->rectTransform());
+    corner->SetAnchors({1, 1}, {1, 1});
+    corner->SetSizeDelta({10, 10});
+    engine::UISystem::UpdateLayout();
+    ExpectNear(corner->transform()->localPosition(), {100, 50, 0});
+    ReadInto(*stand, R"({"sizeDelta": [400, 300]})");
+    engine::UISystem::UpdateLayout();
+    ExpectNear(corner->transform()->localPosition(), {200, 150, 0});
+}
