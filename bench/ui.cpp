@@ -67,6 +67,58 @@ void DrawListOfAMenuScreen(benchmark::State& state) {
 }
 BENCHMARK(DrawListOfAMenuScreen)->Unit(benchmark::kMicrosecond);
 
+// A HUD-sized screen of anchored elements and no groups (bars, counters, buttons: about 120
+// elements, 3 levels deep), as a level shows it frame after frame.
+engine::Canvas* BuildHud() {
+    auto* canvasObject = engine::GameObject::Create("hud");
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvasObject->AddComponent<engine::GraphicRaycaster>();
+    for (int p = 0; p < 8; ++p) {
+        auto* panel = engine::RectTransform::Create("panel", canvas->rectTransform());
+        panel->SetAnchors({p / 8.0f, 0.8f}, {(p + 1) / 8.0f, 1});
+        panel->SetSizeDelta({-4, -4});
+        panel->gameObject()->AddComponent<engine::Image>();
+        for (int i = 0; i < 4; ++i) {
+            auto* item = engine::RectTransform::Create("item", panel);
+            item->SetAnchors({0, i / 4.0f}, {1, (i + 1) / 4.0f});
+            item->SetSizeDelta({-8, -2});
+            item->gameObject()->AddComponent<engine::Image>();
+            for (int k = 0; k < 2; ++k) {
+                auto* leaf = engine::RectTransform::Create("leaf", item);
+                leaf->SetAnchors({k * 0.5f, 0}, {k * 0.5f, 0});
+                leaf->SetSizeDelta({20, 20});
+                leaf->SetAnchoredPosition({12, 10});
+                if (k == 0)
+                    leaf->gameObject()->AddComponent<engine::Text>()->SetText("120");
+                else
+                    leaf->gameObject()->AddComponent<engine::Image>();
+            }
+        }
+    }
+    return canvas;
+}
+
+// The layout pass on a HUD where nothing moved since the last pass: it only looks.
+void LayoutPassOfASettledHud(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    engine::Application app;
+    BuildHud();
+    app.Step();
+    for (auto _ : state) engine::UISystem::UpdateLayout();
+}
+BENCHMARK(LayoutPassOfASettledHud)->Unit(benchmark::kMicrosecond);
+
+// Its floor and what the pass did before it looked only where something moved: every element of
+// the same HUD placed again.
+void FullSyncOfTheSameHud(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    engine::Application app;
+    engine::Canvas* hud = BuildHud();
+    app.Step();
+    for (auto _ : state) hud->rectTransform()->SyncTree();
+}
+BENCHMARK(FullSyncOfTheSameHud)->Unit(benchmark::kMicrosecond);
+
 // A whole frame with a finger landing or lifting on a button (one hit test and dispatch).
 void FrameWithATap(benchmark::State& state) {
     engine::Log::SetEcho(false);

@@ -3,6 +3,7 @@
 #include "engine/assets/fields.h"
 #include "engine/ui/canvas_camera_bridge.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/component_kinds.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_screen.h"
 
@@ -34,7 +35,7 @@ Component* Canvas::eventCamera() const {
 
 Canvas* Canvas::parentCanvas() const {
     for (GameObject* go = gameObject()->ParentObject(); go; go = go->ParentObject())
-        if (auto* c = go->GetComponent<Canvas>()) return c;
+        if (auto* c = detail::FindKind<Canvas>(*go, detail::kCanvas)) return c;
     return nullptr;
 }
 
@@ -55,9 +56,12 @@ Canvas* Canvas::sortingCanvas() {
 }
 
 float Canvas::scaleFactor() {
-    Canvas* root = rootCanvas();
-    if (root->renderMode_ == RenderMode::WorldSpace) return 1.0f;
-    auto* scaler = root->GetComponent<CanvasScaler>();
+    return rootCanvas()->OwnScaleFactor();
+}
+
+float Canvas::OwnScaleFactor() const {
+    if (renderMode_ == RenderMode::WorldSpace) return 1.0f;
+    auto* scaler = detail::FindKind<CanvasScaler>(*gameObject(), detail::kCanvasScaler);
     if (!scaler || !scaler->enabled()) return 1.0f;
     return scaler->ComputeScale(UIScreen::size());
 }
@@ -73,19 +77,22 @@ bool Canvas::isDrawn() const {
 }
 
 RectTransform* Canvas::rectTransform() {
-    return RectTransform::Of(*gameObject());
+    if (RectTransform* r = rect_.get()) return r;
+    RectTransform* r = RectTransform::Of(*gameObject());
+    rect_ = r;
+    return r;
 }
 
 Canvas* Canvas::Of(const GameObject& object) {
     for (const GameObject* go = &object; go; go = go->ParentObject())
-        if (auto* c = go->GetComponent<Canvas>()) return c;
+        if (auto* c = detail::FindKind<Canvas>(*go, detail::kCanvas)) return c;
     return nullptr;
 }
 
 void Canvas::UpdateRootPlacement(bool syncTree) {
     if (!isRootCanvas() || renderMode_ == RenderMode::WorldSpace) return;
     RectTransform* rt = rectTransform();
-    const float scale = scaleFactor();
+    const float scale = OwnScaleFactor();
     const Vector2 screen = UIScreen::size();
     rt->SetPivot(Vector2(0.5f, 0.5f));
     rt->SetAnchors(Vector2(0, 0), Vector2(0, 0));

@@ -79,11 +79,16 @@ public:
     static Canvas* Of(const GameObject& object);
 
 private:
+    // The scale factor of this canvas as a root.
+    float OwnScaleFactor() const;
+
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     bool overrideSorting_ = false;
     int sortingOrder_ = 0;
     Ref<Component> worldCamera_;
     float planeDistance_ = 100.0f;
+    // The object's RectTransform, asked for several times by every layout pass.
+    Ref<RectTransform> rect_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/component_index.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/graphic_raycaster.h"
@@ -30,6 +31,7 @@ uint32_t WorkOut(const Component& c) {
     if (dynamic_cast<const LayoutGroup*>(&c)) k |= kLayoutGroup;
     if (dynamic_cast<const LayoutElement*>(&c)) k |= kLayoutElement;
     if (dynamic_cast<const ContentSizeFitter*>(&c)) k |= kContentSizeFitter;
+    if (dynamic_cast<const CanvasScaler*>(&c)) k |= kCanvasScaler;
     return k;
 }
 

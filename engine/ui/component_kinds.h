@@ -19,6 +19,7 @@ enum UIKind : uint32_t {
     kLayoutGroup = 1u << 7,
     kLayoutElement = 1u << 8,
     kContentSizeFitter = 1u << 9,
+    kCanvasScaler = 1u << 10,
 };
 
 uint32_t KindsOf(const Component& c);

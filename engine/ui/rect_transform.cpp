@@ -1,7 +1,5 @@
 #include "engine/ui/rect_transform.h"
 
-#include <vector>
-
 #include "engine/assets/fields.h"
 #include "engine/ui/component_kinds.h"
 
@@ -32,6 +30,7 @@ Vector2 RectAnchoredPosition::Get() const {
 void RectAnchoredPosition::Set(Vector2 value) {
     RectTransform& r = *owner;
     r.anchoredPosition_ = value;
+    r.reread_ = true;
     if (!r.gameObject()) return;
     // As if just written: the next look keeps the value, unless the Transform moves before it.
     const Vector3 local = r.transform()->localPosition();
@@ -45,6 +44,8 @@ void RectTransform::Reflect(Fields& f) {
     // Only data reads an element that is on no object yet: its values, given or left at their
     // defaults, hold at the first look.
     if (!gameObject()) placed_ = true;
+    // Whatever data writes here bypasses the setters that keep the elements below in line.
+    reread_ = true;
     f("anchorMin", anchorMin_);
     f("anchorMax", anchorMax_);
     f("pivot", pivot_);
@@ -113,12 +114,13 @@ void RectTransform::WriteLocal() {
     if (local.x != want.x || local.y != want.y) transform()->SetLocalPosition(Vector3(want, local.z));
     lastWritten_ = want;
     written_ = true;
+    writtenParent_ = transform()->parent();
+    writtenParentRect_ = parentRect();
 }
 
 void RectTransform::Sync() {
-    std::vector<RectTransform*> chain;
-    for (RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncSelf();
+    if (RectTransform* p = parentRect()) p->Sync();
+    SyncSelf();
 }
 
 void RectTransform::SyncTree() {
@@ -126,7 +128,41 @@ void RectTransform::SyncTree() {
     SyncChildren();
 }
 
+bool RectTransform::InPlace() const {
+    if (!written_ || reread_) return false;
+    const Transform* t = transform();
+    if (t->parent() != writtenParent_ || parentRect() != writtenParentRect_) return false;
+    const Vector3 local = t->localPosition();
+    return local.x == lastWritten_.x && local.y == lastWritten_.y;
+}
+
+void RectTransform::SyncMoved() {
+    Sync();
+    // Data read into this element or one above it may have resized it behind its children's back.
+    bool reread = false;
+    for (const RectTransform* r = this; r && !reread; r = r->parentRect()) reread = r->reread_;
+    if (reread)
+        SyncChildren();
+    else
+        SyncMovedChildren();
+}
+
+void RectTransform::SyncMovedChildren() {
+    Transform* t = transform();
+    for (size_t i = 0; i < t->childCount(); ++i)
+        if (auto* child =
+                detail::FindKind<RectTransform>(*t->GetChild(i)->gameObject(), detail::kRectTransform)) {
+            if (child->InPlace()) {
+                child->SyncMovedChildren();
+            } else {
+                child->SyncSelf();
+                child->SyncChildren();
+            }
+        }
+}
+
 void RectTransform::SyncChildren() {
+    reread_ = false;
     Transform* t = transform();
     for (size_t i = 0; i < t->childCount(); ++i)
         if (auto* child =

@@ -101,6 +101,11 @@ public:
     void Sync();
     // Sync of this element and every element below it.
     void SyncTree();
+    // The same result as SyncTree, looking only where something may have moved: an element the
+    // last sync placed, under the same parent, whose Transform nobody moved since, is in place,
+    // and so is what is below it unless its rectangle changed without them hearing (data read
+    // into it); below an element out of place everything is synced.
+    void SyncMoved();
 
 private:
     friend struct detail::RectAnchoredPosition;
@@ -110,6 +115,8 @@ private:
     void SyncSelf();
     void WriteLocal();
     void SyncChildren();
+    void SyncMovedChildren();
+    bool InPlace() const;
     Vector2 AnchorReference() const;
 
     Vector2 anchorMin_{0.5f, 0.5f};
@@ -122,6 +129,11 @@ private:
     // Read from data before it was on an object: the anchored position holds at the first look,
     // where an element added by code adopts its Transform's position.
     bool placed_ = false;
+    // Fields were written from data since the elements below were last synced.
+    bool reread_ = true;
+    // The parent the last write of the local position was worked out against.
+    const Transform* writtenParent_ = nullptr;
+    const RectTransform* writtenParentRect_ = nullptr;
     detail::RectAnchoredPosition anchoredField_{this};
     // The parent's RectTransform, looked up again when the parent changes or it goes.
     mutable const Transform* cachedParent_ = nullptr;

@@ -35,19 +35,23 @@ bool HasCanvasAbove(const GameObject& go) {
 }
 
 // Canvases on objects active in the hierarchy with none above them (those below belong to their
-// tree), in the scenes' order. Found through the component index: walking every object of the
-// street each frame to find a handful of canvases was most of a frame's UI time.
-std::vector<Ref<Canvas>> RootCanvases() {
+// tree). Found through the component index: walking every object of the street each frame to
+// find a handful of canvases was most of a frame's UI time. `inSceneOrder` puts them in the
+// scenes' order (load order, hierarchy order), which costs a look at every root of the scenes;
+// the layout needs no order, as no two of these trees share an element.
+std::vector<Ref<Canvas>> RootCanvases(bool inSceneOrder = true) {
     std::vector<Ref<Canvas>> out;
     if (!Application::Current()) return out;
     std::vector<Component*> found;
     detail::ComponentIndex::Collect<Canvas>(found);
-    detail::ComponentIndex::KeepInSceneOrder(found, true, false);
-    for (Component* c : found) {
-        GameObject& go = *c->gameObject();
+    std::erase_if(found, [](Component* c) {
+        const GameObject* go = c->gameObject();
+        if (!c->IsAlive() || !go || !go->IsAlive()) return true;
         // An object's first canvas stands for it.
-        if (CanvasOn(go) == c && !HasCanvasAbove(go)) out.emplace_back(static_cast<Canvas*>(c));
-    }
+        return !go->activeInHierarchy() || CanvasOn(*go) != c || HasCanvasAbove(*go);
+    });
+    if (inSceneOrder) detail::ComponentIndex::KeepInSceneOrder(found, true, false);
+    for (Component* c : found) out.emplace_back(static_cast<Canvas*>(c));
     return out;
 }
 
@@ -57,23 +61,80 @@ void Fit(GameObject& go) {
             static_cast<ContentSizeFitter*>(c.get())->Fit();
 }
 
-void FitPostOrder(GameObject& go) {
-    if (!go.activeInHierarchy()) return;
-    for (size_t i = 0; i < go.ChildCount(); ++i) FitPostOrder(*go.Child(i));
-    Fit(go);
-}
-
-void Arrange(GameObject& go) {
-    if (!go.activeInHierarchy()) return;
+void SetLayouts(GameObject& go) {
     for (auto& c : go.components())
         if ((KindsOf(*c) & detail::kLayoutGroup) && c->isActiveAndEnabled())
             static_cast<LayoutGroup*>(c.get())->SetLayout();
-    for (size_t i = 0; i < go.ChildCount(); ++i) {
-        GameObject& child = *go.Child(i);
-        // A child sized by its content keeps that size whatever the group above gave it.
-        if (child.activeInHierarchy()) Fit(child);
-        Arrange(child);
+}
+
+constexpr uint32_t kSizers = detail::kContentSizeFitter | detail::kLayoutGroup;
+
+// An object active in the hierarchy, in walk order, with the sizers enabled on it; `end` is the
+// index past its subtree.
+struct SizedNode {
+    GameObject* go;
+    uint32_t kinds;
+    size_t end;
+};
+
+void CollectActive(GameObject& go, std::vector<SizedNode>& out) {
+    if (!go.activeInHierarchy()) return;
+    uint32_t kinds = 0;
+    for (auto& c : go.components()) {
+        const uint32_t k = KindsOf(*c) & kSizers;
+        if (k && c->isActiveAndEnabled()) kinds |= k;
     }
+    const size_t at = out.size();
+    out.push_back({&go, kinds, 0});
+    for (size_t i = 0; i < go.ChildCount(); ++i) CollectActive(*go.Child(i), out);
+    out[at].end = out.size();
+}
+
+// Fitters from the bottom up, then from the top down each object's groups, a child sized by its
+// content fitted again once the group above has placed it (it keeps that size whatever the group
+// gave it). The tree is looked at once; sizing changes sizes, never what is active.
+void FitAndArrange(GameObject& top, std::vector<SizedNode>& nodes) {
+    nodes.clear();
+    CollectActive(top, nodes);
+    std::vector<size_t> open;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        while (!open.empty() && nodes[open.back()].end <= i) {
+            Fit(*nodes[open.back()].go);
+            open.pop_back();
+        }
+        if (nodes[i].kinds & detail::kContentSizeFitter) open.push_back(i);
+    }
+    for (; !open.empty(); open.pop_back()) Fit(*nodes[open.back()].go);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (i > 0 && (nodes[i].kinds & detail::kContentSizeFitter)) Fit(*nodes[i].go);
+        if (nodes[i].kinds & detail::kLayoutGroup) SetLayouts(*nodes[i].go);
+    }
+}
+
+// Objects holding an enabled fitter or group, active in the hierarchy: most frames of a level
+// have none, and then the canvases' trees need no look for them.
+std::vector<const GameObject*> SizedObjects() {
+    // Whether each exact type is a fitter or a group, worked out once per type.
+    static std::vector<int8_t> sizer;
+    const size_t count = detail::ComponentIndex::TypeCount();
+    if (sizer.size() < count) sizer.resize(count, -1);
+    std::vector<const GameObject*> out;
+    for (size_t i = 0; i < count; ++i) {
+        const auto& list = detail::ComponentIndex::OfType(i);
+        if (list.empty()) continue;
+        if (sizer[i] < 0) sizer[i] = (KindsOf(*list.front()) & kSizers) != 0;
+        if (!sizer[i]) continue;
+        for (Component* c : list)
+            if (c->IsAlive() && c->isActiveAndEnabled() && c->gameObject()) out.push_back(c->gameObject());
+    }
+    return out;
+}
+
+bool HoldsAny(const GameObject& top, const std::vector<const GameObject*>& objects) {
+    for (const GameObject* go : objects)
+        for (const GameObject* p = go; p; p = p->ParentObject())
+            if (p == &top) return true;
+    return false;
 }
 
 // What a graphic inherits from the objects above it, gathered in one walk down the tree.
@@ -206,18 +267,22 @@ Rect ScreenBounds(RectTransform& rt, const Component* camera) {
 }  // namespace
 
 void UISystem::LayoutSubtree(RectTransform& rect) {
-    FitPostOrder(*rect.gameObject());
-    Arrange(*rect.gameObject());
+    std::vector<SizedNode> nodes;
+    FitAndArrange(*rect.gameObject(), nodes);
     rect.SyncTree();
 }
 
 void UISystem::UpdateLayout() {
-    for (auto& ref : RootCanvases()) {
+    const std::vector<const GameObject*> sized = SizedObjects();
+    std::vector<SizedNode> nodes;
+    for (auto& ref : RootCanvases(false)) {
         Canvas* c = ref.get();
         if (!c) continue;
         // The layout's own sync of the tree, after the fitters and groups, places what is below.
         c->UpdateRootPlacement(false);
-        LayoutSubtree(*c->rectTransform());
+        RectTransform* rect = c->rectTransform();
+        if (HoldsAny(*c->gameObject(), sized)) FitAndArrange(*c->gameObject(), nodes);
+        rect->SyncMoved();
     }
 }
 

@@ -134,3 +134,22 @@ TEST_F(LayoutTest, GridFillsRowsFromTheStartCorner) {
         for (auto* k : kids) engine::DestroyImmediate(k->gameObject());
     }
 }
+
+// A frame with no enabled group or fitter leaves the layouts as they are; one enabled again
+// re-flows at the next pass.
+TEST_F(LayoutTest, GroupReflowsOnceEnabledAgain) {
+    auto* g = box->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
+    g->SetChildForceExpandWidth(false);
+    auto* a = Child("a", 50, 20);
+    auto* b = Child("b", 70, 20);
+    Step();
+    EXPECT_EQ(FromTopLeft(*b).x, 50);
+    g->SetEnabled(false);
+    a->gameObject()->GetComponent<engine::LayoutElement>()->SetPreferredWidth(80);
+    Step();
+    EXPECT_EQ(FromTopLeft(*b).x, 50);
+    g->SetEnabled(true);
+    Step();
+    EXPECT_EQ(FromTopLeft(*b).x, 80);
+    EXPECT_EQ(FromTopLeft(*a).width, 80);
+}

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/assets/field_context.h"
+#include "engine/assets/fields.h"
+#include "engine/assets/json_view.h"
 #include "engine/ui/canvas_camera_bridge.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/ui_system.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 using engine::RectTransform;
@@ -209,4 +217,135 @@ TEST_F(RectTransformTest, RootCanvasHasTheScreenSizeAsSoonAsItWakesAndFollowsThe
     EXPECT_EQ(engine::UIScreen::safeArea(), engine::Rect(0, 0, 800, 600));
     engine::UIScreen::SetSafeArea({0, 40, 800, 520});
     EXPECT_EQ(engine::UIScreen::safeArea().yMax(), 560);
+}
+
+namespace {
+
+// Data read into an element that is already placed, as a loader reads a record.
+void ReadInto(RectTransform& rect, const char* json) {
+    const engine::JsonDocument doc = engine::JsonDocument::Parse(json, "test");
+    engine::ReadContext ctx("test");
+    engine::detail::ReadRecord(doc.root(), &rect, &engine::detail::ReflectOf<RectTransform>, ctx);
+}
+
+// Every element's local position under the object, by path.
+void Snapshot(engine::Transform& t, const std::string& path, std::map<std::string, Vector3>& out) {
+    out[path] = t.localPosition();
+    for (size_t i = 0; i < t.childCount(); ++i)
+        Snapshot(*t.GetChild(i), path + "/" + t.GetChild(i)->gameObject()->name(), out);
+}
+
+}  // namespace
+
+// The layout pass looks only where something may have moved; whatever the change, a full sync
+// of the tree afterwards must find nothing left to place.
+TEST_F(RectTransformTest, LayoutPassPlacesAsAFullSyncWouldAfterEachKindOfChange) {
+    struct Tree {
+        engine::Canvas* canvas;
+        RectTransform *panel, *item, *fill, *dot, *other;
+        engine::GameObject* plain;
+        RectTransform* loose;
+    };
+    const auto build = [&](const std::string& name) {
+        Tree t;
+        t.canvas = MakeCanvas(name);
+        t.panel = RectTransform::Create("panel", t.canvas->rectTransform());
+        t.panel->SetAnchors({0, 0}, {1, 1});
+        t.panel->SetSizeDelta({-200, -200});
+        t.item = RectTransform::Create("item", t.panel);
+        t.item->SetAnchors({1, 1}, {1, 1});
+        t.item->SetPivot({1, 1});
+        t.item->SetSizeDelta({100, 50});
+        t.item->SetAnchoredPosition({-10, -10});
+        t.fill = RectTransform::Create("fill", t.item);
+        t.fill->SetAnchors({0, 0}, {1, 1});
+        t.fill->SetSizeDelta({-20, -20});
+        t.dot = RectTransform::Create("dot", t.fill);
+        t.dot->SetAnchors({1, 0}, {1, 0});
+        t.dot->SetSizeDelta({4, 4});
+        t.other = RectTransform::Create("other", t.canvas->rectTransform());
+        t.other->SetAnchors({0, 0}, {0, 0});
+        t.other->SetPivot({0, 0});
+        t.other->SetSizeDelta({300, 200});
+        t.other->SetAnchoredPosition({50, 50});
+        t.plain = MakeObject("plain", t.canvas->transform());
+        t.loose = RectTransform::Create("loose", t.plain->transform());
+        t.loose->SetAnchors({1, 1}, {1, 1});
+        t.loose->SetSizeDelta({10, 10});
+        return t;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Tree&)> apply;
+        std::function<void(Tree&)> check;
+    };
+    const Case cases[] = {
+        {"a foreign write to an element's Transform",
+         [](Tree& t) {
+             t.fill->transform()->SetLocalPosition({3, 4, 1});
+         },
+         [](Tree& t) { EXPECT_EQ(t.fill->anchoredPosition(), Vector2(53, 29)); }},
+        {"a move to another parent, keeping the local position",
+         [](Tree& t) { t.item->transform()->SetParent(t.other->transform(), false); },
+         [](Tree& t) {
+             ExpectNear(t.item->transform()->position(), {340, 240, 0});
+         }},
+        {"a move to another parent, keeping the world position",
+         [](Tree& t) { t.item->transform()->SetParent(t.other->transform(), true); },
+         [](Tree& t) {
+             ExpectNear(t.item->transform()->position(), {890, 890, 0});
+         }},
+        {"data read into a parent's fields",
+         [](Tree& t) { ReadInto(*t.panel, R"({"sizeDelta": [-400, -100]})"); },
+         [](Tree& t) {
+             ExpectNear(t.item->transform()->position(), {790, 940, 0});
+         }},
+        {"data read into an element's anchored position",
+         [](Tree& t) { ReadInto(*t.item, R"({"anchoredPosition": [-30, -40]})"); },
+         [](Tree& t) {
+             ExpectNear(t.item->transform()->position(), {870, 860, 0});
+         }},
+        {"a rectangle given to a plain object above an element", [](Tree& t) { RectTransform::Of(*t.plain); },
+         [](Tree& t) {
+             ExpectNear(t.loose->transform()->position(), {550, 550, 0});
+         }},
+        {"a new screen size", [](Tree&) { engine::UIScreen::SetSize(600, 800); },
+         [](Tree& t) {
+             ExpectNear(t.item->transform()->position(), {490, 690, 0});
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        engine::UIScreen::SetSize(1000, 1000);
+        Tree t = build("canvas" + std::to_string(n++));
+        engine::UISystem::UpdateLayout();
+        c.apply(t);
+        engine::UISystem::UpdateLayout();
+        std::map<std::string, Vector3> afterPass, afterFullSync;
+        Snapshot(*t.canvas->transform(), "canvas", afterPass);
+        t.canvas->rectTransform()->SyncTree();
+        Snapshot(*t.canvas->transform(), "canvas", afterFullSync);
+        EXPECT_EQ(afterPass, afterFullSync);
+        c.check(t);
+    }
+}
+
+// A world canvas stretched over an element outside any canvas: data read into that element
+// resizes the canvas, and what is inside follows at the next pass.
+TEST_F(RectTransformTest, LayoutPassFollowsDataReadIntoAnElementAboveACanvas) {
+    auto* stand = RectTransform::Create("stand");
+    stand->SetSizeDelta({200, 100});
+    engine::Canvas* canvas = MakeCanvas("board", 0, false, stand->transform());
+    canvas->SetRenderMode(engine::RenderMode::WorldSpace);
+    canvas->rectTransform()->SetAnchors({0, 0}, {1, 1});
+    canvas->rectTransform()->SetSizeDelta({0, 0});
+    auto* corner = RectTransform::Create("corner", canvas->rectTransform());
+    corner->SetAnchors({1, 1}, {1, 1});
+    corner->SetSizeDelta({10, 10});
+    engine::UISystem::UpdateLayout();
+    ExpectNear(corner->transform()->localPosition(), {100, 50, 0});
+    ReadInto(*stand, R"({"sizeDelta": [400, 300]})");
+    engine::UISystem::UpdateLayout();
+    ExpectNear(corner->transform()->localPosition(), {200, 150, 0});
 }
