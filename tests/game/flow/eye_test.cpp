@@ -183,11 +183,14 @@ TEST_F(EyeTest, TheNextLoadOfTheSceneStartsItsCameraOnTheStoredPose) {
     rig->Track(hero.get());
     Step();
     Near(Eye::eyePosition, {3, 0, 5});
+    // By reference, not address: the new rig may take the old one's memory.
+    const engine::Ref<Eye> first(rig);
 
     engine::SceneManager::LoadScene("Level", engine::LoadSceneMode::Single);
     Step();
     Eye* next = Eye::Instance();
-    ASSERT_NE(next, rig);
+    EXPECT_EQ(first.get(), nullptr);
+    ASSERT_NE(next, nullptr);
     Near(next->transform()->position(), {3, 0, 5});
     Turned(next->transform()->rotation(), engine::Euler(1, 0, 0));
 }
