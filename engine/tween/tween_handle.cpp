@@ -31,7 +31,7 @@ void TweenHandle<Self>::ChangeEnd(const std::any& value) const {
 template <class Self>
 Self& TweenHandle<Self>::SetEase(Ease ease) {
     if (auto* t = Live()) {
-        t->ease = ease;
+        t->state.ease = ease;
         t->SetCustomEase(nullptr);
         t->overshoot.reset();
         t->period.reset();
@@ -108,15 +108,15 @@ Self& TweenHandle<Self>::SetSpeedBased(bool speedBased) {
 template <class Self>
 Self& TweenHandle<Self>::SetUpdate(UpdateKind kind, bool unscaled) {
     if (auto* t = Live()) {
-        t->updateKind = kind;
-        t->unscaled = unscaled;
+        t->state.updateKind = kind;
+        t->state.unscaled = unscaled;
     }
     return self();
 }
 
 template <class Self>
 Self& TweenHandle<Self>::SetUpdate(bool unscaled) {
-    if (auto* t = Live()) t->unscaled = unscaled;
+    if (auto* t = Live()) t->state.unscaled = unscaled;
     return self();
 }
 
@@ -129,7 +129,7 @@ Self& TweenHandle<Self>::SetId(std::string id) {
 template <class Self>
 Self& TweenHandle<Self>::SetTarget(const Object* target) {
     if (auto* t = Live()) {
-        t->hasTarget = target != nullptr;
+        t->state.hasTarget = target != nullptr;
         t->target = Ref<Object>(const_cast<Object*>(target));
     }
     return self();
@@ -149,13 +149,13 @@ Self& TweenHandle<Self>::SetTimeScale(float scale) {
 
 template <class Self>
 Self& TweenHandle<Self>::SetAxisConstraint(AxisConstraint axes) {
-    if (auto* t = Live()) t->axis = axes;
+    if (auto* t = Live()) t->state.axis = axes;
     return self();
 }
 
 template <class Self>
 Self& TweenHandle<Self>::SetSnapping(bool snapping) {
-    if (auto* t = Live()) t->snapping = snapping;
+    if (auto* t = Live()) t->state.snapping = snapping;
     return self();
 }
 

@@ -132,7 +132,7 @@ TweenCore& TweenManager::NewRecord(const Object* target) {
     t.index = index;
     t.serial = ++g_nextSerial;
     if (target) {
-        t.hasTarget = true;
+        t.state.hasTarget = true;
         t.target = Ref<Object>(const_cast<Object*>(target));
     }
     order_.push_back({index, t.serial});
@@ -260,8 +260,8 @@ void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDelt
             TweenCore& t = pool_[e.index];
             Plan& plan = plans[k];
             plan.t = nullptr;
-            if (t.serial != e.serial || t.parent != kNoTween || t.updateKind != kind) continue;
-            if (PlanRunning(t, t.unscaled ? unscaledDeltaTime : deltaTime, plan)) {
+            if (t.serial != e.serial || t.parent != kNoTween || t.state.updateKind != kind) continue;
+            if (PlanRunning(t, t.state.unscaled ? unscaledDeltaTime : deltaTime, plan)) {
                 plan.t = &t;
                 __builtin_prefetch(t.plugin.get());  // written in the second half
             }
@@ -279,9 +279,9 @@ void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDelt
             }
             const OrderEntry e = order_[first + k];
             TweenCore& t = pool_[e.index];
-            if (t.serial != e.serial || t.state.killed || t.parent != kNoTween || t.updateKind != kind)
+            if (t.serial != e.serial || t.state.killed || t.parent != kNoTween || t.state.updateKind != kind)
                 continue;
-            Step(t, t.unscaled ? unscaledDeltaTime : deltaTime);
+            Step(t, t.state.unscaled ? unscaledDeltaTime : deltaTime);
         }
     }
 }
@@ -290,14 +290,14 @@ void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDelt
 // its end in this step, with a quick ease. Its next clock and progress, by the same arithmetic as
 // Step, AdvanceTo, ApplyLoop and EaseAt work them out; false for anything else.
 inline bool TweenManager::PlanRunning(const TweenCore& t, double dt, Plan& plan) const {
-    if (detail::StateWord(t.state) != detail::kRunningState || t.hasCustomEase || t.loops != 1 || !t.plugin ||
-        t.delayElapsed < t.delay || ZeroLength(t) || !TargetAlive(t))
+    if (!detail::IsRunning(t.state) || t.loops != 1 || !t.plugin || t.delayElapsed < t.delay ||
+        ZeroLength(t) || !TargetAlive(t))
         return false;
     const double total = t.duration;
     double e = std::clamp(t.elapsed + dt * std::max(0.0f, t.timeScale), 0.0, total);
     if (total - e < kEpsilon) return false;  // ends here: completion goes the long way
     if (e < kEpsilon) e = 0;
-    const Ease ease = t.ease != Ease::Unset ? t.ease : defaultEase;
+    const Ease ease = t.state.ease != Ease::Unset ? t.state.ease : defaultEase;
     if (!QuickEase(ease) || static_cast<float>(total) <= 0) return false;
     plan.elapsed = e;
     plan.duration = total;
@@ -309,16 +309,16 @@ inline bool TweenManager::PlanRunning(const TweenCore& t, double dt, Plan& plan)
 inline void TweenManager::StepPlanned(TweenCore& t, double elapsed, float progress) {
     // Read before the flags are written: a load right after a store to the same word stalls.
     detail::TweenPlugin& plugin = *t.plugin;
-    const bool plainFloat = plugin.plainFloat && !t.snapping && t.axis == AxisConstraint::None;
-    t.updated = true;
-    t.advanced = true;
+    const bool plainFloat = plugin.plainFloat && !t.state.snapping && t.state.axis == AxisConstraint::None;
+    t.state.updated = true;
+    t.state.advanced = true;
     t.elapsed = elapsed;
     if (plainFloat) {
         if (!Run(t, [&] { static_cast<detail::ValuePlugin<float>&>(plugin).Write(progress); })) return;
     } else if (!Run(t, [&] { plugin.Apply(t, progress, 0); })) {
         return;
     }
-    if (t.hasOnUpdate) Fire(t, t.onUpdate);
+    if (t.state.hasOnUpdate) Fire(t, t.onUpdate);
 }
 
 void TweenManager::Step(TweenCore& t, double dt) {
@@ -331,7 +331,7 @@ void TweenManager::Step(TweenCore& t, double dt) {
         return;
     }
     if (!t.state.playing) return;
-    t.updated = true;
+    t.state.updated = true;
     double step = dt * std::max(0.0f, t.timeScale);
     const uint32_t version = t.version;
     auto go = [&] { return !t.state.killed && t.version == version && t.state.playing; };
@@ -403,7 +403,9 @@ void TweenManager::Startup(TweenCore& t) {
 
 float TweenManager::EaseAt(const TweenCore& t, double time, double duration) const {
     if (t.customEase) return t.customEase(static_cast<float>(time), static_cast<float>(duration));
-    const Ease ease = t.ease != Ease::Unset ? t.ease : t.state.isSequence ? Ease::Linear : defaultEase;
+    const Ease ease = t.state.ease != Ease::Unset ? t.state.ease
+                      : t.state.isSequence        ? Ease::Linear
+                                                  : defaultEase;
     return EvaluateEase(ease, static_cast<float>(time), static_cast<float>(duration), t.overshoot, t.period);
 }
 
@@ -428,7 +430,7 @@ void TweenManager::AdvanceTo(TweenCore& t, double target, bool callbacks) {
         return;
     }
     const uint32_t version = t.version;
-    t.advanced = true;
+    t.state.advanced = true;
     if (ZeroLength(t)) {
         // Zero length: every loop runs at once (one loop per update when endless).
         const bool forward = target >= t.elapsed;
@@ -483,8 +485,8 @@ void TweenManager::Finish(TweenCore& t, int stepCompletes, bool reachedEnd, bool
 
 void TweenManager::AdvanceSequence(TweenCore& s, double target, bool callbacks) {
     const uint32_t version = s.version;
-    const bool wasAdvanced = s.advanced;
-    s.advanced = true;
+    const bool wasAdvanced = s.state.advanced;
+    s.state.advanced = true;
     const double d = s.duration;
     if (ZeroLength(s)) {
         if (target < s.elapsed) {
@@ -590,7 +592,7 @@ void TweenManager::DriveChild(TweenCore& c, double time, bool forward, bool call
     const double delay = c.delay;
     if (forward) {
         if (c.state.complete || time < -kEpsilon) return;
-        c.updated = true;
+        c.state.updated = true;
         if (delay > 0 && time < delay - kEpsilon) {
             c.delayElapsed = std::max(0.0, time);
             return;
@@ -611,7 +613,7 @@ void TweenManager::DriveChild(TweenCore& c, double time, bool forward, bool call
         }
         if (c.state.killed || c.version != version) return;
         const double e = std::max(0.0, time - delay);
-        if (c.advanced && e == c.elapsed && !ZeroLength(c)) return;
+        if (c.state.advanced && e == c.elapsed && !ZeroLength(c)) return;
         AdvanceTo(c, e, callbacks);
         return;
     }
@@ -637,7 +639,7 @@ void TweenManager::ResetState(TweenCore& t, bool includeDelay) {
     t.state.complete = false;
     t.state.startFired = false;
     t.state.playFired = false;
-    t.advanced = false;
+    t.state.advanced = false;
     t.delayElapsed = includeDelay ? 0 : t.delay;
 }
 
@@ -662,7 +664,7 @@ void TweenManager::JumpChildrenToEnd(TweenCore& s) {
         if (!c.state.startedUp) Startup(c);
         if (c.state.killed) continue;
         c.delayElapsed = c.delay;
-        c.state.startFired = c.state.playFired = c.advanced = true;
+        c.state.startFired = c.state.playFired = c.state.advanced = true;
         c.elapsed = c.totalDuration();
         if (c.state.isSequence)
             JumpChildrenToEnd(c);
@@ -678,7 +680,7 @@ bool TweenManager::Locked(TweenCore& s) {
         Log::Error("Sequence: the handle names a tween, not a sequence");
         return true;
     }
-    if (s.updated || s.state.startedUp) {
+    if (s.state.updated || s.state.startedUp) {
         Log::Error("Sequence: it has started; add to a sequence before its first update");
         return true;
     }
@@ -702,7 +704,7 @@ bool TweenManager::CanNest(TweenCore& s, TweenCore& c) {
         Log::Error("Sequence: the tween is already in a sequence");
         return false;
     }
-    if (c.updated || c.state.startedUp) {
+    if (c.state.updated || c.state.startedUp) {
         Log::Error("Sequence: cannot add a tween that has already started");
         return false;
     }
@@ -835,7 +837,7 @@ void TweenManager::Goto(TweenCore& t, double elapsed, bool andPlay) {
     if (t.state.killed || t.parent != kNoTween) return;
     Busy busy(*this);
     ++t.version;
-    t.updated = true;
+    t.state.updated = true;
     if (!t.state.startedUp) Startup(t);
     if (t.state.killed) return;
     t.delayElapsed = t.delay;
@@ -853,7 +855,7 @@ void TweenManager::Complete(TweenCore& t, bool withCallbacks) {
         return;
     }
     const uint32_t version = ++t.version;
-    t.updated = true;
+    t.state.updated = true;
     t.state.backwards = false;
     if (!t.state.startedUp) Startup(t);
     if (t.state.killed) return;
@@ -887,7 +889,7 @@ std::vector<TweenId> TweenManager::TweensOf(const Object* target, bool anyTarget
     for (const auto& e : order_) {
         const TweenCore& t = pool_[e.index];
         if (t.serial != e.serial || t.state.killed || t.parent != kNoTween) continue;
-        if (anyTarget || (t.hasTarget && target && t.target.get() == target))
+        if (anyTarget || (t.state.hasTarget && target && t.target.get() == target))
             out.push_back({e.index, e.serial});
     }
     return out;

@@ -108,7 +108,9 @@ private:
     template <class F>
     bool Run(detail::TweenCore& t, F&& f);
     void KillCore(detail::TweenCore& t, bool fireKill);
-    bool TargetAlive(const detail::TweenCore& t) const { return !t.hasTarget || t.target.get() != nullptr; }
+    bool TargetAlive(const detail::TweenCore& t) const {
+        return !t.state.hasTarget || t.target.get() != nullptr;
+    }
     bool CanNest(detail::TweenCore& sequence, detail::TweenCore& child);
     double Span(detail::TweenCore& child);
     bool Locked(detail::TweenCore& sequence);

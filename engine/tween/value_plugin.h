@@ -154,8 +154,8 @@ public:
 
     void Apply(const TweenCore& t, float progress, int cycles) override {
         T v = Traits::At(start_, end_, progress, cycles);
-        if (t.snapping) v = Traits::Snap(v);
-        if (t.axis != AxisConstraint::None) v = Traits::Constrain(getter_(), v, t.axis);
+        if (t.state.snapping) v = Traits::Snap(v);
+        if (t.state.axis != AxisConstraint::None) v = Traits::Constrain(getter_(), v, t.state.axis);
         setter_(v);
     }
 
