@@ -29,7 +29,7 @@ bool AlphaPlugin::ChangeEnd(const std::any& value, const TweenCore& t) {
     float v;
     if (!TweenValue<float>::From(value, v)) return false;
     value_ = v;
-    if (!t.startedUp) return true;
+    if (!t.state.startedUp) return true;
     if (t.isFrom)
         start_ = t.isRelative ? end_ + v : v;
     else

@@ -30,7 +30,7 @@ void PathPlugin::Apply(const TweenCore& t, float progress, int cycles) {
     Vector3 p = path_.At(progress);
     if (cycles != 0 && !path_.points().empty())
         p += (path_.points().back() - path_.points().front()) * static_cast<float>(cycles);
-    if (t.snapping) p = glm::round(p);
+    if (t.state.snapping) p = glm::round(p);
     if (local_)
         transform_->SetLocalPosition(p);
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -41,36 +42,62 @@ struct SequenceEntry {
     bool fired = false;  // callbacks: passed in the current loop
 };
 
+// The flags of a tween in one word, so that an update recognises a running tween with one
+// comparison (IsRunning).
+struct TweenState {
+    bool killed : 1 = false;  // dead: handles read it as gone; the slot is freed after the pass
+    bool isSequence : 1 = false;
+    bool playing : 1 = true;
+    bool backwards : 1 = false;
+    bool complete : 1 = false;
+    bool startedUp : 1 = false;  // start values read
+    bool startFired : 1 = false;
+    bool playFired : 1 = false;
+    bool hasCustomEase : 1 = false;  // customEase is set (SetCustomEase keeps it)
+    bool hasOnUpdate : 1 = false;    // onUpdate is set (SetOnUpdate keeps it)
+    bool unscaled : 1 = false;
+    bool hasTarget : 1 = false;
+    bool updated : 1 = false;   // had its first update (a sequence is locked from then on)
+    bool advanced : 1 = false;  // its clock has been set at least once since it was made or rewound
+    bool snapping : 1 = false;
+    // The enums are signed: each field holds its largest value with a bit to spare.
+    AxisConstraint axis : 6 = AxisConstraint::None;
+    UpdateKind updateKind : 3 = UpdateKind::Normal;
+    Ease ease : 8 = Ease::Unset;
+};
+static_assert(sizeof(TweenState) == sizeof(uint32_t));
+
+// Started, playing forward, its start and play callbacks behind it, with a built-in ease.
+inline bool IsRunning(const TweenState& state) {
+    // The other fields default to zero bits, so they fall outside the mask.
+    constexpr TweenState kMask{.killed = true,
+                               .isSequence = true,
+                               .playing = true,
+                               .backwards = true,
+                               .complete = true,
+                               .startedUp = true,
+                               .startFired = true,
+                               .playFired = true,
+                               .hasCustomEase = true};
+    constexpr TweenState kRunning{.playing = true, .startedUp = true, .startFired = true, .playFired = true};
+    return (std::bit_cast<uint32_t>(state) & std::bit_cast<uint32_t>(kMask)) ==
+           std::bit_cast<uint32_t>(kRunning);
+}
+
 // The record of one tween or sequence; the handles (Tween, Sequence) name it by TweenId. What an
-// update of a running tween reads comes first, in the record's first two cache lines.
+// update of a running tween reads lies in the record's first cache line, the rest follows.
 struct alignas(64) TweenCore {
     uint64_t serial = 0;  // 0 while the slot is free
     double elapsed = 0;   // played time over all loops, delay excluded
     double duration = 0;  // seconds; the speed, for a speed-based tween until it starts
     double delay = 0;
     double delayElapsed = 0;
-    uint32_t parent = kNoTween;  // the sequence it is nested in
-    int loops = 1;               // -1 endless
-    float timeScale = 1;
-    UpdateKind updateKind = UpdateKind::Normal;
-    Ease ease = Ease::Unset;
-    AxisConstraint axis = AxisConstraint::None;
-
-    bool killed = false;  // dead: handles read it as gone; the slot is freed after the pass
-    bool isSequence = false;
-    bool playing = true;
-    bool backwards = false;
-    bool complete = false;
-    bool startedUp = false;  // start values read
-    bool startFired = false;
-    bool playFired = false;
-    bool unscaled = false;
-    bool hasTarget = false;
-    bool updated = false;   // had its first update (a sequence is locked from then on)
-    bool advanced = false;  // its clock has been set at least once since it was made or rewound
-    bool snapping = false;
-
     std::unique_ptr<TweenPlugin> plugin;  // none for sequences and plain timers
+    uint32_t parent = kNoTween;           // the sequence it is nested in
+    int loops = 1;                        // -1 endless
+    float timeScale = 1;
+    TweenState state;
+
     TweenCallback onUpdate;
     EaseFunction customEase;
     Ref<Object> target;
@@ -96,6 +123,15 @@ struct alignas(64) TweenCore {
     // Bumped by every control call (restart, rewind, goto, kill...), so a step that ran a
     // callback which changed the tween stops instead of overwriting what the callback did.
     uint32_t version = 0;
+
+    void SetOnUpdate(TweenCallback callback) {
+        state.hasOnUpdate = callback != nullptr;
+        onUpdate = std::move(callback);
+    }
+    void SetCustomEase(EaseFunction function) {
+        state.hasCustomEase = function != nullptr;
+        customEase = std::move(function);
+    }
 
     bool infinite() const { return loops < 0; }
     double totalDuration() const {

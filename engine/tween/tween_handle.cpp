@@ -31,8 +31,8 @@ void TweenHandle<Self>::ChangeEnd(const std::any& value) const {
 template <class Self>
 Self& TweenHandle<Self>::SetEase(Ease ease) {
     if (auto* t = Live()) {
-        t->ease = ease;
-        t->customEase = nullptr;
+        t->state.ease = ease;
+        t->SetCustomEase(nullptr);
         t->overshoot.reset();
         t->period.reset();
     }
@@ -58,7 +58,7 @@ Self& TweenHandle<Self>::SetEase(Ease ease, float amplitude, float period) {
 
 template <class Self>
 Self& TweenHandle<Self>::SetEase(EaseFunction ease) {
-    if (auto* t = Live()) t->customEase = std::move(ease);
+    if (auto* t = Live()) t->SetCustomEase(std::move(ease));
     return self();
 }
 
@@ -108,15 +108,15 @@ Self& TweenHandle<Self>::SetSpeedBased(bool speedBased) {
 template <class Self>
 Self& TweenHandle<Self>::SetUpdate(UpdateKind kind, bool unscaled) {
     if (auto* t = Live()) {
-        t->updateKind = kind;
-        t->unscaled = unscaled;
+        t->state.updateKind = kind;
+        t->state.unscaled = unscaled;
     }
     return self();
 }
 
 template <class Self>
 Self& TweenHandle<Self>::SetUpdate(bool unscaled) {
-    if (auto* t = Live()) t->unscaled = unscaled;
+    if (auto* t = Live()) t->state.unscaled = unscaled;
     return self();
 }
 
@@ -129,7 +129,7 @@ Self& TweenHandle<Self>::SetId(std::string id) {
 template <class Self>
 Self& TweenHandle<Self>::SetTarget(const Object* target) {
     if (auto* t = Live()) {
-        t->hasTarget = target != nullptr;
+        t->state.hasTarget = target != nullptr;
         t->target = Ref<Object>(const_cast<Object*>(target));
     }
     return self();
@@ -149,13 +149,13 @@ Self& TweenHandle<Self>::SetTimeScale(float scale) {
 
 template <class Self>
 Self& TweenHandle<Self>::SetAxisConstraint(AxisConstraint axes) {
-    if (auto* t = Live()) t->axis = axes;
+    if (auto* t = Live()) t->state.axis = axes;
     return self();
 }
 
 template <class Self>
 Self& TweenHandle<Self>::SetSnapping(bool snapping) {
-    if (auto* t = Live()) t->snapping = snapping;
+    if (auto* t = Live()) t->state.snapping = snapping;
     return self();
 }
 
@@ -175,7 +175,7 @@ Self& TweenHandle<Self>::OnPlay(std::function<void()> callback) {
 
 template <class Self>
 Self& TweenHandle<Self>::OnUpdate(std::function<void()> callback) {
-    if (auto* t = Live()) t->onUpdate = detail::MakeCallback(std::move(callback));
+    if (auto* t = Live()) t->SetOnUpdate(detail::MakeCallback(std::move(callback)));
     return self();
 }
 
@@ -212,7 +212,7 @@ void TweenHandle<Self>::Pause() const {
 template <class Self>
 void TweenHandle<Self>::TogglePause() const {
     if (auto* t = Live()) {
-        if (t->playing)
+        if (t->state.playing)
             TweenManager::Get().Pause(*t);
         else
             TweenManager::Get().Play(*t);
@@ -264,19 +264,19 @@ bool TweenHandle<Self>::IsActive() const {
 template <class Self>
 bool TweenHandle<Self>::IsPlaying() const {
     auto* t = Live();
-    return t && t->playing && !t->complete;
+    return t && t->state.playing && !t->state.complete;
 }
 
 template <class Self>
 bool TweenHandle<Self>::IsComplete() const {
     auto* t = Live();
-    return t && t->complete;
+    return t && t->state.complete;
 }
 
 template <class Self>
 bool TweenHandle<Self>::IsBackwards() const {
     auto* t = Live();
-    return t && t->backwards;
+    return t && t->state.backwards;
 }
 
 template <class Self>
@@ -312,8 +312,8 @@ template <class Self>
 int TweenHandle<Self>::CompletedLoops() const {
     auto* t = Live();
     if (!t) return 0;
-    if (t->duration <= 0) return t->complete ? t->loops : 0;
-    if (t->complete) return t->loops;
+    if (t->duration <= 0) return t->state.complete ? t->loops : 0;
+    if (t->state.complete) return t->loops;
     return static_cast<int>(std::floor(t->elapsed / t->duration + 1e-9));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/exception.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
+#include "engine/tween/value_plugin.h"
 
 namespace engine {
 
@@ -35,7 +36,7 @@ double SnapToMultiple(double value, double unit) {
 
 std::string WhoOf(const TweenCore& t) {
     if (Object* o = t.target.get()) return TypeName(typeid(*o));
-    return t.isSequence ? "Sequence" : "Tween";
+    return t.state.isSequence ? "Sequence" : "Tween";
 }
 
 // The loop that `elapsed` lies in, going forward: a loop boundary belongs to the loop it begins.
@@ -55,18 +56,21 @@ int LoopBackward(const TweenCore& t, double elapsed) {
     return std::max(0, static_cast<int>(std::ceil(elapsed / t.duration)) - 1);
 }
 
-// Linear and the quadratic eases of a running tween, by EvaluateEase's own steps (so to the same
-// bits) without its call and switch; the others go through EaseAt.
-bool QuickEase(Ease ease, double time, double duration, float& out) {
-    if (ease != Ease::OutQuad && ease != Ease::Linear && ease != Ease::InQuad) return false;
-    const float d = static_cast<float>(duration);
-    if (d <= 0) return out = 1.0f, true;
-    const double x = std::clamp(static_cast<double>(static_cast<float>(time)) / d, 0.0, 1.0);
-    if (x <= 0) return out = 0.0f, true;
-    if (x >= 1) return out = 1.0f, true;
+// Linear and the quadratic eases of a running tween, by ApplyLoop's and EvaluateEase's own steps
+// (so to the same bits) without their calls and switch; the others go through EaseAt.
+bool QuickEase(Ease ease) {
+    return ease == Ease::OutQuad || ease == Ease::Linear || ease == Ease::InQuad;
+}
+
+// The progress of a quick ease at `elapsed` into a single loop of `duration` (> 0). The clamp
+// gives exactly 0 and 1 at the ends, where each formula yields the same bits as EvaluateEase's
+// early returns, so no branch is needed.
+float QuickProgress(Ease ease, double elapsed, double duration) {
+    const double time = elapsed / duration * duration;
+    const double x =
+        std::clamp(static_cast<double>(static_cast<float>(time)) / static_cast<float>(duration), 0.0, 1.0);
     const double r = ease == Ease::OutQuad ? 1 - (1 - x) * (1 - x) : ease == Ease::InQuad ? x * x : x;
-    out = static_cast<float>(r);
-    return true;
+    return static_cast<float>(r);
 }
 
 }  // namespace
@@ -128,7 +132,7 @@ TweenCore& TweenManager::NewRecord(const Object* target) {
     t.index = index;
     t.serial = ++g_nextSerial;
     if (target) {
-        t.hasTarget = true;
+        t.state.hasTarget = true;
         t.target = Ref<Object>(const_cast<Object*>(target));
     }
     order_.push_back({index, t.serial});
@@ -145,7 +149,7 @@ TweenId TweenManager::Create(std::unique_ptr<detail::TweenPlugin> plugin, float 
 
 TweenId TweenManager::CreateSequence(const Object* target) {
     TweenCore& t = NewRecord(target);
-    t.isSequence = true;
+    t.state.isSequence = true;
     return {t.index, t.serial};
 }
 
@@ -153,7 +157,7 @@ TweenCore* TweenManager::Live(TweenId id) {
     ++touched_;  // the caller may change it: plans made before no longer hold
     if (id.serial == 0 || id.index >= pool_.size()) return nullptr;
     TweenCore& t = pool_[id.index];
-    return t.serial == id.serial && !t.killed ? &t : nullptr;
+    return t.serial == id.serial && !t.state.killed ? &t : nullptr;
 }
 
 uint32_t TweenManager::IndexOf(const TweenCore& t) const {
@@ -170,7 +174,7 @@ void TweenManager::Collect() {
         const TweenCore& t = pool_[e.index];
         if (t.serial != e.serial) continue;
         if (t.parent != kNoTween) continue;  // nested: its sequence owns it now
-        if (t.killed) {
+        if (t.state.killed) {
             dead.push_back(e.index);
             continue;
         }
@@ -201,7 +205,7 @@ template <class F>
 bool TweenManager::Run(TweenCore& t, F&& f) {
     try {
         f();
-        return !t.killed;
+        return !t.state.killed;
     } catch (...) {
         ReportFailure(WhoOf(t), std::current_exception());
         KillCore(t, false);
@@ -210,18 +214,18 @@ bool TweenManager::Run(TweenCore& t, F&& f) {
 }
 
 bool TweenManager::Fire(TweenCore& t, const TweenCallback& callback) {
-    if (!callback) return !t.killed;
+    if (!callback) return !t.state.killed;
     const TweenCallback keep = callback;  // the callback may replace itself
     return Run(t, [&] { (*keep)(); });
 }
 
 void TweenManager::KillCore(TweenCore& t, bool fireKill) {
-    if (t.killed) return;
-    t.killed = true;
-    t.playing = false;
+    if (t.state.killed) return;
+    t.state.killed = true;
+    t.state.playing = false;
     ++t.version;
     dirty_ = true;
-    if (t.isSequence)
+    if (t.state.isSequence)
         for (const auto& e : t.entries)
             if (e.child != kNoTween) KillCore(pool_[e.child], fireKill);
     if (fireKill && t.onKill) {
@@ -246,11 +250,6 @@ void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDelt
     // out side by side, then each tween's value and callbacks in order. The plans hold while no
     // callback reaches a tween (a handle, a nested pass, a new default ease) or a target; from
     // then on the batch's tweens go the long way, which reads everything afresh.
-    struct Plan {
-        TweenCore* t;
-        double elapsed;
-        float progress;
-    };
     Plan plans[kBatch];
     for (size_t first = 0; first < n; first += kBatch) {
         const size_t count = std::min(kBatch, n - first);
@@ -261,9 +260,16 @@ void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDelt
             TweenCore& t = pool_[e.index];
             Plan& plan = plans[k];
             plan.t = nullptr;
-            if (t.serial != e.serial || t.killed || t.parent != kNoTween || t.updateKind != kind) continue;
-            if (PlanRunning(t, t.unscaled ? unscaledDeltaTime : deltaTime, plan.elapsed, plan.progress))
+            if (t.serial != e.serial || t.parent != kNoTween || t.state.updateKind != kind) continue;
+            if (PlanRunning(t, t.state.unscaled ? unscaledDeltaTime : deltaTime, plan)) {
                 plan.t = &t;
+                __builtin_prefetch(t.plugin.get());  // written in the second half
+            }
+        }
+        // Apart from the checks above, so that the divisions of many tweens overlap.
+        for (size_t k = 0; k < count; ++k) {
+            Plan& plan = plans[k];
+            if (plan.t) plan.progress = QuickProgress(plan.ease, plan.elapsed, plan.duration);
         }
         for (size_t k = 0; k < count; ++k) {
             const Plan& plan = plans[k];
@@ -273,8 +279,9 @@ void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDelt
             }
             const OrderEntry e = order_[first + k];
             TweenCore& t = pool_[e.index];
-            if (t.serial != e.serial || t.killed || t.parent != kNoTween || t.updateKind != kind) continue;
-            Step(t, t.unscaled ? unscaledDeltaTime : deltaTime);
+            if (t.serial != e.serial || t.state.killed || t.parent != kNoTween || t.state.updateKind != kind)
+                continue;
+            Step(t, t.state.unscaled ? unscaledDeltaTime : deltaTime);
         }
     }
 }
@@ -282,28 +289,36 @@ void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDelt
 // Most updates: a started single-loop tween playing forward, past its delay, that does not reach
 // its end in this step, with a quick ease. Its next clock and progress, by the same arithmetic as
 // Step, AdvanceTo, ApplyLoop and EaseAt work them out; false for anything else.
-inline bool TweenManager::PlanRunning(const TweenCore& t, double dt, double& elapsed, float& progress) const {
-    if (t.loops != 1 || !t.playing || t.backwards || t.complete || !t.startedUp || !t.startFired ||
-        !t.playFired || !t.plugin || t.isSequence || t.delayElapsed < t.delay || ZeroLength(t) ||
-        t.customEase || !TargetAlive(t))
+inline bool TweenManager::PlanRunning(const TweenCore& t, double dt, Plan& plan) const {
+    if (!detail::IsRunning(t.state) || t.loops != 1 || !t.plugin || t.delayElapsed < t.delay ||
+        ZeroLength(t) || !TargetAlive(t))
         return false;
     const double total = t.duration;
     double e = std::clamp(t.elapsed + dt * std::max(0.0f, t.timeScale), 0.0, total);
     if (total - e < kEpsilon) return false;  // ends here: completion goes the long way
     if (e < kEpsilon) e = 0;
-    if (!QuickEase(t.ease != Ease::Unset ? t.ease : defaultEase, e / total * total, total, progress))
-        return false;
-    elapsed = e;
+    const Ease ease = t.state.ease != Ease::Unset ? t.state.ease : defaultEase;
+    if (!QuickEase(ease) || static_cast<float>(total) <= 0) return false;
+    plan.elapsed = e;
+    plan.duration = total;
+    plan.ease = ease;
     return true;
 }
 
 // The rest of Step for a planned tween: its clock, its value and its update callback.
 inline void TweenManager::StepPlanned(TweenCore& t, double elapsed, float progress) {
-    t.updated = true;
-    t.advanced = true;
+    // Read before the flags are written: a load right after a store to the same word stalls.
+    detail::TweenPlugin& plugin = *t.plugin;
+    const bool plainFloat = plugin.plainFloat && !t.state.snapping && t.state.axis == AxisConstraint::None;
+    t.state.updated = true;
+    t.state.advanced = true;
     t.elapsed = elapsed;
-    if (!Run(t, [&] { t.plugin->Apply(t, progress, 0); })) return;
-    if (t.onUpdate) Fire(t, t.onUpdate);
+    if (plainFloat) {
+        if (!Run(t, [&] { static_cast<detail::ValuePlugin<float>&>(plugin).Write(progress); })) return;
+    } else if (!Run(t, [&] { plugin.Apply(t, progress, 0); })) {
+        return;
+    }
+    if (t.state.hasOnUpdate) Fire(t, t.onUpdate);
 }
 
 void TweenManager::Step(TweenCore& t, double dt) {
@@ -311,34 +326,35 @@ void TweenManager::Step(TweenCore& t, double dt) {
         KillCore(t, false);
         return;
     }
-    if (t.complete && !t.backwards) {  // completed by Goto or Complete(false)
+    if (t.state.complete && !t.state.backwards) {  // completed by Goto or Complete(false)
         if (t.autoKill) KillCore(t, true);
         return;
     }
-    if (!t.playing) return;
-    t.updated = true;
+    if (!t.state.playing) return;
+    t.state.updated = true;
     double step = dt * std::max(0.0f, t.timeScale);
     const uint32_t version = t.version;
-    auto go = [&] { return !t.killed && t.version == version && t.playing; };
+    auto go = [&] { return !t.state.killed && t.version == version && t.state.playing; };
 
-    if (t.backwards) {
-        if (!t.startedUp) {
-            t.playing = false;
+    if (t.state.backwards) {
+        if (!t.state.startedUp) {
+            t.state.playing = false;
             return;
         }
-        if (!t.playFired) {
-            t.playFired = true;
+        if (!t.state.playFired) {
+            t.state.playFired = true;
             if (!Fire(t, t.onPlay) || !go()) return;
         }
         AdvanceTo(t, t.elapsed - step, true);
-        if (!t.killed && t.version == version && t.backwards && t.elapsed <= 0) t.playing = false;  // rewound
+        if (!t.state.killed && t.version == version && t.state.backwards && t.elapsed <= 0)
+            t.state.playing = false;  // rewound
         return;
     }
 
     // A from-tween shows its from value during its delay.
-    if (t.isFrom && !t.startedUp) {
+    if (t.isFrom && !t.state.startedUp) {
         Startup(t);
-        if (t.killed) return;
+        if (t.state.killed) return;
     }
     if (t.delayElapsed < t.delay) {
         t.delayElapsed += step;
@@ -346,31 +362,31 @@ void TweenManager::Step(TweenCore& t, double dt) {
         step = std::max(0.0, t.delayElapsed - t.delay);
         t.delayElapsed = t.delay;
     }
-    if (!t.startedUp) {
+    if (!t.state.startedUp) {
         Startup(t);
-        if (t.killed) return;
+        if (t.state.killed) return;
     }
-    if (!t.startFired) {
-        t.startFired = true;
+    if (!t.state.startFired) {
+        t.state.startFired = true;
         if (!Fire(t, t.onStart) || !go()) return;
     }
-    if (!t.playFired) {
-        t.playFired = true;
+    if (!t.state.playFired) {
+        t.state.playFired = true;
         if (!Fire(t, t.onPlay) || !go()) return;
     }
     AdvanceTo(t, t.elapsed + step, true);
 }
 
 void TweenManager::Startup(TweenCore& t) {
-    t.startedUp = true;
-    if (t.isSequence) {
+    t.state.startedUp = true;
+    if (t.state.isSequence) {
         std::stable_sort(t.entries.begin(), t.entries.end(),
                          [](const SequenceEntry& a, const SequenceEntry& b) { return a.start < b.start; });
         // Nested from-tweens show their from values from the moment the sequence starts.
         for (const auto& e : t.entries) {
             if (e.child == kNoTween) continue;
             TweenCore& c = pool_[e.child];
-            if (!c.startedUp && !c.killed && (c.isSequence || c.isFrom)) Startup(c);
+            if (!c.state.startedUp && !c.state.killed && (c.state.isSequence || c.isFrom)) Startup(c);
         }
         return;
     }
@@ -387,12 +403,14 @@ void TweenManager::Startup(TweenCore& t) {
 
 float TweenManager::EaseAt(const TweenCore& t, double time, double duration) const {
     if (t.customEase) return t.customEase(static_cast<float>(time), static_cast<float>(duration));
-    const Ease ease = t.ease != Ease::Unset ? t.ease : t.isSequence ? Ease::Linear : defaultEase;
+    const Ease ease = t.state.ease != Ease::Unset ? t.state.ease
+                      : t.state.isSequence        ? Ease::Linear
+                                                  : defaultEase;
     return EvaluateEase(ease, static_cast<float>(time), static_cast<float>(duration), t.overshoot, t.period);
 }
 
 bool TweenManager::ApplyLoop(TweenCore& t, int loop, double fraction) {
-    if (!t.plugin) return !t.killed;
+    if (!t.plugin) return !t.state.killed;
     if (!TargetAlive(t)) {
         KillCore(t, false);
         return false;
@@ -407,12 +425,12 @@ bool TweenManager::ApplyLoop(TweenCore& t, int loop, double fraction) {
 }
 
 void TweenManager::AdvanceTo(TweenCore& t, double target, bool callbacks) {
-    if (t.isSequence) {
+    if (t.state.isSequence) {
         AdvanceSequence(t, target, callbacks);
         return;
     }
     const uint32_t version = t.version;
-    t.advanced = true;
+    t.state.advanced = true;
     if (ZeroLength(t)) {
         // Zero length: every loop runs at once (one loop per update when endless).
         const bool forward = target >= t.elapsed;
@@ -423,7 +441,7 @@ void TweenManager::AdvanceTo(TweenCore& t, double target, bool callbacks) {
         }
         const int loops = t.infinite() ? 1 : t.loops;
         if (!ApplyLoop(t, t.infinite() ? 0 : loops - 1, 1)) return;
-        const bool reachedEnd = !t.infinite() && !t.complete;
+        const bool reachedEnd = !t.infinite() && !t.state.complete;
         Finish(t, reachedEnd || t.infinite() ? loops : 0, reachedEnd, callbacks, version);
         return;
     }
@@ -445,30 +463,30 @@ void TweenManager::AdvanceTo(TweenCore& t, double target, bool callbacks) {
     t.elapsed = e;
     if (!ApplyLoop(t, newLoop, (e - newLoop * t.duration) / t.duration)) return;
     int steps = e > old ? newLoop - oldLoop : 0;
-    const bool reachedEnd = e >= old && !t.infinite() && e >= total && !t.complete;
+    const bool reachedEnd = e >= old && !t.infinite() && e >= total && !t.state.complete;
     if (reachedEnd) ++steps;
     Finish(t, steps, reachedEnd, callbacks, version);
 }
 
 void TweenManager::Finish(TweenCore& t, int stepCompletes, bool reachedEnd, bool callbacks,
                           uint32_t version) {
-    if (reachedEnd) t.complete = true;
+    if (reachedEnd) t.state.complete = true;
     if (!callbacks) return;
-    auto go = [&] { return !t.killed && t.version == version; };
+    auto go = [&] { return !t.state.killed && t.version == version; };
     if (!Fire(t, t.onUpdate) || !go()) return;
     for (int i = 0; i < stepCompletes; ++i)
         if (!Fire(t, t.onStepComplete) || !go()) return;
     if (!reachedEnd) return;
     if (!Fire(t, t.onComplete) || !go()) return;
-    if (t.parent == kNoTween && t.autoKill && t.complete) KillCore(t, true);
+    if (t.parent == kNoTween && t.autoKill && t.state.complete) KillCore(t, true);
 }
 
 // --- sequences -------------------------------------------------------------------------------
 
 void TweenManager::AdvanceSequence(TweenCore& s, double target, bool callbacks) {
     const uint32_t version = s.version;
-    const bool wasAdvanced = s.advanced;
-    s.advanced = true;
+    const bool wasAdvanced = s.state.advanced;
+    s.state.advanced = true;
     const double d = s.duration;
     if (ZeroLength(s)) {
         if (target < s.elapsed) {
@@ -481,7 +499,7 @@ void TweenManager::AdvanceSequence(TweenCore& s, double target, bool callbacks) 
             if (!DriveChildren(s, 0, 0, callbacks)) return;
         }
         s.elapsed = 0;
-        const bool reachedEnd = !s.infinite() && !s.complete;
+        const bool reachedEnd = !s.infinite() && !s.state.complete;
         Finish(s, reachedEnd || s.infinite() ? loops : 0, reachedEnd, callbacks, version);
         return;
     }
@@ -501,7 +519,7 @@ void TweenManager::AdvanceSequence(TweenCore& s, double target, bool callbacks) 
             s.elapsed = seg;
             if (seg < loopEnd) break;
             if (!s.infinite() && loop + 1 >= s.loops) {
-                reachedEnd = !s.complete;
+                reachedEnd = !s.state.complete;
                 if (reachedEnd) ++steps;
                 break;
             }
@@ -542,7 +560,7 @@ bool TweenManager::DriveLoop(TweenCore& s, int loop, double from, double to, boo
 
 bool TweenManager::DriveChildren(TweenCore& s, double from, double to, bool callbacks) {
     const uint32_t version = s.version;
-    auto go = [&] { return !s.killed && s.version == version; };
+    auto go = [&] { return !s.state.killed && s.version == version; };
     const bool forward = to >= from;
     const size_t n = s.entries.size();
     for (size_t k = 0; k < n; ++k) {
@@ -566,61 +584,62 @@ bool TweenManager::DriveChildren(TweenCore& s, double from, double to, bool call
 }
 
 void TweenManager::DriveChild(TweenCore& c, double time, bool forward, bool callbacks) {
-    if (c.killed) return;
+    if (c.state.killed) return;
     if (!TargetAlive(c)) {
         KillCore(c, false);
         return;
     }
     const double delay = c.delay;
     if (forward) {
-        if (c.complete || time < -kEpsilon) return;
-        c.updated = true;
+        if (c.state.complete || time < -kEpsilon) return;
+        c.state.updated = true;
         if (delay > 0 && time < delay - kEpsilon) {
             c.delayElapsed = std::max(0.0, time);
             return;
         }
         c.delayElapsed = delay;
         const uint32_t version = c.version;
-        if (!c.startedUp) {
+        if (!c.state.startedUp) {
             Startup(c);
-            if (c.killed) return;
+            if (c.state.killed) return;
         }
-        if (!c.startFired) {
-            c.startFired = true;
+        if (!c.state.startFired) {
+            c.state.startFired = true;
             if (callbacks && !Fire(c, c.onStart)) return;
         }
-        if (!c.playFired) {
-            c.playFired = true;
+        if (!c.state.playFired) {
+            c.state.playFired = true;
             if (callbacks && !Fire(c, c.onPlay)) return;
         }
-        if (c.killed || c.version != version) return;
+        if (c.state.killed || c.version != version) return;
         const double e = std::max(0.0, time - delay);
-        if (c.advanced && e == c.elapsed && !ZeroLength(c)) return;
+        if (c.state.advanced && e == c.elapsed && !ZeroLength(c)) return;
         AdvanceTo(c, e, callbacks);
         return;
     }
-    if (!c.startedUp) return;
+    if (!c.state.startedUp) return;
     const double e = time - delay;
-    const bool movesBack = !ZeroLength(c) ? e < c.elapsed - kEpsilon : c.complete && time < delay - kEpsilon;
+    const bool movesBack =
+        !ZeroLength(c) ? e < c.elapsed - kEpsilon : c.state.complete && time < delay - kEpsilon;
     if (time < delay) c.delayElapsed = std::max(0.0, time);
     if (!movesBack) return;
-    c.complete = false;
+    c.state.complete = false;
     AdvanceTo(c, !ZeroLength(c) ? std::max(0.0, e) : -1.0, callbacks);
 }
 
 void TweenManager::ResetState(TweenCore& t, bool includeDelay) {
     ++t.version;
-    if (t.startedUp && !t.killed) {
-        if (t.isSequence)
+    if (t.state.startedUp && !t.state.killed) {
+        if (t.state.isSequence)
             RewindChildren(t);
         else
             ApplyLoop(t, 0, 0);
     }
     t.elapsed = 0;
-    t.complete = false;
-    t.startFired = false;
-    t.playFired = false;
-    t.advanced = false;
+    t.state.complete = false;
+    t.state.startFired = false;
+    t.state.playFired = false;
+    t.state.advanced = false;
     t.delayElapsed = includeDelay ? 0 : t.delay;
 }
 
@@ -629,7 +648,7 @@ void TweenManager::RewindChildren(TweenCore& s) {
         SequenceEntry& e = s.entries[k];
         if (e.child == kNoTween)
             e.fired = false;
-        else if (!pool_[e.child].killed)
+        else if (!pool_[e.child].state.killed)
             ResetState(pool_[e.child], true);
     }
 }
@@ -641,27 +660,27 @@ void TweenManager::JumpChildrenToEnd(TweenCore& s) {
             continue;
         }
         TweenCore& c = pool_[e.child];
-        if (c.killed) continue;
-        if (!c.startedUp) Startup(c);
-        if (c.killed) continue;
+        if (c.state.killed) continue;
+        if (!c.state.startedUp) Startup(c);
+        if (c.state.killed) continue;
         c.delayElapsed = c.delay;
-        c.startFired = c.playFired = c.advanced = true;
+        c.state.startFired = c.state.playFired = c.state.advanced = true;
         c.elapsed = c.totalDuration();
-        if (c.isSequence)
+        if (c.state.isSequence)
             JumpChildrenToEnd(c);
         else
             ApplyLoop(c, c.loops - 1, 1);
-        c.complete = true;
+        c.state.complete = true;
     }
 }
 
 bool TweenManager::Locked(TweenCore& s) {
-    if (s.killed) return true;
-    if (!s.isSequence) {
+    if (s.state.killed) return true;
+    if (!s.state.isSequence) {
         Log::Error("Sequence: the handle names a tween, not a sequence");
         return true;
     }
-    if (s.updated || s.startedUp) {
+    if (s.state.updated || s.state.startedUp) {
         Log::Error("Sequence: it has started; add to a sequence before its first update");
         return true;
     }
@@ -673,7 +692,7 @@ bool TweenManager::Locked(TweenCore& s) {
 }
 
 bool TweenManager::CanNest(TweenCore& s, TweenCore& c) {
-    if (c.killed) {
+    if (c.state.killed) {
         Log::Error("Sequence: cannot add a tween that was killed");
         return false;
     }
@@ -685,7 +704,7 @@ bool TweenManager::CanNest(TweenCore& s, TweenCore& c) {
         Log::Error("Sequence: the tween is already in a sequence");
         return false;
     }
-    if (c.updated || c.startedUp) {
+    if (c.state.updated || c.state.startedUp) {
         Log::Error("Sequence: cannot add a tween that has already started");
         return false;
     }
@@ -768,96 +787,97 @@ bool TweenManager::InsertCallback(TweenCore& s, double at, TweenCallback callbac
 // --- control ---------------------------------------------------------------------------------
 
 void TweenManager::Play(TweenCore& t) {
-    if (t.killed || t.parent != kNoTween) return;
-    if (t.complete && !t.backwards) return;
-    if (!t.playing) {
-        t.playing = true;
-        t.playFired = false;
+    if (t.state.killed || t.parent != kNoTween) return;
+    if (t.state.complete && !t.state.backwards) return;
+    if (!t.state.playing) {
+        t.state.playing = true;
+        t.state.playFired = false;
     }
 }
 
 void TweenManager::Pause(TweenCore& t) {
-    if (t.killed || t.parent != kNoTween) return;
-    t.playing = false;
+    if (t.state.killed || t.parent != kNoTween) return;
+    t.state.playing = false;
 }
 
 void TweenManager::PlayForward(TweenCore& t) {
-    if (t.killed || t.parent != kNoTween) return;
-    t.backwards = false;
+    if (t.state.killed || t.parent != kNoTween) return;
+    t.state.backwards = false;
     Play(t);
 }
 
 void TweenManager::PlayBackwards(TweenCore& t) {
-    if (t.killed || t.parent != kNoTween || !t.startedUp) return;
-    t.backwards = true;
-    t.complete = false;
-    if (!t.playing) {
-        t.playing = true;
-        t.playFired = false;
+    if (t.state.killed || t.parent != kNoTween || !t.state.startedUp) return;
+    t.state.backwards = true;
+    t.state.complete = false;
+    if (!t.state.playing) {
+        t.state.playing = true;
+        t.state.playFired = false;
     }
 }
 
 void TweenManager::Restart(TweenCore& t, bool includeDelay) {
-    if (t.killed || t.parent != kNoTween) return;
+    if (t.state.killed || t.parent != kNoTween) return;
     Busy busy(*this);
     ResetState(t, includeDelay);
-    if (t.killed) return;
-    t.backwards = false;
-    t.playing = true;
+    if (t.state.killed) return;
+    t.state.backwards = false;
+    t.state.playing = true;
 }
 
 void TweenManager::Rewind(TweenCore& t, bool includeDelay) {
-    if (t.killed || t.parent != kNoTween) return;
+    if (t.state.killed || t.parent != kNoTween) return;
     Busy busy(*this);
     ResetState(t, includeDelay);
-    t.backwards = false;
-    t.playing = false;
+    t.state.backwards = false;
+    t.state.playing = false;
 }
 
 void TweenManager::Goto(TweenCore& t, double elapsed, bool andPlay) {
-    if (t.killed || t.parent != kNoTween) return;
+    if (t.state.killed || t.parent != kNoTween) return;
     Busy busy(*this);
     ++t.version;
-    t.updated = true;
-    if (!t.startedUp) Startup(t);
-    if (t.killed) return;
+    t.state.updated = true;
+    if (!t.state.startedUp) Startup(t);
+    if (t.state.killed) return;
     t.delayElapsed = t.delay;
-    t.complete = false;
+    t.state.complete = false;
     const double to = std::clamp(elapsed, 0.0, t.totalDuration());
     AdvanceTo(t, to, false);
-    t.playing = andPlay;
+    t.state.playing = andPlay;
 }
 
 void TweenManager::Complete(TweenCore& t, bool withCallbacks) {
-    if (t.killed || t.parent != kNoTween) return;
+    if (t.state.killed || t.parent != kNoTween) return;
     Busy busy(*this);
-    if (t.complete) {
+    if (t.state.complete) {
         if (t.autoKill) KillCore(t, true);
         return;
     }
     const uint32_t version = ++t.version;
-    t.updated = true;
-    t.backwards = false;
-    if (!t.startedUp) Startup(t);
-    if (t.killed) return;
+    t.state.updated = true;
+    t.state.backwards = false;
+    if (!t.state.startedUp) Startup(t);
+    if (t.state.killed) return;
     // An endless tween ends with the loop it is in.
     if (t.infinite()) t.loops = ZeroLength(t) ? 1 : static_cast<int>(std::floor(t.elapsed / t.duration)) + 1;
     t.delayElapsed = t.delay;
-    if (!t.startFired) {
-        t.startFired = true;
+    if (!t.state.startFired) {
+        t.state.startFired = true;
         if (withCallbacks && (!Fire(t, t.onStart) || t.version != version)) return;
     }
-    t.playFired = true;
+    t.state.playFired = true;
     AdvanceTo(t, t.totalDuration(), withCallbacks);
-    if (!withCallbacks && !t.killed && t.version == version && t.complete && t.autoKill) KillCore(t, true);
+    if (!withCallbacks && !t.state.killed && t.version == version && t.state.complete && t.autoKill)
+        KillCore(t, true);
 }
 
 void TweenManager::Kill(TweenCore& t, bool complete) {
-    if (t.killed || t.parent != kNoTween) return;
+    if (t.state.killed || t.parent != kNoTween) return;
     Busy busy(*this);
     if (complete) {
         Complete(t, true);
-        if (t.killed) return;
+        if (t.state.killed) return;
     }
     KillCore(t, true);
 }
@@ -868,8 +888,8 @@ std::vector<TweenId> TweenManager::TweensOf(const Object* target, bool anyTarget
     std::vector<TweenId> out;
     for (const auto& e : order_) {
         const TweenCore& t = pool_[e.index];
-        if (t.serial != e.serial || t.killed || t.parent != kNoTween) continue;
-        if (anyTarget || (t.hasTarget && target && t.target.get() == target))
+        if (t.serial != e.serial || t.state.killed || t.parent != kNoTween) continue;
+        if (anyTarget || (t.state.hasTarget && target && t.target.get() == target))
             out.push_back({e.index, e.serial});
     }
     return out;
@@ -879,7 +899,7 @@ std::vector<TweenId> TweenManager::TweensWithId(const std::string& id) {
     std::vector<TweenId> out;
     for (const auto& e : order_) {
         const TweenCore& t = pool_[e.index];
-        if (t.serial != e.serial || t.killed || t.parent != kNoTween) continue;
+        if (t.serial != e.serial || t.state.killed || t.parent != kNoTween) continue;
         if (t.id == id) out.push_back({e.index, e.serial});
     }
     return out;
@@ -889,7 +909,7 @@ int TweenManager::ActiveCount() const {
     int n = 0;
     for (const auto& e : order_) {
         const TweenCore& t = pool_[e.index];
-        if (t.serial == e.serial && !t.killed && t.parent == kNoTween) ++n;
+        if (t.serial == e.serial && !t.state.killed && t.parent == kNoTween) ++n;
     }
     return n;
 }

@@ -82,7 +82,15 @@ private:
 
     detail::TweenCore& NewRecord(const Object* target);
     void Step(detail::TweenCore& t, double dt);
-    bool PlanRunning(const detail::TweenCore& t, double dt, double& elapsed, float& progress) const;
+    // A running tween's update worked out ahead of writing it.
+    struct Plan {
+        detail::TweenCore* t;
+        double elapsed;
+        double duration;
+        Ease ease;
+        float progress;
+    };
+    bool PlanRunning(const detail::TweenCore& t, double dt, Plan& plan) const;
     void StepPlanned(detail::TweenCore& t, double elapsed, float progress);
     void Startup(detail::TweenCore& t);
     void AdvanceTo(detail::TweenCore& t, double elapsed, bool callbacks);
@@ -100,7 +108,9 @@ private:
     template <class F>
     bool Run(detail::TweenCore& t, F&& f);
     void KillCore(detail::TweenCore& t, bool fireKill);
-    bool TargetAlive(const detail::TweenCore& t) const { return !t.hasTarget || t.target.get() != nullptr; }
+    bool TargetAlive(const detail::TweenCore& t) const {
+        return !t.state.hasTarget || t.target.get() != nullptr;
+    }
     bool CanNest(detail::TweenCore& sequence, detail::TweenCore& child);
     double Span(detail::TweenCore& child);
     bool Locked(detail::TweenCore& sequence);

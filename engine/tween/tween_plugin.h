@@ -19,6 +19,10 @@ public:
     virtual void Apply(const TweenCore& tween, float progress, int cycles) = 0;
     // Replaces the value the tween was made with; false when the type does not fit.
     virtual bool ChangeEnd(const std::any& /*value*/, const TweenCore& /*tween*/) { return false; }
+
+    // Set only by the float value plugin: a running tween then writes its value through
+    // ValuePlugin<float>::Write, without the virtual call.
+    bool plainFloat = false;
 };
 
 }  // namespace engine::detail

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
+#include <type_traits>
 #include <utility>
 
 #include "engine/math/color.h"
@@ -134,7 +135,9 @@ public:
     using Traits = TweenValue<T>;
 
     ValuePlugin(std::function<T()> getter, std::function<void(T)> setter, T end)
-        : setter_(std::move(setter)), getter_(std::move(getter)), value_(std::move(end)) {}
+        : setter_(std::move(setter)), getter_(std::move(getter)), value_(std::move(end)) {
+        plainFloat = std::is_same_v<T, float>;
+    }
 
     float Startup(const TweenCore& t) override {
         const T current = getter_();
@@ -151,17 +154,20 @@ public:
 
     void Apply(const TweenCore& t, float progress, int cycles) override {
         T v = Traits::At(start_, end_, progress, cycles);
-        if (t.snapping) v = Traits::Snap(v);
-        if (t.axis != AxisConstraint::None) v = Traits::Constrain(getter_(), v, t.axis);
+        if (t.state.snapping) v = Traits::Snap(v);
+        if (t.state.axis != AxisConstraint::None) v = Traits::Constrain(getter_(), v, t.state.axis);
         setter_(v);
     }
+
+    // Apply without loops' change, snapping or axes.
+    void Write(float progress) { setter_(Traits::At(start_, end_, progress, 0)); }
 
     bool ChangeEnd(const std::any& value, const TweenCore& t) override {
         T v;
         if (!Traits::From(value, v)) return false;
         value_ = v;
         resolveEnd = nullptr;
-        if (!t.startedUp) return true;
+        if (!t.state.startedUp) return true;
         if (t.isFrom)
             start_ = t.isRelative ? Traits::Add(end_, v) : v;
         else

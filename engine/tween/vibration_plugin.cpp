@@ -41,7 +41,7 @@ void VibrationPlugin::Apply(const TweenCore& t, float progress, int) {
     switch (part_) {
         case Part::Position: {
             Vector3 p = base_ + offset;
-            if (t.snapping) p = glm::round(p);
+            if (t.state.snapping) p = glm::round(p);
             transform_->SetLocalPosition(p);
             break;
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -462,6 +463,30 @@ TEST_F(TweenTest, DefaultEaseIsOutQuadAndValueTypesFollowTheGetter) {
     EXPECT_EQ(v3.x, 5);
     EXPECT_NEAR(v3.y, 4, 1e-5);
     EXPECT_EQ(Tweens::defaultEase(), Ease::OutQuad);
+}
+
+// Settings changed while a float tween runs take effect at its next update, as at its first.
+TEST_F(TweenTest, RunningFloatTweensFollowSnappingCustomEasesAndCallbacksSetOnTheWay) {
+    float snapped = 0, eased = 0, called = 0;
+    int updates = 0;
+    Tween a =
+        Tweens::To([&] { return snapped; }, [&](float v) { snapped = v; }, 10.0f, 1.0f).SetEase(Ease::Linear);
+    Tween b =
+        Tweens::To([&] { return eased; }, [&](float v) { eased = v; }, 1.0f, 1.0f).SetEase(Ease::Linear);
+    Tween c = Tweens::To([&] { return called; }, [&](float v) { called = v; }, 1.0f, 1.0f);
+    Step(10);
+    EXPECT_NE(snapped, std::round(snapped));
+    a.SetSnapping(true);
+    b.SetEase([](float, float) { return 0.25f; });
+    c.OnUpdate([&] { ++updates; });
+    Step(10);
+    EXPECT_EQ(snapped, std::round(snapped));
+    EXPECT_NEAR(snapped, 10.0f * 20 / 60, 0.5f);
+    EXPECT_FLOAT_EQ(eased, 0.25f);
+    EXPECT_EQ(updates, 10);
+    b.SetEase(Ease::Linear);
+    Step(1);
+    EXPECT_NEAR(eased, 21.0f / 60, 1e-5);
 }
 
 TEST_F(TweenTest, TweensWithoutATargetLiveAcrossSceneLoadsAndTargetsInTheOldSceneDie) {
