@@ -91,7 +91,7 @@ float EvaluateEase(Ease ease, float time, float duration, std::optional<float> o
             r = x * x;
             break;
         case Ease::OutQuad:
-            r = 1 - (1 - x) * (1 - x);
+            r = x * (2 - x);  // 1 - (1 - x)^2, in the form a tween pass works out itself
             break;
         case Ease::InOutQuad:
             r = InOutPower(x, 2);

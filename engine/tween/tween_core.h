@@ -67,22 +67,20 @@ struct TweenState {
 };
 static_assert(sizeof(TweenState) == sizeof(uint32_t));
 
-// Started, playing forward, its start and play callbacks behind it, with a built-in ease.
-inline bool IsRunning(const TweenState& state) {
-    // The other fields default to zero bits, so they fall outside the mask.
-    constexpr TweenState kMask{.killed = true,
-                               .isSequence = true,
-                               .playing = true,
-                               .backwards = true,
-                               .complete = true,
-                               .startedUp = true,
-                               .startFired = true,
-                               .playFired = true,
-                               .hasCustomEase = true};
-    constexpr TweenState kRunning{.playing = true, .startedUp = true, .startFired = true, .playFired = true};
-    return (std::bit_cast<uint32_t>(state) & std::bit_cast<uint32_t>(kMask)) ==
-           std::bit_cast<uint32_t>(kRunning);
-}
+// A running tween: started, playing forward, its start and play callbacks behind it, with a
+// built-in ease. An update tells one by its flags under kRunningMask equal to kRunning (its own
+// update kind added to both).
+inline constexpr TweenState kRunningMask{.killed = true,
+                                         .isSequence = true,
+                                         .playing = true,
+                                         .backwards = true,
+                                         .complete = true,
+                                         .startedUp = true,
+                                         .startFired = true,
+                                         .playFired = true,
+                                         .hasCustomEase = true};
+inline constexpr TweenState kRunning{
+    .playing = true, .startedUp = true, .startFired = true, .playFired = true};
 
 // The record of one tween or sequence; the handles (Tween, Sequence) name it by TweenId. What an
 // update of a running tween reads lies in the record's first cache line, the rest follows.

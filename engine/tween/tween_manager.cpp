@@ -56,22 +56,49 @@ int LoopBackward(const TweenCore& t, double elapsed) {
     return std::max(0, static_cast<int>(std::ceil(elapsed / t.duration)) - 1);
 }
 
-// Linear and the quadratic eases of a running tween, by ApplyLoop's and EvaluateEase's own steps
-// (so to the same bits) without their calls and switch; the others go through EaseAt.
+// Linear and the quadratic eases, which a tween pass works out itself (EaseAt takes the others).
+// Each is x * (b + a * x): the same steps, so the same bits, as EvaluateEase's own formulas.
 bool QuickEase(Ease ease) {
     return ease == Ease::OutQuad || ease == Ease::Linear || ease == Ease::InQuad;
 }
 
-// The progress of a quick ease at `elapsed` into a single loop of `duration` (> 0). The clamp
-// gives exactly 0 and 1 at the ends, where each formula yields the same bits as EvaluateEase's
-// early returns, so no branch is needed.
-float QuickProgress(Ease ease, double elapsed, double duration) {
-    const double time = elapsed / duration * duration;
-    const double x =
-        std::clamp(static_cast<double>(static_cast<float>(time)) / static_cast<float>(duration), 0.0, 1.0);
-    const double r = ease == Ease::OutQuad ? 1 - (1 - x) * (1 - x) : ease == Ease::InQuad ? x * x : x;
-    return static_cast<float>(r);
-}
+struct QuickEaseTerms {
+    double a = 0, b = 0;
+};
+
+// The terms of the quick eases by ease number (Unset takes the default ease's), and one bit per
+// ease that has them.
+struct QuickEases {
+    static constexpr int kCount = static_cast<int>(Ease::OutQuad) + 1;
+    static_assert(static_cast<int>(Ease::Linear) < kCount && static_cast<int>(Ease::InQuad) < kCount);
+
+    explicit QuickEases(Ease defaultEase) {
+        terms[static_cast<int>(Ease::Linear)] = {0, 1};
+        terms[static_cast<int>(Ease::InQuad)] = {1, 0};
+        terms[static_cast<int>(Ease::OutQuad)] = {-1, 2};
+        bits = 1u << static_cast<int>(Ease::Linear) | 1u << static_cast<int>(Ease::InQuad) |
+               1u << static_cast<int>(Ease::OutQuad);
+        if (QuickEase(defaultEase)) {
+            terms[static_cast<int>(Ease::Unset)] = terms[static_cast<int>(defaultEase)];
+            bits |= 1u << static_cast<int>(Ease::Unset);
+        }
+    }
+    // Eases run to 35: a shift past the word would be undefined.
+    bool Has(Ease ease) const {
+        const auto e = static_cast<unsigned>(ease);
+        return e < kCount && ((bits >> e) & 1);
+    }
+    // At `elapsed` into a single loop of `duration`, with 0 < elapsed < duration: x lies in
+    // [0, 1], so EvaluateEase's clamp and early returns would change nothing.
+    float Progress(Ease ease, double elapsed, double duration) const {
+        const double x = static_cast<double>(static_cast<float>(elapsed)) / static_cast<float>(duration);
+        const QuickEaseTerms& k = terms[static_cast<int>(ease)];
+        return static_cast<float>(x * (k.b + k.a * x));
+    }
+
+    QuickEaseTerms terms[kCount];
+    uint32_t bits = 0;
+};
 
 }  // namespace
 
@@ -251,29 +278,35 @@ void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDelt
     // callback reaches a tween (a handle, a nested pass, a new default ease) or a target; from
     // then on the batch's tweens go the long way, which reads everything afresh.
     Plan plans[kBatch];
+    // A plan writes the value as it is: snapping and axes go the long way.
+    detail::TweenState runningMask = detail::kRunningMask, running = detail::kRunning;
+    runningMask.updateKind = static_cast<UpdateKind>(-1);  // every bit of the field
+    runningMask.snapping = true;
+    runningMask.axis = static_cast<AxisConstraint>(-1);
+    running.updateKind = kind;
+    const uint32_t mask = std::bit_cast<uint32_t>(runningMask), want = std::bit_cast<uint32_t>(running);
     for (size_t first = 0; first < n; first += kBatch) {
         const size_t count = std::min(kBatch, n - first);
         const uint64_t touched = touched_;
-        const Ease ease = defaultEase;
+        const Ease ease = defaultEase_;
+        const QuickEases quick(ease);
         for (size_t k = 0; k < count; ++k) {
             const OrderEntry e = order_[first + k];
             TweenCore& t = pool_[e.index];
             Plan& plan = plans[k];
             plan.t = nullptr;
-            if (t.serial != e.serial || t.parent != kNoTween || t.state.updateKind != kind) continue;
-            if (PlanRunning(t, t.state.unscaled ? unscaledDeltaTime : deltaTime, plan)) {
+            if (t.serial != e.serial || t.parent != kNoTween ||
+                (std::bit_cast<uint32_t>(t.state) & mask) != want)
+                continue;
+            if (PlanRunning(t, t.state.unscaled ? unscaledDeltaTime : deltaTime, quick, plan)) {
                 plan.t = &t;
                 __builtin_prefetch(t.plugin.get());  // written in the second half
+                plan.progress = quick.Progress(t.state.ease, plan.elapsed, t.duration);
             }
-        }
-        // Apart from the checks above, so that the divisions of many tweens overlap.
-        for (size_t k = 0; k < count; ++k) {
-            Plan& plan = plans[k];
-            if (plan.t) plan.progress = QuickProgress(plan.ease, plan.elapsed, plan.duration);
         }
         for (size_t k = 0; k < count; ++k) {
             const Plan& plan = plans[k];
-            if (plan.t && touched_ == touched && defaultEase == ease && TargetAlive(*plan.t)) {
+            if (plan.t && touched_ == touched && TargetAlive(*plan.t)) {
                 StepPlanned(*plan.t, plan.elapsed, plan.progress);
                 continue;
             }
@@ -286,22 +319,18 @@ void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDelt
     }
 }
 
-// Most updates: a started single-loop tween playing forward, past its delay, that does not reach
-// its end in this step, with a quick ease. Its next clock and progress, by the same arithmetic as
-// Step, AdvanceTo, ApplyLoop and EaseAt work them out; false for anything else.
-inline bool TweenManager::PlanRunning(const TweenCore& t, double dt, Plan& plan) const {
-    if (!detail::IsRunning(t.state) || t.loops != 1 || !t.plugin || t.delayElapsed < t.delay ||
-        ZeroLength(t) || !TargetAlive(t))
+// Most updates: a started single-loop tween playing forward (the caller checked its flags), past
+// its delay, that neither starts nor ends in this step, with a quick ease. Its next clock, by the
+// same arithmetic as Step and AdvanceTo; false for anything else, which goes the long way.
+template <class Quick>
+inline bool TweenManager::PlanRunning(const TweenCore& t, double dt, const Quick& quick, Plan& plan) const {
+    if (t.loops != 1 || !t.plugin || t.delayElapsed < t.delay || !TargetAlive(t) || !quick.Has(t.state.ease))
         return false;
-    const double total = t.duration;
-    double e = std::clamp(t.elapsed + dt * std::max(0.0f, t.timeScale), 0.0, total);
-    if (total - e < kEpsilon) return false;  // ends here: completion goes the long way
-    if (e < kEpsilon) e = 0;
-    const Ease ease = t.state.ease != Ease::Unset ? t.state.ease : defaultEase;
-    if (!QuickEase(ease) || static_cast<float>(total) <= 0) return false;
+    // Never below the clock it had: the step is not negative. Both margins hold only for a tween
+    // longer than two of them, so a zero-length one goes the long way too.
+    const double e = t.elapsed + dt * std::max(0.0f, t.timeScale);
+    if (!(e >= kEpsilon && t.duration - e >= kEpsilon)) return false;
     plan.elapsed = e;
-    plan.duration = total;
-    plan.ease = ease;
     return true;
 }
 
@@ -309,7 +338,7 @@ inline bool TweenManager::PlanRunning(const TweenCore& t, double dt, Plan& plan)
 inline void TweenManager::StepPlanned(TweenCore& t, double elapsed, float progress) {
     // Read before the flags are written: a load right after a store to the same word stalls.
     detail::TweenPlugin& plugin = *t.plugin;
-    const bool plainFloat = plugin.plainFloat && !t.state.snapping && t.state.axis == AxisConstraint::None;
+    const bool plainFloat = plugin.plainFloat;
     t.state.updated = true;
     t.state.advanced = true;
     t.elapsed = elapsed;
@@ -405,21 +434,27 @@ float TweenManager::EaseAt(const TweenCore& t, double time, double duration) con
     if (t.customEase) return t.customEase(static_cast<float>(time), static_cast<float>(duration));
     const Ease ease = t.state.ease != Ease::Unset ? t.state.ease
                       : t.state.isSequence        ? Ease::Linear
-                                                  : defaultEase;
+                                                  : defaultEase_;
     return EvaluateEase(ease, static_cast<float>(time), static_cast<float>(duration), t.overshoot, t.period);
 }
 
 bool TweenManager::ApplyLoop(TweenCore& t, int loop, double fraction) {
+    return ApplyLoopAt(t, loop, fraction * t.duration, fraction);
+}
+
+// A loop's time goes to the ease as it is, not as a share of the loop multiplied back: the
+// round trip would cost a division and move the value by a hair.
+bool TweenManager::ApplyLoopAt(TweenCore& t, int loop, double time, double fraction) {
     if (!t.plugin) return !t.state.killed;
     if (!TargetAlive(t)) {
         KillCore(t, false);
         return false;
     }
     const bool mirrored = t.loopType == LoopType::Yoyo && loop % 2 == 1;
-    const double f = mirrored ? 1 - fraction : fraction;
     const int cycles = t.loopType == LoopType::Incremental ? loop : 0;
     return Run(t, [&] {
-        const float p = ZeroLength(t) ? static_cast<float>(f) : EaseAt(t, f * t.duration, t.duration);
+        const float p = ZeroLength(t) ? static_cast<float>(mirrored ? 1 - fraction : fraction)
+                                      : EaseAt(t, mirrored ? t.duration - time : time, t.duration);
         t.plugin->Apply(t, p, cycles);
     });
 }
@@ -461,7 +496,8 @@ void TweenManager::AdvanceTo(TweenCore& t, double target, bool callbacks) {
         newLoop = LoopForward(t, e);
     }
     t.elapsed = e;
-    if (!ApplyLoop(t, newLoop, (e - newLoop * t.duration) / t.duration)) return;
+    const double local = e - newLoop * t.duration;
+    if (!ApplyLoopAt(t, newLoop, local, local / t.duration)) return;
     int steps = e > old ? newLoop - oldLoop : 0;
     const bool reachedEnd = e >= old && !t.infinite() && e >= total && !t.state.complete;
     if (reachedEnd) ++steps;

@@ -68,7 +68,11 @@ public:
     std::vector<detail::TweenId> TweensOf(const Object* target, bool anyTarget);
     std::vector<detail::TweenId> TweensWithId(const std::string& id);
 
-    Ease defaultEase = Ease::OutQuad;
+    Ease DefaultEase() const { return defaultEase_; }
+    void SetDefaultEase(Ease ease) {
+        ++touched_;  // the plans of a pass under way used the old one
+        defaultEase_ = ease;
+    }
 
     // Live top-level tweens and sequences.
     int ActiveCount() const;
@@ -86,11 +90,10 @@ private:
     struct Plan {
         detail::TweenCore* t;
         double elapsed;
-        double duration;
-        Ease ease;
         float progress;
     };
-    bool PlanRunning(const detail::TweenCore& t, double dt, Plan& plan) const;
+    template <class Quick>
+    bool PlanRunning(const detail::TweenCore& t, double dt, const Quick& quickEases, Plan& plan) const;
     void StepPlanned(detail::TweenCore& t, double elapsed, float progress);
     void Startup(detail::TweenCore& t);
     void AdvanceTo(detail::TweenCore& t, double elapsed, bool callbacks);
@@ -102,6 +105,7 @@ private:
     void ResetState(detail::TweenCore& t, bool includeDelay);
     void JumpChildrenToEnd(detail::TweenCore& s);
     bool ApplyLoop(detail::TweenCore& t, int loop, double fraction);
+    bool ApplyLoopAt(detail::TweenCore& t, int loop, double time, double fraction);
     void Finish(detail::TweenCore& t, int stepCompletes, bool reachedEnd, bool callbacks, uint32_t version);
     float EaseAt(const detail::TweenCore& t, double time, double duration) const;
     bool Fire(detail::TweenCore& t, const detail::TweenCallback& callback);
@@ -141,6 +145,7 @@ private:
     uint64_t touched_ = 0;           // bumped whenever code outside a pass may reach a tween
     int busy_ = 0;                   // depth of tween code on the stack; records are freed only at 0
     bool dirty_ = false;             // a tween was killed or nested since the last Collect
+    Ease defaultEase_ = Ease::OutQuad;
 };
 
 }  // namespace engine

@@ -98,11 +98,11 @@ void Tweens::ManualUpdate(float deltaTime, float unscaledDeltaTime) {
 
 Ease Tweens::defaultEase() {
     TweenManager* m = TweenManager::Find();
-    return m ? m->defaultEase : Ease::OutQuad;
+    return m ? m->DefaultEase() : Ease::OutQuad;
 }
 
 void Tweens::SetDefaultEase(Ease ease) {
-    TweenManager::Get().defaultEase = ease == Ease::Unset ? Ease::OutQuad : ease;
+    TweenManager::Get().SetDefaultEase(ease == Ease::Unset ? Ease::OutQuad : ease);
 }
 
 }  // namespace engine

@@ -45,7 +45,8 @@ struct TweenValue {
 template <>
 struct TweenValue<float> {
     static float At(float start, float end, float p, int cycles) {
-        return start * (1.0f - p) + end * p + (end - start) * static_cast<float>(cycles);
+        const float v = start * (1.0f - p) + end * p;
+        return cycles == 0 ? v : v + (end - start) * static_cast<float>(cycles);
     }
     static float Add(float value, float by) { return value + by; }
     static float Distance(float a, float b) { return std::fabs(b - a); }
