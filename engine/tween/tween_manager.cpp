@@ -162,7 +162,7 @@ TweenCore& TweenManager::NewRecord(const Object* target) {
         t.state.hasTarget = true;
         t.target = Ref<Object>(const_cast<Object*>(target));
     }
-    order_.push_back({index, t.serial});
+    order_.push_back({&t, t.serial});
     return t;
 }
 
@@ -198,11 +198,11 @@ void TweenManager::Collect() {
     size_t out = 0;
     for (size_t i = 0; i < order_.size(); ++i) {
         const OrderEntry e = order_[i];
-        const TweenCore& t = pool_[e.index];
+        const TweenCore& t = *e.t;
         if (t.serial != e.serial) continue;
         if (t.parent != kNoTween) continue;  // nested: its sequence owns it now
         if (t.state.killed) {
-            dead.push_back(e.index);
+            dead.push_back(t.index);
             continue;
         }
         order_[out++] = e;
@@ -292,7 +292,7 @@ void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDelt
         const QuickEases quick(ease);
         for (size_t k = 0; k < count; ++k) {
             const OrderEntry e = order_[first + k];
-            TweenCore& t = pool_[e.index];
+            TweenCore& t = *e.t;
             Plan& plan = plans[k];
             plan.t = nullptr;
             if (t.serial != e.serial || t.parent != kNoTween ||
@@ -311,7 +311,7 @@ void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDelt
                 continue;
             }
             const OrderEntry e = order_[first + k];
-            TweenCore& t = pool_[e.index];
+            TweenCore& t = *e.t;
             if (t.serial != e.serial || t.state.killed || t.parent != kNoTween || t.state.updateKind != kind)
                 continue;
             Step(t, t.state.unscaled ? unscaledDeltaTime : deltaTime);
@@ -923,10 +923,10 @@ void TweenManager::Kill(TweenCore& t, bool complete) {
 std::vector<TweenId> TweenManager::TweensOf(const Object* target, bool anyTarget) {
     std::vector<TweenId> out;
     for (const auto& e : order_) {
-        const TweenCore& t = pool_[e.index];
+        const TweenCore& t = *e.t;
         if (t.serial != e.serial || t.state.killed || t.parent != kNoTween) continue;
         if (anyTarget || (t.state.hasTarget && target && t.target.get() == target))
-            out.push_back({e.index, e.serial});
+            out.push_back({t.index, e.serial});
     }
     return out;
 }
@@ -934,9 +934,9 @@ std::vector<TweenId> TweenManager::TweensOf(const Object* target, bool anyTarget
 std::vector<TweenId> TweenManager::TweensWithId(const std::string& id) {
     std::vector<TweenId> out;
     for (const auto& e : order_) {
-        const TweenCore& t = pool_[e.index];
+        const TweenCore& t = *e.t;
         if (t.serial != e.serial || t.state.killed || t.parent != kNoTween) continue;
-        if (t.id == id) out.push_back({e.index, e.serial});
+        if (t.id == id) out.push_back({t.index, e.serial});
     }
     return out;
 }
@@ -944,7 +944,7 @@ std::vector<TweenId> TweenManager::TweensWithId(const std::string& id) {
 int TweenManager::ActiveCount() const {
     int n = 0;
     for (const auto& e : order_) {
-        const TweenCore& t = pool_[e.index];
+        const TweenCore& t = *e.t;
         if (t.serial == e.serial && !t.state.killed && t.parent == kNoTween) ++n;
     }
     return n;

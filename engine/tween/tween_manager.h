@@ -78,8 +78,9 @@ public:
     int ActiveCount() const;
 
 private:
+    // Records keep their address (the pool grows by blocks), so the list names them directly.
     struct OrderEntry {
-        uint32_t index;
+        detail::TweenCore* t;
         uint64_t serial;
     };
     class Busy;
