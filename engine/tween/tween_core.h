@@ -43,7 +43,7 @@ struct SequenceEntry {
 };
 
 // The flags of a tween in one word, so that an update recognises a running tween with one
-// comparison (IsRunning).
+// comparison (RunningFlags).
 struct TweenState {
     bool killed : 1 = false;  // dead: handles read it as gone; the slot is freed after the pass
     bool isSequence : 1 = false;
@@ -67,20 +67,36 @@ struct TweenState {
 };
 static_assert(sizeof(TweenState) == sizeof(uint32_t));
 
-// A running tween: started, playing forward, its start and play callbacks behind it, with a
-// built-in ease. An update tells one by its flags under kRunningMask equal to kRunning (its own
-// update kind added to both).
-inline constexpr TweenState kRunningMask{.killed = true,
-                                         .isSequence = true,
-                                         .playing = true,
-                                         .backwards = true,
-                                         .complete = true,
-                                         .startedUp = true,
-                                         .startFired = true,
-                                         .playFired = true,
-                                         .hasCustomEase = true};
-inline constexpr TweenState kRunning{
-    .playing = true, .startedUp = true, .startFired = true, .playFired = true};
+// Tells by one comparison a tween that an update of its kind may plan: started, playing
+// forward, its start and play callbacks behind it, with a built-in ease, writing its value as it
+// is (neither snapping nor held to axes).
+class RunningFlags {
+public:
+    explicit RunningFlags(UpdateKind kind) {
+        TweenState mask{.killed = true,
+                        .isSequence = true,
+                        .playing = true,
+                        .backwards = true,
+                        .complete = true,
+                        .startedUp = true,
+                        .startFired = true,
+                        .playFired = true,
+                        .hasCustomEase = true,
+                        .snapping = true,
+                        .axis = static_cast<AxisConstraint>(-1),  // every bit of the field
+                        .updateKind = static_cast<UpdateKind>(-1)};
+        TweenState want{.playing = true, .startedUp = true, .startFired = true, .playFired = true};
+        want.updateKind = kind;
+        mask_ = std::bit_cast<uint32_t>(mask);
+        want_ = std::bit_cast<uint32_t>(want);
+    }
+    bool operator()(const TweenState& state) const {
+        return (std::bit_cast<uint32_t>(state) & mask_) == want_;
+    }
+
+private:
+    uint32_t mask_ = 0, want_ = 0;
+};
 
 // The record of one tween or sequence; the handles (Tween, Sequence) name it by TweenId. What an
 // update of a running tween reads lies in the record's first cache line, the rest follows.

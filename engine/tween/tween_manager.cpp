@@ -278,13 +278,7 @@ void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDelt
     // callback reaches a tween (a handle, a nested pass, a new default ease) or a target; from
     // then on the batch's tweens go the long way, which reads everything afresh.
     Plan plans[kBatch];
-    // A plan writes the value as it is: snapping and axes go the long way.
-    detail::TweenState runningMask = detail::kRunningMask, running = detail::kRunning;
-    runningMask.updateKind = static_cast<UpdateKind>(-1);  // every bit of the field
-    runningMask.snapping = true;
-    runningMask.axis = static_cast<AxisConstraint>(-1);
-    running.updateKind = kind;
-    const uint32_t mask = std::bit_cast<uint32_t>(runningMask), want = std::bit_cast<uint32_t>(running);
+    const detail::RunningFlags running(kind);
     for (size_t first = 0; first < n; first += kBatch) {
         const size_t count = std::min(kBatch, n - first);
         const uint64_t touched = touched_;
@@ -295,9 +289,7 @@ void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDelt
             TweenCore& t = *e.t;
             Plan& plan = plans[k];
             plan.t = nullptr;
-            if (t.serial != e.serial || t.parent != kNoTween ||
-                (std::bit_cast<uint32_t>(t.state) & mask) != want)
-                continue;
+            if (t.serial != e.serial || t.parent != kNoTween || !running(t.state)) continue;
             if (PlanRunning(t, t.state.unscaled ? unscaledDeltaTime : deltaTime, quick, plan)) {
                 plan.t = &t;
                 __builtin_prefetch(t.plugin.get());  // written in the second half

@@ -7,7 +7,7 @@ namespace {
 using engine::AxisConstraint;
 using engine::Ease;
 using engine::UpdateKind;
-using engine::detail::IsRunning;
+using engine::detail::RunningFlags;
 using engine::detail::TweenState;
 
 // The flags share one word with the enums; a field too narrow for a value would read it back as
@@ -37,9 +37,10 @@ TweenState Running() {
     return s;
 }
 
-TEST(TweenStateTest, RunningMeansStartedPlayingForwardWithABuiltInEase) {
-    EXPECT_TRUE(IsRunning(Running()));
-    EXPECT_FALSE(IsRunning(TweenState{}));
+TEST(TweenStateTest, RunningMeansStartedPlayingForwardInItsKindWithABuiltInEaseAndAPlainValue) {
+    const RunningFlags normal(UpdateKind::Normal);
+    EXPECT_TRUE(normal(Running()));
+    EXPECT_FALSE(normal(TweenState{}));
     struct Case {
         const char* what;
         void (*change)(TweenState&);
@@ -55,19 +56,25 @@ TEST(TweenStateTest, RunningMeansStartedPlayingForwardWithABuiltInEase) {
         {"start not fired", [](TweenState& s) { s.startFired = false; }, false},
         {"play not fired", [](TweenState& s) { s.playFired = false; }, false},
         {"custom ease", [](TweenState& s) { s.hasCustomEase = true; }, false},
+        {"snapping", [](TweenState& s) { s.snapping = true; }, false},
+        {"an axis", [](TweenState& s) { s.axis = AxisConstraint::W; }, false},
+        {"another update kind", [](TweenState& s) { s.updateKind = UpdateKind::Fixed; }, false},
         {"update callback", [](TweenState& s) { s.hasOnUpdate = true; }, true},
         {"unscaled", [](TweenState& s) { s.unscaled = true; }, true},
         {"a target", [](TweenState& s) { s.hasTarget = true; }, true},
         {"updated and advanced", [](TweenState& s) { s.updated = s.advanced = true; }, true},
-        {"snapping", [](TweenState& s) { s.snapping = true; }, true},
-        {"an axis", [](TweenState& s) { s.axis = AxisConstraint::W; }, true},
-        {"fixed", [](TweenState& s) { s.updateKind = UpdateKind::Fixed; }, true},
         {"an ease", [](TweenState& s) { s.ease = Ease::InOutFlash; }, true},
     };
     for (const Case& c : cases) {
         TweenState s = Running();
         c.change(s);
-        EXPECT_EQ(IsRunning(s), c.running) << c.what;
+        EXPECT_EQ(normal(s), c.running) << c.what;
+    }
+    for (UpdateKind kind : {UpdateKind::Late, UpdateKind::Fixed, UpdateKind::Manual}) {
+        TweenState s = Running();
+        s.updateKind = kind;
+        EXPECT_TRUE(RunningFlags(kind)(s)) << static_cast<int>(kind);
+        EXPECT_FALSE(normal(s)) << static_cast<int>(kind);
     }
 }
 
