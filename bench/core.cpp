@@ -155,6 +155,60 @@ void MakeObjectsFloor(benchmark::State& state) {
 }
 BENCHMARK(MakeObjectsFloor)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
+// Destroying n/4 roots that each hold three children, every object with a behaviour, in one
+// frame: the removal's rounds, callbacks and child lists on top of freeing (divide by n objects).
+void DestroyTrees(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    engine::Application app;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<engine::GameObject*> made;
+    for (auto _ : state) {
+        state.PauseTiming();
+        made.clear();
+        for (int i = 0; i < n / 4; ++i) {
+            auto* root = engine::GameObject::Create("o");
+            root->AddComponent<Empty>();
+            for (int k = 0; k < 3; ++k)
+                engine::GameObject::Create("c", root->transform())->AddComponent<Empty>();
+            made.push_back(root);
+        }
+        app.Step();
+        state.ResumeTiming();
+        for (auto* go : made) engine::Destroy(go);
+        app.Step();
+    }
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(n) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(DestroyTrees)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The floor of the above: making the same trees.
+void MakeTreesFloor(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    engine::Application app;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<engine::GameObject*> made;
+    for (auto _ : state) {
+        made.clear();
+        for (int i = 0; i < n / 4; ++i) {
+            auto* root = engine::GameObject::Create("o");
+            root->AddComponent<Empty>();
+            for (int k = 0; k < 3; ++k)
+                engine::GameObject::Create("c", root->transform())->AddComponent<Empty>();
+            made.push_back(root);
+        }
+        state.PauseTiming();
+        for (auto* go : made) engine::Destroy(go);
+        app.Step();
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(n) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(MakeTreesFloor)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 void ResolveRef(benchmark::State& state) {
     engine::Log::SetEcho(false);
     engine::Application app;

@@ -71,7 +71,7 @@ public:
     std::string TypeName() const;
 
 protected:
-    Component() = default;
+    Component() { kind_ = detail::ObjectKind::Component; }
     // Plain engine components are left out of the per-frame walks.
     bool receivesFrameCallbacks_ = false;
 
@@ -95,7 +95,10 @@ private:
 // A component with an enabled switch, routines and delayed calls.
 class Behaviour : public Component {
 public:
-    Behaviour() { receivesFrameCallbacks_ = true; }
+    Behaviour() {
+        kind_ = detail::ObjectKind::Behaviour;
+        receivesFrameCallbacks_ = true;
+    }
 
     bool enabled() const { return enabled_; }
     // Runs OnEnable/OnDisable when the effective state changes.

@@ -15,6 +15,15 @@ void Call(Component& c, void (Component::*callback)()) {
 }
 }  // namespace
 
+// The kind the constructors set, in place of casts: a failing dynamic_cast compares type names.
+Component* Core::AsComponent(Object& o) {
+    return o.kind_ >= ObjectKind::Component ? static_cast<Component*>(&o) : nullptr;
+}
+
+Behaviour* Core::AsBehaviour(Component& c) {
+    return c.kind_ == ObjectKind::Behaviour ? static_cast<Behaviour*>(&c) : nullptr;
+}
+
 Core& Core::Get() {
     Application* app = Application::Current();
     if (!app) throw Exception("no Application: create one before using objects, scenes or routines");
@@ -43,9 +52,13 @@ GameObject* Core::CreateObject(std::string name, Transform* parent) {
 }
 
 void Core::AttachTo(std::unique_ptr<GameObject> go, Transform* parent, int sceneHandle) {
+    ++attached;
     go->transform_->parent_ = parent;
+    GameObject* raw = go.get();
     if (parent) {
         parent->children_.push_back(std::move(go));
+        // Moved after its removal in a batch: it leaves this list when the batch ends instead.
+        if (raw->detachPending_) pendingDetach.push_back({&parent->children_, raw});
         return;
     }
     SceneData* scene = FindScene(sceneHandle);
@@ -57,6 +70,7 @@ void Core::AttachTo(std::unique_ptr<GameObject> go, Transform* parent, int scene
     }
     go->sceneHandle_ = scene->handle;
     scene->roots.push_back(std::move(go));
+    if (raw->detachPending_) pendingDetach.push_back({&scene->roots, raw});
 }
 
 std::unique_ptr<GameObject> Core::Detach(GameObject& go) {
@@ -83,25 +97,48 @@ void Core::DetachLater(GameObject& go) {
         list = &s->roots;
     if (!list) return;
     go.detachPending_ = true;
-    if (pendingDetach.empty() || pendingDetach.back() != list) pendingDetach.push_back(list);
+    pendingDetach.push_back({list, &go});
 }
 
 void Core::FlushDetached() {
-    std::sort(pendingDetach.begin(), pendingDetach.end());
-    pendingDetach.erase(std::unique(pendingDetach.begin(), pendingDetach.end()), pendingDetach.end());
+    if (pendingDetach.empty()) return;
+    // Grouped by list, each group kept in removal order.
+    auto byList = [](const PendingDetach& a, const PendingDetach& b) {
+        return std::less<>()(a.list, b.list);
+    };
+    if (!std::is_sorted(pendingDetach.begin(), pendingDetach.end(), byList))
+        std::stable_sort(pendingDetach.begin(), pendingDetach.end(), byList);
     // Lists of objects removed in this batch are still alive here: the graveyard holds them.
-    for (auto* list : pendingDetach) {
-        size_t out = 0;
+    for (size_t group = 0; group < pendingDetach.size();) {
+        auto* list = pendingDetach[group].list;
+        size_t end = group;
+        while (end < pendingDetach.size() && pendingDetach[end].list == list) ++end;
+        // Objects removed in their list's order (a scene unload, a sweep over siblings) are told
+        // by their address alone, and once all are found the rest of the list only moves up:
+        // the objects that stay are not read.
+        const size_t count = end - group;
+        size_t expected = group, found = 0, out = 0;
         for (size_t i = 0; i < list->size(); ++i) {
             auto& entry = (*list)[i];
-            if (entry->detachPending_)
+            bool leaves = false;
+            if (found < count) {
+                if (expected < end && entry.get() == pendingDetach[expected].object) {
+                    leaves = true;
+                    ++expected;
+                } else {
+                    leaves = entry->detachPending_;
+                }
+            }
+            if (leaves) {
+                ++found;
                 graveyard.push_back(std::move(entry));
-            else if (out != i)
-                (*list)[out++] = std::move(entry);
-            else
+            } else {
+                if (out != i) (*list)[out] = std::move(entry);
                 ++out;
+            }
         }
         list->resize(out);
+        group = end;
     }
     pendingDetach.clear();
 }
@@ -182,14 +219,16 @@ void Core::OnActiveChanged(GameObject& go) {
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component& c = *g->components_[i];
             UpdateEnabled(c);
-            if (auto* b = dynamic_cast<Behaviour*>(&c)) StopOwner(*b);
+            if (auto* b = AsBehaviour(c)) StopOwner(*b);
         }
     }
 }
 
 void Core::RunPendingStarts() {
-    auto queue = std::move(startQueue);
-    startQueue.clear();
+    // The two buffers trade places so neither is grown again each frame.
+    auto queue = std::move(startSpare);
+    queue.clear();
+    queue.swap(startQueue);
     for (auto& ref : queue) {
         Component* c = ref.get();
         if (!c) continue;
@@ -198,6 +237,8 @@ void Core::RunPendingStarts() {
         c->started_ = true;
         Call(*c, &Component::Start);
     }
+    queue.clear();
+    startSpare = std::move(queue);
 }
 
 void Core::RequestRemoval(Object* object, float delay) {
@@ -213,8 +254,8 @@ constexpr int kRemovalRounds = 64;
 }  // namespace
 
 void Core::RemoveNow(Object* object) {
-    if (auto* c = dynamic_cast<Component*>(object)) {
-        if (dynamic_cast<Transform*>(c)) {
+    if (auto* c = AsComponent(*object)) {
+        if (c->kind_ == ObjectKind::Transform) {
             Log::Error(
                 "Destroying the transform component is not permitted. Destroy the game object instead.");
             return;
@@ -223,7 +264,7 @@ void Core::RemoveNow(Object* object) {
         if (c->destroying_) return;
         c->destroying_ = true;
         GameObject& go = *c->gameObject_;
-        auto* b = dynamic_cast<Behaviour*>(c);
+        auto* b = AsBehaviour(*c);
         if (c->enabledState_) {
             c->enabledState_ = false;
             Call(*c, &Component::OnDisable);
@@ -242,16 +283,18 @@ void Core::RemoveNow(Object* object) {
             }
         return;
     }
-    auto* go = dynamic_cast<GameObject*>(object);
-    if (!go) {
+    if (object->kind_ != ObjectKind::GameObject) {
         object->ReleaseSlot();  // a data asset: its owner frees the memory
         return;
     }
+    auto* go = static_cast<GameObject*>(object);
     if (go->removing_) return;
     // Each round takes what is in the tree and not yet removing: first the tree itself, then what
-    // its callbacks made or moved under it. Everything is marked before its callbacks run.
+    // its callbacks made or moved under it. Everything is marked before its callbacks run. The
+    // components to call sit in one buffer for every removal: a removal from a callback adds its
+    // own after ours and takes them off again before it returns.
+    const size_t first = removalCalls.size();
     for (int round = 0;; ++round) {
-        std::vector<Component*> calls;
         bool fresh = false;
         go->VisitTree(true, [&](const GameObject& visited) {
             auto& g = const_cast<GameObject&>(visited);
@@ -260,7 +303,7 @@ void Core::RemoveNow(Object* object) {
             for (auto& c : g.components_)
                 if (!c->destroying_) {
                     c->destroying_ = true;
-                    calls.push_back(c.get());
+                    removalCalls.push_back(c.get());
                 }
             return true;
         });
@@ -269,23 +312,35 @@ void Core::RemoveNow(Object* object) {
             Log::Error("'" + go->name() +
                        "': its OnDestroy callbacks keep adding objects under it; the rest " +
                        "is removed without callbacks");
-        if (round >= kRemovalRounds) continue;
+        if (round >= kRemovalRounds) {
+            removalCalls.resize(first);
+            continue;
+        }
+        // Objects join a tree only through AttachTo: when the callbacks attached none, nothing
+        // new can be under this one and the next round would find nothing.
+        const uint64_t attachedBefore = attached;
         // A component removed on its own while this runs stays in its object until the end, so
-        // these pointers hold.
-        for (Component* c : calls) {
+        // these pointers hold. Read by index: the buffer may grow meanwhile.
+        const size_t last = removalCalls.size();
+        for (size_t i = first; i < last; ++i) {
+            Component* c = removalCalls[i];
             if (c->enabledState_) {
                 c->enabledState_ = false;
                 Call(*c, &Component::OnDisable);
             }
-            if (auto* b = dynamic_cast<Behaviour*>(c)) StopOwner(*b);
+            if (auto* b = AsBehaviour(*c)) StopOwner(*b);
         }
-        for (Component* c : calls)
+        for (size_t i = first; i < last; ++i) {
+            Component* c = removalCalls[i];
             if (c->awoken_) Call(*c, &Component::OnDestroy);
+        }
+        removalCalls.resize(first);
+        if (attached == attachedBefore) break;
     }
     go->VisitTree(true, [&](const GameObject& visited) {
         auto& g = const_cast<GameObject&>(visited);
         for (auto& c : g.components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopOwner(*b);  // started in OnDestroy
+            if (auto* b = AsBehaviour(*c)) StopOwner(*b);  // started in OnDestroy
             c->removing_ = true;
             LeaveWalks(*c);
             c->ReleaseSlot();
@@ -312,7 +367,7 @@ void Core::RemoveRoots(SceneData& scene) {
                     auto& g = const_cast<GameObject&>(visited);
                     g.removing_ = true;
                     for (auto& c : g.components_) {
-                        if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopOwner(*b);
+                        if (auto* b = AsBehaviour(*c)) StopOwner(*b);
                         c->destroying_ = c->removing_ = true;
                         LeaveWalks(*c);
                         c->ReleaseSlot();
@@ -342,15 +397,19 @@ void Core::ProcessRemovals() {
         removalQueue.push_back(d.object);
         return true;
     });
-    // OnDestroy may destroy more; those go in the same frame.
+    // OnDestroy may destroy more; those go in the same frame. The two buffers trade places so
+    // neither is grown again each frame.
     for (int round = 0; round < 64 && !removalQueue.empty(); ++round) {
-        auto queue = std::move(removalQueue);
-        removalQueue.clear();
+        auto queue = std::move(removalSpare);
+        queue.clear();
+        queue.swap(removalQueue);
         ++removalBatch;
         for (auto& ref : queue)
             if (Object* o = ref.get()) RemoveNow(o);
         --removalBatch;
         FlushDetached();
+        queue.clear();
+        removalSpare = std::move(queue);
     }
     CompactFrameList();
     graveyard.clear();

@@ -114,8 +114,12 @@ public:
     template <int W>
     void RunWalkOf();
     std::vector<Ref<Component>> startQueue;
+    std::vector<Ref<Component>> startSpare;  // the last pass's queue, emptied, for its capacity
     std::vector<std::unique_ptr<Object>> graveyard;
     std::vector<Ref<Object>> removalQueue;
+    std::vector<Ref<Object>> removalSpare;  // the last frame's queue, emptied, for its capacity
+    std::vector<Component*> removalCalls;   // components whose removal callbacks are due
+    uint64_t attached = 0;                  // objects put under a parent or a scene, ever
     struct DelayedRemoval {
         Ref<Object> object;
         double at;
@@ -132,6 +136,8 @@ public:
     void RunPendingStarts();
     void RequestRemoval(Object* object, float delay);
     void RemoveNow(Object* object);
+    static Component* AsComponent(Object& o);
+    static Behaviour* AsBehaviour(Component& c);
     // Removes the scene's roots, and what callbacks add to it meanwhile, until it holds none.
     void RemoveRoots(SceneData& scene);
     void ProcessRemovals();
@@ -140,7 +146,11 @@ public:
     // Removals inside a batch leave their sibling lists in one pass per list at its end, so
     // removing many siblings costs no more than walking them once.
     int removalBatch = 0;
-    std::vector<std::vector<std::unique_ptr<GameObject>>*> pendingDetach;
+    struct PendingDetach {
+        std::vector<std::unique_ptr<GameObject>>* list;
+        GameObject* object;
+    };
+    std::vector<PendingDetach> pendingDetach;  // in the order the objects were removed
     void DetachLater(GameObject& go);
     void FlushDetached();
     void AttachTo(std::unique_ptr<GameObject> go, Transform* parent, int sceneHandle);

@@ -1,16 +1,27 @@
 #include "engine/core/game_object.h"
 
 #include "engine/core/core.h"
+#include "engine/core/object_pool.h"
 #include "engine/core/tags.h"
 #include "engine/core/transform.h"
 
 namespace engine {
 
-GameObject::GameObject() = default;
+GameObject::GameObject() {
+    kind_ = detail::ObjectKind::GameObject;
+}
 GameObject::~GameObject() {
     // Children go before the components that refer to them; the transform owns the children.
     if (transform_) transform_->children_.clear();
     components_.clear();
+}
+
+void* GameObject::operator new(std::size_t size) {
+    return detail::PoolOf<GameObject>().Take(size);
+}
+
+void GameObject::operator delete(void* p, std::size_t size) {
+    detail::PoolOf<GameObject>().Give(p, size);
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -20,6 +21,10 @@ public:
     // inside a scene build). It wakes at once when active in the hierarchy.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
     ~GameObject() override;
+
+    // From a pool of equal slots: scenes make and remove objects by the thousand.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     Transform* transform() const { return transform_; }
     bool activeSelf() const { return activeSelf_; }

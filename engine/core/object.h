@@ -16,6 +16,9 @@ struct Slot {
     uint32_t generation = 1;
 };
 extern std::vector<Slot> g_slots;
+
+// What an object is, set by the constructors, so removal tells objects apart without a cast.
+enum class ObjectKind : uint8_t { Other, GameObject, Component, Transform, Behaviour };
 }  // namespace detail
 
 // The base of everything the engine keeps alive: game objects, components, data assets.
@@ -50,6 +53,9 @@ private:
     int instanceId_;
     uint32_t slot_;
     uint32_t generation_;
+
+protected:
+    detail::ObjectKind kind_ = detail::ObjectKind::Other;  // fills the padding after the slot
 };
 
 // Schedules removal at the end of the frame (or once `delay` scaled seconds have passed). Until

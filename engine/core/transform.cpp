@@ -4,6 +4,7 @@
 
 #include "engine/core/core.h"
 #include "engine/core/log.h"
+#include "engine/core/object_pool.h"
 
 namespace engine {
 
@@ -13,6 +14,14 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
     return {d(v.x, s.x), d(v.y, s.y), d(v.z, s.z)};
 }
 }  // namespace
+
+void* Transform::operator new(std::size_t size) {
+    return detail::PoolOf<Transform>().Take(size);
+}
+
+void Transform::operator delete(void* p, std::size_t size) {
+    detail::PoolOf<Transform>().Give(p, size);
+}
 
 Transform* Transform::root() {
     Transform* t = this;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,12 @@ enum class Space { World = 0, Self = 1 };
 // derived through the parents on every read.
 class Transform : public Component {
 public:
+    Transform() { kind_ = detail::ObjectKind::Transform; }
+
+    // From a pool of equal slots, as game objects: every object has one.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+
     Transform* parent() const { return parent_; }
     Transform* root();
     // Re-parents; with worldPositionStays the world placement is kept, else the local one.
