@@ -112,100 +112,90 @@ void StartTenThousandRoutines(benchmark::State& state) {
 }
 BENCHMARK(StartTenThousandRoutines)->Unit(benchmark::kMicrosecond);
 
+// Fills `made` with n root objects.
+void MakeRoots(int n, std::vector<engine::GameObject*>& made) {
+    for (int i = 0; i < n; ++i) made.push_back(engine::GameObject::Create("o"));
+}
+
+// Fills `made` with n/4 roots that each hold three children, every object with a behaviour.
+void MakeTrees(int n, std::vector<engine::GameObject*>& made) {
+    for (int i = 0; i < n / 4; ++i) {
+        auto* root = engine::GameObject::Create("o");
+        root->AddComponent<Empty>();
+        for (int k = 0; k < 3; ++k) engine::GameObject::Create("c", root->transform())->AddComponent<Empty>();
+        made.push_back(root);
+    }
+}
+
+void CountPerObject(benchmark::State& state, int n) {
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(n) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Times destroying, in one frame, what `make` made for n objects, freeing included.
+template <class Make>
+void TimeDestroying(benchmark::State& state, Make make) {
+    engine::Log::SetEcho(false);
+    engine::Application app;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<engine::GameObject*> made;
+    for (auto _ : state) {
+        state.PauseTiming();
+        made.clear();
+        make(n, made);
+        app.Step();
+        state.ResumeTiming();
+        for (auto* go : made) engine::Destroy(go);
+        app.Step();
+    }
+    CountPerObject(state, n);
+}
+
+// The floor of the above: times the making alone.
+template <class Make>
+void TimeMaking(benchmark::State& state, Make make) {
+    engine::Log::SetEcho(false);
+    engine::Application app;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<engine::GameObject*> made;
+    for (auto _ : state) {
+        made.clear();
+        make(n, made);
+        state.PauseTiming();
+        for (auto* go : made) engine::Destroy(go);
+        app.Step();
+        state.ResumeTiming();
+    }
+    CountPerObject(state, n);
+}
+
 // Destroying n root objects in one frame, freeing them included. Linear removal keeps
 // ns_per_object flat from 10,000 to 20,000 but for what memory adds: making the same objects,
 // the floor beside it, grows the same way with n.
 void DestroyObjects(benchmark::State& state) {
-    engine::Log::SetEcho(false);
-    engine::Application app;
-    const int n = static_cast<int>(state.range(0));
-    std::vector<engine::GameObject*> made;
-    for (auto _ : state) {
-        state.PauseTiming();
-        made.clear();
-        for (int i = 0; i < n; ++i) made.push_back(engine::GameObject::Create("o"));
+    TimeDestroying(state, [](int n, std::vector<engine::GameObject*>& made) {
+        MakeRoots(n, made);
         made.back()->AddComponent<Empty>();
-        app.Step();
-        state.ResumeTiming();
-        for (auto* go : made) engine::Destroy(go);
-        app.Step();
-    }
-    state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(n) * state.iterations(),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    });
 }
 BENCHMARK(DestroyObjects)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 void MakeObjectsFloor(benchmark::State& state) {
-    engine::Log::SetEcho(false);
-    engine::Application app;
-    const int n = static_cast<int>(state.range(0));
-    std::vector<engine::GameObject*> made;
-    for (auto _ : state) {
-        made.clear();
-        for (int i = 0; i < n; ++i) made.push_back(engine::GameObject::Create("o"));
-        state.PauseTiming();
-        for (auto* go : made) engine::Destroy(go);
-        app.Step();
-        state.ResumeTiming();
-    }
-    state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(n) * state.iterations(),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    TimeMaking(state, MakeRoots);
 }
 BENCHMARK(MakeObjectsFloor)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
-// Destroying n/4 roots that each hold three children, every object with a behaviour, in one
-// frame: the removal's rounds, callbacks and child lists on top of freeing (divide by n objects).
+// Destroying trees in one frame: the removal's rounds, callbacks and child lists on top of
+// freeing (divide by n objects).
 void DestroyTrees(benchmark::State& state) {
-    engine::Log::SetEcho(false);
-    engine::Application app;
-    const int n = static_cast<int>(state.range(0));
-    std::vector<engine::GameObject*> made;
-    for (auto _ : state) {
-        state.PauseTiming();
-        made.clear();
-        for (int i = 0; i < n / 4; ++i) {
-            auto* root = engine::GameObject::Create("o");
-            root->AddComponent<Empty>();
-            for (int k = 0; k < 3; ++k)
-                engine::GameObject::Create("c", root->transform())->AddComponent<Empty>();
-            made.push_back(root);
-        }
-        app.Step();
-        state.ResumeTiming();
-        for (auto* go : made) engine::Destroy(go);
-        app.Step();
-    }
-    state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(n) * state.iterations(),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    TimeDestroying(state, MakeTrees);
 }
 BENCHMARK(DestroyTrees)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The floor of the above: making the same trees.
 void MakeTreesFloor(benchmark::State& state) {
-    engine::Log::SetEcho(false);
-    engine::Application app;
-    const int n = static_cast<int>(state.range(0));
-    std::vector<engine::GameObject*> made;
-    for (auto _ : state) {
-        made.clear();
-        for (int i = 0; i < n / 4; ++i) {
-            auto* root = engine::GameObject::Create("o");
-            root->AddComponent<Empty>();
-            for (int k = 0; k < 3; ++k)
-                engine::GameObject::Create("c", root->transform())->AddComponent<Empty>();
-            made.push_back(root);
-        }
-        state.PauseTiming();
-        for (auto* go : made) engine::Destroy(go);
-        app.Step();
-        state.ResumeTiming();
-    }
-    state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(n) * state.iterations(),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    TimeMaking(state, MakeTrees);
 }
 BENCHMARK(MakeTreesFloor)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 

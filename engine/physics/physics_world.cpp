@@ -26,6 +26,11 @@ PhysicsWorld* g_world = nullptr;
 constexpr float kTouchDistance = 0.01f;
 constexpr float kEpsilon = 1e-6f;
 
+// What the world hung on a Bullet object: its body or its own collider.
+PhysicsProxy* ProxyOf(const btCollisionObject* object) {
+    return static_cast<PhysicsProxy*>(object->getUserPointer());
+}
+
 bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
     if (!g_world) return true;
     auto* ca = static_cast<Collider*>(a->getUserPointer());
@@ -219,7 +224,7 @@ protected:
     void updateAabbs() override {
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* object = m_collisionObjects[i];
-            auto* proxy = static_cast<PhysicsProxy*>(object->getUserPointer());
+            auto* proxy = ProxyOf(object);
             if (proxy && !proxy->placed) continue;
             if (object->isActive()) updateSingleAabb(object);
             if (proxy) proxy->placed = false;
@@ -399,7 +404,7 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
-    auto* proxy = static_cast<const PhysicsProxy*>(object->getUserPointer());
+    auto* proxy = ProxyOf(object);
     if (!proxy) return nullptr;
     if (proxy->collider) return proxy->collider;
     if (!proxy->body) return nullptr;
@@ -418,7 +423,7 @@ bool PhysicsWorld::ShouldPair(const btCollisionObject* a, const btCollisionObjec
     };
     auto describe = [](const btCollisionObject* o) {
         Side s;
-        auto* p = static_cast<const PhysicsProxy*>(o->getUserPointer());
+        auto* p = ProxyOf(o);
         if (!p) return s;
         s.valid = true;
         if (p->body) {
@@ -561,12 +566,12 @@ void PhysicsWorld::WakeStatic(ColliderState& cs) {
 void PhysicsWorld::WakeBodiesOnMovedStatics() {
     if (awakeStatics_ == 0) return;
     auto solidStatic = [](const btCollisionObject* o) {
-        auto* proxy = static_cast<const PhysicsProxy*>(o->getUserPointer());
+        auto* proxy = ProxyOf(o);
         return proxy && proxy->collider && proxy->collider->state_->awakeStatic &&
                !proxy->collider->state_->builtTrigger;
     };
     auto wake = [](const btCollisionObject* o) {
-        auto* proxy = static_cast<const PhysicsProxy*>(o->getUserPointer());
+        auto* proxy = ProxyOf(o);
         if (proxy && proxy->body && !proxy->body->isKinematic()) proxy->body->state_->body->activate(true);
     };
     const int manifolds = dispatcher_->getNumManifolds();
@@ -1074,7 +1079,7 @@ void PhysicsWorld::CollectContacts() {
     // their pairs in between, so their touches are as they were.
     MarkQuiet();
     auto quiet = [](const btCollisionObject* o) {
-        auto* proxy = static_cast<const PhysicsProxy*>(o->getUserPointer());
+        auto* proxy = ProxyOf(o);
         return proxy && proxy->quiet;
     };
     // This step's touches in the order Bullet reports them, in slots kept from step to step so
@@ -1298,7 +1303,7 @@ bool PhysicsWorld::QueryAccepts(const Collider& c, int mask, QueryTriggerInterac
 void PhysicsWorld::Expand(const std::vector<const btCollisionObject*>& objects,
                           std::vector<Collider*>& out) const {
     for (const btCollisionObject* o : objects) {
-        auto* p = static_cast<const PhysicsProxy*>(o->getUserPointer());
+        auto* p = ProxyOf(o);
         if (!p) continue;
         if (p->collider)
             out.push_back(p->collider);

@@ -282,8 +282,7 @@ void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDelt
     for (size_t first = 0; first < n; first += kBatch) {
         const size_t count = std::min(kBatch, n - first);
         const uint64_t touched = touched_;
-        const Ease ease = defaultEase_;
-        const QuickEases quick(ease);
+        const QuickEases quick(defaultEase_);
         for (size_t k = 0; k < count; ++k) {
             const OrderEntry e = order_[first + k];
             TweenCore& t = *e.t;
@@ -304,8 +303,7 @@ void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDelt
             }
             const OrderEntry e = order_[first + k];
             TweenCore& t = *e.t;
-            if (t.serial != e.serial || t.state.killed || t.parent != kNoTween || t.state.updateKind != kind)
-                continue;
+            if (!Listed(e) || t.state.updateKind != kind) continue;
             Step(t, t.state.unscaled ? unscaledDeltaTime : deltaTime);
         }
     }
@@ -915,8 +913,8 @@ void TweenManager::Kill(TweenCore& t, bool complete) {
 std::vector<TweenId> TweenManager::TweensOf(const Object* target, bool anyTarget) {
     std::vector<TweenId> out;
     for (const auto& e : order_) {
+        if (!Listed(e)) continue;
         const TweenCore& t = *e.t;
-        if (t.serial != e.serial || t.state.killed || t.parent != kNoTween) continue;
         if (anyTarget || (t.state.hasTarget && target && t.target.get() == target))
             out.push_back({t.index, e.serial});
     }
@@ -926,8 +924,8 @@ std::vector<TweenId> TweenManager::TweensOf(const Object* target, bool anyTarget
 std::vector<TweenId> TweenManager::TweensWithId(const std::string& id) {
     std::vector<TweenId> out;
     for (const auto& e : order_) {
+        if (!Listed(e)) continue;
         const TweenCore& t = *e.t;
-        if (t.serial != e.serial || t.state.killed || t.parent != kNoTween) continue;
         if (t.id == id) out.push_back({t.index, e.serial});
     }
     return out;
@@ -935,10 +933,8 @@ std::vector<TweenId> TweenManager::TweensWithId(const std::string& id) {
 
 int TweenManager::ActiveCount() const {
     int n = 0;
-    for (const auto& e : order_) {
-        const TweenCore& t = *e.t;
-        if (t.serial == e.serial && !t.state.killed && t.parent == kNoTween) ++n;
-    }
+    for (const auto& e : order_)
+        if (Listed(e)) ++n;
     return n;
 }
 

@@ -83,6 +83,10 @@ private:
         detail::TweenCore* t;
         uint64_t serial;
     };
+    // A live top-level tween (the list keeps killed and nested ones until Collect).
+    static bool Listed(const OrderEntry& e) {
+        return e.t->serial == e.serial && !e.t->state.killed && e.t->parent == detail::kNoTween;
+    }
     class Busy;
 
     detail::TweenCore& NewRecord(const Object* target);
