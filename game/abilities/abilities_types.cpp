@@ -1,0 +1,54 @@
+#include "game/abilities/abilities_types.h"
+
+#include "engine/assets/types.h"
+#include "game/abilities/ability_combo_counter.h"
+#include "game/abilities/ability_shield_absorbing.h"
+#include "game/abilities/ability_shield_revive.h"
+#include "game/abilities/ability_shield_stealthy.h"
+#include "game/abilities/super_punch_meter.h"
+#include "game/abilities/superpowers/debris.h"
+#include "game/abilities/superpowers/i_crutch_swing.h"
+#include "game/abilities/superpowers/superpower_debris_ab_group_1.h"
+#include "game/abilities/talent_armor_penetration.h"
+#include "game/abilities/talent_attack_speed.h"
+#include "game/abilities/talent_glory.h"
+#include "game/abilities/talent_income.h"
+#include "game/abilities/talent_inspiration.h"
+#include "game/abilities/talent_power.h"
+#include "game/abilities/talent_recovery.h"
+#include "game/abilities/talent_shield.h"
+#include "game/abilities/talent_strength.h"
+
+void RegisterAbilitiesTypes() {
+    engine::Types::Register<Orvik::RuntimeFlow::TalentStrength, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentStrength");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentPower, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentPower");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentAttackSpeed, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentAttackSpeed");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentShield, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentShield");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentRecovery, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentRecovery");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentInspiration, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentInspiration");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentIncome, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentIncome");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentArmorPenetration, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentArmorPenetration");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentGlory, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentGlory");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityShieldRevive, Orvik::RuntimeFlow::Ability>(
+        "AbilityShieldRevive");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityComboCounter, Orvik::RuntimeFlow::Ability>(
+        "AbilityComboCounter");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityShieldAbsorbing, Orvik::RuntimeFlow::Ability>(
+        "AbilityShieldAbsorbing");
+    engine::Types::Register<Orvik::RuntimeFlow::SuperPunchMeter>("SuperPunchMeter");
+    engine::Types::Register<Orvik::RuntimeFlow::SuperpowerDebris_ABGroup_1, Orvik::RuntimeFlow::Ability>(
+        "SuperpowerDebris_ABGroup_1");
+    engine::Types::Register<Orvik::RuntimeFlow::Debris>("Debris");
+    engine::Types::Register<ICrutchSwing>("ICrutchSwing");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityShieldStealthy, Orvik::RuntimeFlow::Ability>(
+        "AbilityShieldStealthy");
+}

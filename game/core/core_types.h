@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the types of game/core/ with engine::Types; a new type of the folder goes at the end.
+void RegisterCoreTypes();

@@ -1,0 +1,31 @@
+#include "game/enemies/enemies_types.h"
+
+#include "engine/assets/types.h"
+#include "game/enemies/ai.h"
+#include "game/enemies/armed_bandit_ai.h"
+#include "game/enemies/bandit_ai.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/gangster_ai.h"
+#include "game/enemies/line_aim.h"
+#include "game/enemies/radius_aim.h"
+#include "game/enemies/red_area_controller.h"
+#include "game/enemies/tall_object.h"
+#include "game/enemies/thug_ai.h"
+#include "game/enemies/thug_aim.h"
+#include "game/enemies/warning_circle_tracker.h"
+
+void RegisterEnemiesTypes() {
+    engine::Types::Register<Orvik::RuntimeFlow::Enemy>("Enemy");
+    engine::Types::Register<RedAreaController>("RedAreaController");
+    engine::Types::Register<WarningCircleTracker>("WarningCircleTracker");
+    engine::Types::Register<TallObject>("TallObject");
+    engine::Types::Register<Orvik::RuntimeFlow::AI>("AI");
+    engine::Types::Register<ThugAim>("ThugAim");
+    engine::Types::Register<LineAim>("LineAim");
+    engine::Types::Register<RadiusAim>("RadiusAim");
+    engine::Types::Register<Orvik::RuntimeFlow::ThugAI, Orvik::RuntimeFlow::AI>("ThugAI");
+    engine::Types::Register<Orvik::RuntimeFlow::BanditAI, Orvik::RuntimeFlow::AI>("BanditAI");
+    engine::Types::Register<Orvik::RuntimeFlow::PunkAI, Orvik::RuntimeFlow::AI>("PunkAI");
+    engine::Types::Register<Orvik::RuntimeFlow::ArmedBanditAI, Orvik::RuntimeFlow::AI>("ArmedBanditAI");
+    engine::Types::Register<Orvik::RuntimeFlow::GangsterAI, Orvik::RuntimeFlow::AI>("GangsterAI");
+}

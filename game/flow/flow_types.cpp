@@ -1,0 +1,61 @@
+#include "game/flow/flow_types.h"
+
+#include "engine/assets/types.h"
+#include "engine/graph/graph.h"
+#include "engine/graph/node.h"
+#include "game/flow/ability_sequence.h"
+#include "game/flow/booster_box.h"
+#include "game/flow/brunch_launch.h"
+#include "game/flow/character_death.h"
+#include "game/flow/cutscene.h"
+#include "game/flow/death_sequence.h"
+#include "game/flow/eye.h"
+#include "game/flow/ftue.h"
+#include "game/flow/ftue_backdash.h"
+#include "game/flow/ftue_utility.h"
+#include "game/flow/go_to_composition.h"
+#include "game/flow/hard_level_cutscene.h"
+#include "game/flow/landing_character.h"
+#include "game/flow/launch_location.h"
+#include "game/flow/location.h"
+#include "game/flow/location_markup.h"
+#include "game/flow/play.h"
+#include "game/flow/progression_flow.h"
+#include "game/flow/result_sequence.h"
+#include "game/flow/spawn_character.h"
+#include "game/flow/street_environment.h"
+#include "game/flow/switch_int_custom.h"
+#include "game/flow/talent_cutscene.h"
+#include "game/flow/tall_object_chunk.h"
+#include "game/flow/wait.h"
+#include "game/flow/world.h"
+
+void RegisterFlowTypes() {
+    engine::Types::Register<Eye>("Eye");
+    engine::Types::Register<World>("World");
+    engine::Types::Register<EnvironmentPiece>("EnvironmentPiece");
+    engine::Types::Register<Orvik::RuntimeFlow::Location, engine::Graph>("Location");
+    engine::Types::Register<Orvik::RuntimeFlow::LaunchLocation, engine::Node>("LaunchLocation");
+    engine::Types::Register<Orvik::RuntimeFlow::Play, engine::Node>("Play");
+    engine::Types::Register<Orvik::RuntimeFlow::Cutscene, engine::Node>("Cutscene");
+    engine::Types::Register<Orvik::RuntimeFlow::CharacterDeath, engine::Node>("CharacterDeath");
+    engine::Types::Register<Orvik::RuntimeFlow::SwitchIntCustom, engine::Node>("SwitchIntCustom");
+    engine::Types::Register<Orvik::RuntimeFlow::BrunchLaunch, engine::Node>("BrunchLaunch");
+    engine::Types::Register<Orvik::RuntimeFlow::Wait, engine::Node>("Orvik.RuntimeFlow.Wait");
+    engine::Types::Register<BoosterBox>("BoosterBox");
+    engine::Types::Register<Orvik::RuntimeFlow::GoToComposition, engine::Node>("GoToComposition");
+    engine::Types::Register<TallObjectPiece>("TallObjectPiece");
+    engine::Types::Register<LocationMarkup>("LocationMarkup");
+    engine::Types::Register<Location02Markup>("Location02Markup");
+    engine::Types::Register<Orvik::RuntimeFlow::SpawnCharacter, engine::Node>("SpawnCharacter");
+    engine::Types::Register<Orvik::RuntimeFlow::LandingCharacter, engine::Node>("LandingCharacter");
+    engine::Types::Register<Orvik::RuntimeFlow::FTUE, engine::Node>("FTUE");
+    engine::Types::Register<FTUEUtility>("FTUEUtility");
+    engine::Types::Register<Orvik::RuntimeFlow::ProgressionFlow, engine::Node>("ProgressionFlow");
+    engine::Types::Register<Orvik::RuntimeFlow::ResultSequence, engine::Node>("ResultSequence");
+    engine::Types::Register<Orvik::RuntimeFlow::DeathSequence, engine::Node>("DeathSequence");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilitySequence, engine::Node>("AbilitySequence");
+    engine::Types::Register<Orvik::RuntimeFlow::FTUEBackdash>("FTUEBackdash");
+    engine::Types::Register<Orvik::RuntimeFlow::HardLevelCutscene, engine::Node>("HardLevelCutscene");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentCutscene, engine::Node>("TalentCutscene");
+}

@@ -1,0 +1,20 @@
+#include "game/meta/meta_types.h"
+
+#include "engine/assets/types.h"
+#include "game/meta/abilities_preview_scene.h"
+#include "game/meta/location_list.h"
+#include "game/meta/location_list_item.h"
+#include "game/meta/main_nav_bar.h"
+#include "game/meta/main_nav_bar_btn.h"
+#include "game/meta/screen_location_list.h"
+#include "platform/video/video_player.h"
+
+void RegisterMetaTypes() {
+    engine::Types::Register<Orvik::UI::MainNavBar>("MainNavBar");
+    engine::Types::Register<Orvik::UI::MainNavBarBtn>("MainNavBarBtn");
+    engine::Types::Register<Orvik::UI::ScreenLocationList>("ScreenLocationList");
+    engine::Types::Register<Orvik::UI::Components::LocationList>("LocationList");
+    engine::Types::Register<Orvik::UI::Components::LocationListItem>("LocationListItem");
+    engine::Types::Register<platform::VideoPlayer>("VideoPlayer");  // the cards' previews
+    engine::Types::Register<Orvik::UI::AbilitiesPreviewScene>("AbilitiesPreviewScene");
+}

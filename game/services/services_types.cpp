@@ -1,0 +1,20 @@
+#include "game/services/services_types.h"
+
+#include "engine/assets/types.h"
+#include "game/services/ads/ads_manager.h"
+#include "game/services/analytics/firebase_remote_config.h"
+#include "game/services/analytics_aggregator.h"
+#include "game/services/environment_manager.h"
+#include "game/services/environment_profile.h"
+#include "game/services/notifications/notification_manager.h"
+#include "game/services/shop_manager.h"
+
+void RegisterServicesTypes() {
+    engine::Types::Register<Orvik::Analytics::AnalyticsAggregator>("AnalyticsAggregator");
+    engine::Types::Register<Orvik::Purchasing::ShopManager>("ShopManager");
+    engine::Types::Register<Orvik::Analytics::FirebaseRemoteConfig>("FirebaseRemoteConfig");
+    engine::Types::Register<Orvik::NotificationManager>("NotificationManager");
+    engine::Types::Register<Orvik::EnvironmentManager>("EnvironmentManager");
+    engine::Types::Register<Orvik::EnvironmentProfile>("EnvironmentProfile");
+    engine::Types::Register<Orvik::Ads::AdsManager>("AdsManager");
+}
