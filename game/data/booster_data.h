@@ -28,6 +28,10 @@ public:
     }
     ItemID Key() const { return itemId; }
 
+    // Levels 0 to 3: level 0 is the level every booster goes back to around a level, worth
+    // nothing; the booster screen saves 1 to 3.
+    static constexpr int LevelCount = 4;
+
     ItemID itemId = ItemID::NONE;
     std::vector<float> progression;
     // What the booster screen shows on its cards.

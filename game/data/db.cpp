@@ -55,6 +55,27 @@ void CheckSpawnPositions(const TableLocations& table) {
                                                    FileOf(table), i, items[i].itemId));
 }
 
+// Every booster but NONE is saved at a level from 0 to 3 and read there, by its value and by the
+// booster screen's cards; level 0 is where every booster goes back to, and must give nothing.
+void CheckBoosterLevels(const TableBoosters& table) {
+    const auto& items = table.Items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const BoosterData& item = items[i];
+        if (item.itemId == BoosterData::ItemID::NONE) continue;
+        auto check = [&](const std::vector<float>& values, const char* field) {
+            const std::string where =
+                engine::Format("{0}: items[{1}] ({2}): {3} ", FileOf(table), i, item.itemId, field);
+            if (values.size() != static_cast<size_t>(BoosterData::LevelCount))
+                throw engine::Exception(where + engine::Format("holds {0} levels, not levels 0 to {1}",
+                                                               values.size(), BoosterData::LevelCount - 1));
+            if (values[0] != 0)
+                throw engine::Exception(where + engine::Format("gives {0} at level 0, not 0", values[0]));
+        };
+        check(item.progression, "progression");
+        check(item.fakeProgression, "fakeProgression");
+    }
+}
+
 }  // namespace
 
 void DB::ABGroup::Reflect(engine::Fields& f) {
@@ -163,6 +184,7 @@ void DB::Check() {
         TableEnemies* enemies = group.enemies ? group.enemies.get() : first.enemies.get();
         progression->Prepare(*locations, enemies);
         CheckSpawnPositions(*locations);
+        if (group.boosters) CheckBoosterLevels(*group.boosters);
         CheckAbilityAssets<RuntimeFlow::Ability>(group.abilities.get(), "an Ability");
         if (group.abilities)
             CheckAbilityAsset<RuntimeFlow::Ability>(*group.abilities, "abilityAbsorbShieldBooster",

@@ -21,7 +21,7 @@ class SuperPunchMeterTest : public save_test::SaveFixture {
 protected:
     SuperPunchMeterTest() {
         tables["tables/boosters"] = R"({"type": "TableBoosters", "items": [
-            {"itemId": "SUPERPOWER_FILL", "progression": [0, 50]}]})";
+            {"itemId": "SUPERPOWER_FILL", "progression": [0, 50, 50, 50], "fakeProgression": [0, 50, 50, 50]}]})";
         Restart(false);
         inventory = &StartAndSetUp();
         inventory->selectedSuperpower.SetValue(SuperpowerID::DEBRIS);

@@ -3,8 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/assets/assets.h"
 #include "engine/core/enum_names.h"
@@ -101,12 +104,22 @@ TEST_F(DataSetTest, TheDataRootLoadsWithEveryTableTheCodeReliesOn) {
             EXPECT_NO_THROW(db->boosters()->GetItem(entry.value));
         }
     }
-    // Every booster is reset to level 0 after a level: these give nothing there, only once bought.
-    for (BoosterData::ItemID id :
-         {BoosterData::ItemID::SHIELD, BoosterData::ItemID::ABILITY, BoosterData::ItemID::SUPERPOWER_FILL}) {
-        SCOPED_TRACE(static_cast<int>(id));
-        EXPECT_EQ(db->boosters()->GetItem(id).progression.at(0), 0);
+    // Every booster is reset to level 0 around a level and bought at 1 to 3: four levels each, level
+    // 0 worth nothing, on its value and on the booster screen's cards alike.
+    for (const auto& entry : engine::EnumValues<BoosterData::ItemID>()) {
+        if (entry.value == BoosterData::ItemID::NONE) continue;
+        SCOPED_TRACE(std::string(entry.name));
+        const BoosterData& booster = db->boosters()->GetItem(entry.value);
+        for (const std::vector<float>* levels : {&booster.progression, &booster.fakeProgression}) {
+            ASSERT_EQ(levels->size(), 4u);
+            EXPECT_EQ(levels->at(0), 0);
+            EXPECT_GT(levels->at(1), 0) << "a bought booster gives something";
+        }
     }
+    EXPECT_EQ(db->boosters()->GetItem(BoosterData::ItemID::DAMAGE_ENEMIES).progression,
+              (std::vector<float>{0, 10, 20, 30}));
+    EXPECT_EQ(db->boosters()->GetItem(BoosterData::ItemID::REWARD).progression,
+              (std::vector<float>{0, 50, 100, 150}));
     for (const auto& talent : db->gamePlus()->talents) EXPECT_NO_THROW(db->talents()->GetItem(talent.id));
     for (const auto& entry : engine::EnumValues<QuestData::ItemID>())
         EXPECT_NO_THROW(db->quests()->GetItem(entry.value));
@@ -194,6 +207,40 @@ TEST_F(BrokenDataTest, ASpawnCommandNamingAKindWithoutRecordIsRefusedNamingLevel
                       "level 1 (levels[0]) wave 0: spawns None, which has no record in the enemies table"),
                   std::string::npos)
             << e.what();
+    }
+}
+
+TEST_F(BrokenDataTest, ABoosterWithoutLevelsZeroToThreeOrWithAValueAtZeroStopsTheDataRoot) {
+    std::ifstream in(root / "tables/boosters.json");
+    const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"("progression": [0, 10, 20, 30])", R"("progression": [10, 20, 30])",
+         "boosters.json: items[0] (DAMAGE_ENEMIES): progression holds 3 levels, not levels 0 to 3"},
+        {R"("fakeProgression": [0, 50, 100, 150])", R"("fakeProgression": [50, 50, 100, 150])",
+         "boosters.json: items[2] (REWARD): fakeProgression gives 50 at level 0, not 0"},
+        {R"("progression": [0, 100, 200, 300])", R"("progression": [0, 100, 200, 300, 400])",
+         "boosters.json: items[3] (SHIELD): progression holds 5 levels, not levels 0 to 3"},
+        {R"("fakeProgression": [0, 1, 1, 1])", R"("fakeProgression": [])",
+         "boosters.json: items[4] (ABILITY): fakeProgression holds 0 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::string text = shipped;
+        ASSERT_NE(text.find(c.from), std::string::npos);
+        text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+        std::ofstream(root / "tables/boosters.json", std::ios::trunc) << text;
+        engine::Assets::Reset();
+        try {
+            DB::Instance();
+            FAIL() << "broken data must not start";
+        } catch (const engine::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
     }
 }
 

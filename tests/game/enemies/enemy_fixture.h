@@ -61,7 +61,7 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         std::string boosters = text.str();
-        boosters.replace(boosters.find("[10, 20, 30]"), 12, "[0, 30, 100]");
+        boosters.replace(boosters.find("[0, 10, 20, 30]"), 15, "[0, 30, 100, 100]");
         Write("tables/boosters.json", boosters);
     }
 

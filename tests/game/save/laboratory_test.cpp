@@ -18,7 +18,8 @@ protected:
     LaboratoryTest() {
         tables["tables/laboratory"] = Laboratory({0, 1, 2, 3});
         tables["tables/boosters"] = R"({"type": "TableBoosters", "items": [
-            {"itemId": 30, "progression": [5, 10, 20, 40]}, {"itemId": 0, "progression": [1, 2]}]})";
+            {"itemId": 30, "progression": [0, 10, 20, 40], "fakeProgression": [0, 1, 2, 3]},
+            {"itemId": 0, "progression": [0, 1, 2, 3], "fakeProgression": [0, 1, 2, 3]}]})";
         Restart(false);
     }
     static std::string Laboratory(std::initializer_list<int> order) {

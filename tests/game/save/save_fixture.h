@@ -25,6 +25,8 @@ namespace save_test {
 
 // 2021-01-04 12:00:00 UTC, a Monday.
 inline constexpr int64_t kNow = 1609761600;
+// The four booster levels a booster record needs, all worth nothing.
+inline const std::string kNoBooster = R"("progression": [0, 0, 0, 0], "fakeProgression": [0, 0, 0, 0])";
 
 // A store whose values outlive it, so that a test can quit the game and start it again on the
 // same save; it records every write.
@@ -102,8 +104,10 @@ protected:
                {"itemId": 50}]})"},
             {"tables/gamePlus", R"({"type": "TableGamePlus"})"},
             {"tables/purchases", R"({"type": "TablePurchases"})"},
-            {"tables/boosters", R"({"type": "TableBoosters", "items": [{"itemId": 30}, {"itemId": 0},
-               {"itemId": 1000}, {"itemId": 10}]})"},
+            {"tables/boosters", R"({"type": "TableBoosters", "items": [{"itemId": 30, )" + kNoBooster +
+                                    R"(}, {"itemId": 0, )" + kNoBooster + R"(},
+               {"itemId": 1000}, {"itemId": 10, )" +
+                                    kNoBooster + "}]}"},
             {"tables/sharedGameData", R"({"type": "SharedGameData", "levelStartInter": 7})"},
             {"tables/progression", R"({"type": "TableProgression"})"},
             {"tables/superPunchMeterSettings", R"({"type": "SuperPunchMeterSettings"})"},
