@@ -15,6 +15,8 @@
 #include "engine/math/random.h"
 #include "game/core/game_types.h"
 #include "game/data/db.h"
+#include "game/enemies/enemy.h"
+#include "game/flow/node_spawn_group_enemy.h"
 #include "tests/support/app_fixture.h"
 
 namespace {
@@ -132,6 +134,29 @@ TEST_F(DataSetTest, TheDataRootLoadsWithEveryTableTheCodeReliesOn) {
             }
         }
     }
+}
+
+// A boss, or an enemy its spawn marks for gold, drops cashFromBoss golden coins outside the
+// street's cap: at most three of them a wave keep the wave's coins to a few hundred.
+TEST_F(DataSetTest, NoWaveOfTheShippedLevelsDropsBossCoinsFromMoreThanThreeEnemies) {
+    DB* db = DB::Instance();
+    int bossWaves = 0;
+    for (const LevelScript& level : db->progression()->levels)
+        for (const WaveScript& wave : level.waves) {
+            int bossMoney = 0;
+            for (const auto& command : wave.commands) {
+                auto* spawn = dynamic_cast<const Orvik::RuntimeFlow::NodeSpawnGroupEnemy*>(command.get());
+                if (!spawn) continue;
+                for (const auto& entry : spawn->enemies) {
+                    engine::GameObject* made = db->enemies()->GetItem(entry.key).Template.get();
+                    auto* enemy = made ? made->GetComponent<Orvik::RuntimeFlow::Enemy>() : nullptr;
+                    if (entry.key == spawn->bossID || (enemy && enemy->IsBoss())) ++bossMoney;
+                }
+            }
+            EXPECT_LE(bossMoney, 3) << "level " << level.levelIndex + 1 << ", wave " << wave.waveIndex;
+            if (bossMoney > 0) ++bossWaves;
+        }
+    EXPECT_GT(bossWaves, 0) << "the bosses still drop theirs";
 }
 
 }  // namespace
