@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/assets/instantiate.h"
 #include "engine/core/format.h"
@@ -14,6 +15,7 @@
 #include "engine/math/scalar.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
 #include "engine/tween/tweens.h"
 #include "game/combat/character_hero_base.h"
@@ -120,7 +122,37 @@ void Ragdoll::Reflect(engine::Fields& f) {
 void Ragdoll::Awake() {
     SetActiveRagdoll(_activeRagdoll);
     enemy = GetComponentInParent<Orvik::RuntimeFlow::Enemy>();
-    if (enemy && bodyMeshRenderer) bodyBounds = bodyMeshRenderer->bounds();
+    if (!enemy) return;
+    if (bodyMeshRenderer)
+        bodyBounds = bodyMeshRenderer->bounds();
+    else
+        bodyBounds = MeshBounds();
+}
+
+engine::Bounds Ragdoll::MeshBounds() {
+    engine::Transform* root = transform();
+    auto carried = [root](engine::Transform* t) {
+        for (; t && t != root; t = t->parent())
+            if (t->gameObject()->CompareTag("Item")) return true;
+        return false;
+    };
+    std::optional<engine::Bounds> bounds;
+    for (engine::Renderer* renderer : GetComponentsInChildren<engine::Renderer>()) {
+        if (!dynamic_cast<engine::MeshRenderer*>(renderer) &&
+            !dynamic_cast<engine::SkinnedMeshRenderer*>(renderer))
+            continue;
+        if (carried(renderer->transform())) continue;
+        const bool weapon =
+            std::any_of(skinMeshDatas.begin(), skinMeshDatas.end(), [renderer](const SkinMeshData& d) {
+                return d.part == EnemiesData::SkinPart::Weapon && d.skinnedMeshRenderer.get() == renderer;
+            });
+        if (weapon) continue;
+        if (bounds)
+            bounds->Encapsulate(renderer->bounds());
+        else
+            bounds = renderer->bounds();
+    }
+    return bounds.value_or(engine::Bounds());
 }
 
 void Ragdoll::SetActiveRagdoll(bool active) {

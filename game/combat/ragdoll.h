@@ -155,12 +155,15 @@ public:
     std::vector<SkinMeshData> skinMeshDatas;
     bool _activeRagdoll = false;
     engine::Ref<engine::SkinnedMeshRenderer> bodyMeshRenderer;
-    // Set when the body wakes as an enemy's; the enemy reads its x extent for its borders.
+    // Set when the body wakes as an enemy's; the enemy reads its x extent for its borders. A body
+    // drawn without bodyMeshRenderer (primitives on its bones) takes the union of its mesh
+    // renderers, leaving out what it carries (under an "Item"-tagged object) and its skin's weapon.
     engine::Bounds bodyBounds;
     std::vector<engine::Ref<engine::Renderer>> _renderers;
 
 private:
     void WriteDissolve(float value, const char* targetTag);
+    engine::Bounds MeshBounds();
 
     int _layer = 0;
     int _stencilProperty;

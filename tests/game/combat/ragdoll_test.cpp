@@ -11,6 +11,8 @@
 #include "engine/math/quaternion.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/enemies/enemy.h"
 #include "tests/game/core/game_fixture.h"
@@ -143,6 +145,35 @@ TEST_F(RagdollTest, AnEnemysBodyKnowsItsEnemyAndTakesItsBoundsWhenItWakes) {
     EXPECT_EQ(ragdoll->bodyBounds.center, taken.center);
     EXPECT_EQ(ragdoll->bodyBounds.extents, taken.extents);
     EXPECT_GT(ragdoll->bodyBounds.extents.x, 0.0f);
+}
+
+TEST_F(RagdollTest, ABodyDrawnOnItsBonesTakesTheUnionOfItsMeshesWithoutWhatItCarries) {
+    GameObject* other = MakeObject("Enemy");
+    other->AddComponent<Orvik::RuntimeFlow::Enemy>();
+    GameObject* frame = MakeObject("Body", other->transform());
+    frame->SetActive(false);
+    auto draw = [&](const std::string& name, engine::Transform* parent, Vector3 position, Vector3 scale) {
+        GameObject* part = MakeObject(name, parent);
+        part->transform()->SetLocalPosition(position);
+        part->transform()->SetLocalScale(scale);
+        part->AddComponent<engine::MeshFilter>()->SetSharedMesh(
+            engine::Mesh::Primitive(engine::PrimitiveType::Cube));
+        part->AddComponent<engine::MeshRenderer>();
+        return part;
+    };
+    draw("TorsoMesh", frame->transform(), {0, 1, 0}, {0.6f, 1, 0.3f});
+    draw("ArmMesh", frame->transform(), {0.5f, 1, 0}, {0.2f, 0.6f, 0.2f});
+    GameObject* joint = MakeObject("WeaponJoint", frame->transform());
+    joint->SetTag("Item");
+    draw("WeaponMesh", joint->transform(), {3, 1, 0}, {2, 0.1f, 0.1f});
+    auto* skinned = MakeObject("SkinWeapon", frame->transform())->AddComponent<engine::SkinnedMeshRenderer>();
+    skinned->localBounds = engine::Bounds({-3, 1, 0}, {2, 0.1f, 0.1f});
+    Ragdoll* drawn = frame->AddComponent<Ragdoll>();
+    drawn->skinMeshDatas = {{Part::Weapon, skinned}};
+    frame->SetActive(true);
+
+    ExpectNear(drawn->bodyBounds.min(), {-0.3f, 0.5f, -0.15f});
+    ExpectNear(drawn->bodyBounds.max(), {0.6f, 1.5f, 0.15f});
 }
 
 TEST_F(RagdollTest, DressingBindsBonesByNameTakesMeshAndMaterialAndKeepsTheRootBoneChange) {

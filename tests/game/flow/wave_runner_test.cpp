@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/assets.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/math/random.h"
@@ -440,6 +441,22 @@ TEST_F(EnemySpawningTest, ALevelWithTooFewEnemiesForItsDropsStillDropsThemAll) {
     EXPECT_TRUE(first->IsDropKeys && second->IsDropKeys);
     EXPECT_FALSE(first->IsDropTokens);
     EXPECT_EQ(location->droppedCount, 2);
+}
+
+// The travelling waves reach an enemy between its borders, and the booster left at level 0 by the
+// last level takes nothing off.
+TEST_F(EnemySpawningTest, EveryShippedKindOnAFreshSaveStartsAtFullHealthBetweenBordersOfItsBody) {
+    StartWithRewards(30, 0, 0);
+    for (const auto& record : Orvik::Data::DB::Instance()->enemies()->Items()) {
+        SCOPED_TRACE(engine::EnumToString(record.id));
+        Enemy* enemy = Create(record.id);
+        ASSERT_NE(enemy, nullptr);
+        EXPECT_FLOAT_EQ(enemy->Health().CurrentValue(), enemy->Health().Value());
+        const float x = enemy->Position().x;
+        EXPECT_LT(enemy->RightBorder(), x - 0.1f);
+        EXPECT_GT(enemy->LeftBorder(), x + 0.1f);
+        EXPECT_LT(enemy->LeftBorder() - enemy->RightBorder(), 2.5f) << "a body, not its weapon or telegraph";
+    }
 }
 
 TEST_F(EnemySpawningTest, HardLevelAndHardEnemyFactorsBikersLaneAndAKindWithoutTemplate) {
