@@ -1,5 +1,7 @@
 #include "game/core/runtime.h"
 
+#include <algorithm>
+
 #include "engine/core/application.h"
 #include "engine/core/find.h"
 #include "engine/core/format.h"
@@ -9,6 +11,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/shader.h"
 #include "engine/tween/tweens.h"
+#include "game/combat/drop.h"
 #include "game/core/scene_loader.h"
 #include "game/core/time_manager.h"
 #include "game/data/db.h"
@@ -140,6 +143,12 @@ void Runtime::SetKilledEnemiesAtWave(int value) {
     if (value == _killedEnemiesAtWave) return;
     _killedEnemiesAtWave = value;
     KilledEnemiesAtWaveChanged.Invoke();
+}
+
+void Runtime::SetEarnedCoins(int value) {
+    if (value == earnedCoins) return;
+    earnedCoins = std::min(value, Orvik::RuntimeFlow::Drop::Instance()->sessionEscrow);
+    OnCoinsChanged.Invoke(earnedCoins);
 }
 
 void Runtime::SetKilledEnemiesAtLevel(int value) {

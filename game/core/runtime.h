@@ -72,6 +72,11 @@ public:
     void SetKilledEnemiesAtWave(int value);
     int KilledEnemiesAtLevel() const { return _killedEnemiesAtLevel; }
     void SetKilledEnemiesAtLevel(int value);
+    int EarnedCoins() const { return earnedCoins; }
+    // Coins earned in this load of the scene, never more than the drop manager has booked for the
+    // level's waves (its sessionEscrow): an unchanged value does nothing, any other stores the
+    // smaller of it and the escrow and raises OnCoinsChanged with what it stored.
+    void SetEarnedCoins(int value);
     int CurrentExpLevel() const { return currentExpLevel_; }
     void SetCurrentExpLevel(int level) { currentExpLevel_ = level; }
     bool IsMuteRuntimeSound() const { return isMuteRuntimeSound_; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -9,6 +11,7 @@
 #include "engine/math/animation_curve.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/shader.h"
+#include "game/combat/drop.h"
 #include "game/core/time_manager.h"
 #include "game/data/level_script.h"
 #include "game/flow/cutscene.h"
@@ -253,6 +256,23 @@ TEST_F(RuntimeTest, KilledCountersRaiseTheirEventsOnlyWhenTheValueChanges) {
     EXPECT_EQ(wave, 1);
     EXPECT_EQ(level, 1);
     EXPECT_EQ(runtime->KilledEnemiesAtLevel(), 3);
+}
+
+TEST_F(RuntimeTest, EarnedCoinsNeverPassWhatTheLevelsWavesBookedAndRaiseOnlyOnAChange) {
+    Runtime* runtime = LoadMenu();
+    auto* drop = Orvik::RuntimeFlow::Drop::Instance();
+    drop->sessionEscrow = 50;  // the waves collected so far
+    std::vector<int> raised;
+    auto sub = runtime->OnCoinsChanged.Subscribe([&](int coins) { raised.push_back(coins); });
+
+    runtime->SetEarnedCoins(0);
+    EXPECT_TRUE(raised.empty()) << "unchanged";
+    runtime->SetEarnedCoins(30);
+    runtime->SetEarnedCoins(30);
+    runtime->SetEarnedCoins(80);
+    EXPECT_EQ(runtime->EarnedCoins(), 50) << "capped at the escrow";
+    runtime->SetEarnedCoins(50);
+    EXPECT_EQ(raised, (std::vector<int>{30, 50})) << "once per change, with the stored value";
 }
 
 class RuntimeShadeTest : public RuntimeTest {
