@@ -457,6 +457,10 @@ bool Character::SelectNextAttack() {
     return true;
 }
 
+PunchAttack* Character::CurrentPunchAttack() const {
+    return dynamic_cast<PunchAttack*>(current.get());
+}
+
 Attack* Character::GetCurrentAttack() const {
     if (tossAttack && tossAttack->InProcess()) return tossAttack.get();
     if (_currentAttack < 0 || _currentAttack >= static_cast<int>(_attacks.size())) return nullptr;

@@ -46,6 +46,7 @@ class Camera;
 namespace Orvik::RuntimeFlow {
 
 class Enemy;
+class PunchAttack;
 class SuperPunchMeter;
 class TossableObject;
 
@@ -261,6 +262,8 @@ public:
     Orvik::Data::DamageData::ItemID CurrentAttackId() const;
     bool IsCurrentAttackFinisher() const;
     Attack* Current() const { return current.get(); }
+    // The running attack when it is a punch; null during a throw or before the hero is enabled.
+    PunchAttack* CurrentPunchAttack() const;
     size_t QueuedTaps() const { return _actions.size(); }
     const std::deque<engine::Vector2Int>& Actions() const { return _actions; }
 

@@ -20,6 +20,7 @@
 #include "game/abilities/super_punch_meter.h"
 #include "game/abilities/talent.h"
 #include "game/combat/affector.h"
+#include "game/combat/punch_attack.h"
 #include "game/core/runtime.h"
 #include "game/data/db.h"
 #include "game/data/table_abilities.h"
@@ -507,6 +508,19 @@ TEST_F(CharacterTest, TheHitReactionFollowsTheSideOfTheAttackingEnemyAndTheWeapo
     animator->Play("Idle");
     fighter->AddDamageNoChance(1, fist, AttackType::NORMAL, false);
     EXPECT_FALSE(animator->IsInTransition(0));  // no reaction while punching
+}
+
+TEST_F(CharacterTest, TheCurrentPunchAttackIsTheRunningPunchAndNoneDuringAThrowOrWithoutAnAttack) {
+    Character* made = TemplateHero();
+    ASSERT_NE(made->Current(), nullptr);
+    EXPECT_EQ(made->CurrentPunchAttack(), made->Current()) << "a combo step is a punch";
+    ASSERT_NE(made->tossAttack.get(), nullptr);
+    made->current = made->tossAttack;
+    EXPECT_EQ(made->CurrentPunchAttack(), nullptr) << "a throw";
+    made->current = nullptr;
+    EXPECT_EQ(made->CurrentPunchAttack(), nullptr) << "no attack";
+    UseCombos({{NewAttack("jab")}});
+    EXPECT_EQ(hero->CurrentPunchAttack(), nullptr) << "an attack of another kind";
 }
 
 TEST_F(CharacterTest, AStatusEffectIsStackedOnTheOneOfItsClassAndRefusedDuringAJump) {
