@@ -7,10 +7,12 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
+#include "engine/render/particle_system.h"
 #include "game/combat/fx_item.h"
 #include "game/combat/fx_pool.h"
 #include "game/combat/ragdoll.h"
 #include "game/core/runtime.h"
+#include "game/core/transform_extention.h"
 
 namespace Orvik::RuntimeFlow {
 
@@ -82,6 +84,37 @@ void Affector::PushEffects(std::vector<engine::Ref<Orvik::FX::FXItem>>& items) {
             Orvik::FX::FXPool::Instance()->Push(item);
             slot = nullptr;
         }
+}
+
+void Affector::SitOnBody(IDamageable& bearer) {
+    ::Ragdoll* body = bearer.Ragdoll();
+    Ragdoll::Bone* bone = body ? body->GetBone(BoneType::Body) : nullptr;
+    if (!bone || !bone->Transform()) return;
+    transform()->SetParent(bone->Transform(), true);
+    TransformExtention::ResetAll(*transform());
+}
+
+void Affector::SetEmission(engine::ParticleSystem* root, bool on) {
+    if (!root) return;
+    for (engine::ParticleSystem* ps : root->GetComponentsInChildren<engine::ParticleSystem>(true))
+        ps->emission().enabled = on;
+}
+
+bool Affector::StepTicks(IAttacker& attacker, float delay, float damage, float& timer, float& duration) {
+    const float dt = DeltaTime();
+    if (timer < delay) {
+        timer += dt;
+    } else if (IsHeld()) {
+        Target()->AddDamage(damage, &attacker, AttackType::NORMAL, true, true);
+        timer = 0;
+    }
+    duration -= dt;
+    return duration < 0;
+}
+
+void Affector::End(engine::ParticleSystem* fx) {
+    SetEmission(fx, false);
+    if (IDamageable* bearer = Target()) bearer->RemoveAffector(this);
 }
 
 }  // namespace Orvik::RuntimeFlow

@@ -8,6 +8,10 @@
 #include "game/combat/fx_spawn_info.h"
 #include "game/combat/i_damageable.h"
 
+namespace engine {
+class ParticleSystem;
+}
+
 namespace Orvik::FX {
 class FXItem;
 }
@@ -64,6 +68,19 @@ protected:
                                                                     engine::Transform* fallback);
     // Hands every effect present back to the effect pool and empties its slot.
     static void PushEffects(std::vector<engine::Ref<Orvik::FX::FXItem>>& items);
+
+    // Moves the effect onto the bearer's Body bone, at the bone's origin; a body without one keeps
+    // it where it was made.
+    void SitOnBody(IDamageable& bearer);
+    // Emission on or off for every particle system under `root`, itself and inactive ones included.
+    static void SetEmission(engine::ParticleSystem* root, bool on);
+    // One step of damage over time: the step's time gathers in `timer` until it reaches `delay`;
+    // the step after, while the bearer still holds the effect, deals a tick of `damage` from
+    // `attacker` and starts `timer` again (that step's time is not gathered). `duration` falls by
+    // every step. True once it is below 0.
+    bool StepTicks(IAttacker& attacker, float delay, float damage, float& timer, float& duration);
+    // Emission off under `fx`, and the bearer asked to remove the effect.
+    void End(engine::ParticleSystem* fx);
 
 private:
     engine::Ref<IDamageable> _target;

@@ -1,32 +1,12 @@
 #include "game/combat/affector_acid.h"
 
-#include "engine/core/game_object.h"
-#include "engine/core/transform.h"
-#include "game/combat/ragdoll.h"
-#include "game/core/transform_extention.h"
 #include "game/enemies/enemy.h"
 
 namespace Orvik::RuntimeFlow {
 
-namespace {
-
-void SetEmission(engine::ParticleSystem* root, bool on) {
-    if (!root) return;
-    for (engine::ParticleSystem* ps : root->GetComponentsInChildren<engine::ParticleSystem>(true))
-        ps->emission().enabled = on;
-}
-
-}  // namespace
-
 void AffectorAcid::Affect(IDamageable* damageable) {
     Affector::Affect(damageable);
-    if (dynamic_cast<Enemy*>(damageable)) {
-        ::Ragdoll* body = damageable->Ragdoll();
-        if (Ragdoll::Bone* bone = body ? body->GetBone(BoneType::Body) : nullptr; bone && bone->Transform()) {
-            Affector::transform()->SetParent(bone->Transform(), true);
-            TransformExtention::ResetAll(*Affector::transform());
-        }
-    }
+    if (dynamic_cast<Enemy*>(damageable)) SitOnBody(*damageable);
     SetEmission(_fx.get(), true);
 }
 
@@ -46,23 +26,10 @@ void AffectorAcid::Update() {
     // Made without the acid ability (a frost wave applies its template as it is): nothing to tick by.
     if (!bearer || !data) return;
     if (auto* enemy = dynamic_cast<Enemy*>(bearer); enemy && enemy->IsDead()) {
-        Remove();
+        End(_fx.get());
         return;
     }
-    const float dt = DeltaTime();
-    if (_timer < data->delay) {
-        _timer += dt;
-    } else if (IsHeld()) {
-        bearer->AddDamage(damage, this, AttackType::NORMAL, true, true);
-        _timer = 0;
-    }
-    _duration -= dt;
-    if (_duration < 0) Remove();
-}
-
-void AffectorAcid::Remove() {
-    SetEmission(_fx.get(), false);
-    if (IDamageable* bearer = Target()) bearer->RemoveAffector(this);
+    if (StepTicks(*this, data->delay, damage, _timer, _duration)) End(_fx.get());
 }
 
 }  // namespace Orvik::RuntimeFlow

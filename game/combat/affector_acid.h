@@ -34,9 +34,6 @@ public:
     float damage = 0;
     float _duration = 0;  // seconds left
     float _timer = 0;
-
-private:
-    void Remove();
 };
 
 }  // namespace Orvik::RuntimeFlow

@@ -40,10 +40,6 @@ public:
     float _damage = 20;   // per tick
     engine::Ref<engine::ParticleSystem> _fx;
     float _timer = 0;
-
-private:
-    // Emission off, and the bearer asked to remove the fire.
-    void Remove();
 };
 
 }  // namespace Orvik::RuntimeFlow
