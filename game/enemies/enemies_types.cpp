@@ -6,9 +6,15 @@
 #include "game/enemies/bandit_ai.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/gangster_ai.h"
+#include "game/enemies/grenade_thug_ai.h"
+#include "game/enemies/grenade_thug_grenade.h"
 #include "game/enemies/line_aim.h"
+#include "game/enemies/molotov_punk_ai.h"
+#include "game/enemies/molotov_punk_molotov.h"
 #include "game/enemies/radius_aim.h"
 #include "game/enemies/red_area_controller.h"
+#include "game/enemies/rocket_thug_ai.h"
+#include "game/enemies/rocket_thug_rocket.h"
 #include "game/enemies/tall_object.h"
 #include "game/enemies/thug_ai.h"
 #include "game/enemies/thug_aim.h"
@@ -28,4 +34,10 @@ void RegisterEnemiesTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::PunkAI, Orvik::RuntimeFlow::AI>("PunkAI");
     engine::Types::Register<Orvik::RuntimeFlow::ArmedBanditAI, Orvik::RuntimeFlow::AI>("ArmedBanditAI");
     engine::Types::Register<Orvik::RuntimeFlow::GangsterAI, Orvik::RuntimeFlow::AI>("GangsterAI");
+    engine::Types::Register<Orvik::RuntimeFlow::GrenadeThugGrenade>("GrenadeThugGrenade");
+    engine::Types::Register<Orvik::RuntimeFlow::GrenadeThugAI, Orvik::RuntimeFlow::AI>("GrenadeThugAI");
+    engine::Types::Register<Orvik::RuntimeFlow::RocketThugRocket>("RocketThugRocket");
+    engine::Types::Register<Orvik::RuntimeFlow::RocketThugAI, Orvik::RuntimeFlow::AI>("RocketThugAI");
+    engine::Types::Register<Orvik::RuntimeFlow::MolotovPunkMolotov>("MolotovPunkMolotov");
+    engine::Types::Register<Orvik::RuntimeFlow::MolotovPunkAI, Orvik::RuntimeFlow::AI>("MolotovPunkAI");
 }
