@@ -19,15 +19,9 @@ using State = AI::State;
 
 class GrenadeThrowerTest : public ThrowerFixture {
 protected:
-    GrenadeThugAI* Thrower(ItemID kind, float x) {
-        thrower = MakeKind(kind, x);
-        auto* ai = thrower->GetComponent<GrenadeThugAI>();
-        ai->_durationCooldownFirstAttack = 0;
-        return ai;
-    }
     // Thrower at sx and hero at hx on the frame of the release; where the grenades landed.
     std::vector<float> Release(ItemID kind, float sx, float hx) {
-        GrenadeThugAI* ai = Thrower(kind, sx);
+        GrenadeThugAI* ai = Launcher<GrenadeThugAI>(kind, sx);
         thrower->SetRadius(0.5f);
         EXPECT_TRUE(StepUntil([&] { return ai->AIState() == State::Attack; }, 10));
         thrower->transform()->SetPosition({sx, 0, 1});
@@ -38,13 +32,12 @@ protected:
     }
     // A grenade from the pool put in play at x by a thrower that throws nothing itself.
     GrenadeThugGrenade* Grenade(float x, float damage = 15) {
-        if (!thrower) Thrower(ItemID::GrenadeThrower1, 30)->SetEnabled(false);
+        if (!thrower) Launcher<GrenadeThugAI>(ItemID::GrenadeThrower1, 30)->SetEnabled(false);
         auto* ai = thrower->GetComponent<GrenadeThugAI>();
         auto* grenade = Pool::Instance()->Get(ai->_grenadeTemplate.get())->GetComponent<GrenadeThugGrenade>();
         grenade->Init(damage, thrower, {x, 0, 1}, ai->_explosionRadius);
         return grenade;
     }
-    Enemy* thrower = nullptr;
 };
 
 TEST_F(GrenadeThrowerTest, TheReleaseLandsAtTheHeroUnlessTooCloseThenBeyondItsOwnBlast) {
@@ -191,7 +184,7 @@ TEST_F(GrenadeThrowerTest, TheFirstThrowComesAfterTheFirstCooldownLessUpToASecon
 }
 
 TEST_F(GrenadeThrowerTest, OverADeadHeroTheThrowerNeitherAnimatesNorMoves) {
-    GrenadeThugAI* ai = Thrower(ItemID::GrenadeThrower1, 20);
+    GrenadeThugAI* ai = Launcher<GrenadeThugAI>(ItemID::GrenadeThrower1, 20);
     ASSERT_TRUE(StepUntil([&] { return ai->AIState() == State::Move; }, 5));
     Step(5);
     hero->AddDamage(1e7f, nullptr, Orvik::RuntimeFlow::AttackType::NORMAL, false, false);

@@ -2,14 +2,11 @@
 
 #include <string>
 
-#include "engine/assets/assets.h"
-#include "engine/core/exception.h"
-#include "game/data/table_enemies.h"
-#include "tests/game/core/game_fixture.h"
+#include "tests/game/enemies/template_fixture.h"
 
 namespace {
 
-class MeleeTemplateTest : public GameFixture {};
+class MeleeTemplateTest : public TemplateFixture {};
 
 TEST_F(MeleeTemplateTest, AKindWithoutItsTelegraphOrHitsOrWithAnUnknownBehaviourIsRefusedNamingIt) {
     struct Case {
@@ -26,25 +23,10 @@ TEST_F(MeleeTemplateTest, AKindWithoutItsTelegraphOrHitsOrWithAnUnknownBehaviour
          "the template \"Broken\" of Fighter gives its GangsterAI no attacks"},
         {"unknown behaviour", R"({"type": "BrawlerAI"})", "BrawlerAI"},
     };
-    int i = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string n = std::to_string(i++);
-        Write("templates/test/broken" + n + ".json",
-              std::string(R"({"type": "GameObject", "name": "Broken", "components": [
-                  {"type": "Enemy", "_ragdoll": "#:Ragdoll", "_animator": "#:Animator"},
-                  {"type": "Animator"}, {"type": "Ragdoll"}, )") +
-                  c.behaviour + "]}");
-        Write("tables/test_enemies" + n + ".json",
-              R"({"type": "TableEnemies", "items": [{"id": "Fighter", "Template": "@templates/test/broken)" +
-                  n + "\"}]}");
-        try {
-            engine::Assets::Load<Orvik::Data::TableEnemies>("tables/test_enemies" + n);
-            ADD_FAILURE() << "loaded";
-        } catch (const engine::Exception& e) {
-            const std::string what = e.what();
-            EXPECT_NE(what.find(c.error), std::string::npos) << what;
-        }
+        const std::string what = RefusalOf(c.behaviour);
+        EXPECT_NE(what.find(c.error), std::string::npos) << what;
     }
 }
 

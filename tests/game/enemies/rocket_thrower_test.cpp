@@ -17,15 +17,9 @@ using State = AI::State;
 
 class RocketThrowerTest : public ThrowerFixture {
 protected:
-    RocketThugAI* Thrower(ItemID kind, float x) {
-        thrower = MakeKind(kind, x);
-        auto* ai = thrower->GetComponent<RocketThugAI>();
-        ai->_durationCooldownFirstAttack = 0;
-        return ai;
-    }
     // A rocket put in play by a thrower that fires nothing itself, with a long first warning.
     RocketThugRocket* Rocket(float xOffset = 0) {
-        if (!thrower) Thrower(ItemID::RocketThug1, 30)->SetEnabled(false);
+        if (!thrower) Launcher<RocketThugAI>(ItemID::RocketThug1, 30)->SetEnabled(false);
         auto* ai = thrower->GetComponent<RocketThugAI>();
         auto* rocket = Pool::Instance()->Get(ai->_rocketTemplate.get())->GetComponent<RocketThugRocket>();
         rocket->_firstNotificationTime = 5;
@@ -44,11 +38,10 @@ protected:
         }
         return frames;
     }
-    Enemy* thrower = nullptr;
 };
 
 TEST_F(RocketThrowerTest, ThreeRocketsFiredTogetherStartAtTheHeroAndAnOffsetToEachSide) {
-    RocketThugAI* ai = Thrower(ItemID::RocketThug3, 4);
+    RocketThugAI* ai = Launcher<RocketThugAI>(ItemID::RocketThug3, 4);
     ASSERT_TRUE(StepUntil([&] { return ai->_isAttackDone; }, 60));
     const std::vector<float> xs = Xs<RocketThugRocket>();
     ASSERT_EQ(xs.size(), 3u);

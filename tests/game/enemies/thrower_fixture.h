@@ -36,6 +36,16 @@ protected:
         return hero->TossForbidden().count(owner.GetInstanceID()) > 0;
     }
     static size_t Zones() { return RedAreaController::Instance()->Areas.Count(); }
+    // A grenade or rocket thrower of that kind at x, set to throw as soon as it has a target.
+    template <class T>
+    T* Launcher(ItemID kind, float x) {
+        thrower = MakeKind(kind, x);
+        T* ai = thrower->GetComponent<T>();
+        ai->_durationCooldownFirstAttack = 0;
+        return ai;
+    }
     // Seconds of frames at the fixture's 1/60 s.
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60 + 0.5f)); }
+
+    Enemy* thrower = nullptr;
 };

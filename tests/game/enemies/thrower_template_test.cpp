@@ -2,14 +2,11 @@
 
 #include <string>
 
-#include "engine/assets/assets.h"
-#include "engine/core/exception.h"
-#include "game/data/table_enemies.h"
-#include "tests/game/core/game_fixture.h"
+#include "tests/game/enemies/template_fixture.h"
 
 namespace {
 
-class ThrowerTemplateTest : public GameFixture {};
+class ThrowerTemplateTest : public TemplateFixture {};
 
 TEST_F(ThrowerTemplateTest, AThrowerWithoutItsProjectileOrMuzzleOrABottleThatNeverLandsIsRefusedNamingIt) {
     struct Case {
@@ -45,25 +42,10 @@ TEST_F(ThrowerTemplateTest, AThrowerWithoutItsProjectileOrMuzzleOrABottleThatNev
              "_speedFlyProjectileByDistance": [[0, 0], [1, 7]]})",
          "gives its MolotovPunkAI a bottle speed curve that is empty or not above 0"},
     };
-    int i = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string n = std::to_string(i++);
-        Write("templates/test/broken" + n + ".json",
-              std::string(R"({"type": "GameObject", "name": "Broken", "components": [
-                  {"type": "Enemy", "_ragdoll": "#:Ragdoll", "_animator": "#:Animator"},
-                  {"type": "Animator"}, {"type": "Ragdoll"}, )") +
-                  c.behaviour + "]}");
-        Write("tables/test_enemies" + n + ".json",
-              R"({"type": "TableEnemies", "items": [{"id": "Fighter", "Template": "@templates/test/broken)" +
-                  n + "\"}]}");
-        try {
-            engine::Assets::Load<Orvik::Data::TableEnemies>("tables/test_enemies" + n);
-            ADD_FAILURE() << "loaded";
-        } catch (const engine::Exception& e) {
-            const std::string what = e.what();
-            EXPECT_NE(what.find(c.error), std::string::npos) << what;
-        }
+        const std::string what = RefusalOf(c.behaviour);
+        EXPECT_NE(what.find(c.error), std::string::npos) << what;
     }
 }
 
