@@ -176,8 +176,8 @@ TEST_F(GrenadeThrowerTest, TheFirstThrowComesAfterTheFirstCooldownLessUpToASecon
     EXPECT_LE(frames, 3 * 60 + 2);
     ASSERT_TRUE(StepUntil([&] { return ai->_isAttackDone; }, 60));
     EXPECT_EQ(Played("launcher_grenade"), 1);
-    EXPECT_EQ(Playing("GrenadeThugShoot"), 1);
     EXPECT_EQ(Playing("GrenadeThugShootExplosion"), 1);
+    EXPECT_EQ(Playing("GrenadeThugShoot"), 2) << "the muzzle smoke, and the flash by its name's start";
     EXPECT_EQ(Xs<GrenadeThugGrenade>().size(), 1u);
     ASSERT_TRUE(StepUntil([&] { return ai->AIState() == State::FindTarget; }, 120));
     EXPECT_FLOAT_EQ(ai->currentCooldown, 5);
