@@ -1,12 +1,32 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/sidestrike/game_session.h"
 #include "app/sidestrike/options.h"
+#include "app/sidestrike/run_report.h"
+#include "engine/assets/assets.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/render/screen.h"
+#include "game/combat/attack_type.h"
+#include "game/combat/character.h"
+#include "game/core/runtime.h"
+#include "game/data/level_script.h"
+#include "game/enemies/enemy.h"
+#include "game/flow/location.h"
+#include "game/ui/composition.h"
+#include "game/ui/ui_manager.h"
 
 namespace sidestrike {
 namespace {
+
+namespace fs = std::filesystem;
 
 bool Parse(std::vector<std::string> args, Options& out, std::string& error) {
     args.insert(args.begin(), "sidestrike");
@@ -38,6 +58,116 @@ TEST(FrameRateOptionTest, TheFixedClockRateIsReadAndBadRatesAreRefusedByName) {
     std::string e;
     EXPECT_FALSE(Parse({"--fps"}, o, e));
     EXPECT_NE(e.find("--fps"), std::string::npos) << e;
+}
+
+// A level played in this process as the runner plays it: a fresh save at `level`, the automatic
+// player, the fixed clock at 1/fps s, until the level's result shows and `after` seconds more
+// have run (or `limit` seconds of game time). `eachFrame` runs before every frame.
+struct Played {
+    RunReport::Level level;
+    Orvik::UI::Composition shownAtEnd = Orvik::UI::Composition::NONE;
+    bool resultSeen = false;
+};
+
+Played PlayLevel(double fps, bool idle, double after, const std::function<void()>& eachFrame = {},
+                 double limit = 150) {
+    engine::Assets::SetFallbackRoot(fs::path(SIDESTRIKE_SOURCE_DIR) / "assets");
+    const fs::path data =
+        fs::temp_directory_path() / ("frame_rate_test_" + std::to_string(getpid()) + "_" +
+                                     std::to_string(static_cast<int>(fps)) + (idle ? "_idle" : ""));
+    fs::remove_all(data);
+    Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.autoplayIdle = idle;
+    options.seed = 7;
+    options.seedSet = true;
+    options.dataDir = data.string();
+    options.level = 1;
+    options.seconds = limit;
+    options.fps = fps;
+    options.logLevel = engine::LogLevel::None;
+    engine::Log::SetEcho(false);
+    Played played;
+    {
+        GameSession session(options);
+        engine::Application app;
+        engine::Screen::SetResolution(options.width, options.height);
+        std::string error;
+        EXPECT_TRUE(session.Start(error)) << error;
+        app.SetFrameTime(1.0 / fps);
+        double resultAt = -1;
+        while (!session.Done(-1)) {
+            if (eachFrame) eachFrame();
+            session.BeforeFrame(engine::Time::unscaledTime() + 1.0 / fps, 540, 960);
+            app.Step();
+            session.AfterFrame();
+            const auto& levels = session.report().levels();
+            if (resultAt < 0 && !levels.empty() && levels.front().result != "quit")
+                resultAt = engine::Time::unscaledTime();
+            if (resultAt >= 0 && engine::Time::unscaledTime() - resultAt >= after) break;
+        }
+        played.resultSeen = resultAt >= 0;
+        if (!session.report().levels().empty()) played.level = session.report().levels().front();
+        if (auto* ui = Orvik::UI::UIManager::Instance()) played.shownAtEnd = ui->CurrentComposition();
+        app.Quit();
+    }
+    engine::Log::SetEcho(true);
+    fs::remove_all(data);
+    return played;
+}
+
+// The phone drops to 30 frames a second and below: the fight must come out the same.
+TEST(FrameRateTest, LevelOneIsWonWithEveryEnemyKilledAtTwentyFiveThirtyAndSixtyFramesASecond) {
+    for (const double fps : {25.0, 30.0, 60.0}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        const Played played = PlayLevel(fps, false, 0);
+        EXPECT_EQ(played.level.result, "win");
+        EXPECT_GT(played.level.enemies, 0);
+        EXPECT_EQ(played.level.kills, played.level.enemies);
+        // Each kill took blows that landed: none lands across the street.
+        EXPECT_GE(played.level.hits, played.level.kills);
+    }
+}
+
+// The hero and the last enemy fall in one frame: one road wins and the level ends on a result
+// screen that stays, never behind the coin counter with nothing to press.
+TEST(FrameRateTest, ADoubleKnockOutEndsOnAResultScreen) {
+    for (const bool idle : {true, false}) {
+        SCOPED_TRACE(idle ? "the revive declined" : "the revive taken");
+        bool knockedOut = false;
+        auto strike = [&knockedOut] {
+            Runtime* runtime = Runtime::Instance();
+            auto* location = runtime ? runtime->CurrentLocation() : nullptr;
+            auto* hero = location ? location->Character() : nullptr;
+            const auto* script = runtime ? runtime->LevelData() : nullptr;
+            if (knockedOut || !hero || !script || hero->IsDead()) return;
+            int enemies = 0;
+            for (const auto& wave : script->waves) enemies += wave.enemiesOnLevel;
+            std::vector<Orvik::RuntimeFlow::Enemy*> alive;
+            for (const auto& enemy : location->Enemies())
+                if (enemy && !enemy->IsDead()) alive.push_back(enemy.get());
+            // Each enemy falls as it comes, but the last, which takes the hero with it.
+            for (auto* enemy : alive) {
+                const bool last = runtime->KilledEnemiesAtLevel() == enemies - 1;
+                if (last && hero->IsGod()) return;
+                enemy->AddDamage(1e6f, hero, Orvik::RuntimeFlow::AttackType::NORMAL, true, true);
+                if (last) {
+                    hero->AddDamage(1e6f, enemy, Orvik::RuntimeFlow::AttackType::NORMAL, true, true);
+                    knockedOut = true;
+                }
+            }
+        };
+        const Played played = PlayLevel(60, idle, 6, strike);
+        ASSERT_TRUE(knockedOut);
+        ASSERT_TRUE(played.resultSeen);
+        if (idle) {
+            EXPECT_EQ(played.level.result, "lose");
+            EXPECT_EQ(played.shownAtEnd, Orvik::UI::Composition::GAME_DEFEAT_RESULT);
+        } else {
+            EXPECT_EQ(played.level.result, "win");
+        }
+    }
 }
 
 }  // namespace
