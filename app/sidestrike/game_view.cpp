@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/find.h"
+#include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -55,7 +56,9 @@ bool Visible(engine::GameObject& object, engine::Vector2& centre) {
     if (!rect) return false;
     const auto corners = rect->GetWorldCorners();
     centre = engine::Vector2((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
-    return true;
+    // A finger cannot press what lies beyond the edge of the screen.
+    return centre.x >= 0 && centre.y >= 0 && centre.x <= static_cast<float>(engine::Screen::width()) &&
+           centre.y <= static_cast<float>(engine::Screen::height());
 }
 
 }  // namespace
