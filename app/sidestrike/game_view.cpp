@@ -119,7 +119,8 @@ GameView GameView::Look(const std::function<bool(const std::string&)>& wanted) {
             if (reach > 0) view.dangers.push_back({x - heroX, reach});
         }
     }
-    if (auto* ui = Orvik::UI::UIManager::Instance()) {
+    // Found, not made: a look must not make the game's services.
+    if (auto* ui = engine::FindObjectOfType<Orvik::UI::UIManager>()) {
         const auto c = ui->CurrentComposition();
         view.fighting =
             c == Orvik::UI::Composition::GAME_HUD_MAIN || c == Orvik::UI::Composition::GAME_HUD_FTUE;

@@ -99,7 +99,9 @@ bool RunReport::CheckWritable(const std::string& path, std::string& error) {
 }
 
 void RunReport::Observe() {
-    auto* ui = Orvik::UI::UIManager::Instance();
+    // Found, not made: asking the service for itself would make one in the start-up scenes,
+    // and the game scene's own would then wait there unset, its popups showing.
+    auto* ui = engine::FindObjectOfType<Orvik::UI::UIManager>();
     auto* runtime = Runtime::Instance();
     const Composition shown = ui ? ui->CurrentComposition() : Composition::NONE;
     const bool fight = shown == Composition::GAME_HUD_MAIN || shown == Composition::GAME_HUD_FTUE;
