@@ -2,8 +2,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/sidestrike/game_session.h"
@@ -22,6 +24,7 @@
 #include "game/flow/location.h"
 #include "game/ui/composition.h"
 #include "game/ui/ui_manager.h"
+#include "tests/app/sidestrike/parse_args.h"
 
 namespace sidestrike {
 namespace {
@@ -29,10 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 bool Parse(std::vector<std::string> args, Options& out, std::string& error) {
-    args.insert(args.begin(), "sidestrike");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    return ParseOptions(static_cast<int>(argv.size()), argv.data(), out, error);
+    return ParseArgs(std::move(args), out, error);
 }
 
 TEST(FrameRateOptionTest, TheFixedClockRateIsReadAndBadRatesAreRefusedByName) {
@@ -70,7 +70,7 @@ struct Played {
 };
 
 Played PlayLevel(double fps, bool idle, double after, const std::function<void()>& eachFrame = {},
-                 double limit = 150) {
+                 double limit = 150, const std::string& taps = {}) {
     engine::Assets::SetFallbackRoot(fs::path(SIDESTRIKE_SOURCE_DIR) / "assets");
     const fs::path data =
         fs::temp_directory_path() / ("frame_rate_test_" + std::to_string(getpid()) + "_" +
@@ -78,8 +78,10 @@ Played PlayLevel(double fps, bool idle, double after, const std::function<void()
     fs::remove_all(data);
     Options options;
     options.headless = true;
-    options.autoplay = true;
+    // A tap file plays alone: the automatic player would tap beside it.
+    options.autoplay = taps.empty();
     options.autoplayIdle = idle;
+    options.taps = taps;
     options.seed = 7;
     options.seedSet = true;
     options.dataDir = data.string();
@@ -127,6 +129,27 @@ TEST(FrameRateTest, LevelOneIsWonWithEveryEnemyKilledAtTwentyFiveThirtyAndSixtyF
         EXPECT_EQ(played.level.kills, played.level.enemies);
         // Each kill took blows that landed: none lands across the street.
         EXPECT_GE(played.level.hits, played.level.kills);
+    }
+}
+
+// Taps that change sides every tap, or every few, each send the hero at that side's enemy: a
+// switch lets the running blow end and the next one go the other way.
+TEST(FrameRateTest, TapsThatSwitchSidesKillEveryEnemyOfLevelOne) {
+    for (const int run : {1, 2, 4}) {
+        SCOPED_TRACE(testing::Message() << "sides switched every " << run << " taps");
+        const fs::path file = fs::temp_directory_path() /
+                              ("frame_rate_taps_" + std::to_string(getpid()) + "_" + std::to_string(run));
+        {
+            std::ofstream out(file);
+            for (double t = 5; t <= 8; ++t) out << t << " 270 211\n";  // Play, once the lobby is up
+            int tap = 0;
+            for (double t = 10; t < 110; t += 0.3, ++tap)
+                out << t << ' ' << ((tap / run) % 2 == 0 ? 405 : 135) << " 480\n";
+        }
+        const Played played = PlayLevel(60, false, 0, {}, 110, file.string());
+        fs::remove(file);
+        EXPECT_EQ(played.level.result, "win");
+        EXPECT_EQ(played.level.kills, played.level.enemies);
     }
 }
 
