@@ -13,6 +13,7 @@
 #include "app/sidestrike/run_report.h"
 #include "engine/assets/assets.h"
 #include "engine/core/application.h"
+#include "engine/core/find.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/screen.h"
@@ -65,8 +66,8 @@ TEST(FrameRateOptionTest, TheFixedClockRateIsReadAndBadRatesAreRefusedByName) {
 // have run (or `limit` seconds of game time). `eachFrame` runs before every frame.
 struct Played {
     RunReport::Level level;
-    Orvik::UI::Composition shownAtEnd = Orvik::UI::Composition::NONE;
     bool resultSeen = false;
+    bool coinCounterAfterResult = false;  // the level's money counter came after its result
 };
 
 Played PlayLevel(double fps, bool idle, double after, const std::function<void()>& eachFrame = {},
@@ -107,11 +108,14 @@ Played PlayLevel(double fps, bool idle, double after, const std::function<void()
             const auto& levels = session.report().levels();
             if (resultAt < 0 && !levels.empty() && levels.front().result != "quit")
                 resultAt = engine::Time::unscaledTime();
+            if (resultAt >= 0)
+                if (auto* ui = engine::FindObjectOfType<Orvik::UI::UIManager>();
+                    ui && ui->CurrentComposition() == Orvik::UI::Composition::GAME_ONLY_MONEY_COUNTER)
+                    played.coinCounterAfterResult = true;
             if (resultAt >= 0 && engine::Time::unscaledTime() - resultAt >= after) break;
         }
         played.resultSeen = resultAt >= 0;
         if (!session.report().levels().empty()) played.level = session.report().levels().front();
-        if (auto* ui = Orvik::UI::UIManager::Instance()) played.shownAtEnd = ui->CurrentComposition();
         app.Quit();
     }
     engine::Log::SetEcho(true);
@@ -184,12 +188,9 @@ TEST(FrameRateTest, ADoubleKnockOutEndsOnAResultScreen) {
         const Played played = PlayLevel(60, idle, 6, strike);
         ASSERT_TRUE(knockedOut);
         ASSERT_TRUE(played.resultSeen);
-        if (idle) {
-            EXPECT_EQ(played.level.result, "lose");
-            EXPECT_EQ(played.shownAtEnd, Orvik::UI::Composition::GAME_DEFEAT_RESULT);
-        } else {
-            EXPECT_EQ(played.level.result, "win");
-        }
+        // Declined, the level is lost and stays so; revived, the hero goes on to the win.
+        EXPECT_EQ(played.level.result, idle ? "lose" : "win");
+        if (idle) EXPECT_FALSE(played.coinCounterAfterResult);
     }
 }
 
