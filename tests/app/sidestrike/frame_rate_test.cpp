@@ -190,7 +190,9 @@ TEST(FrameRateTest, ADoubleKnockOutEndsOnAResultScreen) {
         ASSERT_TRUE(played.resultSeen);
         // Declined, the level is lost and stays so; revived, the hero goes on to the win.
         EXPECT_EQ(played.level.result, idle ? "lose" : "win");
-        if (idle) EXPECT_FALSE(played.coinCounterAfterResult);
+        if (idle) {
+            EXPECT_FALSE(played.coinCounterAfterResult);
+        }
     }
 }
 

@@ -528,7 +528,7 @@ TEST_F(WinResultTest, OnePanelAtATimeIsShownAndEveryLiveButtonIsOnTheScreen) {
     Save().superpowersShown.SetValue(0);
     Save().Coins.SetValue(0);
     opened = Open(0);
-    StepSeconds(6);
+    StepSeconds(10);  // the count-up, the fill, its wait and the slide
     EXPECT_TRUE(screen->unlockRoot->gameObject()->activeInHierarchy());
     EXPECT_EQ(screen->unlockRoot->anchoredPosition().x, 0);
     EXPECT_FALSE(screen->screenRoot->gameObject()->activeSelf()) << "the main panel stays drawn";
