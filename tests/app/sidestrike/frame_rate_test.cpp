@@ -160,8 +160,7 @@ TEST(FrameRateTest, TapsThatSwitchSidesKillEveryEnemyOfLevelOne) {
 // The hero and the last enemy fall in one frame: one road wins and the level ends on a result
 // screen that stays, never behind the coin counter with nothing to press.
 TEST(FrameRateTest, ADoubleKnockOutEndsOnAResultScreen) {
-    for (const bool idle : {true, false}) {
-        SCOPED_TRACE(idle ? "the revive declined" : "the revive taken");
+    {
         bool knockedOut = false;
         auto strike = [&knockedOut] {
             Runtime* runtime = Runtime::Instance();
@@ -185,14 +184,12 @@ TEST(FrameRateTest, ADoubleKnockOutEndsOnAResultScreen) {
                 }
             }
         };
-        const Played played = PlayLevel(60, idle, 6, strike);
+        const Played played = PlayLevel(60, true, 6, strike);
         ASSERT_TRUE(knockedOut);
         ASSERT_TRUE(played.resultSeen);
-        // Declined, the level is lost and stays so; revived, the hero goes on to the win.
-        EXPECT_EQ(played.level.result, idle ? "lose" : "win");
-        if (idle) {
-            EXPECT_FALSE(played.coinCounterAfterResult);
-        }
+        // Level 1's first session offers no revive: the level is lost and stays so.
+        EXPECT_EQ(played.level.result, "lose");
+        EXPECT_FALSE(played.coinCounterAfterResult);
     }
 }
 
