@@ -378,9 +378,16 @@ void SceneRenderer::CollectObject(const engine::GameObject& go, const WorldFrame
             auto* filter = go.GetComponent<engine::MeshFilter>();
             engine::Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
             if (!mesh) continue;
+            engine::Material* m = mr->sharedMaterial();
+            // A texture named but not there (the front end knows none by name) draws nothing
+            // rather than a blank shape.
+            static const int kMainTex = engine::Shader::PropertyToID("_MainTex");
+            if (m) {
+                const engine::TextureProperty texture = m->properties().GetTexture(kMainTex);
+                if (!texture.name.empty() && !texture.texture) continue;
+            }
             Item item;
             item.layer = go.layer();
-            engine::Material* m = mr->sharedMaterial();
             item.lit = !Unlit(m);
             item.color = ShownColor(*mr, m);
             if (mesh->isPrimitive) {

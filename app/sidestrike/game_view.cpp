@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/find.h"
+#include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -55,7 +56,9 @@ bool Visible(engine::GameObject& object, engine::Vector2& centre) {
     if (!rect) return false;
     const auto corners = rect->GetWorldCorners();
     centre = engine::Vector2((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
-    return true;
+    // A finger cannot press what lies beyond the edge of the screen.
+    return centre.x >= 0 && centre.y >= 0 && centre.x <= static_cast<float>(engine::Screen::width()) &&
+           centre.y <= static_cast<float>(engine::Screen::height());
 }
 
 }  // namespace
@@ -116,7 +119,8 @@ GameView GameView::Look(const std::function<bool(const std::string&)>& wanted) {
             if (reach > 0) view.dangers.push_back({x - heroX, reach});
         }
     }
-    if (auto* ui = Orvik::UI::UIManager::Instance()) {
+    // Found, not made: a look must not make the game's services.
+    if (auto* ui = engine::FindObjectOfType<Orvik::UI::UIManager>()) {
         const auto c = ui->CurrentComposition();
         view.fighting =
             c == Orvik::UI::Composition::GAME_HUD_MAIN || c == Orvik::UI::Composition::GAME_HUD_FTUE;

@@ -87,7 +87,7 @@ int Run(const sidestrike::Options& options) {
         std::printf("seed %d\nscreen %d x %d\n", session.seed(), engine::Screen::width(),
                     engine::Screen::height());
 
-    double frameTime = 1.0 / 60.0;
+    double frameTime = 1.0 / options.fps;
     if (fixedClock)
         app.SetFrameTime(frameTime);
     else
@@ -102,7 +102,7 @@ int Run(const sidestrike::Options& options) {
         const auto start = Clock::now();
         if (!fixedClock) {
             frameTime = std::chrono::duration<double>(start - last).count();
-            if (frameTime <= 0) frameTime = 1.0 / 60.0;
+            if (frameTime <= 0) frameTime = 1.0 / options.fps;
             last = start;
         }
         const double coming =
@@ -119,8 +119,11 @@ int Run(const sidestrike::Options& options) {
             engine::Time::frameCount() == options.statsFrom)
             frontEnd->ClearDrawTimes();
         if (!fixedClock) {
-            const int rate =
-                engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
+            // --fps paces the window as a slower phone would; otherwise the game's own rate.
+            const double rate = options.fpsSet ? options.fps
+                                : engine::Application::targetFrameRate > 0
+                                    ? engine::Application::targetFrameRate
+                                    : 60;
             deadline +=
                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
             const auto now = Clock::now();

@@ -65,6 +65,8 @@ std::string Usage() {
            "what the game logs.\n"
            "\n"
            "  --headless          no window: the fixed 1/60 s clock, as fast as it goes\n"
+           "  --fps N             the fixed clock steps 1/N s (10 to 240, default 60); in the\n"
+           "                      window the frames are paced at N a second\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop once S seconds of (unscaled) game time have run\n"
            "  --taps FILE         scripted taps, one 'time x y' per line: seconds of game time,\n"
@@ -145,6 +147,11 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             if (!value(v)) return false;
             if (!ParseNumber(v, out.level) || out.level < 1)
                 return error = "--level: not a level number (1 and up): " + std::string(v), false;
+        } else if (arg == "--fps") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.fps) || !std::isfinite(out.fps) || out.fps < 10 || out.fps > 240)
+                return error = "--fps: not a frame rate from 10 to 240: " + std::string(v), false;
+            out.fpsSet = true;
         } else if (arg == "--frames") {
             if (!value(v)) return false;
             if (!ParseNumber(v, out.frames) || out.frames < 0)

@@ -17,6 +17,8 @@ struct Options {
     bool autoplayIdle = false;  // works the screens but never fights
     std::string report;
     std::string screenshot;
+    double fps = 60;  // frames a second of the fixed clock
+    bool fpsSet = false;
     bool stats = false;
     int64_t statsFrom = 0;  // frames the stats leave out at the start
     int level = 0;          // 0: the level the save is at

@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_store.h"
+#include "game/combat/blow_counts.h"
 #include "game/combat/character.h"
 #include "game/core/runtime.h"
 #include "game/data/level_script.h"
@@ -98,7 +99,9 @@ bool RunReport::CheckWritable(const std::string& path, std::string& error) {
 }
 
 void RunReport::Observe() {
-    auto* ui = Orvik::UI::UIManager::Instance();
+    // Found, not made: asking the service for itself would make one in the start-up scenes,
+    // and the game scene's own would then wait there unset, its popups showing.
+    auto* ui = engine::FindObjectOfType<Orvik::UI::UIManager>();
     auto* runtime = Runtime::Instance();
     const Composition shown = ui ? ui->CurrentComposition() : Composition::NONE;
     const bool fight = shown == Composition::GAME_HUD_MAIN || shown == Composition::GAME_HUD_FTUE;
@@ -114,6 +117,8 @@ void RunReport::Observe() {
         for (const auto& wave : data->waves) level.enemies += wave.enemiesOnLevel;
         levels_.push_back(level);
         coinsAtStart_ = SavedCoins();
+        landedAtStart_ = Orvik::RuntimeFlow::BlowCounts::landed;
+        takenAtStart_ = Orvik::RuntimeFlow::BlowCounts::taken;
     }
     if (levels_.empty()) return;
     Level& level = levels_.back();
@@ -122,6 +127,8 @@ void RunReport::Observe() {
         level.kills = runtime->KilledEnemiesAtLevel();
         // The level's end lets go of its hero: the last health seen stands.
         if (const auto health = HeroHealthFraction(*runtime)) level.heroHealth = *health;
+        level.hits = Orvik::RuntimeFlow::BlowCounts::landed - landedAtStart_;
+        level.hitsTaken = Orvik::RuntimeFlow::BlowCounts::taken - takenAtStart_;
         if (shown == Composition::GAME_WIN_RESULT || shown == Composition::GAME_DEFEAT_RESULT) {
             level.result = shown == Composition::GAME_WIN_RESULT ? "win" : "lose";
             open_ = false;
@@ -192,9 +199,10 @@ std::string RunReport::Json() const {
         std::snprintf(
             buffer, sizeof buffer,
             "%s{\"level\": %d, \"location\": %d, \"result\": \"%s\", \"seconds\": %.2f, \"enemies\": %d, "
-            "\"kills\": %d, \"heroHealth\": %.3f, \"coins\": %d, \"completion\": %d}",
+            "\"kills\": %d, \"heroHealth\": %.3f, \"coins\": %d, \"completion\": %d, \"hits\": %d, "
+            "\"hitsTaken\": %d}",
             i ? ", " : "", l.level, l.location, Escape(l.result).c_str(), l.seconds, l.enemies, l.kills,
-            static_cast<double>(l.heroHealth), l.coins, l.completion);
+            static_cast<double>(l.heroHealth), l.coins, l.completion, l.hits, l.hitsTaken);
         out += buffer;
     }
     std::snprintf(buffer, sizeof buffer, "], \"frames\": %lld, \"hash\": \"%s\", \"completion\": %d}\n",

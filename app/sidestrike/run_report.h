@@ -24,6 +24,8 @@ public:
         float heroHealth = 0;  // fraction of the maximum
         int coins = 0;         // the wallet's gain from the level's start to its scene's end
         int completion = 0;    // the saved completion after it
+        int hits = 0;          // the hero's punches that landed on an enemy
+        int hitsTaken = 0;     // hits that reached the hero
     };
 
     // A path the report cannot be written to is refused before the run, not after it: the file is
@@ -54,6 +56,8 @@ private:
     std::string hash_;
     int completion_ = 0;  // the save's at the end
     int coinsAtStart_ = 0;
+    int landedAtStart_ = 0;  // the blow counts when the level opened
+    int takenAtStart_ = 0;
 };
 
 }  // namespace sidestrike

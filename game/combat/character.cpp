@@ -31,6 +31,7 @@
 #include "game/abilities/talent.h"
 #include "game/abilities/talent_recovery.h"
 #include "game/combat/affector.h"
+#include "game/combat/blow_counts.h"
 #include "game/combat/damage_visualizer.h"
 #include "game/combat/fx_pool.h"
 #include "game/combat/punch_attack.h"
@@ -610,6 +611,7 @@ void Character::AddDamageNoChance(float damage, IAttacker* attacker, AttackType,
 
 void Character::Hit(float damage, IAttacker* attacker, bool withChance) {
     if (IsGod()) return;
+    ++BlowCounts::taken;
     // After a punch-state change the index may lie past the new combo: no attack gates the reaction.
     Attack* gate = _currentAttack >= 0 && _currentAttack < static_cast<int>(_attacks.size())
                        ? _attacks[_currentAttack].get()

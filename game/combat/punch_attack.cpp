@@ -20,6 +20,7 @@
 #include "game/abilities/i_ability_influence_attack.h"
 #include "game/abilities/super_punch_meter.h"
 #include "game/abilities/talent_armor_penetration.h"
+#include "game/combat/blow_counts.h"
 #include "game/combat/character.h"
 #include "game/combat/fx_item.h"
 #include "game/combat/fx_pool.h"
@@ -326,8 +327,11 @@ AttackResult PunchAttack::Process(engine::Vector2Int direction, Character& hero,
                 sameSpan = world->GetVerticalDomain(x + facing * border) == world->GetVerticalDomain(x);
             }
             if (diff > 0.5f && sameSpan) {
-                body->SetPosition(hero.Position() +
-                                  engine::Vector3{facing, 0, 0} * (_dashSpeed * hero.DeltaTime()));
+                // A long frame stops the step where the approach ends rather than inside the
+                // enemy: the dash ends at the same place at any frame rate. A hair past the end, so
+                // a step too small for the position's precision cannot keep it running.
+                const float step = std::min(_dashSpeed * hero.DeltaTime(), diff - 0.5f + 1e-3f);
+                body->SetPosition(hero.Position() + engine::Vector3{facing, 0, 0} * step);
                 _dashTime = _dashAnimationMoveOrAttack * (1 - k);
                 CrossFade(hero, _animationState, _dashCrossFadeAnimation, _dashTime);
                 if (!dashFx && diff > dashFxThreshold) dashFx = PlayOn(dashType, body);
@@ -479,6 +483,7 @@ void PunchAttack::DoDamage(engine::Vector2Int direction, Character& hero, Locati
             anyDead = true;
         }
     }
+    if (anyHit) ++BlowCounts::landed;
     ::Runtime* runtime = ::Runtime::Instance();
     if (!anyLast && runtime && runtime->inputEnabled)
         if (Eye* eye = Eye::Instance()) eye->shake0.DoShake(anyDead ? _shakeForceDeath : _shakeForcePunch);
@@ -501,6 +506,7 @@ void PunchAttack::DoDamage(Enemy* enemy, Location* /*location*/, bool allowMeter
     engine::Ref<Enemy> target = enemy;
     if (!target || target->IsDead()) return;
     Hit hit = HitOne(*hero, *target, damage, isCrit, 1);
+    ++BlowCounts::landed;
     bool anyDead = false;
     if (hit.dead && target) {
         AfterKill(*hero, *target, hit.last);

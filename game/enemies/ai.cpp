@@ -192,9 +192,11 @@ void AI::UpdatePosition(float lerpTime) {
         if (layer->direction == 1) want = std::max(want, target->Position().x + s);
         if (layer->direction == -1) want = std::min(want, target->Position().x - s);
     }
+    // The share closed per frame follows the frame's length, so a second of frames closes the
+    // same share at any frame rate (dt x lerpTime for short frames).
     if (lerpTime != 0)
         want = engine::Lerp(position, engine::Vector3(want, position.y, position.z),
-                            static_cast<float>(engine::Time::deltaTime()) * lerpTime)
+                            1 - std::exp(-static_cast<float>(engine::Time::deltaTime()) * lerpTime))
                    .x;
     const float c = want - position.x;
     enemy->transform()->Translate(engine::Vector3(0.8f * c, 0, 0), engine::Space::World);

@@ -38,6 +38,19 @@ engine::Routine NodeEndWave::Launch(engine::Flow& flow, Location* graph) {
     if (!level) co_return;
 
     const engine::Ref<Character> hero(level->Character());
+    // A hero who fell with the last enemy leaves the wave's end to the death's road: it holds the
+    // graph while the revive is offered and until the hero stands again; a lost level ends on
+    // the defeat screen, never behind the coin counter.
+    for (;;) {
+        if (::Runtime* runtime = ::Runtime::Instance(); runtime && runtime->hasDied) {
+            while (level) co_await engine::NextFrame();
+            co_return;
+        }
+        const Character* live = hero.get();
+        if (!level || !(level->IsPaused() || (live && live->IsDead()))) break;
+        co_await engine::NextFrame();
+    }
+    if (!level) co_return;
     if (Character* live = hero.get()) {
         live->SetIsGod(true);
         if (SuperPunchMeter* meter = live->superPunchMeter()) meter->Freeze();

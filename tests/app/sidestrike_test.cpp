@@ -373,7 +373,7 @@ TEST_F(SidestrikeTest, OptionLinesPressDebugOptionsAndAnUnknownOneIsAnErrorLine)
 TEST_F(SidestrikeTest, ScreenshotMidFightShowsTheStreetTheHeroTwoEnemiesAndTheHud) {
     const fs::path png = dir_ / "fight.png";
     const RunResult r = Run({"--headless", "--autoplay", "--seed", "7", "--size", "960x960", "--frames",
-                             "855", "--screenshot", png.string(), "--log-level", "none"});
+                             "760", "--screenshot", png.string(), "--log-level", "none"});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     const PngImage image = PngImage::Read(png.string());
     ASSERT_EQ(image.width, 960);

@@ -160,8 +160,26 @@ void ScreenWinResult::Reflect(engine::Fields& f) {
 
 float ScreenWinResult::CanvasWidth() const {
     UIManager* manager = UIManager::Instance();
-    engine::RectTransform* canvas = manager->canvasTransform.get();
-    return canvas ? canvas->rect().width : 0;
+    engine::RectTransform* canvas = manager ? manager->canvasTransform.get() : nullptr;
+    if (canvas && canvas->rect().width > 0) return canvas->rect().width;
+    // Before the first layout the root canvas has no size yet; the screen's own canvas has the
+    // same width once shown, and the layout's reference width before that.
+    if (auto* own = engine::RectTransform::Of(*gameObject()); own && own->rect().width > 0)
+        return own->rect().width;
+    return 1080;
+}
+
+void ScreenWinResult::ParkPanels() {
+    const float width = CanvasWidth();
+    if (engine::RectTransform* root = screenRoot.get()) root->SetAnchoredPosition({0, 0});
+    if (ScreenNewSkin* panel = newSkinRootScript.get()) {
+        panel->_RT()->SetAnchoredPosition({width, 0});
+        panel->gameObject()->SetActive(false);
+    }
+    if (engine::RectTransform* root = unlockRoot.get()) {
+        root->SetAnchoredPosition({width, 0});
+        root->gameObject()->SetActive(false);
+    }
 }
 
 void ScreenWinResult::Start() {
@@ -190,10 +208,8 @@ void ScreenWinResult::Start() {
     bind(_getItSuperpowerButton.get(), &ScreenWinResult::GetSuperpowerForAds);
     bind(_getSuperpowerButtonNoAds.get(), &ScreenWinResult::GetSuperpowerNoAds);
     bind(_loseItSuperpowerButton.get(), &ScreenWinResult::LoseSuperpower);
-
-    const float width = CanvasWidth();
-    if (ScreenNewSkin* panel = newSkinRootScript.get()) panel->_RT()->SetAnchoredPosition({width, 0});
-    if (engine::RectTransform* root = unlockRoot.get()) root->SetAnchoredPosition({width, 0});
+    // Not once the show has begun: a panel may be on its way in.
+    if (!shownOnce_) ParkPanels();
 }
 
 // --- show ---
@@ -220,6 +236,8 @@ void ScreenWinResult::SetUpSuperpower() {
 
 void ScreenWinResult::Show(Action onComplete) {
     SetUpSuperpower();
+    ParkPanels();
+    shownOnce_ = true;
 
     for (engine::Button* button :
          {_take2xButton.get(), getX2MoneyNoAds.get(), _getItSuperpowerButton.get()}) {
@@ -277,6 +295,8 @@ void ScreenWinResult::Show(Action onComplete) {
 
 void ScreenWinResult::ShowInstant() {
     Screen::ShowInstant();
+    ParkPanels();
+    shownOnce_ = true;
     Fill();
     if (engine::TweenAnimationGroup* group = _showGroup.get()) group->Complete();
 }
@@ -439,6 +459,7 @@ void ScreenWinResult::HandOverToNewSkin() {
         }
         ScreenNewSkin* skinPanel = screen->newSkinRootScript.get();
         if (!skinPanel) return;
+        if (engine::RectTransform* root = screen->screenRoot.get()) root->gameObject()->SetActive(true);
         screen->MoveToScreen(skinPanel->_RT(), screen->screenRoot.get()).OnComplete([self] {
             ScreenWinResult* back = self.get();
             if (!back) return;
@@ -453,12 +474,15 @@ void ScreenWinResult::HandOverToNewSkin() {
             });
         });
     });
+    panel->_RT()->SetAnchoredPosition({CanvasWidth(), 0});
     MoveToScreen(screenRoot.get(), panel->_RT()).OnComplete([self] {
         ScreenWinResult* screen = self.get();
         if (!screen) return;
         SetActive(screen->progressBarRoot.get(), true);
-        if (engine::RectTransform* root = screen->screenRoot.get())
+        if (engine::RectTransform* root = screen->screenRoot.get()) {
             root->SetAnchoredPosition({screen->CanvasWidth(), 0});
+            root->gameObject()->SetActive(false);
+        }
         if (ScreenNewSkin* shown = screen->newSkinRootScript.get())
             shown->Tween(screen->appearTime, screen->appearDelay);
     });
@@ -867,9 +891,14 @@ void ScreenWinResult::MoveToNewSuperpower() {
     Wait(superpowerWaitDelay, [self] {
         ScreenWinResult* screen = self.get();
         if (!screen) return;
+        if (engine::RectTransform* unlock = screen->unlockRoot.get()) {
+            unlock->SetAnchoredPosition({screen->CanvasWidth(), 0});
+            unlock->gameObject()->SetActive(true);
+        }
         screen->MoveToScreen(screen->screenRoot.get(), screen->unlockRoot.get()).OnComplete([self] {
             ScreenWinResult* slid = self.get();
             if (!slid) return;
+            if (engine::RectTransform* root = slid->screenRoot.get()) root->gameObject()->SetActive(false);
             engine::Button* getIt = slid->_getItSuperpowerButton.get();
             if (!getIt) return;
             getIt->SetEnabled(true);

@@ -176,8 +176,12 @@ private:
     void OnContinueAfterInter();
     void GoToMenu();
     float CanvasWidth() const;
+    // The main panel in place, the others one screen to the right and inactive: a panel not
+    // shown draws nothing and offers no button off the screen.
+    void ParkPanels();
 
     bool boostBound_ = false;
+    bool shownOnce_ = false;
     bool continued_ = false;
     bool notified_ = false;
     bool wentToMenu_ = false;

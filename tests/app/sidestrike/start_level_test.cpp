@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/sidestrike/game_session.h"
@@ -14,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/screen.h"
+#include "tests/app/sidestrike/parse_args.h"
 
 namespace sidestrike {
 namespace {
@@ -21,10 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 bool Parse(std::vector<std::string> args, Options& out, std::string& error) {
-    args.insert(args.begin(), "sidestrike");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    return ParseOptions(static_cast<int>(argv.size()), argv.data(), out, error);
+    return ParseArgs(std::move(args), out, error);
 }
 
 TEST(StartLevelTest, TheLevelAndTheStatsSpanAreReadAndBadValuesRefused) {

@@ -244,6 +244,27 @@ TEST_F(PunchAttackTest, ADashRunsUpToTheNearestTargetAndHitsIt) {
     EXPECT_FLOAT_EQ(hero->AnimatorSpeed(), 1);  // the freeze is lifted at the end
 }
 
+// A phone at 20 frames a second steps 0.75 a frame at dash speed 15: the step stops where the
+// approach ends instead of running into the enemy, so the dash ends in one place at any rate.
+TEST_F(PunchAttackTest, ADashEndsAtTheSamePlaceAndLandsAtAnyFrameRate) {
+    FixRoll(30);
+    for (const double fps : {20.0, 25.0, 30.0, 60.0, 144.0}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        app->SetFrameTime(1.0 / fps);
+        hero->transform()->SetPosition({0, 0, 0});
+        world->_verticalDomains.front()->_layers.clear();
+        Enemy* thug = AddEnemy(5.5f);
+        punch.Prepare();
+        punch.SetCharacter(hero);
+        punch.Do(kRight, *hero, *location);
+        ASSERT_EQ(punch.State(), AttackState::AttackDash);
+        EXPECT_EQ(RunOut(kRight), AttackResult::AttackDone);
+        EXPECT_FLOAT_EQ(thug->Health().CurrentValue(), 1000 - 30);
+        EXPECT_NEAR(thug->DistanceTo(hero->transform()) - hero->FightDistance(), 0.5f, 2e-3f);
+        engine::DestroyImmediate(thug->gameObject());
+    }
+}
+
 TEST_F(PunchAttackTest, ADashStopsWhereTheSpanEndsAheadAndPunchesTheAirThere) {
     FixRoll(30);
     // Looking 3 ahead, the next span shows from x = 1 on.

@@ -9,6 +9,9 @@
 #include "engine/core/enum_names.h"
 #include "engine/core/scene_manager.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_screen.h"
 #include "game/core/runtime.h"
 #include "game/data/db.h"
 #include "game/save/inventory.h"
@@ -489,6 +492,49 @@ TEST_F(WinResultTest, NoSkinIsMarkedFoundWhenNoneIsToBeShownAndASkinWithoutAStat
     EXPECT_FALSE(Save().GetSkinStatus(Skin::BLACK)->found);
     EXPECT_EQ(Count("ScreenWinResult: skin PUNK has no saved status; skipped"), 1);
     EXPECT_TRUE(screen->_take2xButton->interactable());
+}
+
+}  // namespace
+}  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+// Every button the screen lets a finger press lies on the screen, and only the panel in sight is
+// drawn: a fresh player's first win, then a full bar that slides to the unlock panel.
+TEST_F(WinResultTest, OnePanelAtATimeIsShownAndEveryLiveButtonIsOnTheScreen) {
+    auto pressable = [this] {
+        std::vector<std::string> off;
+        for (engine::Button* button : screen->gameObject()->GetComponentsInChildren<engine::Button>(false)) {
+            if (!button->IsInteractable()) continue;
+            const auto corners = engine::RectTransform::Of(*button->gameObject())->GetWorldCorners();
+            const float x = (corners[0].x + corners[2].x) / 2, y = (corners[0].y + corners[2].y) / 2;
+            if (x < 0 || y < 0 || x > engine::UIScreen::width() || y > engine::UIScreen::height())
+                off.push_back(button->gameObject()->name());
+        }
+        return off;
+    };
+    opened = Open(0);
+    Settle();
+    EXPECT_TRUE(screen->screenRoot->gameObject()->activeSelf());
+    EXPECT_FALSE(screen->unlockRoot->gameObject()->activeInHierarchy()) << "the unlock panel is drawn";
+    EXPECT_FALSE(screen->newSkinRootScript->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(screen->_noThanksButton->IsInteractable());
+    EXPECT_EQ(pressable(), std::vector<std::string>{});
+
+    // A free superpower at level 1: the bar is full on the first win and the panel slides in.
+    SetSteps({{1, false, Power::DEBRIS, false}});
+    Save().superpowers.SetValue({});
+    Save().superpowersShown.SetValue(0);
+    Save().Coins.SetValue(0);
+    opened = Open(0);
+    StepSeconds(10);  // the count-up, the fill, its wait and the slide
+    EXPECT_TRUE(screen->unlockRoot->gameObject()->activeInHierarchy());
+    EXPECT_EQ(screen->unlockRoot->anchoredPosition().x, 0);
+    EXPECT_FALSE(screen->screenRoot->gameObject()->activeSelf()) << "the main panel stays drawn";
+    EXPECT_EQ(pressable(), std::vector<std::string>{});
+    EXPECT_EQ(Coins(), DB::Instance()->progression()->GetLevel(0).endLevelReward)
+        << "the reward is paid on the way to the panel";
 }
 
 }  // namespace
