@@ -181,11 +181,17 @@ void Inventory::WaitAndSetup() {
         for (const auto& record : db.superpowers()->Items()) fresh.emplace_back(record.itemId, false);
         usedSuperpowers.SetValue(std::move(fresh));
     }
-    if (abilitiesData.Value().empty()) {
-        for (const auto& record : db.abilities()->Items())
-            abilitiesData.Value().emplace_back(record.itemId, 0);
-        abilitiesData.Save();
+    // Abilities added by a later build join an older save's list, behind the rows it has.
+    bool abilitiesDataGrew = false;
+    for (const auto& record : db.abilities()->Items()) {
+        auto& rows = abilitiesData.Value();
+        if (std::any_of(rows.begin(), rows.end(),
+                        [&](const auto& row) { return row.itemID == record.itemId; }))
+            continue;
+        rows.emplace_back(record.itemId, 0);
+        abilitiesDataGrew = true;
     }
+    if (abilitiesDataGrew) abilitiesData.Save();
 
     Migrate();
     engine::Log::Info("Migration successful!");

@@ -62,6 +62,21 @@ TEST_F(InventorySetupTest, AFreshStoreIsWrittenOnlyWhereSetUpMustFillIt) {
     EXPECT_TRUE(Written().empty()) << "the second step runs once";
 }
 
+TEST_F(InventorySetupTest, AbilitiesAnOlderSaveLacksJoinItsAbilityDataBehindTheRowsItKeeps) {
+    // Written by a build whose table had two of the three abilities; one row with videos watched.
+    Preset("ABILITIES_DATA", R"({"m_Value":[{"itemID":3,"watchedADS":2},{"itemID":2,"watchedADS":0}]})");
+    StartAndSetUp();
+    EXPECT_EQ(
+        Stored("ABILITIES_DATA"),
+        R"({"m_Value":[{"itemID":3,"watchedADS":2},{"itemID":2,"watchedADS":0},{"itemID":25,"watchedADS":0}]})");
+
+    // A save that already has every row is not written again.
+    Restart(true);
+    Forget();
+    StartAndSetUp();
+    for (const auto& key : Written()) EXPECT_NE(key, "ABILITIES_DATA");
+}
+
 TEST_F(InventorySetupTest, DefaultsOfTheUnwrittenValuesAndTheirStoredForms) {
     Inventory& inventory = StartAndSetUp();
     EXPECT_EQ(inventory.Energy.Value(), 20);
