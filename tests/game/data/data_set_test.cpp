@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets/assets.h"
+#include "engine/audio/audio_manager.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/scene_manager.h"
 #include "engine/math/random.h"
@@ -157,6 +158,19 @@ TEST_F(DataSetTest, NoWaveOfTheShippedLevelsDropsBossCoinsFromMoreThanThreeEnemi
             if (bossMoney > 0) ++bossWaves;
         }
     EXPECT_GT(bossWaves, 0) << "the bosses still drop theirs";
+}
+
+TEST_F(DataSetTest, EveryAbilityIdHasARowAndEveryAddSoundOfTheTableIsDeclared) {
+    engine::AudioManager::LoadFile(engine::Assets::Root() / "audio/audio.json");
+    TableAbilities& abilities = *DB::Instance()->abilities();
+    for (const auto& entry : engine::EnumValues<AbilityData::ItemID>()) {
+        if (entry.value == AbilityData::ItemID::NONE) continue;
+        SCOPED_TRACE(std::string(entry.name));
+        ASSERT_NO_THROW(abilities.GetItem(entry.value));
+        const AbilityData& row = abilities.GetItem(entry.value);
+        EXPECT_TRUE(!row.hasAddSound() || engine::AudioManager::SoundGroupExists(row.soundName))
+            << row.soundName;
+    }
 }
 
 }  // namespace
