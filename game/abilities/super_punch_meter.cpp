@@ -112,6 +112,12 @@ void SuperPunchMeter::Empty() {
         .OnComplete([this] { interactable = true; });
 }
 
+void SuperPunchMeter::SetFull() {
+    StopTweens();
+    fill = nextFill = 1;
+    idleTimer = idleToStartDeplete;
+}
+
 void SuperPunchMeter::Freeze() {
     interactable = false;
 }

@@ -45,6 +45,8 @@ public:
     void DepleteMeter();
     // Spends the meter: down to 0 over spendDuration, taking no hits until then.
     void Empty();
+    // Full at once, whatever its tweens were doing (a tester's give).
+    void SetFull();
     void Freeze();
     void UnFreeze();
 

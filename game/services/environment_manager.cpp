@@ -16,7 +16,7 @@ void EnvironmentManager::Setup() {
     engine::DontDestroyOnLoad(gameObject());
 }
 
-EnvironmentManager::EnvironmentName EnvironmentManager::currentProfile() const {
+EnvironmentManager::EnvironmentName EnvironmentManager::currentProfile() {
     const auto text = engine::Resources::LoadText(CurrentProfileResource);
     if (!text) return EnvironmentName::GENERAL_PRODUCTION;
     // The build writes the name as a line of its own.

@@ -36,7 +36,7 @@ public:
 
     // Read from the resource on every call; GENERAL_PRODUCTION when there is none. Throws
     // engine::Exception naming the file and the text when the line names no environment.
-    EnvironmentName currentProfile() const;
+    static EnvironmentName currentProfile();
     // The current environment's profile; none for NONE. Throws engine::Exception naming the
     // manager's file and the environment when it has no profile.
     EnvironmentProfile* GetCurrentProfile() const;

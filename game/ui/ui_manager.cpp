@@ -17,12 +17,14 @@
 #include "game/core/waiters.h"
 #include "game/data/db.h"
 #include "game/data/table_enemies.h"
+#include "game/data/table_superpowers.h"
 #include "game/flow/ftue_utility.h"
 #include "game/meta/main_nav_bar.h"
 #include "game/meta/screen_abilities.h"
 #include "game/meta/screen_superpowers.h"
 #include "game/save/inventory.h"
 #include "game/services/analytics_aggregator.h"
+#include "game/tools/debug_options.h"
 #include "platform/debug/debug_console.h"
 #include "platform/store_review/store_review.h"
 
@@ -108,6 +110,8 @@ void UIManager::StoreReviewOnce() {
 }
 
 void UIManager::AddDebugOptions() {
+    if (!DebugOptions::CheatsAllowed()) return;
+    AddTestOptions();
     engine::Ref<UIManager> self(this);
     for (const auto& entry : engine::EnumValues<Composition>())
         debugOptions_.push_back(platform::DebugConsole::AddButton(
@@ -137,6 +141,26 @@ void UIManager::AddDebugOptions() {
                     });
                 });
             }));
+    }
+}
+
+void UIManager::AddTestOptions() {
+    using Orvik::Data::AbilityData;
+    using Orvik::Data::SuperpowerData;
+    // Superpowers are given as superpowers: their ability ids get no ability option.
+    std::vector<AbilityData::ItemID> superpowerIds;
+    if (const auto* table = Orvik::Data::DB::Instance()->superpowers()) superpowerIds = table->superpowers;
+    for (const auto& entry : engine::EnumValues<AbilityData::ItemID>()) {
+        if (entry.value == AbilityData::ItemID::NONE || Contains(superpowerIds, entry.value)) continue;
+        debugOptions_.push_back(
+            platform::DebugConsole::AddButton("Test", "Give ability " + std::string(entry.name),
+                                              [id = entry.value] { DebugOptions::GiveAbility(id); }));
+    }
+    for (const auto& entry : engine::EnumValues<SuperpowerData::ItemID>()) {
+        if (entry.value == SuperpowerData::ItemID::NONE) continue;
+        debugOptions_.push_back(
+            platform::DebugConsole::AddButton("Test", "Give superpower " + std::string(entry.name),
+                                              [id = entry.value] { DebugOptions::GiveSuperpower(id); }));
     }
 }
 

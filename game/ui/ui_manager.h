@@ -167,7 +167,10 @@ private:
     engine::Routine ShowStep(Composition composition);
     void Transition(Action onCovered);
     void StoreReviewOnce();
+    // The console's screen options and the tester's gives, only where cheats are allowed.
     void AddDebugOptions();
+    // "Give ability ID" and "Give superpower ID", category "Test".
+    void AddTestOptions();
 
     std::vector<int> debugOptions_;
 };
