@@ -6,10 +6,12 @@
 #include <optional>
 #include <variant>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/find.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_store.h"
+#include "game/abilities/talent.h"
 #include "game/combat/blow_counts.h"
 #include "game/combat/character.h"
 #include "game/core/runtime.h"
@@ -68,6 +70,17 @@ std::optional<float> HeroHealthFraction(Runtime& runtime) {
     return max > 0 ? hero->Health().CurrentValue() / max : 0.0f;
 }
 
+std::vector<std::string> Loadout(Runtime& runtime) {
+    std::vector<std::string> ids;
+    auto* location = runtime.CurrentLocation();
+    auto* hero = location ? location->Character() : nullptr;
+    if (!hero) return ids;
+    for (const auto& ability : hero->Abilities())
+        if (!dynamic_cast<const Orvik::RuntimeFlow::Talent*>(ability.get()))
+            ids.push_back(engine::EnumToString(ability->abilityID));
+    return ids;
+}
+
 int SavedCompletion() {
     auto* inventory = Inventory::Instance();
     return inventory ? inventory->completion.Value().level : 0;
@@ -115,6 +128,7 @@ void RunReport::Observe() {
         level.level = data->levelIndex + 1;
         level.location = data->location;
         for (const auto& wave : data->waves) level.enemies += wave.enemiesOnLevel;
+        level.loadout = Loadout(*runtime);
         levels_.push_back(level);
         coinsAtStart_ = SavedCoins();
         landedAtStart_ = Orvik::RuntimeFlow::BlowCounts::landed;
@@ -200,10 +214,13 @@ std::string RunReport::Json() const {
             buffer, sizeof buffer,
             "%s{\"level\": %d, \"location\": %d, \"result\": \"%s\", \"seconds\": %.2f, \"enemies\": %d, "
             "\"kills\": %d, \"heroHealth\": %.3f, \"coins\": %d, \"completion\": %d, \"hits\": %d, "
-            "\"hitsTaken\": %d}",
+            "\"hitsTaken\": %d, \"loadout\": [",
             i ? ", " : "", l.level, l.location, Escape(l.result).c_str(), l.seconds, l.enemies, l.kills,
             static_cast<double>(l.heroHealth), l.coins, l.completion, l.hits, l.hitsTaken);
         out += buffer;
+        for (size_t k = 0; k < l.loadout.size(); ++k)
+            out += (k ? ", \"" : "\"") + Escape(l.loadout[k]) + "\"";
+        out += "]}";
     }
     std::snprintf(buffer, sizeof buffer, "], \"frames\": %lld, \"hash\": \"%s\", \"completion\": %d}\n",
                   static_cast<long long>(frames_), hash_.c_str(), completion_);

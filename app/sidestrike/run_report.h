@@ -26,6 +26,9 @@ public:
         int completion = 0;    // the saved completion after it
         int hits = 0;          // the hero's punches that landed on an enemy
         int hitsTaken = 0;     // hits that reached the hero
+        // The hero's ability ids by name when the fight opened, in the hero's order; talents
+        // are left out.
+        std::vector<std::string> loadout;
     };
 
     // A path the report cannot be written to is refused before the run, not after it: the file is
