@@ -2,9 +2,21 @@
 
 #include "engine/assets/types.h"
 #include "game/abilities/ability_combo_counter.h"
+#include "game/abilities/ability_dot_acid.h"
+#include "game/abilities/ability_finisher_stun_stacks_marker.h"
 #include "game/abilities/ability_shield_absorbing.h"
 #include "game/abilities/ability_shield_revive.h"
 #include "game/abilities/ability_shield_stealthy.h"
+#include "game/abilities/passive/ability_combo_damage.h"
+#include "game/abilities/passive/ability_damage.h"
+#include "game/abilities/passive/ability_deadly_strike.h"
+#include "game/abilities/passive/ability_dot_fire.h"
+#include "game/abilities/passive/ability_finisher_damage.h"
+#include "game/abilities/passive/ability_fury.h"
+#include "game/abilities/passive/ability_health.h"
+#include "game/abilities/passive/ability_regeneration.h"
+#include "game/abilities/passive/ability_vampirism.h"
+#include "game/abilities/shields/ability_finisher_stun.h"
 #include "game/abilities/super_punch_meter.h"
 #include "game/abilities/superpowers/debris.h"
 #include "game/abilities/superpowers/i_crutch_swing.h"
@@ -51,4 +63,25 @@ void RegisterAbilitiesTypes() {
     engine::Types::Register<ICrutchSwing>("ICrutchSwing");
     engine::Types::Register<Orvik::RuntimeFlow::AbilityShieldStealthy, Orvik::RuntimeFlow::Ability>(
         "AbilityShieldStealthy");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityDamage, Orvik::RuntimeFlow::Ability>("AbilityDamage");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityComboDamage, Orvik::RuntimeFlow::Ability>(
+        "AbilityComboDamage");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityFinisherDamage, Orvik::RuntimeFlow::Ability>(
+        "AbilityFinisherDamage");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityFury, Orvik::RuntimeFlow::Ability>("AbilityFury");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityVampirism, Orvik::RuntimeFlow::Ability>(
+        "AbilityVampirism");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityDeadlyStrike, Orvik::RuntimeFlow::Ability>(
+        "AbilityDeadlyStrike");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityDotAcid, Orvik::RuntimeFlow::Ability>(
+        "AbilityDotAcid");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityDotFire, Orvik::RuntimeFlow::Ability>(
+        "AbilityDotFire");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityHealth, Orvik::RuntimeFlow::Ability>("AbilityHealth");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityRegeneration, Orvik::RuntimeFlow::Ability>(
+        "AbilityRegeneration");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityFinisherStun, Orvik::RuntimeFlow::Ability>(
+        "AbilityFinisherStun");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityFinisherStunStacksMarker>(
+        "AbilityFinisherStunStacksMarker");
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/instantiate.h"
 #include "game/combat/character.h"
 #include "game/combat/parametr.h"
 #include "game/core/runtime.h"
@@ -10,6 +11,17 @@ namespace Orvik::RuntimeFlow {
 
 void AbilityShieldRevive::OnAdd(Character& character, bool playAddFx) {
     Ability::OnAdd(character, playAddFx);
+    if (engine::ParticleSystem* shieldTemplate = _shield.get()) {
+        ::Ragdoll* body = character.Ragdoll();
+        engine::Transform* parent = body ? body->transform() : character.transform();
+        _shield = engine::Instantiate(shieldTemplate, parent);
+        for (engine::ParticleSystem* system :
+             _shield->GetComponentsInChildren<engine::ParticleSystem>(true)) {
+            system->main().loop = false;
+            system->main().duration = duration;
+        }
+        _shield->Play();
+    }
     _time = duration;
     active = true;
     // Also through the hero's own flag, for hits that reach it before the defence hooks do.
@@ -22,6 +34,7 @@ void AbilityShieldRevive::UpdateAbility(Character& character) {
     _time = std::max(0.0f, _time - (runtime ? runtime->DeltaTime() : 0.0f));
     if (_time > 0) return;
     active = false;
+    if (engine::ParticleSystem* shield = _shield.get()) shield->Stop();
     character.SetIsGod(false);
     character.RemoveAbility(this);
 }

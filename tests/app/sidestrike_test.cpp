@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -562,6 +563,31 @@ TEST_F(SidestrikeTest, AnIdlePlayerLosesLevelTwoThroughTheReviveOfferAndKeepsThe
     EXPECT_NE(result, std::string::npos) << Describe(r);
     EXPECT_LT(offer, declined) << Describe(r);
     EXPECT_LT(declined, result) << Describe(r);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SidestrikeTest, AGivenAbilityIsSavedSelectedAndInTheLevelsLoadout) {
+    const fs::path script = File("taps.txt", "4 option Give ability VAMPIRE\n5 270 211\n");
+    const fs::path report = dir_ / "r.json";
+    const RunResult r = Run({"--headless", "--level", "2", "--seconds", "15", "--taps", script.string(),
+                             "--report", report.string()});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_NE(r.err.find("Test: give VAMPIRE"), std::string::npos) << Describe(r);
+    const auto doc = Report(report);
+    const auto levels = doc.root().Find("levels");
+    ASSERT_TRUE(levels && levels->size() >= 1) << ReadFile(report);
+    const auto loadout = (*levels)[0].Find("loadout");
+    ASSERT_TRUE(loadout) << ReadFile(report);
+    std::vector<std::string> ids;
+    for (size_t i = 0; i < loadout->size(); ++i) ids.push_back((*loadout)[i].GetString());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "VAMPIRE"), ids.end()) << ReadFile(report);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "COMBO_COUNTER"), ids.end()) << ReadFile(report);
+    auto store = engine::SqlitePrefsStore::Open(dir_ / "data" / "prefs.db");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->Get("SELECTED_ABILITY"), engine::PrefValue(R"({"m_Value":3})"));
 }
 
 }  // namespace
