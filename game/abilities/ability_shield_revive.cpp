@@ -14,13 +14,16 @@ void AbilityShieldRevive::OnAdd(Character& character, bool playAddFx) {
     if (engine::ParticleSystem* shieldTemplate = _shield.get()) {
         ::Ragdoll* body = character.Ragdoll();
         engine::Transform* parent = body ? body->transform() : character.transform();
-        _shield = engine::Instantiate(shieldTemplate, parent);
-        for (engine::ParticleSystem* system :
-             _shield->GetComponentsInChildren<engine::ParticleSystem>(true)) {
-            system->main().loop = false;
-            system->main().duration = duration;
+        engine::GameObject* shell = engine::Instantiate(shieldTemplate->gameObject(), parent);
+        _shield = shell->GetComponent<engine::ParticleSystem>();
+        if (engine::ParticleSystem* live = _shield.get()) {
+            for (engine::ParticleSystem* system :
+                 live->GetComponentsInChildren<engine::ParticleSystem>(true)) {
+                system->main().loop = false;
+                system->main().duration = duration;
+            }
+            live->Play();
         }
-        _shield->Play();
     }
     _time = duration;
     active = true;

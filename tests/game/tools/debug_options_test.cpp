@@ -10,8 +10,8 @@
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tweens.h"
-#include "game/abilities/ability_shield_revive.h"
 #include "game/abilities/ability_shield_stealthy.h"
+#include "game/abilities/passive/ability_damage.h"
 #include "game/abilities/super_punch_meter.h"
 #include "game/combat/character.h"
 #include "game/core/game_types.h"
@@ -155,7 +155,6 @@ TEST_F(CheatOptionsTest, AProductionBuildOffersNoGivesNorScreensOnDemand) {
 }
 
 TEST_F(CheatOptionsTest, AGivenAbilityWaitsForTheLoadoutAndAfterItJoinsTheHeroAtOnce) {
-    using Orvik::RuntimeFlow::AbilityShieldRevive;
     using Orvik::RuntimeFlow::AbilityShieldStealthy;
     Orvik::RuntimeFlow::Location* location = Lobby();
     Orvik::RuntimeFlow::Character* hero = location->Character();
@@ -177,9 +176,9 @@ TEST_F(CheatOptionsTest, AGivenAbilityWaitsForTheLoadoutAndAfterItJoinsTheHeroAt
         300));
     EXPECT_NE(hero->HasAbility<AbilityShieldStealthy>(), nullptr) << "the loadout takes the selection";
 
-    ASSERT_TRUE(platform::DebugConsole::Press("Give ability SHIELD_REVIVE"));
-    EXPECT_NE(hero->HasAbility<AbilityShieldRevive>(), nullptr) << "added live";
-    EXPECT_EQ(Inventory::Instance()->selectedAbility.Value(), Inventory::AbilityID::SHIELD_REVIVE);
+    ASSERT_TRUE(platform::DebugConsole::Press("Give ability DAMAGE"));
+    EXPECT_NE(hero->HasAbility<Orvik::RuntimeFlow::AbilityDamage>(), nullptr) << "added live";
+    EXPECT_EQ(Inventory::Instance()->selectedAbility.Value(), Inventory::AbilityID::DAMAGE);
 }
 
 TEST_F(CheatOptionsTest, AGivenSuperpowerIsSelectedWithAFullMeterNowAndInTheNextLevel) {

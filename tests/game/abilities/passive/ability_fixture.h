@@ -63,7 +63,10 @@ protected:
         punch._backoffCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
         punch._dashAnimationCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
         punch.SetCharacter(hero);
+        // The hero's only combo: a combo's end draws the next from these.
+        hero->_combos = {{&punch}};
         hero->_attacks = {&punch};
+        hero->current = &punch;
         hero->_availableAttacks = {DamageId::PUNCH_0};
         hero->_currentAttack = 0;
     }
