@@ -186,6 +186,11 @@ void AnalyticsAggregator::InitABGroup() {
         inventory.ABGroupSprint20.SetValue(db.Group);
     } else if (stored != -1) {
         db.Group = stored;
+    } else if (engine::Prefs::HasKey(inventory.ABGroupSprint20.Key())) {
+        // A group that is stored but unreadable (already reported) is no reason to wipe: the
+        // default group plays and the stored text stays for a later build to read.
+        db.Group = Inventory::defaultAbGroupSprint20;
+        inventory.ABGroupSprint20.Value() = db.Group;
     } else if (level <= 0) {
         platform::PublisherSdk& sdk = platform::PublisherSdk::Instance();
         if (sdk.HasRemoteKey("NewVersion")) {

@@ -240,6 +240,32 @@ TEST_F(AggregatorTest, ASaveWithPurchasesIsNeverWiped) {
     }
 }
 
+// Only an absent group makes a returning player: a stored text the build cannot read, or one
+// naming no group, keeps the whole save and is itself kept.
+TEST_F(AggregatorTest, AnUnreadableStoredGroupKeepsTheSaveAndItsText) {
+    for (const char* json : {R"({"m_Value":"garbage"})", "not json", R"({"m_Value":-1})"}) {
+        SCOPED_TRACE(json);
+        app.reset();
+        engine::Log::Clear();
+        app = std::make_unique<engine::Application>();
+        engine::SceneManager::Register("Loading", [](engine::Scene) {
+            engine::GameObject::Create("[Orvik.Analytics.AnalyticsAggregator]")
+                ->AddComponent<AnalyticsAggregator>();
+        });
+        PlantLevel(5);
+        Plant("COINS", R"({"m_Value":300})");
+        Plant("abGroupSprint20", json);
+        StartAndComplete();
+        EXPECT_EQ(engine::Log::Count(kWipeLine), 0);
+        EXPECT_EQ(Inventory::Instance()->completion.Value().level, 5);
+        EXPECT_EQ(Stored("COINS"), R"({"m_Value":300})");
+        EXPECT_EQ(Stored("abGroupSprint20"), json);
+        EXPECT_EQ(Db().Group, 1);
+        EXPECT_EQ(Inventory::Instance()->ABGroupSprint20.Value(), 1);
+        EXPECT_LE(engine::Log::Count("abGroupSprint20"), 1);
+    }
+}
+
 TEST_F(AggregatorTest, ALevelFinishedBeforeALateAnswerDoesNotMakeANewPlayerReturning) {
     Sdk().settings.reportDelay = 5;
     Sdk().settings.remoteValues["NewVersion"] = 3;
