@@ -218,8 +218,25 @@ void ScreenWinResult::SetUpSuperpower() {
     getSuperpowerPressed = false;
 }
 
-void ScreenWinResult::Show(Action onComplete) {
+void ScreenWinResult::GrantOnWin() {
+    granted_ = true;
     SetUpSuperpower();
+    Inventory& inventory = *Inventory::Instance();
+    if (inventory.ftueState.Value() == Inventory::FTUEState::FIRST_SESSION) {
+        inventory.ftueState.SetValue(Inventory::FTUEState::NONE);
+        Analytics().SendFTUEFinishEvent(Orvik::Analytics::FTUEType::control);
+    }
+    if (currentProgression && !currentProgression->openedForAds &&
+        nextUnlockedSuperpower != SuperpowerID::NONE) {
+        UnlockSuperpower();
+        // A player with no superpower chosen fires the first one they own.
+        if (inventory.selectedSuperpower.Value() == SuperpowerID::NONE) SelectUnlockedSuperpower();
+    }
+}
+
+void ScreenWinResult::Show(Action onComplete) {
+    if (!granted_) GrantOnWin();
+    granted_ = false;
 
     for (engine::Button* button :
          {_take2xButton.get(), getX2MoneyNoAds.get(), _getItSuperpowerButton.get()}) {
@@ -237,18 +254,6 @@ void ScreenWinResult::Show(Action onComplete) {
     moneyForAds = inventory.completion.Value().level >= DB::Instance()->sharedGameData()->levelStartRV;
     SetActive(moneyAdsRoot.get(), moneyForAds);
     SetActive(moneyNoAdsRoot.get(), !moneyForAds);
-
-    if (inventory.ftueState.Value() == Inventory::FTUEState::FIRST_SESSION) {
-        inventory.ftueState.SetValue(Inventory::FTUEState::NONE);
-        Analytics().SendFTUEFinishEvent(Orvik::Analytics::FTUEType::control);
-    }
-
-    if (currentProgression && !currentProgression->openedForAds &&
-        nextUnlockedSuperpower != SuperpowerID::NONE) {
-        UnlockSuperpower();
-        // A player with no superpower chosen fires the first one they own.
-        if (inventory.selectedSuperpower.Value() == SuperpowerID::NONE) SelectUnlockedSuperpower();
-    }
 
     if (engine::RectTransform* rewards = rewardsRoot.get()) rewards->transform()->SetLocalScale({0, 0, 0});
     if (engine::RectTransform* root = screenRoot.get()) root->gameObject()->SetActive(false);
