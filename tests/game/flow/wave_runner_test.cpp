@@ -156,6 +156,32 @@ TEST_F(WaveRunnerTest, AnAbilityLevelLeavesByAbility) {
     EXPECT_TRUE(Probe(*location, "end").arrivals.empty());
 }
 
+// A graph that leads back into the runner (a second start while the waves run, or its own End
+// wired to its In) gets one line and no second run of the level.
+TEST_F(WaveRunnerTest, AStartWhileTheWavesRunIsRefusedWithALine) {
+    Start("[" + Level("Normal", Wave(0)) + "]");
+    location = StartGraph(*runtime, "looped", R"({"type": "FlowGraph", "graph": {"type": "Location"},
+        "nodes": [{"id": "source", "type": "TestFlowSource"}, {"id": "waves", "type": "ProgressionFlow"},
+                  {"id": "end", "type": "TestFlowProbe"}, {"id": "ability", "type": "TestFlowProbe"}],
+        "connections": [{"from": "source", "output": "Out", "to": "waves", "input": "In"},
+                        {"from": "waves", "output": "End", "to": "end", "input": "In"},
+                        {"from": "waves", "output": "End", "to": "waves", "input": "In"}]})");
+    ASSERT_NE(location, nullptr);
+    std::vector<EnemyContainer> containers;
+    for (const auto& record : Orvik::Data::DB::Instance()->enemies()->Items())
+        containers.push_back(EnemyContainer{record.id, record.Template, 0});
+    location->SetEnemyContainers(std::move(containers));
+    Run();
+    Run();
+    EXPECT_EQ(engine::Log::Count("the second start is refused"), 1);
+    ShowHud();
+    ASSERT_TRUE(PlayToTheEnd(2000));
+    Step(120);
+    EXPECT_EQ(Probe(*location, "end").arrivals.size(), 1u);
+    EXPECT_EQ(engine::Log::Count("LogToBoth Level_start"), 1) << "one run of the level";
+    EXPECT_EQ(engine::Log::Count("the second start is refused"), 2) << "End led back in once";
+}
+
 TEST_F(WaveRunnerTest, ABossWaveWaitsTwoBannerTimesOfGameTimeBeforeItOpensAndStandsStillAtScaleZero) {
     Start("[" + Level("Boss", Wave(0, 1, 10, true)) + "]");
     Run();
