@@ -1,10 +1,13 @@
 #include "game/save/inventory.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <span>
 #include <unordered_set>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/exception.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -16,6 +19,7 @@
 #include "game/data/table_game_plus.h"
 #include "game/save/energy_helper.h"
 #include "game/save/migration.h"
+#include "game/save/saturated_sum.h"
 #include "game/services/analytics_aggregator.h"
 
 using Orvik::Data::DB;
@@ -494,6 +498,14 @@ int64_t Now() {
     return TimeManager::Instance()->CurrentDeviceTimestamp();
 }
 
+// |a - b|, at most the largest int64_t: a saved stamp from far in the past or future cannot wrap it.
+int64_t Distance(int64_t a, int64_t b) {
+    int64_t d = 0;
+    if (__builtin_sub_overflow(a, b, &d) || d == std::numeric_limits<int64_t>::min())
+        return std::numeric_limits<int64_t>::max();
+    return d < 0 ? -d : d;
+}
+
 }  // namespace
 
 void Inventory::SetCompletion(int level, int wave, float superPunchFill) {
@@ -511,7 +523,8 @@ void Inventory::SetStartTimestamp() {
 void Inventory::IncreaseTotalSeconds() {
     // Differences are absolute, so a start stamp in the future still adds.
     if (startTimestamp.Value() != 0)
-        totalSecondsInGame.SetValue(totalSecondsInGame.Value() + std::llabs(Now() - startTimestamp.Value()));
+        totalSecondsInGame.SetValue(
+            SaturatedSum64(totalSecondsInGame.Value(), Distance(Now(), startTimestamp.Value())));
     SetStartTimestamp();
 }
 

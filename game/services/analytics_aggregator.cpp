@@ -18,6 +18,7 @@
 #include "game/data/db.h"
 #include "game/data/table_progression.h"
 #include "game/save/inventory.h"
+#include "game/save/saturated_sum.h"
 #include "game/services/analytics/facebook_analytics_adapter.h"
 #include "game/services/analytics/game_analytics_adapter.h"
 #include "game/services/analytics/i_user_property_setter.h"
@@ -87,7 +88,7 @@ void AnalyticsAggregator::Setup() {
 void AnalyticsAggregator::Start() {
     if (duplicate_) return;
     RegisterAdapter(AnalyticsType::GameAnalytics, _gameAnalyticsAdapter.get());
-    engine::Prefs::SetInt(SessionsCountKey, SessionsCount() + 1);
+    engine::Prefs::SetInt(SessionsCountKey, SaturatedSum(SessionsCount(), 1));
     levelAtStart_ = Inventory::Instance()->completion.Value().level;
     platform::PublisherSdk& sdk = platform::PublisherSdk::Instance();
     sdk.settings.attributionKey = AppsFlyerDevKey;

@@ -17,6 +17,7 @@
 #include "game/core/runtime.h"
 #include "game/data/db.h"
 #include "game/save/inventory.h"
+#include "game/save/saturated_sum.h"
 #include "game/services/ads/ads_manager.h"
 #include "game/services/analytics_aggregator.h"
 #include "game/ui/ui_manager.h"
@@ -631,7 +632,7 @@ void ScreenWinResult::AddMoney(int multiplier, bool /*needFX*/, bool continuee) 
     base = Scaled(base, gamePlus);
     inventory.analytics.Value().AddReceivedLevelsWin(base);
     inventory.analytics.Save();
-    inventory.Coins.SetValue(inventory.Coins.Value() + total);
+    inventory.Coins.SetValue(SaturatedSum(inventory.Coins.Value(), total));
     if (!continuee) return;
     const engine::Ref<ScreenWinResult> self(this);
     Wait(fxDelay, [self] {
