@@ -24,8 +24,23 @@ void AnalyticsRecord::Record(AnalyticsDelivery delivery) {
     }
     line += "}";
     engine::Log::Info(line);
-    if (output_.is_open()) output_ << ToJson(delivery) << '\n' << std::flush;
-    deliveries_.push_back(std::move(delivery));
+    if (output_.is_open()) {
+        errno = 0;
+        output_ << ToJson(delivery) << '\n' << std::flush;
+        if (!output_) {
+            // Once: the file is closed and the run goes on without it.
+            engine::Log::Error("AnalyticsRecord: cannot write the analytics file " + outputPath_ + ": " +
+                               (errno ? std::strerror(errno) : "write failed") +
+                               "; later deliveries are not written");
+            output_.close();
+        }
+    }
+    if (keeping_) deliveries_.push_back(std::move(delivery));
+}
+
+void AnalyticsRecord::SetKeeping(bool keeping) {
+    keeping_ = keeping;
+    if (!keeping) deliveries_.clear();
 }
 
 std::vector<AnalyticsDelivery> AnalyticsRecord::Find(const std::string& service,
