@@ -67,8 +67,12 @@ void GameSession::QueueTap(const Tap& tap, double frameTime) {
     if (!tap.option.empty()) {
         std::printf("option %.3f s: %s (frame %lld)\n", frameTime, tap.option.c_str(),
                     static_cast<long long>(engine::Time::frameCount() + 1));
-        if (!platform::DebugConsole::Find(tap.option))
+        const platform::DebugOption* option = platform::DebugConsole::Find(tap.option);
+        if (!option)
             engine::Log::Error("tap script: no debug option named '" + tap.option + "'");
+        else if (option->kind != platform::DebugOptionKind::Button)
+            engine::Log::Error("tap script: debug option '" + tap.option +
+                               "' is not a button; a tap line presses buttons only");
         else
             platform::DebugConsole::Press(tap.option);
         return;

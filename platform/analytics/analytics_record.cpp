@@ -1,5 +1,8 @@
 #include "platform/analytics/analytics_record.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "engine/assets/json_writer.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -54,11 +57,14 @@ std::vector<AnalyticsDelivery> AnalyticsRecord::Find(const std::string& service,
 bool AnalyticsRecord::OpenOutput(const std::string& path, std::string& error) {
     output_.close();
     output_.clear();
+    errno = 0;
     output_.open(path, std::ios::binary | std::ios::trunc);
     if (!output_) {
-        error = "cannot write the analytics file " + path;
+        error = "cannot write the analytics file " + path +
+                (errno ? std::string(": ") + std::strerror(errno) : "");
         return false;
     }
+    outputPath_ = path;
     return true;
 }
 

@@ -409,6 +409,19 @@ TEST_F(SidestrikeTest, ScreenshotOfTheKnownSceneHasItsColours) {
     EXPECT_NE(r.out.find("screenshot " + png.string() + " (270 x 480)"), std::string::npos) << Describe(r);
 }
 
+// A tap line presses buttons: one naming a toggle or a number field says so instead of doing
+// nothing.
+TEST_F(SidestrikeTest, AnOptionLineNamingAnOptionThatIsNoButtonIsAnErrorLine) {
+    const fs::path script =
+        File("taps.txt", "2 option Ad SDK rewarded fill\n2 option Ad SDK show error code\n");
+    const RunResult r = Run({"--headless", "--taps", script.string(), "--frames", "150"});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    for (const char* name : {"Ad SDK rewarded fill", "Ad SDK show error code"})
+        EXPECT_NE(r.err.find("tap script: debug option '" + std::string(name) + "' is not a button"),
+                  std::string::npos)
+            << Describe(r);
+}
+
 // An option line presses a developer option at its time: here the no-energy popup over the dimmed
 // game scene, centred, with its text and its close button.
 TEST_F(SidestrikeTest, OptionLinesPressDebugOptionsAndAnUnknownOneIsAnErrorLine) {
