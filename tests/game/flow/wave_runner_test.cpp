@@ -79,7 +79,11 @@ protected:
         Inventory::Instance()->completion.Value().level = completed;
         Inventory::Instance()->completion.Save();
         runtime = LoadMenu();
-        location = StartGraph(*runtime, "runner", kRunnerGraph);
+        Launch(kRunnerGraph);
+    }
+    // Starts `graph` in place of the running one, with the enemy templates of the enemies table.
+    void Launch(const std::string& graph) {
+        location = StartGraph(*runtime, "runner", graph);
         ASSERT_NE(location, nullptr);
         std::vector<EnemyContainer> containers;
         for (const auto& record : Orvik::Data::DB::Instance()->enemies()->Items())
@@ -160,17 +164,12 @@ TEST_F(WaveRunnerTest, AnAbilityLevelLeavesByAbility) {
 // wired to its In) gets one line and no second run of the level.
 TEST_F(WaveRunnerTest, AStartWhileTheWavesRunIsRefusedWithALine) {
     Start("[" + Level("Normal", Wave(0)) + "]");
-    location = StartGraph(*runtime, "looped", R"({"type": "FlowGraph", "graph": {"type": "Location"},
+    Launch(R"({"type": "FlowGraph", "graph": {"type": "Location"},
         "nodes": [{"id": "source", "type": "TestFlowSource"}, {"id": "waves", "type": "ProgressionFlow"},
                   {"id": "end", "type": "TestFlowProbe"}, {"id": "ability", "type": "TestFlowProbe"}],
         "connections": [{"from": "source", "output": "Out", "to": "waves", "input": "In"},
                         {"from": "waves", "output": "End", "to": "end", "input": "In"},
                         {"from": "waves", "output": "End", "to": "waves", "input": "In"}]})");
-    ASSERT_NE(location, nullptr);
-    std::vector<EnemyContainer> containers;
-    for (const auto& record : Orvik::Data::DB::Instance()->enemies()->Items())
-        containers.push_back(EnemyContainer{record.id, record.Template, 0});
-    location->SetEnemyContainers(std::move(containers));
     Run();
     Run();
     EXPECT_EQ(engine::Log::Count("the second start is refused"), 1);
@@ -395,12 +394,7 @@ TEST_F(WaveRunnerTest, EveryShippedLevelPlayedByAHeroThatKillsWhatReachesItEndsB
         Inventory::Instance()->completion.Value().level = level;
         Inventory::Instance()->completion.Save();
         runtime = LoadMenu();
-        location = StartGraph(*runtime, "runner", kRunnerGraph);
-        ASSERT_NE(location, nullptr);
-        std::vector<EnemyContainer> containers;
-        for (const auto& record : Orvik::Data::DB::Instance()->enemies()->Items())
-            containers.push_back(EnemyContainer{record.id, record.Template, 0});
-        location->SetEnemyContainers(std::move(containers));
+        Launch(kRunnerGraph);
         Run();
         ShowHud();
         ASSERT_TRUE(PlayToTheEnd(20000));
