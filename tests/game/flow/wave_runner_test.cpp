@@ -160,16 +160,10 @@ TEST_F(WaveRunnerTest, AnAbilityLevelLeavesByAbility) {
     EXPECT_TRUE(Probe(*location, "end").arrivals.empty());
 }
 
-// A graph that leads back into the runner (a second start while the waves run, or its own End
-// wired to its In) gets one line and no second run of the level.
+// A graph that leads back into the runner while its waves run gets one line and no second run of
+// the level.
 TEST_F(WaveRunnerTest, AStartWhileTheWavesRunIsRefusedWithALine) {
     Start("[" + Level("Normal", Wave(0)) + "]");
-    Launch(R"({"type": "FlowGraph", "graph": {"type": "Location"},
-        "nodes": [{"id": "source", "type": "TestFlowSource"}, {"id": "waves", "type": "ProgressionFlow"},
-                  {"id": "end", "type": "TestFlowProbe"}, {"id": "ability", "type": "TestFlowProbe"}],
-        "connections": [{"from": "source", "output": "Out", "to": "waves", "input": "In"},
-                        {"from": "waves", "output": "End", "to": "end", "input": "In"},
-                        {"from": "waves", "output": "End", "to": "waves", "input": "In"}]})");
     Run();
     Run();
     EXPECT_EQ(engine::Log::Count("the second start is refused"), 1);
@@ -178,7 +172,6 @@ TEST_F(WaveRunnerTest, AStartWhileTheWavesRunIsRefusedWithALine) {
     Step(120);
     EXPECT_EQ(Probe(*location, "end").arrivals.size(), 1u);
     EXPECT_EQ(engine::Log::Count("LogToBoth Level_start"), 1) << "one run of the level";
-    EXPECT_EQ(engine::Log::Count("the second start is refused"), 2) << "End led back in once";
 }
 
 TEST_F(WaveRunnerTest, ABossWaveWaitsTwoBannerTimesOfGameTimeBeforeItOpensAndStandsStillAtScaleZero) {

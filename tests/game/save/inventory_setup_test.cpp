@@ -187,9 +187,10 @@ TEST_F(InventorySetupTest, BalancesProgressStatesAndIdsOutOfRangeAreClampedOrDro
          [](Inventory& i) {
              const auto& boosters = i.boosterStatus.Value().boosters;
              ASSERT_EQ(boosters.size(), 3u);
-             EXPECT_EQ(static_cast<int>(boosters[0].boosterId), 10);
-             EXPECT_EQ(boosters[1].level, 2) << "the saved level is kept";
-             EXPECT_EQ(static_cast<int>(boosters[2].boosterId), 1000);
+             EXPECT_EQ(static_cast<int>(boosters[0].boosterId), 0);
+             EXPECT_EQ(static_cast<int>(boosters[1].boosterId), 10);
+             EXPECT_EQ(static_cast<int>(boosters[2].boosterId), 30);
+             EXPECT_EQ(boosters[2].level, 2) << "the saved level is kept";
          }},
     };
     for (const Case& c : cases) {
