@@ -5,8 +5,10 @@
 
 #include "app/sidestrike/builtin_scenes.h"
 #include "app/sidestrike/start_level.h"
+#include "engine/audio/audio_manager.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/log_kept.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -28,6 +30,10 @@ bool GameSession::Start(std::string& error) {
     if (!options_.report.empty() && !RunReport::CheckWritable(options_.report, error)) return false;
     seed_ = options_.seedSet ? options_.seed
                              : static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count());
+    // A run may last hours: what tests read back is not kept, and the log keeps only its last lines.
+    engine::SetLogKept(2000);
+    engine::AudioManager::SetRecording(false);
+    platform::AnalyticsRecord::Instance().SetKeeping(false);
     // The UI sizes its canvases from the render module's screen, which the window sets.
     engine::UIScreen::SetSizeSource([] {
         return engine::Vector2(static_cast<float>(engine::Screen::width()),
@@ -61,8 +67,12 @@ void GameSession::QueueTap(const Tap& tap, double frameTime) {
     if (!tap.option.empty()) {
         std::printf("option %.3f s: %s (frame %lld)\n", frameTime, tap.option.c_str(),
                     static_cast<long long>(engine::Time::frameCount() + 1));
-        if (!platform::DebugConsole::Find(tap.option))
+        const platform::DebugOption* option = platform::DebugConsole::Find(tap.option);
+        if (!option)
             engine::Log::Error("tap script: no debug option named '" + tap.option + "'");
+        else if (option->kind != platform::DebugOptionKind::Button)
+            engine::Log::Error("tap script: debug option '" + tap.option +
+                               "' is not a button; a tap line presses buttons only");
         else
             platform::DebugConsole::Press(tap.option);
         return;

@@ -19,7 +19,9 @@
 #include "engine/core/log.h"
 #include "engine/core/stepped_clock.h"
 #include "engine/core/time.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/screen.h"
+#include "game/core/boot.h"
 #include "platform/ads/ad_sdk.h"
 
 namespace {
@@ -182,6 +184,13 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::printf("%s", sidestrike::Usage().c_str());
         return 0;
+    }
+    const std::filesystem::path dataDir = options.dataDir.empty()
+                                              ? engine::Prefs::DefaultDataDir(Boot::kDataFolderName)
+                                              : std::filesystem::path(options.dataDir);
+    if (!sidestrike::CheckOutputsSpareTheSave(options, dataDir / engine::Prefs::kFileName, error)) {
+        std::fprintf(stderr, "sidestrike: %s\n", error.c_str());
+        return 2;
     }
     try {
         return Run(options);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/assets.h"
@@ -191,6 +192,7 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.dataDir = v;
         } else if (arg == "--analytics-out") {
             if (!value(v)) return false;
+            if (!*v) return error = "--analytics-out: needs a file name, got an empty one", false;
             out.analyticsOut = v;
         } else {
             error = "unknown option: " + arg;
@@ -200,6 +202,38 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     // Setting the level writes the save: never the player's own by default.
     if (out.level > 0 && out.dataDir.empty())
         return error = "--level: needs --data-dir, so that the player's own save is not changed", false;
+    return true;
+}
+
+bool CheckOutputsSpareTheSave(const Options& options, const std::filesystem::path& storeFile,
+                              std::string& error) {
+    namespace fs = std::filesystem;
+    // Through links and ".." alike: the names the store's files have once resolved.
+    auto resolved = [](const fs::path& path) {
+        std::error_code ec;
+        fs::path full = fs::weakly_canonical(fs::absolute(path, ec), ec);
+        return ec ? path.lexically_normal() : full;
+    };
+    std::vector<fs::path> store;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        store.push_back(resolved(storeFile.string() + suffix));
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--report", &options.report},
+        {"--analytics-out", &options.analyticsOut},
+        {"--screenshot", &options.screenshot},
+    };
+    for (const auto& [name, path] : outputs) {
+        if (path->empty()) continue;
+        const fs::path output = resolved(*path);
+        for (const fs::path& file : store) {
+            std::error_code ec;
+            // A hard link is the same file under another name.
+            if (output != file && !fs::equivalent(output, file, ec)) continue;
+            error = std::string(name) + ": " + *path + " is the save's store (" + file.string() +
+                    "); writing it would destroy the save";
+            return false;
+        }
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/log.h"
@@ -34,6 +35,11 @@ struct Options {
 
 // False with a message on an unknown option or a bad value.
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+// False with a message naming the option when an output file (--report, --analytics-out,
+// --screenshot) is the preferences store `storeFile` or one of its companion files: writing it
+// would destroy the save.
+bool CheckOutputsSpareTheSave(const Options& options, const std::filesystem::path& storeFile,
+                              std::string& error);
 std::string Usage();
 
 }  // namespace sidestrike

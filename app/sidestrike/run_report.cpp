@@ -1,7 +1,9 @@
 #include "app/sidestrike/run_report.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <variant>
@@ -102,12 +104,31 @@ std::string Escape(const std::string& s) {
 
 }  // namespace
 
+namespace {
+
+// The report is written beside its place and renamed over it at the end: a run that fails, or a
+// write cut short, leaves an earlier report as it was.
+std::string TemporaryName(const std::string& path) {
+    return path + ".part";
+}
+
+std::string Reason() {
+    return errno ? std::strerror(errno) : "unknown error";
+}
+
+}  // namespace
+
 bool RunReport::CheckWritable(const std::string& path, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string temporary = TemporaryName(path);
+    errno = 0;
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) {
-        error = "--report: cannot write " + path;
+        error = "--report: cannot write " + path + " (" + temporary + ": " + Reason() + ")";
         return false;
     }
+    out.close();
+    std::error_code ec;
+    std::filesystem::remove(temporary, ec);
     return true;
 }
 
@@ -228,11 +249,21 @@ std::string RunReport::Json() const {
 }
 
 bool RunReport::Write(const std::string& path, std::string& error) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string temporary = TemporaryName(path);
+    errno = 0;
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << Json();
     out.close();
+    std::error_code ec;
     if (!out) {
-        error = "--report: cannot write " + path;
+        error = "--report: cannot write " + path + " (" + temporary + ": " + Reason() + ")";
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        error = "--report: cannot write " + path + ": " + ec.message();
+        std::filesystem::remove(temporary, ec);
         return false;
     }
     return true;

@@ -291,16 +291,40 @@ void Assets::RegisterKind(const std::string& kind, std::function<void(const std:
 }
 
 std::vector<std::string> Assets::List() {
+    std::vector<std::string> errors;
+    return List(errors);
+}
+
+std::vector<std::string> Assets::List(std::vector<std::string>& errors) {
     std::vector<std::string> out;
     std::error_code ec;
     const fs::path root = Root();
     if (!fs::is_directory(root, ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
-         ++it) {
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        std::string rel = fs::relative(it->path(), root).generic_string();
+    auto fault = [&](const fs::path& where, const std::error_code& why) {
+        errors.push_back("Assets: cannot read " + where.string() + ": " + why.message());
+    };
+    fs::recursive_directory_iterator it(root, ec);
+    if (ec) fault(root, ec);
+    fs::path last = root;
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::path path = it->path();
+        last = path;
+        std::error_code entry;
+        const bool file = it->is_regular_file(entry);
+        if (entry) {
+            fault(path, entry);
+            continue;
+        }
+        if (!file || path.extension() != ".json") continue;
+        std::string rel = fs::relative(path, root, entry).generic_string();
+        if (entry) {
+            fault(path, entry);
+            continue;
+        }
         out.push_back(rel.substr(0, rel.size() - 5));
     }
+    // The iterator stops at the first folder it cannot enter: the entry it was leaving.
+    if (ec) fault(last, ec);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -312,7 +336,7 @@ void Assets::RegisterFolder(const std::string& folder,
 
 std::vector<std::string> Assets::CheckAll() {
     std::vector<std::string> errors;
-    for (const std::string& path : List()) {
+    for (const std::string& path : List(errors)) {
         try {
             const auto slash = path.find('/');
             if (slash != std::string::npos) {

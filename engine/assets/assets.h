@@ -89,6 +89,9 @@ public:
     static std::vector<std::string> CheckAll();
     // Paths (without extension) of every .json file under the root, sorted.
     static std::vector<std::string> List();
+    // As above; a place under the root that cannot be read (an unreadable folder, a symlink
+    // loop) adds one message naming it to `errors` instead of throwing.
+    static std::vector<std::string> List(std::vector<std::string>& errors);
 
     // {"type": "TableEnemies", ...fields in declaration order}
     static std::string Write(const DataAsset& asset);

@@ -47,8 +47,10 @@ GameObject* CloneNode(const GameObject& original, Transform* parent, bool root, 
         ctx.remap[c.get()] = raw;
         pairs.push_back({c.get(), raw, &entry});
     }
+    // A parent inside the original puts the copy's root into the tree being copied: it is
+    // appended there and must not be copied again, or the copy never ends.
     for (size_t i = 0; i < original.ChildCount(); ++i)
-        CloneNode(*original.Child(i), &to, false, ctx, pairs, made);
+        if (original.Child(i) != made) CloneNode(*original.Child(i), &to, false, ctx, pairs, made);
     return go;
 }
 

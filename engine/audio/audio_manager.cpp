@@ -31,6 +31,7 @@ struct AudioState {
     std::set<std::string> warnedUnknown;
     std::vector<Instance> instances;
     std::vector<AudioRecord> records;
+    bool recording = true;
     std::string playlist;
     bool playlistsMuted = false;
     float playlistVolume = 1.0f;
@@ -65,7 +66,7 @@ void NotifyMusic() {
 }
 
 void Record(AudioAction action, const std::string& name, float volume = 1.0f, bool accepted = true) {
-    S().records.push_back({action, name, volume, accepted});
+    if (S().recording) S().records.push_back({action, name, volume, accepted});
 }
 
 // Strict reading of the declaration file: every complaint names the file and the entry.
@@ -212,8 +213,10 @@ void AudioManager::LoadFile(const std::filesystem::path& file) {
 
 void AudioManager::Reset() {
     AudioOutput* output = S().output;
+    const bool recording = S().recording;
     S() = AudioState{};
     S().output = output;
+    S().recording = recording;
 }
 
 bool AudioManager::SoundGroupExists(const std::string& group) {
@@ -337,6 +340,11 @@ bool AudioManager::everythingMuted() {
 const std::vector<AudioRecord>& AudioManager::Records() {
     return S().records;
 }
+void AudioManager::SetRecording(bool recording) {
+    S().recording = recording;
+    if (!recording) S().records.clear();
+}
+
 void AudioManager::ClearRecords() {
     S().records.clear();
 }

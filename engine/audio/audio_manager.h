@@ -59,8 +59,10 @@ public:
     static void UnmuteEverything();
     static bool everythingMuted();
 
-    // Every request since the last reset, in order.
+    // Every request since the last reset, in order, while recording (the default: tests read
+    // them); a program that runs for hours turns it off.
     static const std::vector<AudioRecord>& Records();
+    static void SetRecording(bool recording);
     static void ClearRecords();
     // The names played (accepted PlaySound requests), in order.
     static std::vector<std::string> PlayedSounds();

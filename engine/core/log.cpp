@@ -1,6 +1,10 @@
 #include "engine/core/log.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
+
+#include "engine/core/log_kept.h"
 
 namespace engine {
 namespace {
@@ -9,6 +13,7 @@ struct LogState {
     std::vector<LogLine> lines;
     LogLevel threshold = LogLevel::Info;
     bool echo = true;
+    size_t kept = 200000;
 };
 
 LogState& State() {
@@ -42,8 +47,9 @@ void Log::Error(std::string_view text) {
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
     s.lines.push_back({level, std::string(text)});
-    // A long test run must not grow the sink without bound.
-    if (s.lines.size() > 200000) s.lines.erase(s.lines.begin(), s.lines.begin() + 100000);
+    // A long run must not grow the sink without bound.
+    if (s.lines.size() > s.kept)
+        s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<std::ptrdiff_t>(s.lines.size() / 2));
     if (s.echo && level >= s.threshold) {
         // Written whole: "%.*s" would end the line at a NUL byte.
         std::fputs(Prefix(level), stderr);
@@ -71,6 +77,10 @@ bool Log::ParseLevel(std::string_view name, LogLevel& out) {
     else
         return false;
     return true;
+}
+
+void SetLogKept(size_t lines) {
+    State().kept = std::max<size_t>(lines, 1);
 }
 
 void Log::SetEcho(bool echo) {

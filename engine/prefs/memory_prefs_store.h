@@ -10,7 +10,8 @@ namespace engine {
 
 // One write the store was asked for. Reads are not recorded: a game reads every frame.
 struct PrefsCall {
-    enum class Op { Set, Delete, DeleteAll, Save };
+    // A batch's writes come between its BeginBatch and CommitBatch (PrefsStore::BeginBatch).
+    enum class Op { Set, Delete, DeleteAll, Save, BeginBatch, CommitBatch };
     Op op;
     std::string key;                 // empty for DeleteAll and Save
     std::optional<PrefValue> value;  // what Set was given
@@ -27,6 +28,12 @@ public:
     bool Delete(std::string_view key) override;
     bool DeleteAll() override;
     bool Save() override;
+    // Writes are kept at once; a batch is only recorded.
+    void BeginBatch() override { Record({PrefsCall::Op::BeginBatch, {}, std::nullopt}); }
+    bool CommitBatch() override {
+        Record({PrefsCall::Op::CommitBatch, {}, std::nullopt});
+        return true;
+    }
 
     // Every write since construction or the last ClearCalls, in order.
     const std::vector<PrefsCall>& Calls() const { return calls; }

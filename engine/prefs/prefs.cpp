@@ -114,6 +114,15 @@ bool Prefs::DeleteAll() {
     return store && store->DeleteAll();
 }
 
+void Prefs::BeginBatch() {
+    if (PrefsStore* store = Current().get()) store->BeginBatch();
+}
+
+bool Prefs::CommitBatch() {
+    PrefsStore* store = Current().get();
+    return store && Written(*store, store->CommitBatch());
+}
+
 bool Prefs::Save() {
     PrefsStore* store = Current().get();
     if (!store) Log::Error("Prefs: Save with no store open");

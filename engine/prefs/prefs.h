@@ -42,6 +42,10 @@ public:
     static bool DeleteAll();
     // Sets are already kept through a crash; this also keeps them through a power loss.
     static bool Save();
+    // Writes between the two reach the store together or not at all (PrefsStore::BeginBatch);
+    // PrefsTransaction pairs them.
+    static void BeginBatch();
+    static bool CommitBatch();
 
     // Closes the current store and opens the file store at `file` (its folder must exist). A file
     // that is not a usable store is moved aside and replaced (see SqlitePrefsStore::Open). False,
@@ -64,6 +68,16 @@ public:
     static PrefsStore* Store();
     // Closes the current store. Until the next Open or Use, gets give defaults and sets fail.
     static void Close();
+};
+
+// Values that belong together (a level's result and what it grants) are written as one: a kill
+// part-way through keeps either all of them or none.
+class PrefsTransaction {
+public:
+    PrefsTransaction() { Prefs::BeginBatch(); }
+    ~PrefsTransaction() { Prefs::CommitBatch(); }
+    PrefsTransaction(const PrefsTransaction&) = delete;
+    PrefsTransaction& operator=(const PrefsTransaction&) = delete;
 };
 
 }  // namespace engine

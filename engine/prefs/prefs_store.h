@@ -42,6 +42,13 @@ public:
     // the lock. True when none is left.
     virtual bool RetryPending() { return true; }
     virtual std::size_t PendingCount() const { return 0; }
+
+    // Sets and deletes between BeginBatch and the matching CommitBatch reach the store together
+    // or not at all: a process killed before the commit keeps none of them. Gets see them at once.
+    // Batches nest; the outermost commit writes. A commit the lock holds up keeps the writes
+    // pending, still together. A store whose writes never outlive the process needs no batch.
+    virtual void BeginBatch() {}
+    virtual bool CommitBatch() { return true; }
 };
 
 }  // namespace engine

@@ -512,6 +512,10 @@ int BindSet(sqlite3_stmt* statement, std::string_view key, const PrefValue& valu
 }  // namespace
 
 bool SqlitePrefsStore::Set(std::string_view key, const PrefValue& value) {
+    if (batchDepth > 0) {
+        pending.insert_or_assign(std::string(key), value);
+        return true;
+    }
     // Behind writes that wait, so that they reach the file in one go and in order.
     if (!pending.empty()) {
         Hold(key, value);
@@ -522,6 +526,10 @@ bool SqlitePrefsStore::Set(std::string_view key, const PrefValue& value) {
 }
 
 bool SqlitePrefsStore::Delete(std::string_view key) {
+    if (batchDepth > 0) {
+        pending.insert_or_assign(std::string(key), std::nullopt);
+        return true;
+    }
     if (!pending.empty()) {
         Hold(key, std::nullopt);
         return Flush();
@@ -551,8 +559,25 @@ bool SqlitePrefsStore::Save() {
     return false;
 }
 
+bool SqlitePrefsStore::CommitBatch() {
+    if (batchDepth == 0) {
+        Log::Error("Prefs: a batch committed in " + file.string() + " that was never begun");
+        return false;
+    }
+    if (--batchDepth > 0) return true;
+    if (Flush()) return true;
+    if (!pending.empty() && !lockHeld) {
+        Log::Warning("Prefs: " + file.string() + " is locked by another process; a batch of " +
+                     std::to_string(pending.size()) + " writes waits and is tried again");
+        lockHeld = true;
+    }
+    return false;
+}
+
 bool SqlitePrefsStore::RetryPending() {
     if (pending.empty()) return true;
+    // An open batch is written whole by its commit.
+    if (batchDepth > 0) return false;
     // Once a frame: waiting for the lock here would stall the frame.
     sqlite3_busy_timeout(db, 0);
     const bool flushed = Flush();
@@ -574,9 +599,10 @@ bool SqlitePrefsStore::RunWrite(sqlite3_stmt* statement, int boundResult, std::s
 }
 
 void SqlitePrefsStore::Hold(std::string_view key, std::optional<PrefValue> value) {
-    if (pending.empty())
+    if (!lockHeld)
         Log::Warning("Prefs: " + file.string() + " is locked by another process; " + Quoted(key) +
                      " and the writes after it wait and are tried again");
+    lockHeld = true;
     pending.insert_or_assign(std::string(key), std::move(value));
 }
 
@@ -605,7 +631,8 @@ bool SqlitePrefsStore::Flush() {
         if (!IsBusy(rc)) LogFailure(rc, "write the waiting values", std::nullopt);
         return false;
     }
-    Log::Info("Prefs: the writes that waited reached " + file.string());
+    if (lockHeld) Log::Info("Prefs: the writes that waited reached " + file.string());
+    lockHeld = false;
     pending.clear();
     return true;
 }

@@ -49,6 +49,8 @@ public:
     bool Save() override;
     bool RetryPending() override;
     std::size_t PendingCount() const override { return pending.size(); }
+    void BeginBatch() override { ++batchDepth; }
+    bool CommitBatch() override;
 
     const std::filesystem::path& File() const { return file; }
 
@@ -81,6 +83,10 @@ private:
     sqlite3_stmt* deleteAllStatement = nullptr;
     // Key -> value to set, or nullopt to delete.
     std::map<std::string, std::optional<PrefValue>, std::less<>> pending;
+    // Open batches: their writes wait in `pending` for the outermost commit.
+    int batchDepth = 0;
+    // Whether another process's lock held `pending` back (rather than a batch).
+    bool lockHeld = false;
 };
 
 }  // namespace engine

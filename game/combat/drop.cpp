@@ -10,6 +10,7 @@
 #include "game/core/pool.h"
 #include "game/core/runtime.h"
 #include "game/save/inventory.h"
+#include "game/save/saturated_sum.h"
 #include "game/ui/keys_counter.h"
 #include "game/ui/tokens_counter.h"
 #include "game/ui/ui_manager.h"
@@ -149,7 +150,7 @@ void Drop::CollectWaveGold() {
     const int escrow = currentWaveEscrow;
     if (n == 0 && escrow > 0) {
         Inventory* save = Inventory::Instance();
-        save->Coins.SetValue(save->Coins.Value() + escrow);
+        save->Coins.SetValue(SaturatedSum(save->Coins.Value(), escrow));
         save->analytics.Value().AddReceivedEnemies(escrow);
         save->analytics.Save();
     } else if (n == 1) {

@@ -9,6 +9,7 @@
 #include "game/combat/drop.h"
 #include "game/core/pool.h"
 #include "game/save/inventory.h"
+#include "game/save/saturated_sum.h"
 #include "game/ui/coins_counter.h"
 #include "game/ui/keys_counter.h"
 #include "game/ui/tokens_counter.h"
@@ -153,17 +154,17 @@ void DropCoin::Arrive() {
     Drop* drop = Drop::Instance();
     switch (dropType) {
         case DropType::Coin:
-            save->Coins.SetValue(save->Coins.Value() + amountPerCoin);
+            save->Coins.SetValue(SaturatedSum(save->Coins.Value(), amountPerCoin));
             save->analytics.Value().AddReceivedEnemies(amountPerCoin);
             save->analytics.Save();
             break;
         case DropType::Key:
-            save->Keys.SetValue(save->Keys.Value() + 1);
+            save->Keys.SetValue(SaturatedSum(save->Keys.Value(), 1));
             if (--drop->keysInWorldCount == 0) Invoke("HideKeys", CounterHideDelay());
             BookOnCurrentLevel();
             break;
         case DropType::Token:
-            save->Tokens.SetValue(save->Tokens.Value() + 1);
+            save->Tokens.SetValue(SaturatedSum(save->Tokens.Value(), 1));
             if (--drop->tokensInWorldCount == 0) Invoke("HideTokens", CounterHideDelay());
             BookOnCurrentLevel();
             break;

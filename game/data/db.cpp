@@ -185,6 +185,12 @@ void DB::Check() {
         progression->Prepare(*locations, enemies);
         CheckSpawnPositions(*locations);
         if (group.boosters) CheckBoosterLevels(*group.boosters);
+        const SharedGameData* shared =
+            group.sharedGameData ? group.sharedGameData.get() : first.sharedGameData.get();
+        // NaN or a day between waves leaves the street empty for good.
+        if (!(shared->delayBetweenWaves >= 0 && shared->delayBetweenWaves <= 3600))
+            throw engine::Exception(engine::Format("{0}: delayBetweenWaves {1} is outside 0 to 3600 seconds",
+                                                   FileOf(*shared), shared->delayBetweenWaves));
         CheckAbilityAssets<RuntimeFlow::Ability>(group.abilities.get(), "an Ability");
         if (group.abilities)
             CheckAbilityAsset<RuntimeFlow::Ability>(*group.abilities, "abilityAbsorbShieldBooster",

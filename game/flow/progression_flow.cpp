@@ -60,7 +60,13 @@ void ProgressionFlow::Launch(engine::Flow& flow) {
         engine::Log::Error("ProgressionFlow: no Runtime to run the waves on");
         return;
     }
-    runtime->StartRoutine(LaunchCorotine(this, flow.Copy()));
+    if (running_.IsRunning()) {
+        engine::Log::Error(
+            "ProgressionFlow: \"In\" reached the wave runner again while its waves run (the "
+            "graph loops back into it); the second start is refused");
+        return;
+    }
+    running_ = runtime->StartRoutine(LaunchCorotine(this, flow.Copy()));
 }
 
 engine::Routine ProgressionFlow::LaunchCorotine(engine::Ref<ProgressionFlow> self, engine::Flow flow) {

@@ -22,6 +22,8 @@ private:
 
     engine::FlowOutput* _end = nullptr;
     engine::FlowOutput* _ability = nullptr;
+    // The waves being run: a start while they run (a graph that loops back) is refused.
+    engine::RoutineHandle running_;
 };
 
 }  // namespace Orvik::RuntimeFlow

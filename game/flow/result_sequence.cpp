@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/graph_runner.h"
+#include "engine/prefs/prefs.h"
 #include "game/abilities/super_punch_meter.h"
 #include "game/combat/character.h"
 #include "game/core/runtime.h"
@@ -15,6 +16,7 @@
 #include "game/flow/location.h"
 #include "game/save/inventory.h"
 #include "game/services/analytics_aggregator.h"
+#include "game/ui/results/screen_win_result.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/wave_indicator.h"
 
@@ -69,6 +71,9 @@ float ResultSequence::SuperPunchFill() {
 
 // No waits: every step runs in the frame in which "In" arrives.
 engine::Routine ResultSequence::Result(engine::Ref<ResultSequence> self) {
+    // The result, the booster reset and what a win grants are one write: a kill between them
+    // would keep a won level without its grant for good.
+    engine::PrefsTransaction transaction;
     Inventory& inventory = *Inventory::Instance();
     for (auto& booster : inventory.boosterStatus.Value().boosters) booster.level = 0;
     inventory.boosterStatus.Save();
@@ -91,6 +96,8 @@ engine::Routine ResultSequence::Result(engine::Ref<ResultSequence> self) {
             inventory.SetCompletion(level + 1, 0, fill);
         }
         Orvik::UI::UIManager& ui = *Orvik::UI::UIManager::Instance();
+        // The screen opens frames later, once the fight's screens are gone: its grant is made now.
+        if (auto* win = ui.GetScreen<Orvik::UI::ScreenWinResult>()) win->GrantOnWin();
         ui.GoToComposition(Orvik::UI::Composition::GAME_WIN_RESULT);
         if (auto* indicator = ui.GetScreen<Orvik::UI::WaveIndicator>()) indicator->HideIndicator();
         // This step runs on to its end; only the routines' later steps are gone.

@@ -1,10 +1,13 @@
 #include "game/save/inventory.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <span>
 #include <unordered_set>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/exception.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -16,6 +19,7 @@
 #include "game/data/table_game_plus.h"
 #include "game/save/energy_helper.h"
 #include "game/save/migration.h"
+#include "game/save/saturated_sum.h"
 #include "game/services/analytics_aggregator.h"
 
 using Orvik::Data::DB;
@@ -425,14 +429,96 @@ void Inventory::EnergyAddFromAd() {
         static_cast<int>(std::min<int64_t>(int64_t{Energy.Value()} + table.energyForAd, table.maxEnergy)));
 }
 
-void Inventory::CheckRanges() {
-    if (Energy.Value() < 0) {
+namespace {
+
+// Ids the game does not know (no value of the id's kind) are left out, one line for the list.
+template <class Id>
+void DropUnknown(PlayerPrefsData<std::vector<Id>>& saved) {
+    auto& ids = saved.Value();
+    const size_t before = ids.size();
+    std::erase_if(ids, [](Id id) { return !engine::EnumName(id); });
+    if (ids.size() != before)
         engine::Log::Warning(
-            engine::Format("Inventory: saved ENERGY is {0}, below 0; 0 is used", Energy.Value()));
-        Energy.Value() = 0;
-    }
+            engine::Format("Inventory: saved {0} holds {1} ids that name nothing; they are left out",
+                           saved.Key(), before - ids.size()));
+}
+
+template <class Id>
+void ClearUnknown(PlayerPrefsData<Id>& saved) {
+    const Id id = saved.Value();
+    if (engine::EnumName(id)) return;
+    engine::Log::Warning(engine::Format("Inventory: saved {0} is {1}, which names nothing; none is selected",
+                                        saved.Key(), static_cast<int>(id)));
+    saved.Value() = Id::NONE;
+}
+
+void AtLeastZero(PlayerPrefsData<int>& saved) {
+    if (saved.Value() >= 0) return;
+    engine::Log::Warning(
+        engine::Format("Inventory: saved {0} is {1}, below 0; 0 is used", saved.Key(), saved.Value()));
+    saved.Value() = 0;
+}
+
+}  // namespace
+
+void Inventory::CheckRanges() {
+    for (PlayerPrefsData<int>* balance : {&Energy, &Coins, &Keys, &Tokens}) AtLeastZero(*balance);
 
     DB& db = *DB::Instance();
+    if (const int top = db.energy()->maxEnergy; top > 0 && Energy.Value() > top) {
+        engine::Log::Warning(engine::Format(
+            "Inventory: saved ENERGY is {0}, above its maximum {1}; {1} is used", Energy.Value(), top));
+        Energy.Value() = top;
+    }
+
+    Completion& progress = completion.Value();
+    if (progress.level < 0 || progress.wave < 0) {
+        engine::Log::Warning(
+            engine::Format("Inventory: saved COMPLETION is level {0} wave {1}, below 0; 0 is used",
+                           progress.level, progress.wave));
+        progress.level = std::max(progress.level, 0);
+        progress.wave = std::max(progress.wave, 0);
+    }
+    if (!(progress.superPunchFill >= 0 && progress.superPunchFill <= 1)) {
+        const float fill =
+            std::isfinite(progress.superPunchFill) ? std::clamp(progress.superPunchFill, 0.0f, 1.0f) : 0;
+        engine::Log::Warning(
+            engine::Format("Inventory: saved COMPLETION has superPunchFill {0}, outside 0 to 1; "
+                           "{1} is used",
+                           progress.superPunchFill, fill));
+        progress.superPunchFill = fill;
+    }
+
+    if (!engine::EnumName(ftueState.Value())) {
+        const FTUEState state = progress.level > 0 ? FTUEState::NONE : FTUEState::FIRST_SESSION;
+        engine::Log::Warning(
+            engine::Format("Inventory: saved FTUE_STATE is {0}, which names no state; {1} is used",
+                           static_cast<int>(ftueState.Value()), state));
+        ftueState.Value() = state;
+    }
+
+    DropUnknown(abilities);
+    DropUnknown(superpowers);
+    ClearUnknown(selectedAbility);
+    ClearUnknown(selectedSuperpower);
+
+    // A booster the saved list lacks (the table grew, or the text lost one) would stop its level
+    // from starting: it joins at level 0, in id order.
+    BoostersStatus& boosters = boosterStatus.Value();
+    int added = 0;
+    for (const auto& record : db.boosters()->Items())
+        if (record.itemId != Orvik::Data::BoosterData::ItemID::NONE && !boosters.GetItem(record.itemId)) {
+            boosters.boosters.emplace_back(0, record.itemId);
+            ++added;
+        }
+    if (added > 0) {
+        std::stable_sort(boosters.boosters.begin(), boosters.boosters.end(),
+                         [](const auto& a, const auto& b) { return a.boosterId < b.boosterId; });
+        engine::Log::Warning(engine::Format(
+            "Inventory: saved boostersStatus lacks {0} boosters of the boosters table; they start at level 0",
+            added));
+    }
+
     auto& levels = talents.Value();
     for (size_t i = levels.size(); i-- > 0;) {
         TalentLevel& entry = levels[i];
@@ -500,6 +586,14 @@ int64_t Now() {
     return TimeManager::Instance()->CurrentDeviceTimestamp();
 }
 
+// |a - b|, at most the largest int64_t: a saved stamp from far in the past or future cannot wrap it.
+int64_t Distance(int64_t a, int64_t b) {
+    int64_t d = 0;
+    if (__builtin_sub_overflow(a, b, &d) || d == std::numeric_limits<int64_t>::min())
+        return std::numeric_limits<int64_t>::max();
+    return d < 0 ? -d : d;
+}
+
 }  // namespace
 
 void Inventory::SetCompletion(int level, int wave, float superPunchFill) {
@@ -517,7 +611,8 @@ void Inventory::SetStartTimestamp() {
 void Inventory::IncreaseTotalSeconds() {
     // Differences are absolute, so a start stamp in the future still adds.
     if (startTimestamp.Value() != 0)
-        totalSecondsInGame.SetValue(totalSecondsInGame.Value() + std::llabs(Now() - startTimestamp.Value()));
+        totalSecondsInGame.SetValue(
+            SaturatedSum64(totalSecondsInGame.Value(), Distance(Now(), startTimestamp.Value())));
     SetStartTimestamp();
 }
 

@@ -18,6 +18,7 @@
 #include "game/data/db.h"
 #include "game/data/table_progression.h"
 #include "game/save/inventory.h"
+#include "game/save/saturated_sum.h"
 #include "game/services/analytics/facebook_analytics_adapter.h"
 #include "game/services/analytics/game_analytics_adapter.h"
 #include "game/services/analytics/i_user_property_setter.h"
@@ -87,7 +88,7 @@ void AnalyticsAggregator::Setup() {
 void AnalyticsAggregator::Start() {
     if (duplicate_) return;
     RegisterAdapter(AnalyticsType::GameAnalytics, _gameAnalyticsAdapter.get());
-    engine::Prefs::SetInt(SessionsCountKey, SessionsCount() + 1);
+    engine::Prefs::SetInt(SessionsCountKey, SaturatedSum(SessionsCount(), 1));
     levelAtStart_ = Inventory::Instance()->completion.Value().level;
     platform::PublisherSdk& sdk = platform::PublisherSdk::Instance();
     sdk.settings.attributionKey = AppsFlyerDevKey;
@@ -186,6 +187,11 @@ void AnalyticsAggregator::InitABGroup() {
         inventory.ABGroupSprint20.SetValue(db.Group);
     } else if (stored != -1) {
         db.Group = stored;
+    } else if (engine::Prefs::HasKey(inventory.ABGroupSprint20.Key())) {
+        // A group that is stored but unreadable (already reported) is no reason to wipe: the
+        // default group plays and the stored text stays for a later build to read.
+        db.Group = Inventory::defaultAbGroupSprint20;
+        inventory.ABGroupSprint20.Value() = db.Group;
     } else if (level <= 0) {
         platform::PublisherSdk& sdk = platform::PublisherSdk::Instance();
         if (sdk.HasRemoteKey("NewVersion")) {

@@ -1,5 +1,8 @@
 #include "platform/analytics/analytics_record.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "engine/assets/json_writer.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -24,8 +27,23 @@ void AnalyticsRecord::Record(AnalyticsDelivery delivery) {
     }
     line += "}";
     engine::Log::Info(line);
-    if (output_.is_open()) output_ << ToJson(delivery) << '\n' << std::flush;
-    deliveries_.push_back(std::move(delivery));
+    if (output_.is_open()) {
+        errno = 0;
+        output_ << ToJson(delivery) << '\n' << std::flush;
+        if (!output_) {
+            // Once: the file is closed and the run goes on without it.
+            engine::Log::Error("AnalyticsRecord: cannot write the analytics file " + outputPath_ + ": " +
+                               (errno ? std::strerror(errno) : "write failed") +
+                               "; later deliveries are not written");
+            output_.close();
+        }
+    }
+    if (keeping_) deliveries_.push_back(std::move(delivery));
+}
+
+void AnalyticsRecord::SetKeeping(bool keeping) {
+    keeping_ = keeping;
+    if (!keeping) deliveries_.clear();
 }
 
 std::vector<AnalyticsDelivery> AnalyticsRecord::Find(const std::string& service,
@@ -39,11 +57,14 @@ std::vector<AnalyticsDelivery> AnalyticsRecord::Find(const std::string& service,
 bool AnalyticsRecord::OpenOutput(const std::string& path, std::string& error) {
     output_.close();
     output_.clear();
+    errno = 0;
     output_.open(path, std::ios::binary | std::ios::trunc);
     if (!output_) {
-        error = "cannot write the analytics file " + path;
+        error = "cannot write the analytics file " + path +
+                (errno ? std::string(": ") + std::strerror(errno) : "");
         return false;
     }
+    outputPath_ = path;
     return true;
 }
 

@@ -26,6 +26,9 @@ public:
     static AnalyticsRecord& Instance();
 
     void Record(AnalyticsDelivery delivery);
+    // Whether deliveries are kept for Deliveries and Find (the default: tests read them); a
+    // program that runs for hours only logs and writes them.
+    void SetKeeping(bool keeping);
     const std::vector<AnalyticsDelivery>& Deliveries() const { return deliveries_; }
     // The deliveries of one service and name, in order.
     std::vector<AnalyticsDelivery> Find(const std::string& service, const std::string& name) const;
@@ -39,7 +42,9 @@ public:
 
 private:
     std::vector<AnalyticsDelivery> deliveries_;
+    bool keeping_ = true;
     std::ofstream output_;
+    std::string outputPath_;
 };
 
 }  // namespace platform

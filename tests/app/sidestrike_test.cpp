@@ -158,6 +158,7 @@ TEST_F(SidestrikeTest, BadOptionsAreRefusedWithTheReason) {
         {{"--taps", ""}, "--taps: needs a file name, got an empty one"},
         {{"--data-dir", ""}, "--data-dir: needs a folder, got an empty one"},
         {{"--report", ""}, "--report: needs a file name, got an empty one"},
+        {{"--analytics-out", ""}, "--analytics-out: needs a file name, got an empty one"},
     };
     for (const Case& c : cases) {
         const RunResult r = Run(c.args);
@@ -272,6 +273,86 @@ TEST_F(SidestrikeTest, AReportPathThatCannotBeWrittenStopsTheGameBeforeTheRun) {
     EXPECT_EQ(r.out.find("frames:"), std::string::npos) << Describe(r);
 }
 
+// What the tables and templates say is checked at start: a level the game could never play stops
+// it there (exit 2, the file named), not with an error line every frame of the run.
+TEST_F(SidestrikeTest, DataTheGameCannotPlayStopsItAtStart) {
+    const fs::path copy = dir_ / "copy" / "sidestrike";
+    fs::create_directories(copy.parent_path());
+    std::error_code ec;
+    fs::create_hard_link(GameProgram(), copy, ec);
+    if (ec) fs::copy_file(GameProgram(), copy);
+    const fs::path assets = copy.parent_path() / "assets";
+    struct Case {
+        const char* file;
+        std::string from, to;  // empty `from`: the whole file
+        const char* line;
+    };
+    const Case cases[] = {
+        {"tables/levels.json", "",
+         R"({"type": "TableProgression", "levels": [{"levelIndex": 0, "location": 0,
+             "waves": [{"waveIndex": 0, "enemiesOnLevel": -3}]}]})",
+         "tables/levels: level 1 (levels[0]) wave 0: enemiesOnLevel -3 is outside 0 to 1000"},
+        {"templates/hero.json", "\"_value\": 120", "\"_value\": 0",
+         "assets/templates/hero.json: Character _health 0: a fighter needs a finite health of at least 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(assets);
+        fs::copy(fs::path(SIDESTRIKE_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+        std::string text = c.to;
+        if (!c.from.empty()) {
+            text = ReadFile(assets / c.file);
+            ASSERT_NE(text.find(c.from), std::string::npos);
+            text.replace(text.find(c.from), c.from.size(), c.to);
+        }
+        std::ofstream(assets / c.file, std::ios::trunc) << text;
+        const RunResult r = Run({"--headless", "--frames", "60"}, {}, std::chrono::seconds(180), copy);
+        EXPECT_EQ(r.exitCode, 2) << Describe(r);
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << Describe(r);
+        EXPECT_EQ(r.out.find("frames:"), std::string::npos) << Describe(r);
+    }
+}
+
+// An output naming the save's store or a companion of it, by any path, is refused before anything
+// is written: the save stays byte for byte.
+TEST_F(SidestrikeTest, AnOutputThatIsTheSaveIsRefusedAndTheSaveKept) {
+    RunResult r = Run({"--headless", "--frames", "1"});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    const fs::path store = dir_ / "data" / "prefs.db";
+    ASSERT_TRUE(fs::exists(store));
+    fs::create_symlink(store, dir_ / "link.json");
+    const std::string saved = ReadFile(store);
+    struct Case {
+        const char* option;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"--report", store.string()},
+        {"--report", (dir_ / "data" / ".." / "data" / "prefs.db-wal").string()},
+        {"--analytics-out", (dir_ / "data" / "prefs.db-shm").string()},
+        {"--screenshot", store.string()},
+        {"--report", (dir_ / "link.json").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        r = Run({"--headless", "--frames", "1", c.option, c.path});
+        EXPECT_EQ(r.exitCode, 2) << Describe(r);
+        EXPECT_NE(r.err.find(std::string(c.option) + ": " + c.path + " is the save's store"),
+                  std::string::npos)
+            << Describe(r);
+        EXPECT_EQ(ReadFile(store), saved);
+    }
+}
+
+// The report is written whole at the end: a run that stops at start keeps the earlier one.
+TEST_F(SidestrikeTest, ARunThatFailsLeavesAnEarlierReportAsItWas) {
+    const fs::path report = File("r.json", "{\"earlier\": true}");
+    const RunResult r = Run({"--headless", "--scene", "Nowhere", "--report", report.string()});
+    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_EQ(ReadFile(report), "{\"earlier\": true}");
+    EXPECT_FALSE(fs::exists(report.string() + ".part"));
+}
+
 // The renderer itself: the known scene drawn offscreen and read back from the PNG.
 TEST_F(SidestrikeTest, ScreenshotOfTheKnownSceneHasItsColours) {
     const fs::path png = dir_ / "check.png";
@@ -327,6 +408,19 @@ TEST_F(SidestrikeTest, ScreenshotOfTheKnownSceneHasItsColours) {
     EXPECT_GT(white, total / 20) << "no text in the title band";
     EXPECT_LT(white, total / 2) << "the title band is a block, not letters";
     EXPECT_NE(r.out.find("screenshot " + png.string() + " (270 x 480)"), std::string::npos) << Describe(r);
+}
+
+// A tap line presses buttons: one naming a toggle or a number field says so instead of doing
+// nothing.
+TEST_F(SidestrikeTest, AnOptionLineNamingAnOptionThatIsNoButtonIsAnErrorLine) {
+    const fs::path script =
+        File("taps.txt", "2 option Ad SDK rewarded fill\n2 option Ad SDK show error code\n");
+    const RunResult r = Run({"--headless", "--taps", script.string(), "--frames", "150"});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    for (const char* name : {"Ad SDK rewarded fill", "Ad SDK show error code"})
+        EXPECT_NE(r.err.find("tap script: debug option '" + std::string(name) + "' is not a button"),
+                  std::string::npos)
+            << Describe(r);
 }
 
 // An option line presses a developer option at its time: here the no-energy popup over the dimmed

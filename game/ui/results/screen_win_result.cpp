@@ -17,6 +17,7 @@
 #include "game/core/runtime.h"
 #include "game/data/db.h"
 #include "game/save/inventory.h"
+#include "game/save/saturated_sum.h"
 #include "game/services/ads/ads_manager.h"
 #include "game/services/analytics_aggregator.h"
 #include "game/ui/ui_manager.h"
@@ -234,8 +235,25 @@ void ScreenWinResult::SetUpSuperpower() {
     getSuperpowerPressed = false;
 }
 
-void ScreenWinResult::Show(Action onComplete) {
+void ScreenWinResult::GrantOnWin() {
+    granted_ = true;
     SetUpSuperpower();
+    Inventory& inventory = *Inventory::Instance();
+    if (inventory.ftueState.Value() == Inventory::FTUEState::FIRST_SESSION) {
+        inventory.ftueState.SetValue(Inventory::FTUEState::NONE);
+        Analytics().SendFTUEFinishEvent(Orvik::Analytics::FTUEType::control);
+    }
+    if (currentProgression && !currentProgression->openedForAds &&
+        nextUnlockedSuperpower != SuperpowerID::NONE) {
+        UnlockSuperpower();
+        // A player with no superpower chosen fires the first one they own.
+        if (inventory.selectedSuperpower.Value() == SuperpowerID::NONE) SelectUnlockedSuperpower();
+    }
+}
+
+void ScreenWinResult::Show(Action onComplete) {
+    if (!granted_) GrantOnWin();
+    granted_ = false;
     ParkPanels();
     shownOnce_ = true;
 
@@ -255,18 +273,6 @@ void ScreenWinResult::Show(Action onComplete) {
     moneyForAds = inventory.completion.Value().level >= DB::Instance()->sharedGameData()->levelStartRV;
     SetActive(moneyAdsRoot.get(), moneyForAds);
     SetActive(moneyNoAdsRoot.get(), !moneyForAds);
-
-    if (inventory.ftueState.Value() == Inventory::FTUEState::FIRST_SESSION) {
-        inventory.ftueState.SetValue(Inventory::FTUEState::NONE);
-        Analytics().SendFTUEFinishEvent(Orvik::Analytics::FTUEType::control);
-    }
-
-    if (currentProgression && !currentProgression->openedForAds &&
-        nextUnlockedSuperpower != SuperpowerID::NONE) {
-        UnlockSuperpower();
-        // A player with no superpower chosen fires the first one they own.
-        if (inventory.selectedSuperpower.Value() == SuperpowerID::NONE) SelectUnlockedSuperpower();
-    }
 
     if (engine::RectTransform* rewards = rewardsRoot.get()) rewards->transform()->SetLocalScale({0, 0, 0});
     if (engine::RectTransform* root = screenRoot.get()) root->gameObject()->SetActive(false);
@@ -650,7 +656,7 @@ void ScreenWinResult::AddMoney(int multiplier, bool /*needFX*/, bool continuee) 
     base = Scaled(base, gamePlus);
     inventory.analytics.Value().AddReceivedLevelsWin(base);
     inventory.analytics.Save();
-    inventory.Coins.SetValue(inventory.Coins.Value() + total);
+    inventory.Coins.SetValue(SaturatedSum(inventory.Coins.Value(), total));
     if (!continuee) return;
     const engine::Ref<ScreenWinResult> self(this);
     Wait(fxDelay, [self] {

@@ -50,6 +50,9 @@ public:
     ScreenType GetScreenType() const override { return ScreenType::SCREEN_WIN_RESULT; }
     void Start() override;
     void Show(Action onComplete = {}) override;
+    // What opening the screen grants (a free superpower, the end of the first session), made
+    // before it opens so that it is written with the level's result. Show makes it otherwise.
+    void GrantOnWin();
     void ShowInstant() override;
     void Hide(Action onComplete = {}) override;
     void HideInstant() override;
@@ -182,6 +185,7 @@ private:
 
     bool boostBound_ = false;
     bool shownOnce_ = false;
+    bool granted_ = false;
     bool continued_ = false;
     bool notified_ = false;
     bool wentToMenu_ = false;

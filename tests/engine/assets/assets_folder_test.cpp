@@ -60,5 +60,19 @@ TEST_F(CheckAllTest, ABrokenFileIsReportedOnceHoweverManyFilesReferToIt) {
     EXPECT_EQ(errors[0].rfind("assets/templates/e.json: colour: unknown member", 0), 0u) << errors[0];
 }
 
+// A place under the root that cannot be read is a broken file like any other: named, not thrown.
+TEST_F(CheckAllTest, AnUnreadablePlaceUnderTheRootIsReportedByName) {
+    Write("tables/t.json", R"({"type":"Table"})");
+    std::filesystem::create_symlink("loop.json", root / "tables/loop.json");
+    std::vector<std::string> errors;
+    const auto listed = Assets::List(errors);
+    EXPECT_EQ(listed, std::vector<std::string>{"tables/t"});
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find((root / "tables/loop.json").string()), std::string::npos) << errors[0];
+    const auto checked = Assets::CheckAll();
+    ASSERT_EQ(checked.size(), 1u) << ::testing::PrintToString(checked);
+    EXPECT_EQ(checked[0], errors[0]);
+}
+
 }  // namespace
 }  // namespace assets_test

@@ -108,6 +108,25 @@ TEST_F(TemplateTest, PlacementFollowsTheChosenOverload) {
     EXPECT_EQ(atRoot->transform()->position(), Vector3(0, 1, 0));
 }
 
+// A parent inside the object copied (a template field naming its own template) gets one copy of
+// the tree as it was, not a copy that keeps copying itself.
+TEST_F(TemplateTest, ACopyUnderAPlaceInsideTheOriginalCopiesTheTreeOnce) {
+    GameObject* live = Instantiate(Template());
+    for (const char* under : {"", "Body", "Body/Head"}) {
+        SCOPED_TRACE(under);
+        engine::Transform* parent = *under ? live->transform()->Find(under) : live->transform();
+        const size_t before = parent->childCount();
+        GameObject* copy = Instantiate(live, parent);
+        EXPECT_EQ(copy->transform()->parent(), parent);
+        EXPECT_EQ(parent->childCount(), before + 1);
+        EXPECT_EQ(copy->transform()->childCount(), 1u);
+        ASSERT_NE(copy->transform()->Find("Body/Head"), nullptr);
+        EXPECT_EQ(copy->transform()->Find("Body")->childCount(), 1u);
+        EXPECT_EQ(copy->transform()->Find("Body/Head")->childCount(), 0u);
+        engine::DestroyImmediate(copy);
+    }
+}
+
 TEST_F(TemplateTest, ResourcesLoadGivesTheTemplatesComponentOrNothing) {
     Write("resources/Services/[Rig].json", kRig);
     auto* mover = engine::Resources::Load<Mover>("Services/[Rig]");

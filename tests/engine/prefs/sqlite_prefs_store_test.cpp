@@ -371,6 +371,47 @@ bool HoldsCrashValue(int i, const std::string& key) {
     return Prefs::GetString(key) == CrashString(i);
 }
 
+// A batch reaches the file whole at its commit: a process killed inside it keeps none of it, one
+// killed after it keeps all of it; until then the process itself reads its own writes.
+TEST_F(SqlitePrefsStoreTest, ABatchKilledBeforeItsCommitLeavesNothingAndOneCommittedLeavesAll) {
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "killed after the commit" : "killed inside the batch");
+        fs::remove(file);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            if (!Prefs::Open(file) || !Prefs::SetInt("before", 1)) _exit(2);
+            Prefs::BeginBatch();
+            Prefs::BeginBatch();  // nested: only the outermost commit writes
+            Prefs::SetInt("level", 5);
+            Prefs::CommitBatch();
+            Prefs::SetString("granted", "power");
+            Prefs::DeleteKey("before");
+            if (Prefs::GetInt("level") != 5 || Prefs::HasKey("before")) _exit(3);
+            if (commit && !Prefs::CommitBatch()) _exit(4);
+            if (write(ready[1], "x", 1) != 1) _exit(5);
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child failed before the kill";
+        close(ready[0]);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        ASSERT_TRUE(Prefs::Open(file));
+        EXPECT_EQ(Prefs::HasKey("before"), !commit);
+        EXPECT_EQ(Prefs::GetInt("level", -1), commit ? 5 : -1);
+        EXPECT_EQ(Prefs::GetString("granted", "none"), commit ? "power" : "none");
+        Prefs::Close();
+    }
+}
+
 TEST_F(SqlitePrefsStoreTest, EveryWriteReportedBeforeASigkillIsKept) {
     constexpr int kKillAfter = 1500;
     int report[2];

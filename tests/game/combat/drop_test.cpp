@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <set>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "game/flow/eye.h"
 #include "game/flow/location.h"
 #include "game/save/inventory.h"
+#include "game/save/saturated_sum.h"
 #include "game/ui/coins_counter.h"
 #include "game/ui/keys_counter.h"
 #include "game/ui/tokens_counter.h"
@@ -141,6 +143,20 @@ TEST_F(DropTest, AWaveWithoutCoinsInTheStreetPaysTheSaveAtOnce) {
     EXPECT_EQ(save->Coins.Value(), coins + 25);
     EXPECT_EQ(save->analytics.Value().receivedEnemies, received + 25);
     EXPECT_EQ(drop->sessionEscrow, 25);
+}
+
+// A wallet at the top of int stays there: a wrap would turn the player's coins
+// negative (and stops a build that checks for it).
+TEST_F(DropTest, AFullWalletStaysFullInsteadOfWrapping) {
+    Inventory* save = Inventory::Instance();
+    constexpr int kTop = std::numeric_limits<int>::max();
+    save->Coins.SetValue(kTop - 10);
+    drop->InitWave(25);
+    drop->CollectWaveDrops();
+    EXPECT_EQ(save->Coins.Value(), kTop);
+    EXPECT_EQ(SaturatedSum(std::numeric_limits<int>::min(), -1), std::numeric_limits<int>::min());
+    EXPECT_EQ(SaturatedSum(-5, 3), -2);
+    EXPECT_EQ(SaturatedSum64(std::numeric_limits<int64_t>::max(), 1), std::numeric_limits<int64_t>::max());
 }
 
 TEST_F(DropTest, BossCoinsShareTheEscrowButNotTheCapCountAndGoFirstWhenTheCapBites) {

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/prefs/memory_prefs_store.h"
+#include "engine/prefs/prefs.h"
 #include "game/abilities/super_punch_meter.h"
 #include "game/core/time_manager.h"
+#include "game/data/db.h"
 #include "game/save/inventory.h"
 #include "game/ui/popup_countdown.h"
 #include "game/ui/popup_revive.h"
@@ -112,6 +117,52 @@ TEST_F(LevelEndTest, AResultSavesTheFillOfTheHerosMeterWonOrLost) {
         Run();
         EXPECT_FLOAT_EQ(inventory().completion.Value().superPunchFill, 0.6f);
         EXPECT_EQ(inventory().completion.Value().level, died ? 2 : 3);
+    }
+}
+
+// A kill between the level's booking and the win screen's grant must not keep one without the
+// other: everything the result writes, the free superpower with it, is one batch of the store.
+TEST_F(LevelEndTest, AWinIsWrittenInOneBatchWithTheSuperpowerItGrants) {
+    for (const int level : {3, 4}) {
+        SCOPED_TRACE(level == 4 ? "ability level" : "normal level");
+        Start("ResultSequence", level);
+        if (level == 4) {
+            // The ability level books itself and leads on to the result in the same frame.
+            std::string graph = Through("AbilitySequence");
+            graph.insert(graph.rfind(']', graph.find("\"connections\"")),
+                         R"(, {"id": "result", "type": "ResultSequence"})");
+            graph.insert(graph.rfind("]}"),
+                         R"(, {"from": "node", "output": "Out", "to": "result", "input": "In"})");
+            location = StartGraph(*runtime, "ability_end", graph);
+            ASSERT_NE(location, nullptr);
+        }
+        auto& table = *Orvik::Data::DB::Instance()->superpowers();
+        table.superpowerProgressions = {{1, false, Orvik::Data::SuperpowerData::ItemID::DEBRIS, false}};
+        inventory().superpowersDeltas.SetValue(table.GetSuperpowersDeltas());
+        inventory().superpowers.SetValue({});
+        inventory().superpowersShown.SetValue(0);
+        runtime->CurrentLevel = level;
+        auto& store = engine::Prefs::UseInMemory();
+        Run();
+        const auto& calls = store.Calls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front().op, engine::PrefsCall::Op::BeginBatch);
+        int depth = 0;
+        std::vector<std::string> keys;
+        for (const auto& call : calls) {
+            if (call.op == engine::PrefsCall::Op::BeginBatch) ++depth;
+            if (call.op == engine::PrefsCall::Op::CommitBatch) --depth;
+            if (call.op == engine::PrefsCall::Op::Set) {
+                EXPECT_GT(depth, 0) << call.key << " written outside the batch";
+                keys.push_back(call.key);
+            }
+            if (depth == 0) break;
+        }
+        EXPECT_EQ(depth, 0);
+        for (const char* key : {"COMPLETION", "SUPERPOWERS", "boostersStatus"})
+            EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+        EXPECT_EQ(inventory().superpowers.Value(), std::vector<Orvik::Data::SuperpowerData::ItemID>{
+                                                       Orvik::Data::SuperpowerData::ItemID::DEBRIS});
     }
 }
 

@@ -79,7 +79,11 @@ protected:
         Inventory::Instance()->completion.Value().level = completed;
         Inventory::Instance()->completion.Save();
         runtime = LoadMenu();
-        location = StartGraph(*runtime, "runner", kRunnerGraph);
+        Launch(kRunnerGraph);
+    }
+    // Starts `graph` in place of the running one, with the enemy templates of the enemies table.
+    void Launch(const std::string& graph) {
+        location = StartGraph(*runtime, "runner", graph);
         ASSERT_NE(location, nullptr);
         std::vector<EnemyContainer> containers;
         for (const auto& record : Orvik::Data::DB::Instance()->enemies()->Items())
@@ -154,6 +158,20 @@ TEST_F(WaveRunnerTest, AnAbilityLevelLeavesByAbility) {
     ASSERT_TRUE(PlayToTheEnd(2000));
     EXPECT_EQ(Probe(*location, "ability").arrivals.size(), 1u);
     EXPECT_TRUE(Probe(*location, "end").arrivals.empty());
+}
+
+// A graph that leads back into the runner while its waves run gets one line and no second run of
+// the level.
+TEST_F(WaveRunnerTest, AStartWhileTheWavesRunIsRefusedWithALine) {
+    Start("[" + Level("Normal", Wave(0)) + "]");
+    Run();
+    Run();
+    EXPECT_EQ(engine::Log::Count("the second start is refused"), 1);
+    ShowHud();
+    ASSERT_TRUE(PlayToTheEnd(2000));
+    Step(120);
+    EXPECT_EQ(Probe(*location, "end").arrivals.size(), 1u);
+    EXPECT_EQ(engine::Log::Count("LogToBoth Level_start"), 1) << "one run of the level";
 }
 
 TEST_F(WaveRunnerTest, ABossWaveWaitsTwoBannerTimesOfGameTimeBeforeItOpensAndStandsStillAtScaleZero) {
@@ -369,12 +387,7 @@ TEST_F(WaveRunnerTest, EveryShippedLevelPlayedByAHeroThatKillsWhatReachesItEndsB
         Inventory::Instance()->completion.Value().level = level;
         Inventory::Instance()->completion.Save();
         runtime = LoadMenu();
-        location = StartGraph(*runtime, "runner", kRunnerGraph);
-        ASSERT_NE(location, nullptr);
-        std::vector<EnemyContainer> containers;
-        for (const auto& record : Orvik::Data::DB::Instance()->enemies()->Items())
-            containers.push_back(EnemyContainer{record.id, record.Template, 0});
-        location->SetEnemyContainers(std::move(containers));
+        Launch(kRunnerGraph);
         Run();
         ShowHud();
         ASSERT_TRUE(PlayToTheEnd(20000));

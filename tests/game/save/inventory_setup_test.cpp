@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,63 @@ TEST_F(InventorySetupTest, StoredValuesNoGameWritesArePutInRangeInMemoryEachWith
     // The player's texts stay until the values are next written.
     EXPECT_EQ(Stored("ENERGY"), energy);
     EXPECT_EQ(Stored("TALENTS"), talents);
+}
+
+// Values a hostile or broken save may hold: each is put in range in memory with one line naming
+// its key, and the stored text stays until the value is next written.
+TEST_F(InventorySetupTest, BalancesProgressStatesAndIdsOutOfRangeAreClampedOrDroppedWithALine) {
+    struct Case {
+        const char* key;
+        const char* text;
+        const char* line;
+        std::function<void(Inventory&)> check;
+    };
+    using Power = Inventory::SuperpowerID;
+    const Case cases[] = {
+        {"COINS", R"({"m_Value":-7})", "saved COINS is -7, below 0; 0 is used",
+         [](Inventory& i) { EXPECT_EQ(i.Coins.Value(), 0); }},
+        {"KEYS", R"({"m_Value":-1})", "saved KEYS is -1, below 0",
+         [](Inventory& i) { EXPECT_EQ(i.Keys.Value(), 0); }},
+        {"TOKENS", R"({"m_Value":-2147483648})", "saved TOKENS is -2147483648, below 0",
+         [](Inventory& i) { EXPECT_EQ(i.Tokens.Value(), 0); }},
+        {"ENERGY", R"({"m_Value":500})", "saved ENERGY is 500, above its maximum 20; 20 is used",
+         [](Inventory& i) { EXPECT_EQ(i.Energy.Value(), 20); }},
+        {"COMPLETION", R"({"m_Value":{"level":-3,"wave":-1}})",
+         "saved COMPLETION is level -3 wave -1, below 0",
+         [](Inventory& i) {
+             EXPECT_EQ(i.completion.Value().level, 0);
+             EXPECT_EQ(i.completion.Value().wave, 0);
+         }},
+        {"COMPLETION", R"({"m_Value":{"level":4,"superPunchFill":7.5}})",
+         "saved COMPLETION has superPunchFill 7.5, outside 0 to 1; 1 is used",
+         [](Inventory& i) { EXPECT_EQ(i.completion.Value().superPunchFill, 1.0f); }},
+        {"FTUE_STATE", R"({"m_Value":5})",
+         "saved FTUE_STATE is 5, which names no state; FIRST_SESSION is used",
+         [](Inventory& i) { EXPECT_EQ(i.ftueState.Value(), Inventory::FTUEState::FIRST_SESSION); }},
+        {"SUPERPOWERS", R"({"m_Value":[1,999]})", "saved SUPERPOWERS holds 1 ids that name nothing",
+         [](Inventory& i) { EXPECT_EQ(i.superpowers.Value(), std::vector<Power>{Power(1)}); }},
+        {"SELECTED_SUPERPOWER", R"({"m_Value":999})", "saved SELECTED_SUPERPOWER is 999, which names nothing",
+         [](Inventory& i) { EXPECT_EQ(i.selectedSuperpower.Value(), Power::NONE); }},
+        {"boostersStatus", R"({"m_Value":{"boosters":[{"level":2,"boosterId":30}]}})",
+         "saved boostersStatus lacks 2 boosters of the boosters table; they start at level 0",
+         [](Inventory& i) {
+             const auto& boosters = i.boosterStatus.Value().boosters;
+             ASSERT_EQ(boosters.size(), 3u);
+             EXPECT_EQ(static_cast<int>(boosters[0].boosterId), 0);
+             EXPECT_EQ(static_cast<int>(boosters[1].boosterId), 10);
+             EXPECT_EQ(static_cast<int>(boosters[2].boosterId), 30);
+             EXPECT_EQ(boosters[2].level, 2) << "the saved level is kept";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + std::string(" ") + c.text);
+        Restart(false);
+        Preset(c.key, c.text);
+        Inventory& inventory = StartAndSetUp();
+        EXPECT_EQ(engine::Log::Count(c.line), 1);
+        c.check(inventory);
+        EXPECT_EQ(Stored(c.key), c.text);
+    }
 }
 
 TEST_F(InventorySetupTest, SuperpowerDeltasAreReplacedWholeUnlessTheyEqualTheTable) {

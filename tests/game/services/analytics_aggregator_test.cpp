@@ -72,6 +72,17 @@ protected:
         Sdk().settings.reportDelay = 0.5;
     }
 
+    // A new application in place of the one before, its "Loading" scene registered again.
+    void FreshGame() {
+        app.reset();
+        engine::Log::Clear();
+        app = std::make_unique<engine::Application>();
+        engine::SceneManager::Register("Loading", [](engine::Scene) {
+            engine::GameObject::Create("[Orvik.Analytics.AnalyticsAggregator]")
+                ->AddComponent<AnalyticsAggregator>();
+        });
+    }
+
     static platform::PublisherSdk& Sdk() { return platform::PublisherSdk::Instance(); }
     static Orvik::Data::DB& Db() { return *Orvik::Data::DB::Instance(); }
     static std::string Stored(const std::string& key) { return engine::Prefs::GetString(key, "<absent>"); }
@@ -223,13 +234,7 @@ TEST_F(AggregatorTest, ASaveWithPurchasesIsNeverWiped) {
     for (const auto& [key, json] :
          {std::pair{"purchaseKeys", R"({"m_Value":[2]})"}, std::pair{"NoAds", R"({"m_Value":true})"}}) {
         SCOPED_TRACE(key);
-        app.reset();
-        engine::Log::Clear();
-        app = std::make_unique<engine::Application>();
-        engine::SceneManager::Register("Loading", [](engine::Scene) {
-            engine::GameObject::Create("[Orvik.Analytics.AnalyticsAggregator]")
-                ->AddComponent<AnalyticsAggregator>();
-        });
+        FreshGame();
         PlantLevel(5);
         Plant(key, json);
         StartAndComplete();
@@ -237,6 +242,26 @@ TEST_F(AggregatorTest, ASaveWithPurchasesIsNeverWiped) {
         EXPECT_EQ(Stored(key), json);
         EXPECT_EQ(Inventory::Instance()->completion.Value().level, 5);
         EXPECT_EQ(Stored("abGroupSprint20"), R"({"m_Value":1})");
+    }
+}
+
+// Only an absent group makes a returning player: a stored text the build cannot read, or one
+// naming no group, keeps the whole save and is itself kept.
+TEST_F(AggregatorTest, AnUnreadableStoredGroupKeepsTheSaveAndItsText) {
+    for (const char* json : {R"({"m_Value":"garbage"})", "not json", R"({"m_Value":-1})"}) {
+        SCOPED_TRACE(json);
+        FreshGame();
+        PlantLevel(5);
+        Plant("COINS", R"({"m_Value":300})");
+        Plant("abGroupSprint20", json);
+        StartAndComplete();
+        EXPECT_EQ(engine::Log::Count(kWipeLine), 0);
+        EXPECT_EQ(Inventory::Instance()->completion.Value().level, 5);
+        EXPECT_EQ(Stored("COINS"), R"({"m_Value":300})");
+        EXPECT_EQ(Stored("abGroupSprint20"), json);
+        EXPECT_EQ(Db().Group, 1);
+        EXPECT_EQ(Inventory::Instance()->ABGroupSprint20.Value(), 1);
+        EXPECT_LE(engine::Log::Count("abGroupSprint20"), 1);
     }
 }
 

@@ -45,7 +45,27 @@ TEST_F(AnalyticsRecordTest, EachDeliveryIsKeptLoggedAndWrittenAsOneJsonLine) {
     std::filesystem::remove(file);
 
     EXPECT_FALSE(AnalyticsRecord::Instance().OpenOutput("/no/such/folder/ev.jsonl", error));
-    EXPECT_EQ(error, "cannot write the analytics file /no/such/folder/ev.jsonl");
+    EXPECT_EQ(error, "cannot write the analytics file /no/such/folder/ev.jsonl: No such file or directory");
+}
+
+// A file that stops taking lines (a full disk) says so once, with the reason, and the run goes on.
+TEST_F(AnalyticsRecordTest, AWriteThatFailsIsOneErrorLineWithTheReason) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    std::string error;
+    ASSERT_TRUE(AnalyticsRecord::Instance().OpenOutput("/dev/full", error)) << error;
+    for (int i = 0; i < 3; ++i) AnalyticsRecord::Instance().Record({"AppEvents", "event", "Tick", {}});
+    EXPECT_EQ(engine::Log::Count("cannot write the analytics file /dev/full: No space left on device"), 1);
+    EXPECT_EQ(AnalyticsRecord::Instance().Find("AppEvents", "Tick").size(), 3u);
+}
+
+// A long run keeps no deliveries in memory: they are still logged.
+TEST_F(AnalyticsRecordTest, WithoutKeepingDeliveriesAreOnlyLogged) {
+    AnalyticsRecord::Instance().Record({"AppEvents", "event", "Before", {}});
+    AnalyticsRecord::Instance().SetKeeping(false);
+    EXPECT_TRUE(AnalyticsRecord::Instance().Deliveries().empty());
+    AnalyticsRecord::Instance().Record({"AppEvents", "event", "After", {}});
+    EXPECT_TRUE(AnalyticsRecord::Instance().Deliveries().empty());
+    EXPECT_TRUE(engine::Log::Contains("AppEvents: After {}"));
 }
 
 TEST_F(AnalyticsRecordTest, AppEventsAreReadyTheirDelayAfterTheStartAndDropWhatComesBefore) {
