@@ -12,6 +12,7 @@
 #include "game/flow/eye.h"
 #include "game/flow/ftue.h"
 #include "game/flow/ftue_backdash.h"
+#include "game/flow/ftue_game.h"
 #include "game/flow/ftue_utility.h"
 #include "game/flow/go_to_composition.h"
 #include "game/flow/hard_level_cutscene.h"
@@ -58,4 +59,5 @@ void RegisterFlowTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::FTUEBackdash>("FTUEBackdash");
     engine::Types::Register<Orvik::RuntimeFlow::HardLevelCutscene, engine::Node>("HardLevelCutscene");
     engine::Types::Register<Orvik::RuntimeFlow::TalentCutscene, engine::Node>("TalentCutscene");
+    engine::Types::Register<Orvik::RuntimeFlow::FTUEGame>("FTUEGame");
 }
