@@ -4,6 +4,7 @@
 #include "engine/graph/graph.h"
 #include "engine/graph/node.h"
 #include "game/flow/ability_sequence.h"
+#include "game/flow/announcer.h"
 #include "game/flow/booster_box.h"
 #include "game/flow/brunch_launch.h"
 #include "game/flow/character_death.h"
@@ -60,4 +61,5 @@ void RegisterFlowTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::HardLevelCutscene, engine::Node>("HardLevelCutscene");
     engine::Types::Register<Orvik::RuntimeFlow::TalentCutscene, engine::Node>("TalentCutscene");
     engine::Types::Register<Orvik::RuntimeFlow::FTUEGame>("FTUEGame");
+    engine::Types::Register<Orvik::RuntimeFlow::Announcer, engine::Node>("Announcer");
 }
