@@ -14,6 +14,7 @@
 #include "game/flow/ftue.h"
 #include "game/flow/ftue_backdash.h"
 #include "game/flow/ftue_game.h"
+#include "game/flow/ftue_menu.h"
 #include "game/flow/ftue_utility.h"
 #include "game/flow/go_to_composition.h"
 #include "game/flow/hard_level_cutscene.h"
@@ -62,4 +63,5 @@ void RegisterFlowTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::TalentCutscene, engine::Node>("TalentCutscene");
     engine::Types::Register<Orvik::RuntimeFlow::FTUEGame>("FTUEGame");
     engine::Types::Register<Orvik::RuntimeFlow::Announcer, engine::Node>("Announcer");
+    engine::Types::Register<FTUEMenu>("FTUEMenu");
 }
