@@ -1,7 +1,5 @@
 #include "game/flow/announcer.h"
 
-#include <memory>
-
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
@@ -61,14 +59,12 @@ engine::Routine Announcer::Process(engine::Flow flow) {
         rig->SetPosition(goalPosition + beginCameraPosition);
         rig->SetEulerAngles(beginCameraRotation);
         eye.SetActive(true);
-        auto moved = std::make_shared<bool>(false);
-        engine::TransformTweens::Move(rig, goalPosition, durationCameraMove)
-            .SetEase(easeCameraMove)
-            .SetUpdate(true)
-            .OnComplete([moved] { *moved = true; })
-            .OnKill([moved] { *moved = true; });
+        const engine::Tween move = engine::TransformTweens::Move(rig, goalPosition, durationCameraMove)
+                                       .SetEase(easeCameraMove)
+                                       .SetUpdate(true);
         engine::TransformTweens::RotateQuaternion(rig, goalRotation, durationCameraMove);
-        co_await engine::Until([moved] { return *moved; });
+        // Frame by frame, not co_await Until(...): g++ 12 frees that predicate's captures twice.
+        while (move.IsPlaying()) co_await engine::NextFrame();
     }
     co_await engine::SecondsRealtime(postDelay);
 

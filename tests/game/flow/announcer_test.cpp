@@ -136,7 +136,14 @@ TEST_F(AnnouncerTest, AtHalfSpeedTheWaitEndsWithTheCameraMoveInRealTimeThenThePo
 // The data set on its own, before anything has read it.
 class AnnouncerDataTest : public GameFixture {
 protected:
-    std::string LoadFailure() {
+    // The failure of the data root's load, or "loaded"; with `announcer`, location 2 gives that.
+    std::string LoadFailure(const std::string& announcer = "") {
+        if (!announcer.empty())
+            WriteData(std::string(R"([
+                {"itemId": "LOCATION_1", "so": "@graphs/location", "announcer": "@templates/ui/announcers/downtown"},
+                {"itemId": "LOCATION_2", "so": "@graphs/location", "announcer": )") +
+                          announcer + "}]",
+                      R"([{"type": "Normal", "levelIndex": 0, "location": 0}])");
         try {
             Orvik::Data::DB::Instance();
         } catch (const std::exception& e) {
@@ -146,27 +153,19 @@ protected:
     }
 };
 
-TEST_F(AnnouncerDataTest, ALocationWithoutAPlayableAnnouncerIsRefusedNamingTheRecord) {
+TEST_F(AnnouncerDataTest, ALocationWithoutAnAnnouncerIsRefusedNamingTheRecord) {
+    const std::string failure = LoadFailure("null");
+    EXPECT_NE(failure.find("locations.json: items[1] (LOCATION_2): announcer is not set"), std::string::npos)
+        << failure;
+}
+
+TEST_F(AnnouncerDataTest, AnAnnouncerWithoutItsItemIsRefusedNamingTheRecord) {
     Write("templates/plain.json",
           R"({"type": "GameObject", "name": "Plain", "components": [{"type": "RectTransform"}]})");
-    const struct {
-        const char* announcer;
-        const char* message;
-    } cases[] = {
-        {"null", "items[1] (LOCATION_2): announcer is not set"},
-        {R"("@templates/plain")", "items[1] (LOCATION_2): announcer Plain has no AnnouncerLocationItem"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.announcer);
-        WriteData(std::string(R"([
-            {"itemId": "LOCATION_1", "so": "@graphs/location", "announcer": "@templates/ui/announcers/downtown"},
-            {"itemId": "LOCATION_2", "so": "@graphs/location", "announcer": )") +
-                      c.announcer + "}]",
-                  R"([{"type": "Normal", "levelIndex": 0, "location": 0}])");
-        const std::string failure = LoadFailure();
-        EXPECT_NE(failure.find(c.message), std::string::npos) << failure;
-        EXPECT_NE(failure.find("locations.json"), std::string::npos) << failure;
-    }
+    const std::string failure = LoadFailure(R"("@templates/plain")");
+    EXPECT_NE(failure.find("items[1] (LOCATION_2): announcer Plain has no AnnouncerLocationItem"),
+              std::string::npos)
+        << failure;
 }
 
 TEST_F(AnnouncerDataTest, ABossAnnouncerWithoutItsItemIsRefusedNamingTheBoss) {

@@ -92,9 +92,14 @@ TEST_F(FTUEBackdashTest, AfterTheLeftTapTheThugIsHeldForTheBackOffsLengthOfGameT
     EXPECT_TRUE(Shown(controls->leftPanel));
     EXPECT_EQ(controls->wantedDirection, V(0, 0));
 
-    const double tapped = engine::Time::time();
-    ASSERT_TRUE(StepUntil([&] { return !thug->waitForAttack; }, 600));
-    EXPECT_NEAR(engine::Time::time() - tapped, backoff, 3.0 / 60);
+    // Counted in the game's own frame time, which the time scale slows twice.
+    double held = 0;
+    for (int frame = 0; frame < 600 && thug->waitForAttack; ++frame) {
+        Step();
+        held += location->Runtime()->DeltaTime();
+    }
+    EXPECT_FALSE(thug->waitForAttack);
+    EXPECT_NEAR(held, backoff, 2.0 / 60);
     StepReal(0.5);
     EXPECT_FLOAT_EQ(Request(), 1) << "the tap brought the game back";
 

@@ -162,19 +162,17 @@ TEST_F(FTUEGameTest, AHitPartnersSideIsPromptedAgainAfterTheTimeOut) {
     Enemy* right = MakeFoe(2);
     Step();
     ASSERT_TRUE(game->wasIndicationRight);
-    location->Runtime()->inputEnabled = false;  // the hero stays put: hits come only from the test
-    controls->DirectionChange({1, 0});
     Step(300);
     EXPECT_TRUE(game->wasIndicationRight) << "no countdown runs before a hit";
 
     right->OnDamage.Invoke();
     EXPECT_FLOAT_EQ(game->rightTimeOut, FTUEGame::timeOut());
     const double hit = engine::Time::time();
-    ASSERT_TRUE(
-        StepUntil([&] { return !game->wasIndicationRight || controls->wantedDirection.x != 0; }, 600));
+    ASSERT_TRUE(StepUntil([&] { return !game->wasIndicationRight; }, 600));
     EXPECT_NEAR(engine::Time::time() - hit, FTUEGame::timeOut(), 2.0 / 60);
     Step();
-    EXPECT_EQ(controls->wantedDirection, V(1, 0)) << "the next prompt as soon as the attack is possible";
+    EXPECT_TRUE(game->wasIndicationRight) << "prompted again as soon as the attack is possible";
+    EXPECT_EQ(controls->wantedDirection, V(1, 0));
 }
 
 TEST_F(FTUEGameTest, BothPartnersDeadSaveTheStageOnceAtTheNextFrameOfAWave) {

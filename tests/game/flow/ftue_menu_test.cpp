@@ -117,6 +117,7 @@ TEST_F(FTUEMenuTest, WithoutTheTalentsScreenItStopsBeforeTheFade) {
 TEST_F(FTUEMenuTest, WithoutTheNavigationScreenTheHandlerStopsBeforeTheListAndTheStepsBeforeStayDone) {
     Make(true, false);
     menu->ApplyState(Inventory::FTUEState::NONE);
+    Step();
     ChangeTalents();
     EXPECT_NE(Count("FTUEMenu: no META_NAVIGATION screen"), 0);
     EXPECT_FALSE(list->needButtonFx);

@@ -71,7 +71,8 @@ protected:
         return false;
     }
 
-    // An enemy `dx` from the hero, set up on the level (so in the hero's side queue), in `state`,
+    // An enemy `dx` from the hero, listed and set up on the level (so in the hero's side queue), in
+    // `state`,
     // with a behaviour of type TAI that the test drives (a kind's own loop is switched off).
     template <class TAI = TutorialPartnerAI>
     Enemy* MakeFoe(float dx, State state = State::Move) {
@@ -94,6 +95,7 @@ protected:
         enemy->_health.Change(100);
         object->SetActive(true);
         enemy->Setup(location, Orvik::Data::EnemiesData::ItemID::Fighter, 0, nullptr);
+        location->Enemies().push_back(enemy);  // as the level's spawn lists it
         ai->_state = state;
         return enemy;
     }
