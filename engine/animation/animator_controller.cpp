@@ -50,10 +50,11 @@ std::vector<std::unique_ptr<StateMachineBehaviour>> AnimatorState::MakeBehaviour
         if (!prototype) continue;
         // Read from data, so its type is registered and concrete.
         const auto& entry = detail::Family<StateMachineBehaviour>::Get().Of(*prototype);
-        std::unique_ptr<StateMachineBehaviour> copy(entry.create());
+        using Kinds = detail::Family<StateMachineBehaviour>;
+        std::unique_ptr<StateMachineBehaviour> copy(Kinds::Create(entry));
         CopyContext context;
-        detail::CopyRecord(entry.derived(copy.get()), entry.derived(prototype.get()), entry.size,
-                           entry.reflect, context);
+        detail::CopyRecord(Kinds::Derived(entry, copy.get()), Kinds::Derived(entry, prototype.get()),
+                           entry.size, entry.reflect, context);
         made.push_back(std::move(copy));
     }
     return made;

@@ -135,19 +135,19 @@ private:
 Object* LoadDataAsset(Entry& entry, const JsonDocument& doc, const std::string& display,
                       const std::string& type) {
     auto* info = detail::Family<DataAsset>::Get().Find(type);
-    if (!info || !info->create) {
+    if (!info || !info->make) {
         ReadContext ctx(display);
         ReadContext::Step step(ctx, "type");
         detail::FailUnknownType(*doc.root().Find("type"), ctx, detail::Family<DataAsset>::Get().Names());
     }
-    entry.asset.reset(info->create());
+    entry.asset.reset(detail::Family<DataAsset>::Create(*info));
     entry.asset->SetName(LastSegment(entry.path));
     db().byObject[entry.asset.get()] = &entry;
     ReadContext ctx(display);
     AssetScope scope(*entry.asset);
     ctx.scope = &scope;
-    detail::ReadRecord(doc.root(), info->derived(entry.asset.get()), info->reflect, ctx, info->name,
-                       {"type"});
+    detail::ReadRecord(doc.root(), detail::Family<DataAsset>::Derived(*info, entry.asset.get()),
+                       info->reflect, ctx, info->name, {"type"});
     ctx.RunDeferred();
     return entry.asset.get();
 }
@@ -375,7 +375,7 @@ std::string Assets::Write(const DataAsset& asset) {
     w.BeginObject();
     w.Key("type");
     w.String(info.name);
-    detail::WriteRecordFields(w, info.derived(const_cast<DataAsset*>(&asset)), info.reflect, ctx);
+    detail::WriteRecordFields(w, detail::Family<DataAsset>::Derived(info, &asset), info.reflect, ctx);
     w.EndObject();
     return w.Take();
 }

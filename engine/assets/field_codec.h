@@ -538,8 +538,8 @@ struct PointerCodec {
             ReadContext::Step step(ctx, "type");
             if (!type->IsString()) ctx.Expected("a type name", *type);
             entry = Family<T>::Get().Find(type->GetString());
-            if (!entry || !entry->create) FailUnknownType(*type, ctx, Family<T>::Get().Names());
-            return entry->create();
+            if (!entry || !entry->make) FailUnknownType(*type, ctx, Family<T>::Get().Names());
+            return Family<T>::Create(*entry);
         }
         if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>) {
             ctx.Fail("names no \"type\" (one of the kinds of " + TypeName(typeid(T)) + ")");
@@ -557,7 +557,8 @@ struct PointerCodec {
         const Entry* entry = nullptr;
         value.reset(Make(v, ctx, entry));
         if (entry)
-            ReadRecord(v, entry->derived(value.get()), entry->reflect, ctx, entry->name, {"type"});
+            ReadRecord(v, Family<T>::Derived(*entry, value.get()), entry->reflect, ctx, entry->name,
+                       {"type"});
         else
             ReadRecord(v, value.get(), &ReflectOf<T>, ctx, {}, {"type"});
     }
@@ -575,7 +576,7 @@ struct PointerCodec {
             w.String(entry->name);
         }
         if (entry)
-            WriteRecordFields(w, entry->derived(value.get()), entry->reflect, ctx);
+            WriteRecordFields(w, Family<T>::Derived(*entry, value.get()), entry->reflect, ctx);
         else
             WriteRecordFields(w, value.get(), &ReflectOf<T>, ctx);
         w.EndObject();
@@ -587,9 +588,10 @@ struct PointerCodec {
             return;
         }
         const Entry* entry = Family<T>::Get().Find(typeid(*s));
-        if (entry && entry->create) {
-            d.reset(entry->create());
-            CopyRecord(entry->derived(d.get()), entry->derived(s.get()), entry->size, entry->reflect, ctx);
+        if (entry && entry->make) {
+            d.reset(Family<T>::Create(*entry));
+            CopyRecord(Family<T>::Derived(*entry, d.get()), Family<T>::Derived(*entry, s.get()), entry->size,
+                       entry->reflect, ctx);
         } else if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             if (typeid(*s) != typeid(T)) Family<T>::Get().Of(*s);  // throws: an unregistered kind
             d.reset(new T());

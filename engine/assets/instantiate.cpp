@@ -39,8 +39,8 @@ GameObject* CloneNode(const GameObject& original, Transform* parent, bool root, 
     for (auto& c : original.components()) {
         if (c.get() == &from) continue;
         const auto& entry = family.Of(*c);
-        if (!entry.create) throw Exception("cannot copy " + entry.name + ": it has no default constructor");
-        std::unique_ptr<Component> copy(entry.create());
+        if (!entry.make) throw Exception("cannot copy " + entry.name + ": it has no default constructor");
+        std::unique_ptr<Component> copy(Family<Component>::Create(entry));
         if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->enabled())
             static_cast<Behaviour*>(copy.get())->SetEnabled(false);
         Component* raw = go->AddComponent(std::move(copy));
@@ -66,8 +66,9 @@ GameObject* CloneObject(const GameObject& original, const Placement& placement, 
     try {
         root = CloneNode(original, placement.parent, true, ctx, pairs, root);
         for (auto& p : pairs)
-            CopyRecord(p.entry->derived(p.copy), p.entry->derived(const_cast<Component*>(p.original)),
-                       p.entry->size, p.entry->reflect, ctx);
+            CopyRecord(Family<Component>::Derived(*p.entry, p.copy),
+                       Family<Component>::Derived(*p.entry, p.original), p.entry->size, p.entry->reflect,
+                       ctx);
     } catch (...) {
         // A half-made copy never wakes.
         if (root) DestroyImmediate(root);
@@ -84,14 +85,14 @@ GameObject* CloneObject(const GameObject& original, const Placement& placement, 
 
 std::unique_ptr<DataAsset> CloneAsset(const DataAsset& asset) {
     const auto& entry = Family<DataAsset>::Get().Of(asset);
-    if (!entry.create) throw Exception("cannot copy " + entry.name + ": it has no default constructor");
-    std::unique_ptr<DataAsset> copy(entry.create());
+    if (!entry.make) throw Exception("cannot copy " + entry.name + ": it has no default constructor");
+    std::unique_ptr<DataAsset> copy(Family<DataAsset>::Create(entry));
     copy->SetName(asset.name() + "(Clone)");
     CopyContext ctx;
     // References to the asset itself (its events' "#" listeners) follow the copy.
     ctx.remap[&asset] = copy.get();
-    CopyRecord(entry.derived(copy.get()), entry.derived(const_cast<DataAsset*>(&asset)), entry.size,
-               entry.reflect, ctx);
+    CopyRecord(Family<DataAsset>::Derived(entry, copy.get()), Family<DataAsset>::Derived(entry, &asset),
+               entry.size, entry.reflect, ctx);
     return copy;
 }
 

@@ -71,13 +71,13 @@ void ReadComponents(GameObject& object, JsonView list, ReadContext& ctx) {
             continue;
         }
         auto* info = detail::Family<Component>::Get().Find(type);
-        if (!info || !info->create) {
+        if (!info || !info->make) {
             ReadContext::Step at(ctx, "type");
             detail::FailUnknownType(*entry.Find("type"), ctx, detail::Family<Component>::Get().Names());
         }
-        std::unique_ptr<Component> c(info->create());
-        detail::ReadRecord(entry, info->derived(c.get()), info->reflect, ctx, info->name,
-                           {"type", "enabled"});
+        std::unique_ptr<Component> c(detail::Family<Component>::Create(*info));
+        detail::ReadRecord(entry, detail::Family<Component>::Derived(*info, c.get()), info->reflect, ctx,
+                           info->name, {"type", "enabled"});
         ReadEnabled(*c, entry, ctx);
         object.AddComponent(std::move(c));
     }
@@ -104,7 +104,7 @@ void WriteComponent(JsonWriter& w, const Component& c, WriteContext& ctx) {
         w.Key("enabled");
         w.Bool(false);
     }
-    detail::WriteRecordFields(w, info.derived(const_cast<Component*>(&c)), info.reflect, ctx);
+    detail::WriteRecordFields(w, detail::Family<Component>::Derived(info, &c), info.reflect, ctx);
     w.EndObject();
 }
 
@@ -222,7 +222,8 @@ void ObjectTemplate::Patch(GameObject& object, JsonView components, ReadContext&
             }
         if (!target) ctx.Fail("the object has no " + std::string(type) + " to override");
         auto& info = detail::Family<Component>::Get().Of(*target);
-        detail::ReadRecord(entry, info.derived(target), info.reflect, ctx, info.name, {"type", "enabled"});
+        detail::ReadRecord(entry, detail::Family<Component>::Derived(info, target), info.reflect, ctx,
+                           info.name, {"type", "enabled"});
         ReadEnabled(*target, entry, ctx);
     }
 }

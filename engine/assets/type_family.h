@@ -18,58 +18,65 @@ class Fields;
 
 namespace engine::detail {
 
-// The registered types that are a Base, by name and by type: how data makes a "type": "Wait"
-// element of a std::unique_ptr<LevelNode> list, a component by name, or a data asset.
+// A registered kind of a base. Objects travel as the base's pointer in a void*, so that one table
+// serves every base: each base gets no map code of its own (a unit registering many types would
+// otherwise compile two maps per type). Family<Base>::Create and Derived put the types back.
+struct FamilyEntry {
+    std::string name;
+    std::type_index type;
+    void* (*make)();                  // a new object, as a Base*; null for abstract types
+    void* (*derived)(void*);          // a Base* to the registered type's own pointer, for its Reflect
+    void (*reflect)(void*, Fields&);  // the registered type's Reflect
+    size_t size;
+};
+
+// The registered types that are one base, by name and by type.
+class FamilyTable {
+public:
+    // The table of the base with this type; made on first use.
+    static FamilyTable& ForBase(std::type_index base);
+
+    const FamilyEntry* Find(std::string_view name) const;
+    const FamilyEntry* Find(const std::type_info& type) const { return Find(std::type_index(type)); }
+    const FamilyEntry* Find(std::type_index type) const;
+    // The entry of an object's dynamic type; throws naming it when it was never registered.
+    template <class Base>
+    const FamilyEntry& Of(const Base& object) const {
+        return OfType(typeid(object));
+    }
+    // The names of the types that can be made, in name order.
+    std::vector<std::string> Names() const;
+    // Keeps the entry unless its name or type is taken. Plain arguments, so that the templates
+    // that register a type build no entry of their own.
+    void Add(const std::string& name, std::type_index type, void* (*make)(), void* (*derived)(void*),
+             void (*reflect)(void*, Fields&), size_t size);
+
+private:
+    const FamilyEntry& OfType(const std::type_info& type) const;
+
+    std::vector<std::unique_ptr<FamilyEntry>> entries_;
+    std::map<std::string, FamilyEntry*, std::less<>> byName_;
+    std::unordered_map<std::type_index, FamilyEntry*> byType_;
+};
+
+// How data makes a "type": "Wait" element of a std::unique_ptr<LevelNode> list, a component by
+// name, or a data asset.
 template <class Base>
 class Family {
 public:
-    struct Entry {
-        std::string name;
-        std::type_index type;
-        Base* (*create)();        // null for abstract types
-        void* (*derived)(Base*);  // the object as its registered type, for its Reflect
-        void (*reflect)(void*, Fields&);
-        size_t size;
-    };
+    using Entry = FamilyEntry;
 
-    static Family& Get() {
-        static Family family;
-        return family;
+    static FamilyTable& Get() {
+        static FamilyTable& table = FamilyTable::ForBase(typeid(Base));
+        return table;
     }
-
-    const Entry* Find(std::string_view name) const {
-        auto it = byName_.find(name);
-        return it == byName_.end() ? nullptr : it->second;
+    // A new object of the entry's type (which must have a `make`).
+    static Base* Create(const Entry& entry) { return static_cast<Base*>(entry.make()); }
+    // The object as the entry's type, for the entry's Reflect.
+    static void* Derived(const Entry& entry, Base* object) { return entry.derived(object); }
+    static void* Derived(const Entry& entry, const Base* object) {
+        return entry.derived(const_cast<Base*>(object));
     }
-    const Entry* Find(const std::type_info& type) const { return Find(std::type_index(type)); }
-    const Entry* Find(std::type_index type) const {
-        auto it = byType_.find(type);
-        return it == byType_.end() ? nullptr : it->second;
-    }
-    // The entry of the object's dynamic type; throws naming it when it was never registered.
-    const Entry& Of(const Base& object) const {
-        if (const Entry* e = Find(typeid(object))) return *e;
-        throw Exception("type " + TypeName(typeid(object)) + " is not registered (engine::Types::Register)");
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (auto& [name, entry] : byName_)
-            if (entry->create) names.push_back(name);
-        return names;
-    }
-
-    void Add(Entry entry) {
-        if (Find(entry.name) || Find(entry.type)) return;
-        entries_.push_back(std::make_unique<Entry>(std::move(entry)));
-        Entry* e = entries_.back().get();
-        byName_.emplace(e->name, e);
-        byType_.emplace(e->type, e);
-    }
-
-private:
-    std::vector<std::unique_ptr<Entry>> entries_;
-    std::map<std::string, Entry*, std::less<>> byName_;
-    std::unordered_map<std::type_index, Entry*> byType_;
 };
 
 }  // namespace engine::detail

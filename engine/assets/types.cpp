@@ -65,11 +65,11 @@ private:
 std::pair<void*, detail::ReflectFn> Reflection(Object& object) {
     if (auto* c = dynamic_cast<Component*>(&object)) {
         auto& e = detail::Family<Component>::Get().Of(*c);
-        return {e.derived(c), e.reflect};
+        return {detail::Family<Component>::Derived(e, c), e.reflect};
     }
     if (auto* a = dynamic_cast<DataAsset*>(&object)) {
         auto& e = detail::Family<DataAsset>::Get().Of(*a);
-        return {e.derived(a), e.reflect};
+        return {detail::Family<DataAsset>::Derived(e, a), e.reflect};
     }
     throw Exception(TypeName(typeid(object)) + " has no fields (only components and data assets do)");
 }
@@ -118,8 +118,8 @@ bool Types::Is(const Object& object, std::string_view name) {
 
 std::unique_ptr<Component> Types::CreateComponent(std::string_view name) {
     auto* entry = detail::Family<Component>::Get().Find(name);
-    if (!entry || !entry->create) throw Exception("unknown component type \"" + std::string(name) + "\"");
-    return std::unique_ptr<Component>(entry->create());
+    if (!entry || !entry->make) throw Exception("unknown component type \"" + std::string(name) + "\"");
+    return std::unique_ptr<Component>(detail::Family<Component>::Create(*entry));
 }
 
 std::vector<FieldInfo> Types::ListFields(Object& object) {
@@ -151,9 +151,26 @@ void Types::SetField(Object& object, std::string_view field, std::string_view js
     if (!setter.found()) throw Exception(NameOf(object) + " has no field \"" + std::string(field) + "\"");
 }
 
-void Types::FailReservedField(const std::string& type, std::string_view field) {
-    throw Exception(type + ": Reflect lists \"" + std::string(field) +
-                    "\", which data writes beside the fields; give the field another name");
+void Types::CollectMethodsOf(const std::string& name, bool component, void* prototype,
+                             detail::ReflectFn reflect) {
+    class Collector : public Fields {
+    public:
+        Collector(const std::string& type, bool component) : type_(type), component_(component) {
+            collectsMethods_ = true;
+        }
+        void Field(std::string_view field, void*, const detail::FieldOps&) override {
+            if (field == "type" || (component_ && field == "enabled"))
+                throw Exception(type_ + ": Reflect lists \"" + std::string(field) +
+                                "\", which data writes beside the fields; give the field another name");
+        }
+        void AddMethod(detail::MethodInfo info) override { Types::AddMethod(std::move(info)); }
+
+    private:
+        const std::string& type_;
+        bool component_;
+    };
+    Collector collector(name, component);
+    reflect(prototype, collector);
 }
 
 void Types::AddMethod(detail::MethodInfo info) {

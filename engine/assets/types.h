@@ -80,7 +80,9 @@ private:
     static void AddMethod(detail::MethodInfo info);
     template <class T>
     static void CollectMethods(const std::string& name);
-    [[noreturn]] static void FailReservedField(const std::string& type, std::string_view field);
+    // One collector for every type: a class per type would be compiled in every registering unit.
+    static void CollectMethodsOf(const std::string& name, bool component, void* prototype,
+                                 detail::ReflectFn reflect);
     template <class Base, class T>
     static void Join(const std::string& name);
 };
@@ -89,34 +91,19 @@ template <class Base, class T>
 void Types::Join(const std::string& name) {
     static_assert(std::is_base_of_v<Base, T>,
                   "engine::Types::Register<T, Bases...>: T must derive from each base");
-    typename detail::Family<Base>::Entry entry{name,
-                                               typeid(T),
-                                               nullptr,
-                                               [](Base* b) -> void* { return static_cast<T*>(b); },
-                                               &detail::ReflectOf<T>,
-                                               sizeof(T)};
+    void* (*make)() = nullptr;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-        entry.create = []() -> Base* { return new T(); };
-    detail::Family<Base>::Get().Add(std::move(entry));
+        make = []() -> void* { return static_cast<Base*>(new T()); };
+    detail::Family<Base>::Get().Add(
+        name, typeid(T), make, [](void* b) -> void* { return static_cast<T*>(static_cast<Base*>(b)); },
+        &detail::ReflectOf<T>, sizeof(T));
 }
 
+// The prototype lives only while its Reflect lists the methods.
 template <class T>
 void Types::CollectMethods(const std::string& name) {
-    class Collector : public Fields {
-    public:
-        explicit Collector(const std::string& type) : type_(type) { collectsMethods_ = true; }
-        void Field(std::string_view field, void*, const detail::FieldOps&) override {
-            if (field == "type" || (std::is_base_of_v<Component, T> && field == "enabled"))
-                FailReservedField(type_, field);
-        }
-        void AddMethod(detail::MethodInfo info) override { Types::AddMethod(std::move(info)); }
-
-    private:
-        const std::string& type_;
-    };
     T prototype;
-    Collector collector(name);
-    prototype.Reflect(collector);
+    CollectMethodsOf(name, std::is_base_of_v<Component, T>, &prototype, &detail::ReflectOf<T>);
 }
 
 template <class T, class... Bases>

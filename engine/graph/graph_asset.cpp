@@ -92,10 +92,10 @@ void RefuseOtherMembers(JsonView object, std::initializer_list<std::string_view>
 template <class Base>
 std::unique_ptr<Base> CopyOf(const Base& prototype) {
     const auto& entry = detail::Family<Base>::Get().Of(prototype);
-    std::unique_ptr<Base> copy(entry.create());
+    std::unique_ptr<Base> copy(detail::Family<Base>::Create(entry));
     CopyContext ctx;
-    detail::CopyRecord(entry.derived(copy.get()), entry.derived(const_cast<Base*>(&prototype)), entry.size,
-                       entry.reflect, ctx);
+    detail::CopyRecord(detail::Family<Base>::Derived(entry, copy.get()),
+                       detail::Family<Base>::Derived(entry, &prototype), entry.size, entry.reflect, ctx);
     return copy;
 }
 
@@ -197,10 +197,11 @@ struct Codec<GraphFileNodes> {
             ReadContext::Step at(ctx, "type");
             if (!type->IsString()) ctx.Expected("a type name", *type);
             kind = Family<Node>::Get().Find(type->GetString());
-            if (!kind || !kind->create) FailUnknownType(*type, ctx, Family<Node>::Get().Names());
+            if (!kind || !kind->make) FailUnknownType(*type, ctx, Family<Node>::Get().Names());
         }
-        std::unique_ptr<Node> node(kind->create());
-        ReadRecord(v, kind->derived(node.get()), kind->reflect, ctx, kind->name, {"type", "id", "inputs"});
+        std::unique_ptr<Node> node(Family<Node>::Create(*kind));
+        ReadRecord(v, Family<Node>::Derived(*kind, node.get()), kind->reflect, ctx, kind->name,
+                   {"type", "id", "inputs"});
         return node;
     }
     static void ReadInputs(JsonView v, GraphFileNode& node, ReadContext& ctx) {
@@ -229,7 +230,7 @@ struct Codec<GraphFileNodes> {
             w.String(node.id);
             w.Key("type");
             w.String(entry.name);
-            WriteRecordFields(w, entry.derived(node.prototype.get()), entry.reflect, ctx);
+            WriteRecordFields(w, Family<Node>::Derived(entry, node.prototype.get()), entry.reflect, ctx);
             if (!node.inputs.empty()) {
                 w.Key("inputs");
                 w.BeginObject();

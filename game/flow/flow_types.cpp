@@ -1,6 +1,7 @@
 #include "game/flow/flow_types.h"
 
 #include "engine/assets/types.h"
+#include "engine/core/find.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/node.h"
 #include "game/flow/ability_sequence.h"
@@ -32,10 +33,16 @@
 #include "game/flow/tall_object_chunk.h"
 #include "game/flow/wait.h"
 #include "game/flow/world.h"
+#include "game/save/laboratory_status.h"
 
 void RegisterFlowTypes() {
     engine::Types::Register<Eye>("Eye");
     engine::Types::Register<World>("World");
+    // A new prop level shows at once in the running street; the save cannot include the street.
+    inventory_records::LaboratoryItemStatus::placeStreetProps = [] {
+        // One World lives while a level graph runs; none in the menus alone or the loading scene.
+        if (World* street = engine::FindObjectOfType<World>()) street->SpawnTossable(true);
+    };
     engine::Types::Register<EnvironmentPiece>("EnvironmentPiece");
     engine::Types::Register<Orvik::RuntimeFlow::Location, engine::Graph>("Location");
     engine::Types::Register<Orvik::RuntimeFlow::LaunchLocation, engine::Node>("LaunchLocation");

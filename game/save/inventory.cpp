@@ -20,12 +20,12 @@
 #include "game/save/energy_helper.h"
 #include "game/save/migration.h"
 #include "game/save/saturated_sum.h"
-#include "game/services/analytics_aggregator.h"
 
 using Orvik::Data::DB;
 using Orvik::Data::LocationData;
 using Orvik::Data::TalentData;
 
+bool Inventory::settingsComplete = false;
 int Inventory::defaultAbGroupSprint19 = 1;
 int Inventory::defaultAbGroupSprint20 = 1;
 
@@ -154,8 +154,7 @@ void Inventory::Setup() {
     }
 
     Waiters::WaitFor(
-        *this, [] { return Orvik::Analytics::AnalyticsAggregator::isSettingsComplit; },
-        [this] { WaitAndSetup(); });
+        *this, [] { return settingsComplete; }, [this] { WaitAndSetup(); });
 }
 
 void Inventory::WaitAndSetup() {

@@ -57,6 +57,9 @@ public:
     using TalentID = Orvik::Data::TalentData::ItemID;
 
     // The A/B group a new player falls back to.
+    // Start-up has got past the publisher SDK (AnalyticsAggregator::isSettingsComplit is this
+    // flag): the second set-up step waits for it. Kept here, so that the save includes no service.
+    static bool settingsComplete;
     static int defaultAbGroupSprint19;
     static int defaultAbGroupSprint20;
 

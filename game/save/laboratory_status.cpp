@@ -1,10 +1,8 @@
 #include "game/save/laboratory_status.h"
 
 #include "engine/core/exception.h"
-#include "engine/core/find.h"
 #include "engine/core/format.h"
 #include "game/data/db.h"
-#include "game/flow/world.h"
 
 namespace inventory_records {
 
@@ -14,21 +12,13 @@ LaboratoryItemStatus::LaboratoryItemStatus(Orvik::Data::LaboratoryItemData::Item
     Set_level(level);
 }
 
-namespace {
-
-// The street of the running level: one World lives while a level graph runs, made by the level
-// and discarded with the scene at its end; none in the menus alone or the loading scene.
-World* RunningStreet() {
-    return engine::FindObjectOfType<World>();
-}
-
-}  // namespace
+void (*LaboratoryItemStatus::placeStreetProps)() = nullptr;
 
 void LaboratoryItemStatus::Set_level(int value) {
     level = value;
     // Also when the value is unchanged: the props are placed afresh either way.
     if (_itemId != Orvik::Data::LaboratoryItemData::ItemID::TOSSABLES) return;
-    if (World* street = RunningStreet()) street->SpawnTossable(true);
+    if (placeStreetProps) placeStreetProps();
 }
 
 LaboratoryStatus LaboratoryStatus::CreateDefault() {

@@ -21,6 +21,9 @@ public:
     void Set_level(int value);
     // Editor button: one level up.
     void UpgradeLevel() { Set_level(level + 1); }
+    // Places the running street's props afresh, where a street runs. Set by the street's own
+    // folder when its types are registered: the save includes nothing of the level.
+    static void (*placeStreetProps)();
 
     void Reflect(engine::Fields& f) {
         f("_itemId", _itemId);

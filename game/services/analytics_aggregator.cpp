@@ -30,7 +30,7 @@
 
 namespace Orvik::Analytics {
 
-bool AnalyticsAggregator::isSettingsComplit = false;
+bool& AnalyticsAggregator::isSettingsComplit = Inventory::settingsComplete;
 bool AnalyticsAggregator::canSendAnalytics = false;
 
 namespace {

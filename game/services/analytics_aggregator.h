@@ -65,8 +65,8 @@ public:
 
     // Start-up has got past the publisher SDK; the loading screen, the save's second set-up step
     // and the UI manager wait for it. Raised once and never cleared (only the reset between tests
-    // clears it).
-    static bool isSettingsComplit;
+    // clears it). The flag itself is the save's Inventory::settingsComplete, below this folder.
+    static bool& isSettingsComplit;
     // The adapters' queues may be sent.
     static bool canSendAnalytics;
 
