@@ -28,4 +28,5 @@ void RegisterEnemiesTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::PunkAI, Orvik::RuntimeFlow::AI>("PunkAI");
     engine::Types::Register<Orvik::RuntimeFlow::ArmedBanditAI, Orvik::RuntimeFlow::AI>("ArmedBanditAI");
     engine::Types::Register<Orvik::RuntimeFlow::GangsterAI, Orvik::RuntimeFlow::AI>("GangsterAI");
+    engine::Types::Register<SpotPoint>("SpotPoint");
 }
