@@ -323,23 +323,9 @@ void PlayAt(Orvik::FX::FXType type, const engine::Transform& at) {
 }  // namespace
 
 void AI::JumpToTallObject(PunchAttack* punchAttack) {
-    class Enemy* enemy = Enemy();
     Spot* spot = ActiveSpot();
-    if (!enemy || !spot || spot->FlyPoints.empty()) return;
-    if (!isFlying) {
-        if (!jumpTweener && EndFree(spot->upperSpotEnemy, enemy)) {
-            isFlying = true;
-            spot->upperSpotEnemy = enemy;
-            if (engine::Animator* prop = spot->jumperSpot.get()) prop->SetTrigger("Play");
-            spot->enemyFly = enemy;
-            StartJump(true, punchAttack);
-        } else {
-            if (spot->upperSpotEnemy.get() == enemy) spot->upperSpotEnemy = nullptr;
-            spot->groundSpotEnemy = enemy;
-        }
-    }
-    enemy->FreezeMove = true;
-    waitFlying = true;
+    if (!Enemy() || !spot || spot->FlyPoints.empty()) return;
+    JumpOrWait(*spot, true, punchAttack);
 }
 
 void AI::JumpToGround(PunchAttack* punchAttack) {
@@ -354,15 +340,24 @@ void AI::JumpToGround(PunchAttack* punchAttack) {
         enemy->transform()->SetPosition(p);
         return;
     }
+    JumpOrWait(*spot, false, punchAttack);
+}
+
+void AI::JumpOrWait(Spot& spot, bool up, PunchAttack* punchAttack) {
+    class Enemy* enemy = Enemy();
+    engine::Ref<class Enemy>& far = up ? spot.upperSpotEnemy : spot.groundSpotEnemy;
+    engine::Ref<class Enemy>& near = up ? spot.groundSpotEnemy : spot.upperSpotEnemy;
     if (!isFlying) {
-        if (EndFree(spot->groundSpotEnemy, enemy)) {
+        // Only a jump up asks whether a jump is still held.
+        if ((!up || !jumpTweener) && EndFree(far, enemy)) {
             isFlying = true;
-            spot->groundSpotEnemy = enemy;
-            spot->enemyFly = enemy;
-            StartJump(false, punchAttack);
+            far = enemy;
+            if (engine::Animator* prop = spot.jumperSpot.get(); prop && up) prop->SetTrigger("Play");
+            spot.enemyFly = enemy;
+            StartJump(up, punchAttack);
         } else {
-            if (spot->groundSpotEnemy.get() == enemy) spot->groundSpotEnemy = nullptr;
-            spot->upperSpotEnemy = enemy;
+            if (far.get() == enemy) far = nullptr;
+            near = enemy;
         }
     }
     enemy->FreezeMove = true;

@@ -193,6 +193,8 @@ private:
     void ReleaseSpot(bool flying);
     // The jump tuning; a kind whose set-up skipped the base's reads the data's now.
     EnemySpotJumpSettings* JumpSettings();
+    // Jumps through `spot` when its far end is free, else waits frozen holding its own end.
+    void JumpOrWait(Spot& spot, bool up, PunchAttack* punchAttack);
     // The jump through activeSpot, its ends already taken.
     void StartJump(bool up, PunchAttack* punchAttack);
     // A jump's end: walking again from a fresh place in a queue, the end it left given up.
