@@ -8,12 +8,19 @@
 #include "engine/assets/field_context.h"
 #include "engine/assets/types.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/scalar.h"
+#include "engine/tween/transform_tweens.h"
 #include "game/combat/affector_acid.h"
 #include "game/combat/affector_fire.h"
 #include "game/combat/character.h"
+#include "game/combat/fx_item.h"
+#include "game/combat/fx_pool.h"
+#include "game/combat/punch_attack.h"
+#include "game/combat/ragdoll.h"
+#include "game/core/waiters.h"
 #include "game/data/db.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_spot_jump_settings.h"
@@ -78,7 +85,8 @@ bool AI::MoveToTarget(float offset) {
     const engine::Vector3 facing = enemy->Direction();
     if (d <= target->ApproachDistance() + offset) return false;
 
-    const float borderWait = enemySpotJumpSettings ? enemySpotJumpSettings->enemyDistForWaitAtBorder : 0;
+    const EnemySpotJumpSettings* settings = JumpSettings();
+    const float borderWait = settings ? settings->enemyDistForWaitAtBorder : 0;
     const engine::Vector3 probe = enemy->Position() + facing * borderWait;
     Location* location = enemy->GetLocation();
     ::World* world = location ? location->World() : nullptr;
@@ -106,9 +114,9 @@ bool AI::MoveToTarget(float offset) {
                     activeTall = tall;
                     activeSpot = spot;
                     if (enemy->OnGround)
-                        JumpToTallObject(false);
+                        JumpToTallObject(nullptr);
                     else
-                        JumpToGround(false);
+                        JumpToGround(nullptr);
                     jumping = true;
                 }
             }
@@ -183,7 +191,7 @@ void AI::UpdatePosition(float lerpTime) {
     }
     if (::World::VerticalDomain* domain = enemy->ActiveDomain();
         domain && enemy->Position().y > domain->height + 0.5f)
-        JumpToGround(false);
+        JumpToGround(nullptr);
 
     const engine::Vector3 position = enemy->Position();
     float want = position.x;
@@ -265,13 +273,17 @@ void AI::OnActiveRagdoll() {
     if (!ActiveSpot()) return;
     ReleaseSpot(true);
     jumpTweener.Kill();
-    // A jump cut short must not leave the enemy standing frozen or out of target search.
     jumpTweener = engine::Tween();
+    returnTweener.Kill();
+    returnTweener = engine::Tween();
+    // A jump cut short must not leave the enemy standing frozen or out of target search.
+    ClearJumpFlags();
+}
+
+void AI::ClearJumpFlags() {
     isFlying = false;
-    if (waitFlying) {
-        waitFlying = false;
-        if (class Enemy* enemy = Enemy()) enemy->FreezeMove = false;
-    }
+    waitFlying = false;
+    if (class Enemy* enemy = Enemy()) enemy->FreezeMove = false;
 }
 
 void AI::ReturnToBounds(engine::Vector3 anchorPosition, int direction, float distance) {
@@ -282,27 +294,249 @@ void AI::ReturnToBounds(engine::Vector3 anchorPosition, int direction, float dis
     t->SetPosition(p);
 }
 
-void AI::JumpToTallObject(bool /*punch*/) {}
+EnemySpotJumpSettings* AI::JumpSettings() {
+    if (!enemySpotJumpSettings)
+        if (Orvik::Data::DB* db = Orvik::Data::DB::Instance())
+            enemySpotJumpSettings = db->enemySpotJumpSettings();
+    return enemySpotJumpSettings.get();
+}
 
-void AI::JumpToGround(bool /*punch*/) {
+std::vector<engine::Vector3> AI::getPathPoints(TallObject& tallObject, Spot& spot) {
+    const engine::Vector3 origin = tallObject.transform()->position();
+    std::vector<engine::Vector3> points;
+    points.reserve(spot.FlyPoints.size());
+    for (const engine::Vector3& point : spot.FlyPoints) points.push_back(point + origin);
+    return points;
+}
+
+namespace {
+
+// An end is free when nobody holds it, its holder is dead, or it is the asker.
+bool EndFree(const engine::Ref<Enemy>& end, const Enemy* asker) {
+    const Enemy* holder = end.get();
+    return !holder || holder->IsDead() || holder == asker;
+}
+
+void PlayAt(Orvik::FX::FXType type, const engine::Transform& at) {
+    if (Orvik::FX::FXPool* pool = Orvik::FX::FXPool::Instance())
+        pool->Play(type, at.position(), at.rotation());
+}
+
+}  // namespace
+
+void AI::JumpToTallObject(PunchAttack* punchAttack) {
+    Spot* spot = ActiveSpot();
+    if (!Enemy() || !spot || spot->FlyPoints.empty()) return;
+    JumpOrWait(*spot, true, punchAttack);
+}
+
+void AI::JumpToGround(PunchAttack* punchAttack) {
     class Enemy* enemy = Enemy();
-    engine::Transform* t = enemy ? enemy->transform() : transform();
-    ::World::VerticalDomain* domain = enemy ? enemy->ActiveDomain() : nullptr;
-    engine::Vector3 p = t->position();
-    p.y = domain ? domain->height : 0;
-    t->SetPosition(p);
+    if (!enemy) return;
+    Spot* spot = ActiveSpot();
+    if (!spot || spot->FlyPoints.empty()) {
+        // No spot, no path: straight down to the span's height.
+        ::World::VerticalDomain* domain = enemy->ActiveDomain();
+        engine::Vector3 p = enemy->Position();
+        p.y = domain ? domain->height : 0;
+        enemy->transform()->SetPosition(p);
+        return;
+    }
+    JumpOrWait(*spot, false, punchAttack);
 }
 
-void AI::CancelFly(PunchAttack&, const std::function<void()>& damageAction) {
-    if (damageAction) damageAction();
+void AI::JumpOrWait(Spot& spot, bool up, PunchAttack* punchAttack) {
+    class Enemy* enemy = Enemy();
+    engine::Ref<class Enemy>& far = up ? spot.upperSpotEnemy : spot.groundSpotEnemy;
+    engine::Ref<class Enemy>& near = up ? spot.groundSpotEnemy : spot.upperSpotEnemy;
+    if (!isFlying) {
+        // Only a jump up asks whether a jump is still held.
+        if ((!up || !jumpTweener) && EndFree(far, enemy)) {
+            isFlying = true;
+            far = enemy;
+            if (engine::Animator* prop = spot.jumperSpot.get(); prop && up) prop->SetTrigger("Play");
+            spot.enemyFly = enemy;
+            StartJump(up, punchAttack);
+        } else {
+            if (far.get() == enemy) far = nullptr;
+            near = enemy;
+        }
+    }
+    enemy->FreezeMove = true;
+    waitFlying = true;
 }
 
-void AI::CancelFlyToTallObject(PunchAttack&, const std::function<void()>& damageAction) {
-    if (damageAction) damageAction();
+void AI::StartJump(bool up, PunchAttack* punchAttack) {
+    class Enemy* enemy = Enemy();
+    TallObject* tall = activeTall.get();
+    Spot* spot = activeSpot;
+    std::vector<engine::Vector3> path = getPathPoints(*tall, *spot);
+    if (!up) std::reverse(path.begin(), path.end());
+    const EnemySpotJumpSettings* settings = JumpSettings();
+    const float own =
+        settings ? (up ? settings->AnimationJumpSpeed : settings->AnimationToGroundSpeed) : 1.0f;
+    const float duration = punchAttack ? punchAttack->flyDuration : own;
+    const engine::AnimationCurve curve =
+        settings ? (up ? settings->AnimationJumpCurve : settings->AnimationToGroundCurve)
+                 : engine::AnimationCurve();
+    engine::Ref<PunchAttack> punch(punchAttack);
+    const bool driven = punchAttack != nullptr;
+    engine::Ref<AI> self(this);
+    engine::Ref<TallObject> platform(tall);
+
+    auto ease = [self, punch, driven, curve](float time, float length) {
+        AI* ai = self.get();
+        if (!ai) return 1.0f;
+        ai->timeFly = length - time;
+        ai->lifeFly = length > 0 ? engine::Clamp01(time / length) : 1.0f;
+        if (driven && punch)
+            ai->evulateFly = ai->lifeFly >= 1 ? 1.0f : punch->evulateFly;
+        else
+            ai->evulateFly = curve.length() == 0 ? ai->lifeFly : curve.Evaluate(ai->lifeFly);
+        return ai->evulateFly;
+    };
+    auto hold = [self, up] {
+        AI* ai = self.get();
+        class Enemy* jumper = ai ? ai->Enemy() : nullptr;
+        engine::Animator* animator = jumper ? jumper->Animator() : nullptr;
+        if (!animator) return;
+        if (up)
+            animator->Play(ai->jumpToTallObjectAnimationName, 0, ai->jumpToTallObjectAnimationPercent);
+        else
+            animator->Play(ai->jumpToGroundAnimationName, 0, ai->jumpToGroundAnimationPercent);
+    };
+    auto land = [self, platform, spot, up] {
+        if (AI* ai = self.get()) ai->Land(up, platform ? spot : nullptr);
+    };
+    jumpTweener = engine::TransformTweens::Path(enemy->transform(), path, duration,
+                                                engine::PathType::CatmullRom, engine::PathMode::Full3D, 10)
+                      .SetEase(engine::EaseFunction(ease))
+                      .OnUpdate(hold)
+                      .OnComplete(land);
 }
 
-void AI::CancelFlyToGround(PunchAttack&, const std::function<void()>& damageAction) {
+void AI::Land(bool up, Spot* spot) {
+    class Enemy* enemy = Enemy();
+    if (!enemy) return;
+    _state = State::Move;
+    PlayAt(Orvik::FX::FXType::JumpLanding, *enemy->transform());
+    enemy->RemoveFromCharacterLayer();
+    enemy->AddToCharacterLayer();
+    if (spot) {
+        if (spot->enemyFly.get() == enemy) spot->enemyFly = nullptr;
+        engine::Ref<class Enemy>& left = up ? spot->groundSpotEnemy : spot->upperSpotEnemy;
+        if (left.get() == enemy) left = nullptr;
+    }
+    ClearJumpFlags();
+    jumpTweener.Kill();
+    jumpTweener = engine::Tween();
+    _target = nullptr;
+}
+
+engine::Vector3 AI::JumpPunchPoint(PunchAttack& punchAttack) {
+    class Enemy* enemy = Enemy();
+    engine::Transform* body = enemy->transform();
+    engine::Vector3 pelvis = body->position();
+    if (::Ragdoll* ragdoll = enemy->Ragdoll())
+        if (::Ragdoll::Bone* bone = ragdoll->GetBone(BoneType::Pelvis); bone && bone->_transform)
+            pelvis = bone->_transform->position();
+    engine::Vector3 head = pelvis;
+    if (Character* hero = punchAttack.character()) {
+        head = hero->Position();
+        if (::Ragdoll* ragdoll = hero->Ragdoll())
+            if (::Ragdoll::Bone* bone = ragdoll->GetBone(BoneType::Head); bone && bone->_transform)
+                head = bone->_transform->position();
+    }
+    return (pelvis + head) * 0.5f + engine::Vector3(0, 0, -1) + body->up() * punchAttack.jumpPunchFXOffset_Y +
+           body->forward() * punchAttack.jumpPunchFXOffset_X;
+}
+
+void AI::CancelFly(PunchAttack& punchAttack, const std::function<void()>& damageAction) {
+    engine::Log::Info("CancelFly");
+    class Enemy* enemy = Enemy();
+    Spot* spot = ActiveSpot();
+    if (spot && spot->enemyFly.get() == enemy) spot->enemyFly = nullptr;
+    // The handle goes too: a jump up starts only while none is held.
+    jumpTweener.Kill();
+    jumpTweener = engine::Tween();
     if (damageAction) damageAction();
+    if (!enemy || enemy->IsDead()) return;
+
+    enemy->FreezeMove = true;
+    const bool onGround = enemy->OnGround;
+    enemy->RemoveFromCharacterLayer();
+    enemy->AddToCharacterLayer(-enemy->Direction(), true);
+    enemy->OnGround = onGround;
+
+    engine::Ref<AI> self(this);
+    engine::Ref<PunchAttack> punch(&punchAttack);
+    if (Orvik::FX::FXPool* pool = Orvik::FX::FXPool::Instance())
+        if (Orvik::FX::FXItem* fx =
+                pool->Play(Orvik::FX::FXType::JumpPunch, JumpPunchPoint(punchAttack), nullptr)) {
+            engine::Ref<Orvik::FX::FXItem> item(fx);
+            // It follows both bodies while it plays.
+            Waiters::Lerp(
+                *fx, [] { return 0.0f; },
+                [self, punch, item](float) {
+                    if (self && punch && item && self->Enemy())
+                        item->transform()->SetPosition(self->JumpPunchPoint(*punch));
+                },
+                1, fx->Duration());
+        }
+
+    if (!spot || spot->FlyPoints.empty()) {
+        ClearJumpFlags();
+        return;
+    }
+    std::vector<engine::Vector3> path = getPathPoints(*activeTall, *spot);
+    if (onGround) std::reverse(path.begin(), path.end());
+    engine::Ref<TallObject> platform = activeTall;
+    auto ease = [punch](float time, float length) {
+        if (time >= length || !punch) return length > 0 ? engine::Clamp01(time / length) : 1.0f;
+        return punch->evulateFly;
+    };
+    auto back = [self, platform, spot] {
+        AI* ai = self.get();
+        class Enemy* jumper = ai ? ai->Enemy() : nullptr;
+        if (!jumper) return;
+        ai->_state = State::Move;
+        if (platform && spot->enemyFly.get() == jumper) spot->enemyFly = nullptr;
+        PlayAt(Orvik::FX::FXType::JumpLanding, *jumper->transform());
+        ai->ClearJumpFlags();
+        jumper->RemoveFromCharacterLayer();
+        jumper->AddToCharacterLayer();
+        if (platform) (jumper->OnGround ? spot->groundSpotEnemy : spot->upperSpotEnemy) = jumper;
+        ai->returnTweener = engine::Tween();
+    };
+    returnTweener =
+        engine::TransformTweens::Path(enemy->transform(), path, punchAttack.flyDuration * punchAttack.lifeFly,
+                                      engine::PathType::CatmullRom, engine::PathMode::Full3D, 10)
+            .SetEase(engine::EaseFunction(ease))
+            .OnComplete(back)
+            .OnKill([self] {
+                if (AI* ai = self.get()) ai->ClearJumpFlags();
+            });
+}
+
+void AI::CancelFlyToTallObject(PunchAttack& punchAttack, const std::function<void()>& damageAction) {
+    engine::Log::Info("CancelFlyToTallObject");
+    if (class Enemy* enemy = Enemy())
+        if (Orvik::FX::FXPool* pool = Orvik::FX::FXPool::Instance())
+            pool->Play(Orvik::FX::FXType::JumpPunch, JumpPunchPoint(punchAttack), enemy->transform());
+    if (damageAction) damageAction();
+    // A knock that kills leaves a body to fall, not to jump.
+    if (class Enemy* enemy = Enemy(); !enemy || enemy->IsDead()) return;
+    JumpToTallObject(&punchAttack);
+}
+
+void AI::CancelFlyToGround(PunchAttack& punchAttack, const std::function<void()>& damageAction) {
+    engine::Log::Info("CancelFlyToGround");
+    if (class Enemy* enemy = Enemy())
+        if (Orvik::FX::FXPool* pool = Orvik::FX::FXPool::Instance())
+            pool->Play(Orvik::FX::FXType::JumpPunch, JumpPunchPoint(punchAttack), enemy->transform());
+    if (damageAction) damageAction();
+    if (class Enemy* enemy = Enemy(); !enemy || enemy->IsDead()) return;
+    JumpToGround(&punchAttack);
 }
 
 Character* AI::LevelHero() {

@@ -105,10 +105,16 @@ public:
     // `lerpTime` 0 corrects at once.
     virtual void UpdatePosition(float lerpTime);
 
-    // Platform jumps. Until the enemies jump between platforms a jump up does nothing and a jump
-    // down sets the enemy to its span's height (ground 0 without a span).
-    void JumpToTallObject(bool punch);
-    void JumpToGround(bool punch);
+    // The spot's path in world space: each of its points plus the platform's position, ground end
+    // first.
+    static std::vector<engine::Vector3> getPathPoints(TallObject& tallObject, Spot& spot);
+    // Up onto the platform through activeSpot when its top end is free, else waiting frozen at the
+    // bottom; during a jump only the freeze. With a punch the jump follows the hero's jump curve and
+    // lasts its flyDuration. Without a spot nothing happens.
+    void JumpToTallObject(PunchAttack* punchAttack);
+    // Down through activeSpot when its ground end is free, else waiting frozen on top. Without a
+    // spot there is no path: the enemy is set to its span's height (ground 0 without a span).
+    void JumpToGround(PunchAttack* punchAttack);
 
     engine::Ref<class Enemy> _enemy;
     engine::Ref<ITarget> _target;
@@ -132,10 +138,12 @@ public:
     float evulateFly = 0;
     float lifeFly = 0;
     engine::Tween jumpTweener;
+    // The flight back after a jump cut short by the hero; killed with a ragdoll.
+    engine::Tween returnTweener;
 
-    // A jumping hero knocks this enemy out of its own platform jump (CancelFly) or, waiting in the
-    // hero's path, onto or off the platform. The damage runs once, at once; the enemy's own flight
-    // comes with the enemy platform jumps.
+    // A jumping hero meets this enemy in mid-air (CancelFly): the enemy takes the hit and flies back
+    // the way it came, along with the hero's jump. Or, waiting in the hero's path, it is knocked onto
+    // or off the platform in a jump that follows the hero's.
     virtual void CancelFly(PunchAttack& punchAttack, const std::function<void()>& damageAction);
     virtual void CancelFlyToTallObject(PunchAttack& punchAttack, const std::function<void()>& damageAction);
     virtual void CancelFlyToGround(PunchAttack& punchAttack, const std::function<void()>& damageAction);
@@ -183,6 +191,19 @@ private:
     // Clears the spot's ends (and its jumper, with `flying`) where they are this enemy, then
     // forgets the platform.
     void ReleaseSpot(bool flying);
+    // The jump tuning; a kind whose set-up skipped the base's reads the data's now.
+    EnemySpotJumpSettings* JumpSettings();
+    // Jumps through `spot` when its far end is free, else waits frozen holding its own end.
+    void JumpOrWait(Spot& spot, bool up, PunchAttack* punchAttack);
+    // The jump through activeSpot, its ends already taken.
+    void StartJump(bool up, PunchAttack* punchAttack);
+    // A jump's end: walking again from a fresh place in a queue, the end it left given up.
+    void Land(bool up, Spot* spot);
+    // The jump is over or cut short: the enemy walks and looks for targets again.
+    void ClearJumpFlags();
+    // Where the mid-air punch shows: between this enemy's pelvis and the hero's head, a little
+    // towards the camera, moved by the punch's offsets.
+    engine::Vector3 JumpPunchPoint(PunchAttack& punchAttack);
 };
 
 }  // namespace Orvik::RuntimeFlow

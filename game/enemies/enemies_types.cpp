@@ -40,4 +40,5 @@ void RegisterEnemiesTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::RocketThugAI, Orvik::RuntimeFlow::AI>("RocketThugAI");
     engine::Types::Register<Orvik::RuntimeFlow::MolotovPunkMolotov>("MolotovPunkMolotov");
     engine::Types::Register<Orvik::RuntimeFlow::MolotovPunkAI, Orvik::RuntimeFlow::AI>("MolotovPunkAI");
+    engine::Types::Register<SpotPoint>("SpotPoint");
 }

@@ -4,8 +4,9 @@
 #include "engine/assets/fields.h"
 #include "engine/math/animation_curve.h"
 
-// The enemies' jumps between platforms: durations in seconds with their progress curves. The
-// rest of the tuning joins with the enemies' jumps.
+// The enemies' jumps between platforms: durations in seconds with their progress curves (an empty
+// curve runs straight), and how far ahead an enemy looks for a span's border, which is also the
+// gap it needs to the queue beyond before it crosses.
 class EnemySpotJumpSettings : public engine::DataAsset {
 public:
     void Reflect(engine::Fields& f) {
@@ -20,5 +21,5 @@ public:
     engine::AnimationCurve AnimationToGroundCurve;
     float AnimationJumpSpeed = 1;
     engine::AnimationCurve AnimationJumpCurve;
-    float enemyDistForWaitAtBorder = 0;
+    float enemyDistForWaitAtBorder = 3;
 };

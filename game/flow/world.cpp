@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "engine/assets/instantiate.h"
 #include "engine/core/exception.h"
@@ -65,6 +67,32 @@ std::string TemplateName(const engine::GameObject& object) {
     return name;
 }
 
+// What is wrong with a chunk's ground profile, or empty. Two spans of one kind side by side would
+// leave an enemy in the old span's queue when it crosses between them, out of the hero's reach.
+std::string ProfileProblem(const TallObjectPiece& piece) {
+    const auto& spans = piece.boundsDomains;
+    for (size_t j = 0; j < spans.size(); ++j) {
+        const World::VerticalDomain& span = spans[j];
+        if (j > 0 && spans[j - 1].IsGround == span.IsGround)
+            return engine::Format("boundsDomains[{0}] and [{1}] are both {2}", static_cast<int>(j) - 1,
+                                  static_cast<int>(j), span.IsGround ? "street level" : "raised");
+        if (span.IsGround) continue;
+        const TallObject* platform = span.tallObject.get();
+        if (!platform)
+            return engine::Format("boundsDomains[{0}] is raised without a tallObject", static_cast<int>(j));
+        const std::pair<const char*, const Spot*> spots[] = {{"leftSpotHero", &platform->leftSpotHero},
+                                                             {"rightSpotHero", &platform->rightSpotHero},
+                                                             {"leftSpotEnemy", &platform->leftSpotEnemy},
+                                                             {"rightSpotEnemy", &platform->rightSpotEnemy}};
+        for (const auto& [name, spot] : spots)
+            if (spot->FlyPoints.size() < 2)
+                return engine::Format(
+                    "the platform of boundsDomains[{0}] has {1} FlyPoints in {2}; a path needs two",
+                    static_cast<int>(j), static_cast<int>(spot->FlyPoints.size()), name);
+    }
+    return {};
+}
+
 }  // namespace
 
 void World::VerticalDomain::Reflect(engine::Fields& f) {
@@ -100,6 +128,10 @@ std::string World::DataProblem() const {
         if (!chunk->GetComponent<EnvironmentPiece>())
             return engine::Format("_enviromentTemplates[{0}] (\"{1}\") has no EnvironmentPiece",
                                   static_cast<int>(i), chunk->name());
+        if (const auto* piece = chunk->GetComponent<TallObjectPiece>())
+            if (std::string fault = ProfileProblem(*piece); !fault.empty())
+                return engine::Format("_enviromentTemplates[{0}] (\"{1}\"): {2}", static_cast<int>(i),
+                                      chunk->name(), fault);
     }
     return {};
 }

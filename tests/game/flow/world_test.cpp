@@ -91,6 +91,10 @@ protected:
         chunk->AddComponent<EnvironmentPiece>();
         if (profile.empty()) return chunk;
         auto* platform = MakeObject("Platform", chunk->transform())->AddComponent<TallObject>();
+        for (Spot* spot : {&platform->leftSpotHero, &platform->leftSpotEnemy})
+            spot->FlyPoints = {{-4, 0, 0}, {-1, 2, 0}};
+        for (Spot* spot : {&platform->rightSpotHero, &platform->rightSpotEnemy})
+            spot->FlyPoints = {{4, 0, 0}, {1, 2, 0}};
         engine::GameObject* kerb = MakeObject("Kerb", chunk->transform());
         kerb->SetActive(false);
         auto* piece = chunk->AddComponent<TallObjectPiece>();
@@ -433,6 +437,64 @@ TEST_F(WorldTest, AStreetWithBrokenDataIsRefusedWithItsNameAndStaysEmpty) {
         const auto& lines = engine::Log::Lines();
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(lines.front().text.find("the street \"Docks street\" is refused"), std::string::npos)
+            << lines.front().text;
+        EXPECT_NE(lines.front().text.find(c.problem), std::string::npos) << lines.front().text;
+        engine::DestroyImmediate(street);
+    }
+}
+
+TEST_F(WorldTest, AChunkProfileThatCannotHoldItsQueuesIsRefusedNamingTheTemplate) {
+    engine::DestroyImmediate(world->gameObject());
+    const struct {
+        const char* name;
+        std::vector<Domain> profile;
+        bool pathless;  // the platform's left enemy path keeps a single point
+        bool noPlatform;
+        const char* problem;
+    } cases[] = {
+        {"two street spans side by side",
+         {Span(-2, false, 2), Span(2, true), Span(4, true)},
+         false,
+         false,
+         "boundsDomains[1] and [2] are both street level"},
+        {"two raised spans side by side",
+         {Span(-2, false, 2), Span(0, false, 2), Span(2, true)},
+         false,
+         false,
+         "boundsDomains[0] and [1] are both raised"},
+        {"a raised span without its platform",
+         {Span(-2, false, 2), Span(2, true)},
+         false,
+         true,
+         "boundsDomains[0] is raised without a tallObject"},
+        {"a path of one point",
+         {Span(-2, false, 2), Span(2, true)},
+         true,
+         false,
+         "has 1 FlyPoints in leftSpotEnemy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Log::Clear();
+        engine::GameObject* street = MakeObject("Docks street");
+        World* broken = street->AddComponent<World>();
+        broken->_camera = camera;
+        broken->_width = 10;
+        engine::GameObject* chunk = ChunkTemplate("Docks A", c.profile);
+        auto* piece = chunk->GetComponent<TallObjectPiece>();
+        if (c.noPlatform)
+            for (Domain& span : piece->boundsDomains) span.tallObject = nullptr;
+        if (c.pathless)
+            chunk->transform()
+                ->Find("Platform")
+                ->GetComponent<TallObject>()
+                ->leftSpotEnemy.FlyPoints.resize(1);
+        broken->_enviromentTemplates = {chunk};
+        Step(2);
+        EXPECT_TRUE(broken->_enviroments.empty());
+        const auto& lines = engine::Log::Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.front().text.find("_enviromentTemplates[0] (\"Docks A\")"), std::string::npos)
             << lines.front().text;
         EXPECT_NE(lines.front().text.find(c.problem), std::string::npos) << lines.front().text;
         engine::DestroyImmediate(street);
