@@ -4,8 +4,8 @@
 
 #include "engine/assets/instantiate.h"
 #include "game/combat/character.h"
-#include "game/combat/parametr.h"
 #include "game/core/runtime.h"
+#include "game/data/parametr.h"
 
 namespace Orvik::RuntimeFlow {
 

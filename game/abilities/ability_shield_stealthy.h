@@ -2,7 +2,7 @@
 
 #include "game/abilities/ability.h"
 #include "game/abilities/i_ability_defence.h"
-#include "game/combat/parametr.h"
+#include "game/data/parametr.h"
 
 namespace Orvik::RuntimeFlow {
 

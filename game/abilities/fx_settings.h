@@ -5,7 +5,7 @@
 #include "engine/assets/fields.h"
 #include "engine/core/enum_names.h"
 #include "engine/math/vector.h"
-#include "game/combat/fx_type.h"
+#include "game/data/fx_type.h"
 
 namespace Orvik::RuntimeFlow {
 

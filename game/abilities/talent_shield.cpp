@@ -1,6 +1,6 @@
 #include "game/abilities/talent_shield.h"
 
-#include "game/combat/parametr.h"
+#include "game/data/parametr.h"
 
 namespace Orvik::RuntimeFlow {
 

@@ -12,7 +12,7 @@
 #include "game/combat/fx_pool.h"
 #include "game/combat/ragdoll.h"
 #include "game/core/runtime.h"
-#include "game/core/transform_extention.h"
+#include "game/core/utility/transform_extention.h"
 
 namespace Orvik::RuntimeFlow {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/ref.h"
 #include "game/combat/affector.h"
-#include "game/combat/modifier.h"
+#include "game/data/modifier.h"
 
 namespace Orvik::FX {
 class FXItem;

@@ -8,7 +8,7 @@
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
 #include "game/combat/attack_type.h"
-#include "game/core/singleton.h"
+#include "game/core/utility/singleton.h"
 
 namespace Orvik::RuntimeFlow {
 class IAttacker;

@@ -11,7 +11,7 @@
 #include "game/combat/drop_coin.h"
 #include "game/combat/drop_heart.h"
 #include "game/combat/drop_weapon.h"
-#include "game/core/resources_singleton.h"
+#include "game/core/utility/resources_singleton.h"
 #include "game/data/laboratory_item_data.h"
 #include "game/flow/location.h"
 

@@ -7,7 +7,7 @@
 #include "engine/math/scalar.h"
 #include "engine/tween/transform_tweens.h"
 #include "game/combat/drop.h"
-#include "game/core/pool.h"
+#include "game/core/utility/pool.h"
 #include "game/save/inventory.h"
 #include "game/save/saturated_sum.h"
 #include "game/ui/coins_counter.h"

@@ -9,7 +9,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/tween/tween.h"
 #include "game/combat/drop_object.h"
-#include "game/core/i_pool_object.h"
+#include "game/core/utility/i_pool_object.h"
 
 namespace Orvik::RuntimeFlow {
 

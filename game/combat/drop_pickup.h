@@ -10,7 +10,7 @@
 #include "engine/tween/ease.h"
 #include "engine/tween/sequence.h"
 #include "game/combat/drop_object.h"
-#include "game/core/i_pool_object.h"
+#include "game/core/utility/i_pool_object.h"
 #include "game/data/laboratory_item_data.h"
 
 namespace Orvik::RuntimeFlow {

@@ -5,9 +5,9 @@
 #include "engine/assets/data_asset.h"
 #include "engine/assets/fields.h"
 #include "engine/math/vector.h"
-#include "game/combat/bone_type.h"
-#include "game/combat/fx_type.h"
 #include "game/data/ability_data.h"
+#include "game/data/bone_type.h"
+#include "game/data/fx_type.h"
 
 namespace Orvik::RuntimeFlow {
 class Character;

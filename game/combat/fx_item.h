@@ -11,7 +11,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/tween/tween.h"
-#include "game/core/i_pool_object.h"
+#include "game/core/utility/i_pool_object.h"
 
 namespace Orvik::FX {
 

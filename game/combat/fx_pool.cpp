@@ -4,7 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/tween/tweens.h"
 #include "game/combat/fx_item.h"
-#include "game/core/pool.h"
+#include "game/core/utility/pool.h"
 
 namespace Orvik::FX {
 

@@ -8,8 +8,8 @@
 #include "engine/core/ref.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
-#include "game/combat/fx_type.h"
-#include "game/core/singleton.h"
+#include "game/core/utility/singleton.h"
+#include "game/data/fx_type.h"
 
 namespace Orvik::FX {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/assets/fields.h"
-#include "game/combat/bone_type.h"
-#include "game/combat/fx_type.h"
+#include "game/data/bone_type.h"
+#include "game/data/fx_type.h"
 
 namespace Orvik::RuntimeFlow {
 

@@ -8,8 +8,8 @@
 #include "engine/core/transform.h"
 #include "engine/math/scalar.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/pool.h"
 #include "game/core/runtime.h"
+#include "game/core/utility/pool.h"
 
 namespace Orvik::FX {
 

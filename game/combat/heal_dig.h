@@ -6,7 +6,7 @@
 #include "engine/math/animation_curve.h"
 #include "engine/math/vector.h"
 #include "engine/ui/text.h"
-#include "game/core/i_pool_object.h"
+#include "game/core/utility/i_pool_object.h"
 
 namespace Orvik::FX {
 

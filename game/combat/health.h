@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/combat/parametr.h"
+#include "game/data/parametr.h"
 
 // A stat whose value is the maximum of a current value kept between 0 and that maximum.
 class Health : public Parametr {

@@ -9,10 +9,10 @@
 #include "engine/math/vector.h"
 #include "engine/physics/rigidbody.h"
 #include "game/combat/attack.h"
-#include "game/combat/bone_type.h"
 #include "game/combat/fx_attack.h"
-#include "game/combat/fx_type.h"
 #include "game/combat/ragdoll.h"
+#include "game/data/bone_type.h"
+#include "game/data/fx_type.h"
 
 class Spot;
 class TallObject;

@@ -15,7 +15,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/tween/tween.h"
-#include "game/combat/bone_type.h"
+#include "game/data/bone_type.h"
 #include "game/data/enemies_data.h"
 
 class CharacterHeroBase;

@@ -9,7 +9,7 @@
 #include "engine/core/ref.h"
 #include "engine/math/vector.h"
 #include "engine/render/particle_system.h"
-#include "game/combat/bone_type.h"
+#include "game/data/bone_type.h"
 
 class Ragdoll;
 

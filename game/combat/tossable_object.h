@@ -12,9 +12,9 @@
 #include "engine/math/animation_curve.h"
 #include "engine/math/vector.h"
 #include "game/combat/character.h"
-#include "game/combat/fx_type.h"
 #include "game/combat/i_attacker.h"
 #include "game/combat/i_flying_body.h"
+#include "game/data/fx_type.h"
 #include "game/flow/eye.h"
 
 namespace engine {

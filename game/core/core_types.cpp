@@ -5,11 +5,11 @@
 #include "game/core/game_types.h"
 #include "game/core/loading_screen.h"
 #include "game/core/main_menu.h"
-#include "game/core/pool.h"
 #include "game/core/pre_loading_sceen.h"
 #include "game/core/runtime.h"
 #include "game/core/scene_loader.h"
-#include "game/core/simple_pool_object.h"
+#include "game/core/utility/pool.h"
+#include "game/core/utility/simple_pool_object.h"
 
 void RegisterCoreTypes() {
     engine::Types::Register<Pool>("Pool");

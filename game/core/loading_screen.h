@@ -16,8 +16,8 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/singleton.h"
-#include "game/core/waiters.h"
+#include "game/core/utility/singleton.h"
+#include "game/core/utility/waiters.h"
 
 namespace Orvik::Loading {
 

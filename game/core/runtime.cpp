@@ -13,7 +13,7 @@
 #include "engine/tween/tweens.h"
 #include "game/combat/drop.h"
 #include "game/core/scene_loader.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/data/db.h"
 #include "game/data/level_script.h"
 #include "game/data/table_locations.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/scene.h"
-#include "game/core/singleton.h"
+#include "game/core/utility/singleton.h"
 
 // The game's way to the engine's scenes, kept across scene loads. Loads and unloads are requests
 // that complete at the engine's next frame boundary.

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "engine/core/ref.h"
-#include "game/combat/spot_jump_settings.h"
-#include "game/core/resources_singleton.h"
+#include "game/core/utility/resources_singleton.h"
+#include "game/data/enemy_spot_jump_settings.h"
 #include "game/data/shared_game_data.h"
+#include "game/data/spot_jump_settings.h"
 #include "game/data/super_punch_meter_settings.h"
 #include "game/data/table_abilities.h"
 #include "game/data/table_boosters.h"
@@ -24,7 +25,6 @@
 #include "game/data/table_skins.h"
 #include "game/data/table_superpowers.h"
 #include "game/data/table_talents.h"
-#include "game/enemies/enemy_spot_jump_settings.h"
 
 namespace Orvik::Data {
 

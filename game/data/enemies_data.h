@@ -10,11 +10,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/math/vector.h"
-#include "game/combat/bone_type.h"
-#include "game/combat/parametr.h"
+#include "game/data/bone_type.h"
 #include "game/data/location_data.h"
 #include "game/data/optional_field.h"
-#include "game/ui/world_ui_key.h"
+#include "game/data/parametr.h"
+#include "game/data/world_ui_key.h"
 
 namespace Orvik::Data {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/assets/fields.h"
-#include "game/combat/parametr.h"
 #include "game/data/enemies_data.h"
+#include "game/data/parametr.h"
 
 namespace Orvik::Data {
 

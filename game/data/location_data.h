@@ -9,9 +9,9 @@
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
-#include "game/combat/fx_type.h"
 #include "game/data/ability_data.h"
 #include "game/data/base_data.h"
+#include "game/data/fx_type.h"
 
 namespace Orvik::Data {
 

@@ -7,8 +7,8 @@
 #include "engine/math/vector.h"
 #include "game/abilities/ability.h"
 #include "game/combat/attack.h"
-#include "game/combat/parametr.h"
 #include "game/data/damage_data.h"
+#include "game/data/parametr.h"
 #include "game/data/table.h"
 
 namespace Orvik::RuntimeFlow {

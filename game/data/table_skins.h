@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/combat/fx_type.h"
+#include "game/data/fx_type.h"
 #include "game/data/skin_data.h"
 #include "game/data/table.h"
 

@@ -12,7 +12,6 @@
 #include "engine/core/routine.h"
 #include "engine/math/vector.h"
 #include "engine/tween/tween.h"
-#include "game/combat/bone_type.h"
 #include "game/combat/character.h"
 #include "game/combat/flying_body_trajectory.h"
 #include "game/combat/health.h"
@@ -20,9 +19,10 @@
 #include "game/combat/i_damageable.h"
 #include "game/combat/i_flying_body.h"
 #include "game/combat/i_target.h"
-#include "game/combat/parametr.h"
 #include "game/combat/ragdoll.h"
+#include "game/data/bone_type.h"
 #include "game/data/enemies_data.h"
+#include "game/data/parametr.h"
 #include "game/flow/world.h"
 
 namespace Orvik::UI {

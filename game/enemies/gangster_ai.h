@@ -10,7 +10,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "game/combat/fx_item.h"
-#include "game/combat/fx_type.h"
+#include "game/data/fx_type.h"
 #include "game/enemies/ai.h"
 #include "game/enemies/thug_aim.h"
 

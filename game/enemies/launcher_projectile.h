@@ -11,7 +11,7 @@
 #include "engine/math/vector.h"
 #include "game/combat/i_attacker.h"
 #include "game/combat/i_target.h"
-#include "game/core/i_pool_object.h"
+#include "game/core/utility/i_pool_object.h"
 #include "game/flow/world.h"
 
 class WarningCircleTracker;

@@ -5,8 +5,8 @@
 #include "engine/math/random.h"
 #include "game/combat/character.h"
 #include "game/combat/fx_pool.h"
-#include "game/core/pool.h"
 #include "game/core/runtime.h"
+#include "game/core/utility/pool.h"
 #include "game/enemies/enemy.h"
 
 namespace Orvik::RuntimeFlow {

@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
-#include "game/combat/fx_type.h"
+#include "game/data/fx_type.h"
 #include "game/enemies/ai.h"
 
 namespace Orvik::RuntimeFlow {

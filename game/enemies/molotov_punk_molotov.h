@@ -7,7 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/vector.h"
 #include "game/combat/affector.h"
-#include "game/combat/fx_type.h"
+#include "game/data/fx_type.h"
 #include "game/enemies/radius_aim.h"
 
 namespace Orvik::RuntimeFlow {

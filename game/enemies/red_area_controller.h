@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
-#include "game/core/singleton.h"
+#include "game/core/utility/singleton.h"
 
 class WarningCircleTracker;
 

@@ -4,7 +4,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/math/vector.h"
-#include "game/combat/fx_type.h"
+#include "game/data/fx_type.h"
 #include "game/enemies/ai.h"
 #include "game/enemies/thug_aim.h"
 

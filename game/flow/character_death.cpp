@@ -4,7 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/graph/flow.h"
 #include "game/combat/character.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/flow/location.h"
 
 namespace Orvik::RuntimeFlow {

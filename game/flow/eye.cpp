@@ -13,7 +13,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
 #include "game/core/runtime.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/save/inventory.h"
 
 engine::Vector3 Eye::eyePosition{0.0f, 0.0f, 0.0f};

@@ -17,7 +17,7 @@
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_options.h"
 #include "game/core/shake.h"
-#include "game/core/singleton.h"
+#include "game/core/utility/singleton.h"
 
 // The camera rig of the game scene. After each frame's updates it puts the camera at a fixed
 // offset from what it follows (the tracked transform, or the proxy a sequence moves by hand), adds

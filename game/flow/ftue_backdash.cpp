@@ -9,7 +9,7 @@
 #include "game/combat/character.h"
 #include "game/combat/punch_attack.h"
 #include "game/core/runtime.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/enemies/ai.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/thug_ai.h"

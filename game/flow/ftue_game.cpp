@@ -5,7 +5,7 @@
 #include "game/combat/attack.h"
 #include "game/combat/character.h"
 #include "game/core/runtime.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/data/db.h"
 #include "game/enemies/ai.h"
 #include "game/enemies/enemy.h"

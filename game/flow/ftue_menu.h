@@ -2,7 +2,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
-#include "game/core/singleton.h"
+#include "game/core/utility/singleton.h"
 #include "game/save/inventory.h"
 
 // What the menu tutorial needs of the talents screen (META_UPGRADES_ROULETTE) and of the

@@ -17,7 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/core/singleton.h"
+#include "game/core/utility/singleton.h"
 #include "game/flow/ftue_type.h"
 
 // The tutorial overlay through which every tutorial prompt is drawn, on a UI object of the game

@@ -11,7 +11,7 @@
 #include "game/abilities/super_punch_meter.h"
 #include "game/combat/character.h"
 #include "game/core/runtime.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/data/level_script.h"
 #include "game/flow/location.h"
 #include "game/save/inventory.h"

@@ -3,7 +3,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/renderer.h"
 #include "game/combat/interactive_group.h"
-#include "game/core/pool.h"
+#include "game/core/utility/pool.h"
 #include "game/flow/tall_object_chunk.h"
 
 void EnvironmentPiece::Awake() {

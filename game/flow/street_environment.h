@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/math/geometry.h"
-#include "game/core/i_pool_object.h"
+#include "game/core/utility/i_pool_object.h"
 
 class InteractiveGroup;
 class TallObjectPiece;

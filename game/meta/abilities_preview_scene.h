@@ -7,7 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_texture.h"
-#include "game/core/singleton.h"
+#include "game/core/utility/singleton.h"
 #include "game/data/skin_data.h"
 
 namespace Orvik::UI {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/singleton.h"
+#include "game/core/utility/singleton.h"
 #include "game/data/ability_data.h"
 #include "game/data/enemies_data.h"
 #include "game/data/location_data.h"

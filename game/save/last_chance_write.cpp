@@ -1,6 +1,6 @@
 #include "game/save/last_chance_write.h"
 
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/save/inventory.h"
 
 void LastChanceWrite::Start() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/clock.h"
-#include "game/core/date_time_extensions.h"
+#include "game/core/utility/date_time_extensions.h"
 #include "game/data/db.h"
 #include "game/save/inventory.h"
 

@@ -8,7 +8,7 @@
 #include "engine/assets/fields.h"
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
-#include "game/core/singleton.h"
+#include "game/core/utility/singleton.h"
 #include "game/data/ability_data.h"
 #include "game/data/laboratory_item_data.h"
 #include "game/services/analytics/analytics_event_types.h"

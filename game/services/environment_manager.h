@@ -6,7 +6,7 @@
 #include "engine/assets/fields.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
-#include "game/core/resources_singleton.h"
+#include "game/core/utility/resources_singleton.h"
 
 namespace Orvik {
 

@@ -4,7 +4,7 @@
 
 #include "engine/assets/fields.h"
 #include "engine/core/event.h"
-#include "game/core/singleton.h"
+#include "game/core/utility/singleton.h"
 
 // Applies the player's saved music and sound switches to the engine's audio manager, at its
 // set-up and on every later change of the saved switches (music first), for as long as it lives.

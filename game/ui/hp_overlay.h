@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "game/ui/world_ui_key.h"
+#include "game/data/world_ui_key.h"
 
 namespace Orvik::UI {
 

@@ -4,7 +4,7 @@
 #include "engine/core/time.h"
 #include "game/combat/character.h"
 #include "game/core/runtime.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/ui/ui_manager.h"
 
 namespace Orvik::UI {

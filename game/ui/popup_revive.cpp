@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "game/core/runtime.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/services/ads/ads_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/wave_indicator.h"

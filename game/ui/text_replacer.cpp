@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "game/core/waiters.h"
+#include "game/core/utility/waiters.h"
 
 void TextReplacer::Awake() {
     if (!text) text = gameObject()->GetComponent<engine::Text>();

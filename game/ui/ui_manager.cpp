@@ -14,7 +14,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_tweens.h"
-#include "game/core/waiters.h"
+#include "game/core/utility/waiters.h"
 #include "game/data/db.h"
 #include "game/data/table_enemies.h"
 #include "game/data/table_superpowers.h"

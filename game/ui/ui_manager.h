@@ -17,7 +17,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/singleton.h"
+#include "game/core/utility/singleton.h"
 #include "game/data/enemies_data.h"
 #include "game/services/ads/ad_result.h"
 #include "game/ui/announcer_location.h"

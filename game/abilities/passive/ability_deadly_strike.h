@@ -4,8 +4,8 @@
 #include "game/abilities/ability_stackable.h"
 #include "game/abilities/i_ability_influence_attack.h"
 #include "game/abilities/passive/chance_per_enemy_type.h"
-#include "game/combat/fx_type.h"
 #include "game/combat/i_attacker.h"
+#include "game/data/fx_type.h"
 
 namespace Orvik::RuntimeFlow {
 

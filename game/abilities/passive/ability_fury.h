@@ -10,7 +10,7 @@
 #include "game/abilities/i_ability_damage.h"
 #include "game/abilities/i_ability_updatable.h"
 #include "game/combat/fx_item.h"
-#include "game/combat/fx_type.h"
+#include "game/data/fx_type.h"
 
 namespace Orvik::RuntimeFlow {
 

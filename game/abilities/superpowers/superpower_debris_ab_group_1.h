@@ -14,8 +14,8 @@
 #include "game/abilities/superpowers/superpunch_fade.h"
 #include "game/abilities/superpowers/superpunch_slowmo.h"
 #include "game/combat/i_attacker.h"
-#include "game/core/action_timeline.h"
 #include "game/core/shake.h"
+#include "game/core/utility/action_timeline.h"
 
 namespace Orvik::RuntimeFlow {
 

@@ -10,7 +10,7 @@
 #include "engine/assets/fields.h"
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
-#include "game/core/singleton.h"
+#include "game/core/utility/singleton.h"
 #include "game/services/ads/ad_result.h"
 #include "game/services/ads/ad_screen.h"
 #include "game/services/ads/interstitial_screen.h"

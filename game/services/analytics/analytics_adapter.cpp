@@ -4,7 +4,7 @@
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
-#include "game/core/full_type_name.h"
+#include "game/core/utility/full_type_name.h"
 #include "game/services/analytics/firebase_remote_config.h"
 #include "game/services/analytics_aggregator.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
-#include "game/core/singleton.h"
+#include "game/core/utility/singleton.h"
 
 namespace Orvik::Analytics {
 

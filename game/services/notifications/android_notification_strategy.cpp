@@ -6,7 +6,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
-#include "game/core/date_time_extensions.h"
+#include "game/core/utility/date_time_extensions.h"
 
 namespace Orvik {
 

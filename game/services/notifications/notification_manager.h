@@ -5,7 +5,7 @@
 
 #include "engine/core/date_time.h"
 #include "engine/core/routine.h"
-#include "game/core/singleton.h"
+#include "game/core/utility/singleton.h"
 #include "game/services/notifications/i_notification_strategy.h"
 
 namespace Orvik {

@@ -14,7 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/combat/fx_item.h"
-#include "game/combat/fx_type.h"
+#include "game/data/fx_type.h"
 #include "game/data/skin_data.h"
 
 namespace Orvik::UI {

@@ -20,7 +20,7 @@
 #include "game/combat/fx_pool.h"
 #include "game/combat/ragdoll.h"
 #include "game/core/game_types.h"
-#include "game/core/pool.h"
+#include "game/core/utility/pool.h"
 #include "tests/support/app_fixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/combat/fx_item.h"
 #include "game/combat/fx_pool.h"
 #include "game/combat/ragdoll.h"
-#include "game/core/pool.h"
+#include "game/core/utility/pool.h"
 #include "game/enemies/ai.h"
 #include "game/enemies/enemy.h"
 #include "tests/game/core/game_fixture.h"

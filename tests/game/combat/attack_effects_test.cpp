@@ -15,7 +15,7 @@
 #include "game/combat/fx_attack.h"
 #include "game/combat/heal_dig.h"
 #include "game/core/game_types.h"
-#include "game/core/pool.h"
+#include "game/core/utility/pool.h"
 #include "tests/support/app_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/render/particle_system.h"
 #include "game/combat/fx_item.h"
 #include "game/core/game_types.h"
-#include "game/core/pool.h"
+#include "game/core/utility/pool.h"
 #include "tests/game/core/game_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/combat/health.h"
-#include "game/combat/parametr.h"
+#include "game/data/parametr.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/combat/toss_attack.h"
 #include "game/combat/tossable_object.h"
 #include "game/core/runtime.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/data/db.h"
 #include "game/data/table_damage.h"
 #include "game/enemies/enemy.h"

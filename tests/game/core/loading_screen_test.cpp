@@ -17,7 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/boot.h"
 #include "game/core/runtime.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/flow/cutscene.h"
 #include "game/save/inventory.h"
 #include "game/services/analytics_aggregator.h"

@@ -12,7 +12,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/shader.h"
 #include "game/combat/drop.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/data/level_script.h"
 #include "game/flow/cutscene.h"
 #include "game/flow/location.h"

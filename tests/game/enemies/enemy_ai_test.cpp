@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/core/scene_manager.h"
+#include "game/data/enemy_spot_jump_settings.h"
 #include "game/enemies/ai.h"
-#include "game/enemies/enemy_spot_jump_settings.h"
 #include "tests/game/enemies/enemy_fixture.h"
 
 namespace {

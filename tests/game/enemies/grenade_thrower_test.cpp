@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/pool.h"
+#include "game/core/utility/pool.h"
 #include "game/enemies/grenade_thug_ai.h"
 #include "game/enemies/grenade_thug_grenade.h"
 #include "game/enemies/warning_circle_tracker.h"

@@ -3,7 +3,7 @@
 #include "engine/assets/engine_types.h"
 #include "engine/core/game_object.h"
 #include "game/core/game_types.h"
-#include "game/core/pool.h"
+#include "game/core/utility/pool.h"
 #include "game/enemies/red_area_controller.h"
 #include "game/enemies/warning_circle_tracker.h"
 #include "tests/support/app_fixture.h"

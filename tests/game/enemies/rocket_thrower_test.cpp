@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/core/pool.h"
+#include "game/core/utility/pool.h"
 #include "game/enemies/rocket_thug_ai.h"
 #include "game/enemies/rocket_thug_rocket.h"
 #include "game/ui/widget_wave.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/time.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/data/db.h"
 #include "game/flow/eye.h"
 #include "game/save/inventory.h"

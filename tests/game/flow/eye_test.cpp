@@ -10,7 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/tween/tweens.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/save/inventory.h"
 #include "tests/game/save/save_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "engine/prefs/memory_prefs_store.h"
 #include "engine/prefs/prefs.h"
 #include "game/abilities/super_punch_meter.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/data/db.h"
 #include "game/save/inventory.h"
 #include "game/ui/popup_countdown.h"

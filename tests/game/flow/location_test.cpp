@@ -10,7 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/math/quaternion.h"
 #include "engine/prefs/prefs.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/data/db.h"
 #include "game/data/shared_game_data.h"
 #include "game/data/table_enemies.h"

@@ -8,7 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/data/db.h"
 #include "game/data/table_purchases.h"
 #include "game/enemies/enemy.h"

@@ -6,7 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/combat/character.h"
 #include "game/combat/ragdoll.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/enemies/ai.h"
 #include "game/enemies/enemy.h"
 #include "game/save/inventory.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/image.h"
 #include "game/abilities/super_punch_meter.h"
 #include "game/combat/drop.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/data/db.h"
 #include "game/data/table_enemies.h"
 #include "game/data/table_progression.h"

@@ -12,7 +12,7 @@
 #include "engine/math/random.h"
 #include "engine/render/shader.h"
 #include "game/core/game_types.h"
-#include "game/core/pool.h"
+#include "game/core/utility/pool.h"
 #include "game/enemies/tall_object.h"
 #include "game/flow/location.h"
 #include "game/flow/street_environment.h"

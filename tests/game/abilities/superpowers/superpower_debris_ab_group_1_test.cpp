@@ -11,7 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "game/abilities/super_punch_meter.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/save/inventory.h"
 #include "game/ui/hud/button_super_punch.h"
 #include "tests/game/abilities/superpowers/super_punch_fixture.h"

@@ -18,7 +18,7 @@
 #include "engine/core/time.h"
 #include "game/core/boot.h"
 #include "game/core/game_types.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "game/save/inventory.h"
 #include "game/services/analytics/i_user_property_setter.h"
 #include "game/services/analytics_aggregator.h"

@@ -7,7 +7,7 @@
 #include "engine/core/exception.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 #include "tests/game/ui/ui_fixture.h"
 
 namespace ui_test {

@@ -1,4 +1,4 @@
-#include "game/core/list_extension.h"
+#include "game/core/utility/list_extension.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "game/combat/parametr.h"
+#include "game/data/parametr.h"
 
 #include "engine/core/format.h"
 

@@ -1,4 +1,4 @@
-#include "game/core/scale_by_position.h"
+#include "game/core/utility/scale_by_position.h"
 
 #include "engine/core/transform.h"
 

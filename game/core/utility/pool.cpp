@@ -1,4 +1,4 @@
-#include "game/core/pool.h"
+#include "game/core/utility/pool.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "engine/core/exception.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "game/core/simple_pool_object.h"
+#include "game/core/utility/simple_pool_object.h"
 
 Pool::List* Pool::Find(const engine::GameObject* objectTemplate) {
     if (!objectTemplate) return nullptr;

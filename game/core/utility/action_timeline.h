@@ -7,7 +7,7 @@
 
 #include "engine/assets/fields.h"
 #include "engine/tween/tween.h"
-#include "game/core/action_timeline_event.h"
+#include "game/core/utility/action_timeline_event.h"
 
 // Named events at normalised positions along a duration, and a play head (0..1) that fires the
 // events it passes while it moves forward: within one move, every event between the old and the

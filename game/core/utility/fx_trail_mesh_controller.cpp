@@ -1,9 +1,9 @@
-#include "game/core/fx_trail_mesh_controller.h"
+#include "game/core/utility/fx_trail_mesh_controller.h"
 
 #include "engine/math/quaternion.h"
 #include "engine/math/scalar.h"
 #include "engine/math/vector.h"
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 
 void FXTrailMeshController::Update() {
     const size_t n = bones.size();

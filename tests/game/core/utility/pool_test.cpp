@@ -1,4 +1,4 @@
-#include "game/core/pool.h"
+#include "game/core/utility/pool.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "engine/assets/types.h"
 #include "engine/core/transform.h"
 #include "game/core/game_types.h"
-#include "game/core/simple_pool_object.h"
+#include "game/core/utility/simple_pool_object.h"
 #include "tests/support/app_fixture.h"
 
 namespace {

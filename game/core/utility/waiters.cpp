@@ -1,4 +1,4 @@
-#include "game/core/waiters.h"
+#include "game/core/utility/waiters.h"
 
 #include "engine/core/time.h"
 #include "engine/math/scalar.h"

@@ -8,7 +8,7 @@
 #include "engine/core/date_time.h"
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
-#include "game/core/singleton.h"
+#include "game/core/utility/singleton.h"
 
 // The registry of time-scale requests, one per owner, and the game's clock helpers. Kept across
 // scene loads, so a request outlives the scene of the object that made it until it is removed or

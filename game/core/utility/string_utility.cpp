@@ -1,4 +1,4 @@
-#include "game/core/string_utility.h"
+#include "game/core/utility/string_utility.h"
 
 #include <regex>
 

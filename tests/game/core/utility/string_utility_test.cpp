@@ -1,8 +1,8 @@
-#include "game/core/string_utility.h"
+#include "game/core/utility/string_utility.h"
 
 #include <gtest/gtest.h>
 
-#include "game/core/date_time_extensions.h"
+#include "game/core/utility/date_time_extensions.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/core/particle_system_extension.h"
+#include "game/core/utility/particle_system_extension.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "game/core/singleton.h"
+#include "game/core/utility/singleton.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,7 +10,7 @@
 #include "engine/assets/types.h"
 #include "engine/core/exception.h"
 #include "engine/core/scene_manager.h"
-#include "game/core/resources_singleton.h"
+#include "game/core/utility/resources_singleton.h"
 #include "tests/support/app_fixture.h"
 
 // Named namespaces: the object name carries the full type name.

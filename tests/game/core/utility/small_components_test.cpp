@@ -5,10 +5,10 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "game/core/camera_extension.h"
-#include "game/core/continiously.h"
-#include "game/core/particle_system_extension.h"
-#include "game/core/scale_by_position.h"
+#include "game/core/utility/camera_extension.h"
+#include "game/core/utility/continiously.h"
+#include "game/core/utility/particle_system_extension.h"
+#include "game/core/utility/scale_by_position.h"
 #include "tests/support/app_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/core/date_time_extensions.h"
+#include "game/core/utility/date_time_extensions.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/core/action_timeline.h"
+#include "game/core/utility/action_timeline.h"
 
 #include "engine/math/scalar.h"
 #include "engine/tween/tweens.h"

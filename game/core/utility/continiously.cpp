@@ -1,4 +1,4 @@
-#include "game/core/continiously.h"
+#include "game/core/utility/continiously.h"
 
 #include "engine/core/transform.h"
 #include "engine/math/random.h"

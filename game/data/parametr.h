@@ -7,7 +7,7 @@
 
 #include "engine/assets/fields.h"
 #include "engine/core/enum_names.h"
-#include "game/combat/modifier.h"
+#include "game/data/modifier.h"
 
 // Which stat a Parametr is; data tables key per-stat multipliers and overrides by it.
 enum class ParametrType : int {

@@ -7,8 +7,8 @@
 #include "engine/core/ref.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
-#include "game/core/i_pool_object.h"
-#include "game/core/singleton.h"
+#include "game/core/utility/i_pool_object.h"
+#include "game/core/utility/singleton.h"
 
 // The scene's shared pool of reusable objects, one free list per object template. Free objects
 // sit inactive under the pool's own transform and are handed out in the order they came back.

@@ -1,4 +1,4 @@
-#include "game/core/action_timeline_event.h"
+#include "game/core/utility/action_timeline_event.h"
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"

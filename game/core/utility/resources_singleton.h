@@ -8,8 +8,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/statics.h"
-#include "game/core/full_type_name.h"
-#include "game/core/service_resource.h"
+#include "game/core/utility/full_type_name.h"
+#include "game/core/utility/service_resource.h"
 
 namespace Orvik {
 

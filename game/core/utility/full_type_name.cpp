@@ -1,4 +1,4 @@
-#include "game/core/full_type_name.h"
+#include "game/core/utility/full_type_name.h"
 
 #include <cxxabi.h>
 

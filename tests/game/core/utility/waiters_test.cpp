@@ -1,4 +1,4 @@
-#include "game/core/waiters.h"
+#include "game/core/utility/waiters.h"
 
 #include <gtest/gtest.h>
 

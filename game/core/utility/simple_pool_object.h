@@ -2,7 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/core/i_pool_object.h"
+#include "game/core/utility/i_pool_object.h"
 
 // The pool's own IPoolObject, added to copies of templates that carry none.
 class SimplePoolObject : public engine::Behaviour, public IPoolObject {

@@ -8,7 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/statics.h"
-#include "game/core/full_type_name.h"
+#include "game/core/utility/full_type_name.h"
 
 // The one live instance of a scene service: `class Pool : public Singleton<Pool>`.
 //

@@ -1,4 +1,4 @@
-#include "game/core/time_manager.h"
+#include "game/core/utility/time_manager.h"
 
 #include <gtest/gtest.h>
 
