@@ -346,4 +346,32 @@ TweenUiPosition* TweenUiPosition::MoveTo(engine::RectTransform* rect, engine::Ve
     return tween;
 }
 
+void TweenCanvasGroup::TakeOwnTarget() {
+    TakeOwn(target);
+}
+void TweenFov::TakeOwnTarget() {
+    TakeOwn(target);
+}
+void TweenPosition::TakeOwnTarget() {
+    TakeOwn(target);
+}
+void TweenPositionGlobal::TakeOwnTarget() {
+    TakeOwn(target);
+}
+void TweenRectTransformPosition::TakeOwnTarget() {
+    TakeOwn(target);
+}
+void TweenRectTransformSize::TakeOwnTarget() {
+    TakeOwn(target);
+}
+void TweenRotationEulers::TakeOwnTarget() {
+    TakeOwn(target);
+}
+void TweenScale::TakeOwnTarget() {
+    TakeOwn(target);
+}
+void TweenUiPosition::TakeOwnTarget() {
+    TakeOwn(target);
+}
+
 }  // namespace Orvik::Tweens

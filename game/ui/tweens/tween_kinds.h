@@ -32,7 +32,7 @@ public:
     float endAlpha = 1;
 
 protected:
-    void TakeOwnTarget() override { TakeOwn(target); }
+    void TakeOwnTarget() override;
 };
 
 class TweenColor : public TweenBase {
@@ -62,7 +62,7 @@ public:
     float endFOV = 60;
 
 protected:
-    void TakeOwnTarget() override { TakeOwn(target); }
+    void TakeOwnTarget() override;
 };
 
 class TweenPosition : public TweenBase {
@@ -75,7 +75,7 @@ public:
     engine::Vector3 endPosition{0, 0, 0};
 
 protected:
-    void TakeOwnTarget() override { TakeOwn(target); }
+    void TakeOwnTarget() override;
 };
 
 class TweenPositionGlobal : public TweenBase {
@@ -89,7 +89,7 @@ public:
     std::function<void(engine::Vector3)> OnUpdateValue;
 
 protected:
-    void TakeOwnTarget() override { TakeOwn(target); }
+    void TakeOwnTarget() override;
 };
 
 class TweenRectTransformPosition : public TweenBase {
@@ -101,7 +101,7 @@ public:
     engine::Vector2 endPosition{0, 0};
 
 protected:
-    void TakeOwnTarget() override { TakeOwn(target); }
+    void TakeOwnTarget() override;
 };
 
 class TweenRectTransformSize : public TweenBase {
@@ -113,7 +113,7 @@ public:
     engine::Vector2 endSize{0, 0};
 
 protected:
-    void TakeOwnTarget() override { TakeOwn(target); }
+    void TakeOwnTarget() override;
 };
 
 class TweenRotation : public TweenBase {
@@ -138,7 +138,7 @@ public:
     engine::Vector3 endRotation{0, 0, 0};
 
 protected:
-    void TakeOwnTarget() override { TakeOwn(target); }
+    void TakeOwnTarget() override;
 };
 
 class TweenScale : public TweenBase {
@@ -155,7 +155,7 @@ public:
     engine::Vector3 endScale{1, 1, 1};
 
 protected:
-    void TakeOwnTarget() override { TakeOwn(target); }
+    void TakeOwnTarget() override;
 };
 
 // The shader kinds write one kept property block per renderer, so materials are never copied.
@@ -211,7 +211,7 @@ public:
     engine::Vector3 endPosition{0, 0, 0};
 
 protected:
-    void TakeOwnTarget() override { TakeOwn(target); }
+    void TakeOwnTarget() override;
 };
 
 }  // namespace Orvik::Tweens

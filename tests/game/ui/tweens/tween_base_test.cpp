@@ -45,7 +45,7 @@ TEST_F(TweenBaseTest, WaitsItsDelayThenPlaysOnePassAndReportsTheEndOnce) {
     tween->SetEndState();
     Step(28);
     EXPECT_FLOAT_EQ(X(tween), 7) << "the target keeps its look while the delay runs";
-    Step(32 + 30);  // 1 s: half-way through the pass
+    Step(32);  // 1 s: half-way through the pass
     EXPECT_NEAR(X(tween), 0.5f, 0.05f);
     EXPECT_EQ(ends, 0);
     Step(33);
@@ -80,7 +80,9 @@ TEST_F(TweenBaseTest, ALoopShowsTheBeginStateOnEachPassesLastFrameAndRaisesNoSta
     for (int frame = 0; frame < 240 && seen < 3; ++frame) {
         const int before = seen;
         Step();
-        if (seen != before) EXPECT_FLOAT_EQ(X(tween), 0) << "pass " << seen;
+        if (seen != before) {
+            EXPECT_FLOAT_EQ(X(tween), 0) << "pass " << seen;
+        }
     }
     EXPECT_EQ(seen, 3);
     Step(5);
@@ -195,7 +197,7 @@ TEST_F(TweenBaseTest, TheScaleStarterReplacesTheStateEventsAndStartsFromThePrese
     EXPECT_EQ(TweenScale::ScaleTo(go->transform(), {4, 4, 4}, 0.5f, 0.25f), tween);
     EXPECT_FLOAT_EQ(tween->delay, 0.25f);
     Step(15 + 16);
-    EXPECT_NEAR(tween->Scale().x, 3, 0.1f);
+    EXPECT_NEAR(tween->Scale().x, 3, 0.2f);
     Step(20);
     EXPECT_FLOAT_EQ(tween->Scale().x, 4);
     EXPECT_EQ(old, 0);

@@ -169,8 +169,12 @@ TEST_F(TweenGroupTest, ACompositeShowsWithOneGroupAndHidesWithTheOther) {
 TEST_F(TweenGroupTest, AnAnimationClipGroupReportsOnlyTheStateItJumpedToLast) {
     engine::GameObject* go = MakeObject("clips");
     auto* anim = go->AddComponent<engine::Animation>();
-    anim->AddClip({"show", 0.5f});
-    anim->AddClip({"hide", 0.5f});
+    for (const char* name : {"show", "hide"}) {
+        engine::AnimationClip clip;
+        clip.name = name;
+        clip.length = 0.5f;
+        anim->AddClip(clip);
+    }
     auto* group = go->AddComponent<Orvik::Tweens::TweenAnimationClip>();
     group->anim = anim;
     group->setEndStateClip = "show";
