@@ -245,23 +245,29 @@ void TweenScale::SetScale(engine::Vector3 scale) {
     if (engine::Transform* node = target.get()) node->SetLocalScale(scale);
 }
 
-TweenScale* TweenScale::ScaleTo(engine::Transform* node, engine::Vector3 scale, float duration) {
+namespace {
+
+// Both scale starters begin from the node's present scale with the state events emptied.
+TweenScale* PrepareScale(engine::Transform* node, engine::Vector3 scale) {
     TweenScale* tween = Own<TweenScale>(node->gameObject());
     tween->startScale = node->localScale();
     tween->endScale = scale;
     tween->target = node;
     ClearStateEvents(*tween);
+    return tween;
+}
+
+}  // namespace
+
+TweenScale* TweenScale::ScaleTo(engine::Transform* node, engine::Vector3 scale, float duration) {
+    TweenScale* tween = PrepareScale(node, scale);
     tween->SetEndState(0, duration);
     return tween;
 }
 
 TweenScale* TweenScale::ScaleTo(engine::Transform* node, engine::Vector3 scale, float duration, float delay) {
-    TweenScale* tween = Own<TweenScale>(node->gameObject());
-    tween->startScale = node->localScale();
-    tween->endScale = scale;
-    tween->target = node;
+    TweenScale* tween = PrepareScale(node, scale);
     tween->delay = delay;
-    ClearStateEvents(*tween);
     tween->SetEndState(delay, duration);
     return tween;
 }
