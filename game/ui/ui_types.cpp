@@ -27,6 +27,8 @@
 #include "game/ui/tap_count.h"
 #include "game/ui/text_replacer.h"
 #include "game/ui/tokens_counter.h"
+#include "game/ui/tweens/tween_groups.h"
+#include "game/ui/tweens/tween_kinds.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/up_bar_counter.h"
 #include "game/ui/wave_indicator.h"
@@ -66,4 +68,21 @@ void RegisterUiTypes() {
     engine::Types::Register<ButtonSuperPunch>("ButtonSuperPunch");
     engine::Types::Register<Orvik::UI::AnnouncerLocation>("AnnouncerLocation");
     engine::Types::Register<Orvik::UI::AnnouncerLocationItem>("AnnouncerLocationItem");
+    engine::Types::Register<Orvik::Tweens::TweenCanvasGroup>("TweenCanvasGroup");
+    engine::Types::Register<Orvik::Tweens::TweenColor>("TweenColor");
+    engine::Types::Register<Orvik::Tweens::TweenFov>("TweenFov");
+    engine::Types::Register<Orvik::Tweens::TweenPosition>("TweenPosition");
+    engine::Types::Register<Orvik::Tweens::TweenPositionGlobal>("TweenPositionGlobal");
+    engine::Types::Register<Orvik::Tweens::TweenRectTransformPosition>("TweenRectTransformPosition");
+    engine::Types::Register<Orvik::Tweens::TweenRectTransformSize>("TweenRectTransformSize");
+    engine::Types::Register<Orvik::Tweens::TweenRotation>("TweenRotation");
+    engine::Types::Register<Orvik::Tweens::TweenRotationEulers>("TweenRotationEulers");
+    engine::Types::Register<Orvik::Tweens::TweenScale>("TweenScale");
+    engine::Types::Register<Orvik::Tweens::TweenShaderColor>("TweenShaderColor");
+    engine::Types::Register<Orvik::Tweens::TweenShaderFloat>("TweenShaderFloat");
+    engine::Types::Register<Orvik::Tweens::TweenSpriteAnimation>("TweenSpriteAnimation");
+    engine::Types::Register<Orvik::Tweens::TweenUiPosition>("TweenUiPosition");
+    engine::Types::Register<Orvik::Tweens::TweenGroup>("TweenGroup");
+    engine::Types::Register<Orvik::Tweens::TweenGroupComposite>("TweenGroupComposite");
+    engine::Types::Register<Orvik::Tweens::TweenAnimationClip>("TweenAnimationClip");
 }
