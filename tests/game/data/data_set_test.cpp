@@ -279,79 +279,81 @@ TEST_F(BrokenDataTest, ABoosterWithoutLevelsZeroToThreeOrWithAValueAtZeroStopsTh
             FAIL() << "broken data must not start";
         } catch (const engine::Exception& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-            // A level table written by hand is held to the import's bounds, and to locations to play in:
-            // each fault stops the data root, named.
-            TEST_F(BrokenDataTest, ALevelTablePastTheImportsBoundsOrWithoutLocationsIsRefused) {
-                std::string group;
-                for (int i = 0; i < 101; ++i) group += std::string(i ? "," : "") + R"({"key": 0})";
-                const std::string spawn = R"({"type": "NodeSpawnGroupEnemy", "enemies": [)" + group + "]}";
-                struct Case {
-                    std::string levels;
-                    std::string locations;  // empty: the game's own
-                    std::string message;
-                };
-                auto command = [](const std::string& json) {
-                    return R"({"levelIndex": 0, "location": 0, "waves": [{"waveIndex": 0, "commands": [)" +
-                           json + "]}]}";
-                };
-                const Case cases[] = {
-                    {command(R"({"type": "NodeWaitSeconds", "waitSeconds": 1e30})"), "",
-                     "level 1 (levels[0]) wave 0: waitSeconds 1E+30 is not a wait of at most 3600 s"},
-                    {command(
-                         R"({"type": "NodeSpawnGroupEnemy", "enemies": [{"key": 0}], "directions": [0], "offsets": [-1e30]})"),
-                     "",
-                     "level 1 (levels[0]) wave 0: has a spawn command with offsets[0] -1E+30, outside -1000 "
-                     "to 1000"},
-                    {command(
-                         R"({"type": "NodeSpawnGroupEnemy", "enemies": [{"key": 0}], "directions": [7], "offsets": [3]})"),
-                     "",
-                     "level 1 (levels[0]) wave 0: has a spawn command with directions[0] 7, which names no "
-                     "screen edge"},
-                    {R"({"levelIndex": 0, "location": 0, "type": 9})", "",
-                     "level 1 (levels[0]) has type 9, which names no level type"},
-                    {R"({"levelIndex": 0, "location": 0, "waves": [{"waveIndex": 0, "enemiesOnLevel": -3}]})",
-                     "", "level 1 (levels[0]) wave 0: enemiesOnLevel -3 is outside 0 to 1000"},
-                    {R"({"levelIndex": 0, "location": 0, "waves": [{"waveIndex": 2, "enemiesOnLevel": 100000}]})",
-                     "", "level 1 (levels[0]) wave 2: enemiesOnLevel 100000 is outside 0 to 1000"},
-                    {R"({"levelIndex": 0, "location": 0, "waves": [{"waveIndex": 0, "commands": [)" + spawn +
-                         "]}]}",
-                     "", "level 1 (levels[0]) wave 0: a spawn command of 101 enemies, more than 100"},
-                    {R"({"levelIndex": 0, "location": 0})", R"({"type": "TableLocations", "items": []})",
-                     "level 1 (levels[0]) has location 0, outside the 0 locations"},
-                };
-                for (const Case& c : cases) {
-                    SCOPED_TRACE(c.message);
-                    WriteLevels(c.levels);
-                    if (!c.locations.empty())
-                        std::ofstream(root / "tables/locations.json", std::ios::trunc) << c.locations;
-                    engine::Assets::Reset();
-                    try {
-                        DB::Instance();
-                        ADD_FAILURE() << "broken data must not start";
-                    } catch (const engine::Exception& e) {
-                        EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-                        EXPECT_NE(std::string(e.what()).find("tables/levels"), std::string::npos) << e.what();
-                    }
-                }
-            }
+        }
+    }
+}
 
-            TEST_F(BrokenDataTest, ADelayBetweenWavesThatIsNoNumberOfSecondsIsRefused) {
-                std::ifstream in(root / "tables/shared_game_data.json");
-                std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                in.close();
-                const std::string from = "\"delayBetweenWaves\": 2";
-                ASSERT_NE(text.find(from), std::string::npos);
-                text.replace(text.find(from), from.size(), "\"delayBetweenWaves\": 1e30");
-                std::ofstream(root / "tables/shared_game_data.json", std::ios::trunc) << text;
-                try {
-                    DB::Instance();
-                    FAIL() << "broken data must not start";
-                } catch (const engine::Exception& e) {
-                    EXPECT_NE(std::string(e.what()).find(
-                                  "shared_game_data.json: delayBetweenWaves 1E+30 is outside 0 to 3600"),
-                              std::string::npos)
-                        << e.what();
-                }
-            }
+// A level table written by hand is held to the import's bounds, and to locations to play in:
+// each fault stops the data root, named.
+TEST_F(BrokenDataTest, ALevelTablePastTheImportsBoundsOrWithoutLocationsIsRefused) {
+    std::string group;
+    for (int i = 0; i < 101; ++i) group += std::string(i ? "," : "") + R"({"key": 0})";
+    const std::string spawn = R"({"type": "NodeSpawnGroupEnemy", "enemies": [)" + group + "]}";
+    struct Case {
+        std::string levels;
+        std::string locations;  // empty: the game's own
+        std::string message;
+    };
+    auto command = [](const std::string& json) {
+        return R"({"levelIndex": 0, "location": 0, "waves": [{"waveIndex": 0, "commands": [)" + json + "]}]}";
+    };
+    const Case cases[] = {
+        {command(R"({"type": "NodeWaitSeconds", "waitSeconds": 1e30})"), "",
+         "level 1 (levels[0]) wave 0: waitSeconds 1E+30 is not a wait of at most 3600 s"},
+        {command(
+             R"({"type": "NodeSpawnGroupEnemy", "enemies": [{"key": 0}], "directions": [0], "offsets": [-1e30]})"),
+         "",
+         "level 1 (levels[0]) wave 0: has a spawn command with offsets[0] -1E+30, outside -1000 "
+         "to 1000"},
+        {command(
+             R"({"type": "NodeSpawnGroupEnemy", "enemies": [{"key": 0}], "directions": [7], "offsets": [3]})"),
+         "",
+         "level 1 (levels[0]) wave 0: has a spawn command with directions[0] 7, which names no "
+         "screen edge"},
+        {R"({"levelIndex": 0, "location": 0, "type": 9})", "",
+         "level 1 (levels[0]) has type 9, which names no level type"},
+        {R"({"levelIndex": 0, "location": 0, "waves": [{"waveIndex": 0, "enemiesOnLevel": -3}]})", "",
+         "level 1 (levels[0]) wave 0: enemiesOnLevel -3 is outside 0 to 1000"},
+        {R"({"levelIndex": 0, "location": 0, "waves": [{"waveIndex": 2, "enemiesOnLevel": 100000}]})", "",
+         "level 1 (levels[0]) wave 2: enemiesOnLevel 100000 is outside 0 to 1000"},
+        {R"({"levelIndex": 0, "location": 0, "waves": [{"waveIndex": 0, "commands": [)" + spawn + "]}]}", "",
+         "level 1 (levels[0]) wave 0: a spawn command of 101 enemies, more than 100"},
+        {R"({"levelIndex": 0, "location": 0})", R"({"type": "TableLocations", "items": []})",
+         "level 1 (levels[0]) has location 0, outside the 0 locations"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        WriteLevels(c.levels);
+        if (!c.locations.empty())
+            std::ofstream(root / "tables/locations.json", std::ios::trunc) << c.locations;
+        engine::Assets::Reset();
+        try {
+            DB::Instance();
+            ADD_FAILURE() << "broken data must not start";
+        } catch (const engine::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("tables/levels"), std::string::npos) << e.what();
+        }
+    }
+}
 
-        }  // namespace
+TEST_F(BrokenDataTest, ADelayBetweenWavesThatIsNoNumberOfSecondsIsRefused) {
+    std::ifstream in(root / "tables/shared_game_data.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string from = "\"delayBetweenWaves\": 2";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), "\"delayBetweenWaves\": 1e30");
+    std::ofstream(root / "tables/shared_game_data.json", std::ios::trunc) << text;
+    try {
+        DB::Instance();
+        FAIL() << "broken data must not start";
+    } catch (const engine::Exception& e) {
+        EXPECT_NE(
+            std::string(e.what()).find("shared_game_data.json: delayBetweenWaves 1E+30 is outside 0 to 3600"),
+            std::string::npos)
+            << e.what();
+    }
+}
+
+}  // namespace
