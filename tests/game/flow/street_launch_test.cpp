@@ -28,8 +28,9 @@ TEST_F(StreetLaunchTest, TheLaunchPutsTheCameraBehindTheSpawnPointAndTheStreetAr
     const float x = SpawnCharacter::nextSpawnPoint();
     EXPECT_EQ(x, 5);
     Eye* eye = Eye::Instance();
-    Near(eye->Camera()->transform()->position(), {x, 2.5f, -7});  // the follow pose of (x, 0, 1)
-    EXPECT_NEAR(std::abs(glm::dot(eye->Camera()->transform()->rotation(), engine::Euler(8, 0, 0))), 1, 1e-5f);
+    Near(eye->Camera()->transform()->position(), {x, 3.3f, -9});  // the follow pose of (x, 0, 1)
+    EXPECT_NEAR(std::abs(glm::dot(eye->Camera()->transform()->rotation(), engine::Euler(10, 0, 0))), 1,
+                1e-5f);
 
     World* world = runtime->CurrentLocation()->World();
     ASSERT_NE(world, nullptr);

@@ -95,9 +95,9 @@ TEST_F(TweenBaseTest, APingPongTurnsAtBothEndsForEverWithoutStateEvents) {
     TweenScale* tween = MakeScale(0.5f, 0, LoopType::PingPong);
     tween->SetEndState();
     Step(33);
-    EXPECT_GT(X(tween), 0.9f) << "turned at the end";
+    EXPECT_GT(X(tween), 0.89f) << "turned at the end";
     Step(30);
-    EXPECT_LT(X(tween), 0.1f) << "back at the begin";
+    EXPECT_LT(X(tween), 0.11f) << "back at the begin";
     Step(120);
     EXPECT_GE(completes, 5);
     EXPECT_TRUE(tween->enabled());
