@@ -86,8 +86,7 @@ TEST_F(EnemyKnockbackTest, ARagdollLeavesItsQueueAndStandsUpWhereThePelvisLiesOn
     EXPECT_TRUE(enemy->Ragdoll()->ActiveRagdoll()) << "a dead enemy stays down";
 }
 
-// Off until the dropped body lands again with the enemy body's new bounds.
-TEST_F(EnemyKnockbackTest, DISABLED_ALiftedEnemyLandsWithTheTornadosDamageAndGetsUpOnlyWhenItSurvives) {
+TEST_F(EnemyKnockbackTest, ALiftedEnemyLandsWithTheTornadosDamageAndGetsUpOnlyWhenItSurvives) {
     struct Case {
         const char* name;
         float health;

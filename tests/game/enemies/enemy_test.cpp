@@ -157,9 +157,7 @@ TEST_F(EnemyTest, DeathCountsOnceLeavesTheQueueAndTheLastEnemyFillsTheWaveWidget
     EXPECT_EQ(passed, 1);
 }
 
-// Off until the enemy body's new bounds and the fight's timing are squared with the autodestroy.
-TEST_F(EnemyTest,
-       DISABLED_OnABonusLevelTheKilledEnemyIsDeactivatedAtOnceAndAutodestroyRemovesItAfterFiveSeconds) {
+TEST_F(EnemyTest, OnABonusLevelTheKilledEnemyIsDeactivatedAtOnceAndAutodestroyRemovesItAfterFiveSeconds) {
     LoadMenu();
     location->isBonus = true;
     Enemy* enemy = MakeEnemy(0, 10);
