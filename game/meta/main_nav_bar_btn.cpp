@@ -2,6 +2,7 @@
 
 #include "engine/ui/canvas.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/widgets/notification_mark.h"
 
 namespace Orvik::UI {
 
@@ -44,7 +45,17 @@ void MainNavBarBtn::SetState(State state) {
 }
 
 void MainNavBarBtn::ShowNotification(bool show) {
-    if (engine::GameObject* badge = _notification.get()) badge->SetActive(show);
+    engine::GameObject* badge = _notification.get();
+    if (!badge) return;
+    // A pulsing badge starts and stops its pulse with its showing.
+    if (auto* mark = badge->GetComponent<NotificationMark>()) {
+        if (!show)
+            mark->Deactivate();
+        else if (!mark->Pulsing())
+            mark->Activate();
+        return;
+    }
+    badge->SetActive(show);
 }
 
 void MainNavBarBtn::OnFTUEShown(int rootSortingOrder) {

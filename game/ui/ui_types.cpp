@@ -33,6 +33,16 @@
 #include "game/ui/up_bar_counter.h"
 #include "game/ui/wave_indicator.h"
 #include "game/ui/widget_wave.h"
+#include "game/ui/widgets/button_ads_available.h"
+#include "game/ui/widgets/button_scale_behaviour.h"
+#include "game/ui/widgets/button_sound_behaviour.h"
+#include "game/ui/widgets/button_yoyo.h"
+#include "game/ui/widgets/linear_progress.h"
+#include "game/ui/widgets/notification_mark.h"
+#include "game/ui/widgets/play_widget.h"
+#include "game/ui/widgets/radial_progress.h"
+#include "game/ui/widgets/slide_toggle.h"
+#include "game/ui/widgets/tab_toggle.h"
 #include "game/ui/widgets/value_counter.h"
 
 void RegisterUiTypes() {
@@ -85,4 +95,14 @@ void RegisterUiTypes() {
     engine::Types::Register<Orvik::Tweens::TweenGroup>("TweenGroup");
     engine::Types::Register<Orvik::Tweens::TweenGroupComposite>("TweenGroupComposite");
     engine::Types::Register<Orvik::Tweens::TweenAnimationClip>("TweenAnimationClip");
+    engine::Types::Register<Orvik::UI::PlayWidget>("PlayWidget");
+    engine::Types::Register<ButtonScaleBehaviour>("ButtonScaleBehaviour");
+    engine::Types::Register<ButtonSoundBehaviour>("ButtonSoundBehaviour");
+    engine::Types::Register<Orvik::UI::ButtonYoyo>("ButtonYoyo");
+    engine::Types::Register<Orvik::UI::ButtonAdsAvailable>("ButtonAdsAvailable");
+    engine::Types::Register<Orvik::UI::TabToggle>("TabToggle");
+    engine::Types::Register<Orvik::UI::NotificationMark>("NotificationMark");
+    engine::Types::Register<SlideToggle>("SlideToggle");
+    engine::Types::Register<Orvik::UI::LinearProgress>("LinearProgress");
+    engine::Types::Register<Orvik::UI::RadialProgress>("RadialProgress");
 }

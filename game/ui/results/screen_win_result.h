@@ -22,6 +22,7 @@
 #include "game/data/superpower_data.h"
 #include "game/ui/results/screen_new_skin.h"
 #include "game/ui/screen.h"
+#include "game/ui/widgets/button_scale_behaviour.h"
 #include "game/ui/widgets/value_counter.h"
 
 namespace Orvik::UI {
@@ -140,8 +141,8 @@ public:
     engine::Ref<engine::Button> getX2MoneyNoAds;
     bool moneyForAds = false;
     // Press animations of the two x2 buttons, switched off while a press is handled; optional.
-    engine::Ref<engine::Behaviour> getX2NoAdsScaleBehaviour;
-    engine::Ref<engine::Behaviour> getX2AdsScaleBeahviour;
+    engine::Ref<ButtonScaleBehaviour> getX2NoAdsScaleBehaviour;
+    engine::Ref<ButtonScaleBehaviour> getX2AdsScaleBeahviour;
     engine::Ref<engine::LayoutElement> boostSuperowerButtonRoot;
     engine::Ref<engine::Button> boostSuperowerButton;
     float appearDelayBoostSuperpowerButton = 0.2f;
