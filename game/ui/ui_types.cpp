@@ -20,6 +20,7 @@
 #include "game/ui/popup_no_energy.h"
 #include "game/ui/popup_no_internet.h"
 #include "game/ui/popup_revive.h"
+#include "game/ui/results/popup_result.h"
 #include "game/ui/results/screen_new_skin.h"
 #include "game/ui/results/screen_win_result.h"
 #include "game/ui/screen.h"
@@ -105,4 +106,5 @@ void RegisterUiTypes() {
     engine::Types::Register<SlideToggle>("SlideToggle");
     engine::Types::Register<Orvik::UI::LinearProgress>("LinearProgress");
     engine::Types::Register<Orvik::UI::RadialProgress>("RadialProgress");
+    engine::Types::Register<Orvik::UI::PopupResult>("PopupResult");
 }
