@@ -8,16 +8,14 @@
 #include "engine/assets/instantiate.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/scalar.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/tween/transform_tweens.h"
 #include "game/abilities/superpowers/i_crutch_swing.h"
+#include "game/abilities/superpowers/superpower_steps.h"
 #include "game/combat/character.h"
-#include "game/combat/ragdoll.h"
-#include "game/core/runtime.h"
 #include "game/data/db.h"
 #include "game/data/table_damage.h"
 #include "game/enemies/enemy.h"
@@ -184,11 +182,7 @@ engine::Routine SuperpowerDebris_ABGroup_1::DoDamage(engine::Ref<Character> char
     const float damage = Orvik::Data::DB::Instance()->damage()->GetBaseDamage(
                              Orvik::Data::DamageData::ItemID::PUNCH_0, hero->Abilities()) *
                          damageMultiplier;
-    // Collected once: an enemy that joins a queue later is not this front's.
-    std::vector<engine::Ref<Enemy>> candidates;
-    for (const auto& layer : hero->Layers())
-        if (layer && layer->direction == d)
-            candidates.insert(candidates.end(), layer->enemies.begin(), layer->enemies.end());
+    std::vector<engine::Ref<Enemy>> candidates = SuperpowerSteps::SideCandidates(*hero, d);
     const engine::Vector3 force = engine::Vector3(static_cast<float>(d), 1, 0) * physicForce;
 
     float distance = 0;
@@ -200,35 +194,16 @@ engine::Routine SuperpowerDebris_ABGroup_1::DoDamage(engine::Ref<Character> char
                 candidates.erase(candidates.begin() + static_cast<long>(i));
                 continue;
             }
-            const float x = enemy->transform()->position().x;
-            const bool reached = (d > 0 && x < frontX) || (d < 0 && x > frontX);
-            if (!reached) {
+            if (!SuperpowerSteps::Reached(d, enemy->transform()->position().x, frontX)) {
                 ++i;
                 continue;
             }
             candidates.erase(candidates.begin() + static_cast<long>(i));
-            Hit(*enemy, damage, attacker.get(), force);
+            SuperpowerSteps::HitAndThrow(*enemy, damage, attacker.get(), force, kGetUpDelay);
         }
-        Runtime* runtime = Runtime::Instance();
-        distance += speed * (runtime ? runtime->DeltaTime() : static_cast<float>(engine::Time::deltaTime()));
+        distance += SuperpowerSteps::FrontStep(speed);
         co_await engine::NextFrame();
     }
-}
-
-void SuperpowerDebris_ABGroup_1::Hit(Enemy& enemy, float damage, IAttacker* attacker, engine::Vector3 force) {
-    enemy.AddDamage(damage, attacker, AttackType::NORMAL, true, true);
-    if (!enemy.IsDead()) {
-        enemy.TransitionToRagdoll(force);
-        enemy.TransitionToAnimation(kGetUpDelay);
-        return;
-    }
-    if (::Ragdoll* ragdoll = enemy.Ragdoll())
-        if (Ragdoll::Bone* bone = ragdoll->GetBone(BoneType::Body)) bone->AddForce(force);
-}
-
-engine::Routine SuperpowerDebris_ABGroup_1::GodModeOff(float time, engine::Ref<Character> character) {
-    co_await engine::SecondsRealtime(time);
-    if (Character* hero = character.get()) hero->SetIsGod(false);
 }
 
 void SuperpowerDebris_ABGroup_1::OnEnd() {
@@ -244,7 +219,7 @@ void SuperpowerDebris_ABGroup_1::OnRemove(Character& character) {
     Busy = false;
     if (engine::Animator* animator = character.Animator()) animator->SetSpeed(1);
     if (hpBarTrack) character.StopRoutine(hpBarTrack);
-    character.StartRoutine(GodModeOff(_postTimeGodeModeOff, &character));
+    character.StartRoutine(SuperpowerSteps::GodModeOff(_postTimeGodeModeOff, &character));
     Ability::OnRemove(character);
 }
 

@@ -81,8 +81,6 @@ private:
                                     engine::Vector3 side,
                                     std::shared_ptr<SuperpowerDebris_ABGroup_1> attacker, float speed,
                                     float damageMultiplier, float physicForce);
-    static engine::Routine GodModeOff(float time, engine::Ref<Character> character);
-    static void Hit(Enemy& enemy, float damage, IAttacker* attacker, engine::Vector3 force);
 
     // The slow motion ends and the world comes back once per launch, though both fronts start.
     bool _pushedBack = false;

@@ -1,0 +1,59 @@
+#include "game/abilities/superpowers/superpower_steps.h"
+
+#include "engine/core/time.h"
+#include "engine/tween/tweens.h"
+#include "game/combat/character.h"
+#include "game/combat/ragdoll.h"
+#include "game/core/runtime.h"
+#include "game/core/utility/animator_extention.h"
+#include "game/enemies/enemy.h"
+#include "game/flow/eye.h"
+
+namespace Orvik::RuntimeFlow::SuperpowerSteps {
+
+std::vector<engine::Ref<Enemy>> SideCandidates(Character& hero, int side) {
+    std::vector<engine::Ref<Enemy>> candidates;
+    for (const auto& layer : hero.Layers())
+        if (layer && layer->direction == side)
+            candidates.insert(candidates.end(), layer->enemies.begin(), layer->enemies.end());
+    return candidates;
+}
+
+float FrontStep(float speed) {
+    Runtime* runtime = Runtime::Instance();
+    return speed * (runtime ? runtime->DeltaTime() : static_cast<float>(engine::Time::deltaTime()));
+}
+
+void HitAndThrow(Enemy& enemy, float damage, IAttacker* attacker, engine::Vector3 force, float getUpDelay) {
+    enemy.AddDamage(damage, attacker, AttackType::NORMAL, true, true);
+    if (!enemy.IsDead()) {
+        enemy.TransitionToRagdoll(force);
+        enemy.TransitionToAnimation(getUpDelay);
+        return;
+    }
+    if (::Ragdoll* ragdoll = enemy.Ragdoll())
+        if (Ragdoll::Bone* bone = ragdoll->GetBone(BoneType::Body)) bone->AddForce(force);
+}
+
+float ClipLength(Character& hero, const char* clip) {
+    const auto* found = AnimatorExtention::GetAnimationClipFromAnimatorByName(hero.Animator(), clip);
+    return found ? found->length : 0;
+}
+
+void TweenCameraOffset(engine::Tween& z, engine::Tween& y, float toZ, float toY, float duration) {
+    z.Kill();
+    y.Kill();
+    Eye* eye = Eye::Instance();
+    if (!eye) return;
+    z = engine::Tweens::To([eye] { return eye->additionalOffset.z; },
+                           [eye](float v) { eye->additionalOffset.z = v; }, toZ, duration, eye);
+    y = engine::Tweens::To([eye] { return eye->additionalOffset.y; },
+                           [eye](float v) { eye->additionalOffset.y = v; }, toY, duration, eye);
+}
+
+engine::Routine GodModeOff(float time, engine::Ref<Character> character) {
+    co_await engine::SecondsRealtime(time);
+    if (Character* hero = character.get()) hero->SetIsGod(false);
+}
+
+}  // namespace Orvik::RuntimeFlow::SuperpowerSteps

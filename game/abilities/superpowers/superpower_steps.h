@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/math/vector.h"
+#include "engine/tween/tween.h"
+
+namespace Orvik::RuntimeFlow {
+
+class Character;
+class Enemy;
+class IAttacker;
+
+// Steps the superpowers share.
+namespace SuperpowerSteps {
+
+// The enemies of every side queue of the hero whose direction is `side`, queue by queue, each in
+// its own order; taken once, so an enemy that joins a queue later is not among them.
+std::vector<engine::Ref<Enemy>> SideCandidates(Character& hero, int side);
+
+// Whether a front at frontX running towards `side` has passed x (only x counts, whatever the lane).
+inline bool Reached(int side, float x, float frontX) {
+    return (side >= 1 && x < frontX) || (side < 0 && x > frontX);
+}
+
+// The front's advance this frame: speed × the game's frame time.
+float FrontStep(float speed);
+
+// A hit that throws: `damage` from `attacker`; a killed enemy flies by `force` on its body bone, a
+// living one goes limp with it and gets up `getUpDelay` seconds later.
+void HitAndThrow(Enemy& enemy, float damage, IAttacker* attacker, engine::Vector3 force, float getUpDelay);
+
+// The length of the hero's clip of that name; 0 without one.
+float ClipLength(Character& hero, const char* clip);
+
+// Tweens the camera rig's additional offset, z and y, from where they are over `duration` seconds
+// of game time; the handles replace `z` and `y`, whose tweens are killed first.
+void TweenCameraOffset(engine::Tween& z, engine::Tween& y, float toZ, float toY, float duration);
+
+// Waits `time` seconds of real time, then ends the hero's god mode.
+engine::Routine GodModeOff(float time, engine::Ref<Character> character);
+
+}  // namespace SuperpowerSteps
+
+}  // namespace Orvik::RuntimeFlow
