@@ -20,7 +20,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
 #include "game/abilities/ability_finisher_stun_stacks_marker.h"
-#include "game/abilities/ability_tornado.h"
+#include "game/abilities/superpowers/ability_tornado.h"
 #include "game/combat/affector.h"
 #include "game/combat/damage_visualizer.h"
 #include "game/combat/drop.h"

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/physics/rigidbody.h"
-#include "game/abilities/ability_tornado.h"
+#include "game/abilities/superpowers/ability_tornado.h"
 #include "game/combat/flying_body_trajectory.h"
 #include "game/core/runtime.h"
 #include "tests/game/enemies/enemy_fixture.h"
