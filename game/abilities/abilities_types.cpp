@@ -18,6 +18,10 @@
 #include "game/abilities/passive/ability_vampirism.h"
 #include "game/abilities/shields/ability_finisher_stun.h"
 #include "game/abilities/super_punch_meter.h"
+#include "game/abilities/superpowers/ability_deep_freeze.h"
+#include "game/abilities/superpowers/ability_laser_eyes.h"
+#include "game/abilities/superpowers/ability_tornado.h"
+#include "game/abilities/superpowers/ability_tornado_special_object.h"
 #include "game/abilities/superpowers/debris.h"
 #include "game/abilities/superpowers/i_crutch_swing.h"
 #include "game/abilities/superpowers/superpower_debris_ab_group_1.h"
@@ -84,4 +88,12 @@ void RegisterAbilitiesTypes() {
         "AbilityFinisherStun");
     engine::Types::Register<Orvik::RuntimeFlow::AbilityFinisherStunStacksMarker>(
         "AbilityFinisherStunStacksMarker");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityDeepFreeze, Orvik::RuntimeFlow::Ability>(
+        "AbilityDeepFreeze");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityTornado, Orvik::RuntimeFlow::Ability>(
+        "AbilityTornado");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityTornadoSpecialObject>("AbilityTornadoSpecialObject");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityLaserEyes, Orvik::RuntimeFlow::Ability>(
+        "AbilityLaserEyes");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityLaserEyes_Flare>("AbilityLaserEyes_Flare");
 }
