@@ -1,5 +1,6 @@
 #include "app/sidestrike/run_report.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -83,6 +84,23 @@ std::vector<std::string> Loadout(Runtime& runtime) {
     return ids;
 }
 
+// Notes each superpower copy the hero holds that was not seen before.
+void NoteSuperpowers(Runtime& runtime, std::vector<engine::Ref<Orvik::RuntimeFlow::Ability>>& seen,
+                     std::vector<std::string>& ids) {
+    auto* location = runtime.CurrentLocation();
+    auto* hero = location ? location->Character() : nullptr;
+    if (!hero) return;
+    std::erase_if(seen, [](const auto& ref) { return !ref; });
+    for (const auto& ability : hero->Abilities()) {
+        if (!ability || !ability->IsSuperpower()) continue;
+        if (std::any_of(seen.begin(), seen.end(),
+                        [&](const auto& ref) { return ref.get() == ability.get(); }))
+            continue;
+        seen.emplace_back(ability.get());
+        ids.push_back(engine::EnumToString(ability->abilityID));
+    }
+}
+
 int SavedCompletion() {
     auto* inventory = Inventory::Instance();
     return inventory ? inventory->completion.Value().level : 0;
@@ -99,6 +117,13 @@ std::string Escape(const std::string& s) {
         if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
+    return out;
+}
+
+// The names as the items of a JSON list, without the brackets.
+std::string Names(const std::vector<std::string>& names) {
+    std::string out;
+    for (size_t k = 0; k < names.size(); ++k) out += (k ? ", \"" : "\"") + Escape(names[k]) + "\"";
     return out;
 }
 
@@ -151,6 +176,7 @@ void RunReport::Observe() {
         for (const auto& wave : data->waves) level.enemies += wave.enemiesOnLevel;
         level.loadout = Loadout(*runtime);
         levels_.push_back(level);
+        superpowersSeen_.clear();
         coinsAtStart_ = SavedCoins();
         landedAtStart_ = Orvik::RuntimeFlow::BlowCounts::landed;
         takenAtStart_ = Orvik::RuntimeFlow::BlowCounts::taken;
@@ -164,6 +190,7 @@ void RunReport::Observe() {
         if (const auto health = HeroHealthFraction(*runtime)) level.heroHealth = *health;
         level.hits = Orvik::RuntimeFlow::BlowCounts::landed - landedAtStart_;
         level.hitsTaken = Orvik::RuntimeFlow::BlowCounts::taken - takenAtStart_;
+        NoteSuperpowers(*runtime, superpowersSeen_, level.superpowers);
         if (shown == Composition::GAME_WIN_RESULT || shown == Composition::GAME_DEFEAT_RESULT) {
             level.result = shown == Composition::GAME_WIN_RESULT ? "win" : "lose";
             open_ = false;
@@ -239,9 +266,7 @@ std::string RunReport::Json() const {
             i ? ", " : "", l.level, l.location, Escape(l.result).c_str(), l.seconds, l.enemies, l.kills,
             static_cast<double>(l.heroHealth), l.coins, l.completion, l.hits, l.hitsTaken);
         out += buffer;
-        for (size_t k = 0; k < l.loadout.size(); ++k)
-            out += (k ? ", \"" : "\"") + Escape(l.loadout[k]) + "\"";
-        out += "]}";
+        out += Names(l.loadout) + "], \"superpowers\": [" + Names(l.superpowers) + "]}";
     }
     std::snprintf(buffer, sizeof buffer, "], \"frames\": %lld, \"hash\": \"%s\", \"completion\": %d}\n",
                   static_cast<long long>(frames_), hash_.c_str(), completion_);

@@ -8,6 +8,10 @@
 
 class Runtime;
 
+namespace Orvik::RuntimeFlow {
+class Ability;
+}
+
 namespace sidestrike {
 
 // The run's account for --report: each level entered with its outcome, the frames and a hash of
@@ -29,6 +33,8 @@ public:
         // The hero's ability ids by name when the fight opened, in the hero's order; talents
         // are left out.
         std::vector<std::string> loadout;
+        // The superpowers the hero got in the level, by ability id name, in order.
+        std::vector<std::string> superpowers;
     };
 
     // A path the report cannot be written to is refused before the run, not after it: the file is
@@ -61,6 +67,8 @@ private:
     int coinsAtStart_ = 0;
     int landedAtStart_ = 0;  // the blow counts when the level opened
     int takenAtStart_ = 0;
+    // The superpower copies the hero held at some frame of the level, each counted once.
+    std::vector<engine::Ref<Orvik::RuntimeFlow::Ability>> superpowersSeen_;
 };
 
 }  // namespace sidestrike

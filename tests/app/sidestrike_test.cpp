@@ -685,3 +685,38 @@ TEST_F(SidestrikeTest, AGivenAbilityIsSavedSelectedAndInTheLevelsLoadout) {
 }
 
 }  // namespace
+
+namespace {
+
+// The super punch fires the given superpower: it is pressed, and the level's report lists it.
+TEST_F(SidestrikeTest, AGivenSuperpowerIsFiredByThePlayerAndListedInTheLevelsReport) {
+    struct Case {
+        const char* id;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"DEEP_FREEZE", {"LogToAmp Super_power_button_pressed"}},
+        {"TORNADO", {"LogToAmp Super_power_button_pressed", "specialObject: 0", ", and i am flying!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const fs::path script = File("taps.txt", std::string("4 option Give superpower ") + c.id + "\n");
+        const fs::path report = dir_ / "r.json";
+        const RunResult r = Run({"--headless", "--level", "2", "--autoplay", "--seconds", "14", "--taps",
+                                 script.string(), "--report", report.string()});
+        ASSERT_EQ(r.exitCode, 0) << Describe(r);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(r.err.find(line), std::string::npos) << line << Describe(r);
+        const auto doc = Report(report);
+        const auto levels = doc.root().Find("levels");
+        ASSERT_TRUE(levels && levels->size() >= 1) << ReadFile(report);
+        const auto superpowers = (*levels)[0].Find("superpowers");
+        ASSERT_TRUE(superpowers) << ReadFile(report);
+        ASSERT_GE(superpowers->size(), 1u) << ReadFile(report);
+        EXPECT_EQ((*superpowers)[0].GetString(), c.id) << ReadFile(report);
+    }
+    auto store = engine::SqlitePrefsStore::Open(dir_ / "data" / "prefs.db");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->Get("TORNADO_FIRST_LAUNCH"), engine::PrefValue(1));
+}
+
+}  // namespace
