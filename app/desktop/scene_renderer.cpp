@@ -15,6 +15,7 @@
 #include "app/desktop/view_volume.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -198,18 +199,65 @@ bool Unlit(const engine::Material* m) {
     return shader.find("unlit") != std::string::npos || shader.find("particle") != std::string::npos;
 }
 
+// The cold tint and the blinking of a frozen body, as its material holds them.
+struct ColdTint {
+    float saturation = 1;                // "_Saturation": 1 keeps the colour, 0 is its grey
+    float modR = 0, modG = 0, modB = 0;  // "_ModR", "_ModG", "_ModB", added after the grey
+    float blinking = 0;                  // "_Blinking": how far the colour moves towards the flicker
+    float blinkingSpeed = 0;
+    Color blink1 = Color::white, blink2 = Color::white;
+
+    void Read(const engine::MaterialProperties& p) {
+        static const std::string kSaturation = "_Saturation", kR = "_ModR", kG = "_ModG", kB = "_ModB",
+                                 kBlinking = "_Blinking", kSpeed = "_BlinkingSpeed", k1 = "_BlinkingColor1",
+                                 k2 = "_BlinkingColor2";
+        auto number = [&p](const std::string& key, float& out) {
+            if (auto it = p.floats.find(key); it != p.floats.end()) out = it->second;
+        };
+        number(kSaturation, saturation);
+        number(kR, modR);
+        number(kG, modG);
+        number(kB, modB);
+        number(kBlinking, blinking);
+        number(kSpeed, blinkingSpeed);
+        if (auto it = p.colors.find(k1); it != p.colors.end()) blink1 = it->second;
+        if (auto it = p.colors.find(k2); it != p.colors.end()) blink2 = it->second;
+    }
+
+    void Apply(Color& color) const {
+        const float grey = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
+        const float s = std::clamp(saturation, 0.0f, 1.0f);
+        color.r = std::clamp(grey + (color.r - grey) * s + modR, 0.0f, 1.0f);
+        color.g = std::clamp(grey + (color.g - grey) * s + modG, 0.0f, 1.0f);
+        color.b = std::clamp(grey + (color.b - grey) * s + modB, 0.0f, 1.0f);
+        const float amount = std::clamp(blinking, 0.0f, 1.0f);
+        if (amount <= 0) return;
+        // Between the two colours, a full swing every 2π / speed unscaled seconds.
+        const float phase =
+            0.5f + 0.5f * std::sin(static_cast<float>(engine::Time::unscaledTime()) * blinkingSpeed);
+        const Color flicker(blink1.r + (blink2.r - blink1.r) * phase,
+                            blink1.g + (blink2.g - blink1.g) * phase,
+                            blink1.b + (blink2.b - blink1.b) * phase, 1);
+        color.r += (flicker.r - color.r) * amount;
+        color.g += (flicker.g - color.g) * amount;
+        color.b += (flicker.b - color.b) * amount;
+    }
+};
+
 // The colour a renderer shows: its material's "_Color" (white without one) under its property
-// block, moved towards the damage flash "_DColor" by the flash's alpha, its alpha reduced by
-// "_DissolveValue".
+// block, moved towards the damage flash "_DColor" by the flash's alpha, through the cold tint, its
+// alpha reduced by "_DissolveValue".
 Color ShownColor(const engine::Renderer& r, const engine::Material* m, Color base = Color::white) {
     static const std::string kColor = "_Color", kDissolve = "_DissolveValue", kFlash = "_DColor";
     Color color = base;
     float dissolve = 0;
     Color flash(0, 0, 0, 0);
+    ColdTint cold;
     auto read = [&](const engine::MaterialProperties& p) {
         if (auto it = p.colors.find(kColor); it != p.colors.end()) color = base * it->second;
         if (auto it = p.floats.find(kDissolve); it != p.floats.end()) dissolve = it->second;
         if (auto it = p.colors.find(kFlash); it != p.colors.end()) flash = it->second;
+        cold.Read(p);
     };
     if (m) read(m->properties());
     if (r.HasPropertyBlock()) {
@@ -221,6 +269,7 @@ Color ShownColor(const engine::Renderer& r, const engine::Material* m, Color bas
     color.r += (flash.r - color.r) * amount;
     color.g += (flash.g - color.g) * amount;
     color.b += (flash.b - color.b) * amount;
+    cold.Apply(color);
     color.a *= 1.0f - std::clamp(dissolve, 0.0f, 1.0f);
     return color;
 }
