@@ -27,7 +27,6 @@ constexpr const char* kRise = "LaserEyes_Rise";
 constexpr const char* kFire = "LaserEyes_Fire";
 constexpr const char* kLanding = "LaserEyes_Landing";
 constexpr const char* kSpeedKey = "LaserEyes";
-constexpr int kSpeedPriority = 3;
 // Heights differ by this much plus the spans' own when a raised hero aims down.
 constexpr float kHeightBase = 6;
 
@@ -37,7 +36,7 @@ World* HeroWorld(Character* hero) {
 }
 
 void SetSpeed(Character& hero, float clip, float time) {
-    hero.SetAnimatorSpeed(kSpeedKey, time > 0 ? clip / time : 1, kSpeedPriority);
+    SuperpowerSteps::SpeedRequest(hero, kSpeedKey, clip, time);
 }
 
 }  // namespace
@@ -221,7 +220,8 @@ engine::Routine AbilityLaserEyes::LaunchRoutine(engine::Ref<AbilityLaserEyes> se
 
     Runtime* runtime = Runtime::Instance();
     if (_laserTrace) {
-        auto* made = engine::Instantiate(_laserTrace.get(), runtime ? runtime->transform() : nullptr, true);
+        engine::GameObject* made =
+            engine::Instantiate(_laserTrace.get(), runtime ? runtime->transform() : nullptr, true);
         trace = made->transform();
     }
     ::Ragdoll* ragdoll = hero->Ragdoll();

@@ -99,7 +99,8 @@ public:
     float damageMultiply = 1;
     float hitOffset = 0.04f;
     engine::Ref<AbilityLaserEyes_Flare> _laserFlare;
-    engine::Ref<engine::ParticleSystem> _laserTrace;
+    // An object with a particle system at its root.
+    engine::Ref<engine::GameObject> _laserTrace;
     engine::Vector3 ForceDirection{0, 1, 0};
     engine::Vector2 MinMaxForce{0, 0};
     SuperpunchFade superpunchFade;

@@ -1,5 +1,6 @@
 #include "game/abilities/superpowers/ability_tornado.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -45,7 +46,6 @@ constexpr const char* kRise = "Tornado_Rise";
 constexpr const char* kFly = "Tornado_Fly";
 constexpr const char* kLanding = "Tornado_Landing";
 constexpr const char* kSpeedKey = "Tornado";
-constexpr int kSpeedPriority = 3;
 
 // Every side queue of a street span, in order.
 void AddSpan(std::vector<engine::Ref<Enemy>>& out, const World::VerticalDomain* span, bool skipShark) {
@@ -151,8 +151,7 @@ void AbilityTornado::OnAdd(Character& character, bool playAddFx) {
 }
 
 void AbilityTornado::SpeedRequest(float clipLength, float time) {
-    if (Character* hero = _character.get())
-        hero->SetAnimatorSpeed(kSpeedKey, time > 0 ? clipLength / time : 1, kSpeedPriority);
+    if (Character* hero = _character.get()) SuperpowerSteps::SpeedRequest(*hero, kSpeedKey, clipLength, time);
 }
 
 engine::Routine AbilityTornado::LaunchRoutine(engine::Ref<AbilityTornado> self) {
@@ -239,7 +238,8 @@ std::vector<IFlyingBody*> AbilityTornado::GatherBodies(Character& hero) {
     }
     std::vector<IFlyingBody*> bodies;
     for (const auto& ref : candidates)
-        if (Enemy* e = ref.get(); e && std::abs(e->transform()->position().x - x) < affectRadius)
+        if (Enemy* e = ref.get(); e && std::abs(e->transform()->position().x - x) < affectRadius &&
+                                  std::find(bodies.begin(), bodies.end(), e) == bodies.end())
             bodies.push_back(e);
     for (TossableObject* prop : engine::FindObjectsOfType<TossableObject>())
         if (std::abs(prop->transform()->position().x - x) < affectRadius) bodies.push_back(prop);

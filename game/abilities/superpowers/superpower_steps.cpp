@@ -40,6 +40,10 @@ float ClipLength(Character& hero, const char* clip) {
     return found ? found->length : 0;
 }
 
+void SpeedRequest(Character& hero, const char* key, float clipLength, float time) {
+    if (clipLength > 0 && time > 0) hero.SetAnimatorSpeed(key, clipLength / time, 3);
+}
+
 void TweenCameraOffset(engine::Tween& z, engine::Tween& y, float toZ, float toY, float duration) {
     z.Kill();
     y.Kill();

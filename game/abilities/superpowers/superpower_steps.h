@@ -35,6 +35,10 @@ void HitAndThrow(Enemy& enemy, float damage, IAttacker* attacker, engine::Vector
 // The length of the hero's clip of that name; 0 without one.
 float ClipLength(Character& hero, const char* clip);
 
+// The hero's animator-speed request `key` at priority 3 that plays the clip of that length over
+// `time`; none for a clip the controller lacks (the menu's), which would freeze the hero.
+void SpeedRequest(Character& hero, const char* key, float clipLength, float time);
+
 // Tweens the camera rig's additional offset, z and y, from where they are over `duration` seconds
 // of game time; the handles replace `z` and `y`, whose tweens are killed first.
 void TweenCameraOffset(engine::Tween& z, engine::Tween& y, float toZ, float toY, float duration);

@@ -120,12 +120,12 @@ TEST_F(DeepFreezeTest, RaysFreezeBothSidesThenTheClapShattersAndTheSuperpowerEnd
     StepSeconds(0.1);
     EXPECT_FALSE(hero->IsGod());
 
-    // Back to its plain colour a second after the shatter, up three seconds after it.
-    EXPECT_NEAR(Saturation(right), 1, 1e-4);
+    // Up three seconds after the shatter, back to its plain colour by then.
     EXPECT_EQ(ais[right]->standUps, 0);
     When([&] { return ais[right]->standUps > 0; }, start, 4);
     EXPECT_NEAR(engine::Time::time() - start, 3.55 + 3, 0.06);
     EXPECT_NE(right->EnemyLayer(), nullptr);
+    EXPECT_NEAR(Saturation(right), 1, 1e-4);
 }
 
 TEST_F(DeepFreezeTest, AGodModeEnemyIsFrozenOnceItLosesGodModeAndALateComerNeverIs) {

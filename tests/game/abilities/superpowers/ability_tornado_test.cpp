@@ -63,6 +63,7 @@ TEST_F(TornadoTest, TheFirstLaunchLiftsWhatIsInReachAtOneSecondDropsAtThreeAndLa
     ASSERT_NE(near->EnemyLayer(), nullptr);
     EXPECT_EQ(engine::Prefs::GetInt("TORNADO_FIRST_LAUNCH", -1), -1);
 
+    hero->Animator()->SetRuntimeAnimatorController(hero->characterIngameAnimator.get());
     const double start = engine::Time::time();
     hero->AddAbility(Asset(), Orvik::Data::AbilityData::ItemID::TORNADO, false, -1);
     ASSERT_NE(Running(), nullptr);
@@ -146,10 +147,12 @@ TEST_F(TornadoTest, ASpecialObjectKeepsItsVelocityWhilePausedAndFallsOnceItNoLon
     orbit.orbitalSpeed = 180;
     special->Fly(nullptr, {0, 0.5f, 1}, 0.5f, orbit);
     StepSeconds(1);
-    const engine::Vector3 moving = special->flyVelocity;
-    ASSERT_GT(engine::Magnitude(moving), 0);
+    ASSERT_GT(engine::Magnitude(special->flyVelocity), 0);
 
     TimeManager::Instance()->SetTimeScale("test", 0);
+    Step(2);  // the scale applies from the next frame
+    ASSERT_EQ(engine::Time::timeScale(), 0);
+    const engine::Vector3 moving = special->flyVelocity;
     Step(5);
     EXPECT_TRUE(std::isfinite(special->flyVelocity.x) && std::isfinite(special->flyVelocity.z));
     EXPECT_EQ(special->flyVelocity, moving) << "a paused frame keeps the last velocity";
