@@ -118,9 +118,7 @@ void AbilityDeepFreeze::OnAdd(Character& character, bool playAddFx) {
     _iceOnEnemies = std::make_shared<IceOnEnemies>();
     // The hero's own speed update sets it again on its next frame.
     if (engine::Animator* animator = character.Animator()) animator->SetSpeed(0);
-    character.SetIsGod(true);
-    character.SetUserInputIgnore(true);
-    character.Look({1, 0});
+    SuperpowerSteps::Seize(character);
     character.StartRoutine(LaunchRoutine(this));
     Busy = true;
 }
@@ -176,11 +174,7 @@ engine::Routine AbilityDeepFreeze::FreezeEnemies(Launch launch, engine::Vector3 
     std::vector<engine::Ref<Enemy>> candidates = SuperpowerSteps::SideCandidates(*hero, d);
     float distance = 0;
     for (bool last = false; !last;) {
-        distance += SuperpowerSteps::FrontStep(s._coldRayEffectSpeed);
-        if (distance > s._effectDistance) {
-            distance = s._effectDistance;
-            last = true;
-        }
+        last = SuperpowerSteps::AdvanceFront(distance, s._coldRayEffectSpeed, s._effectDistance);
         const float frontX = origin.x + direction.x * distance;
         std::erase_if(candidates, [&](const engine::Ref<Enemy>& ref) {
             Enemy* enemy = ref.get();
@@ -275,17 +269,11 @@ engine::Routine AbilityDeepFreeze::DamageEnemies(Launch launch, engine::Vector3 
     Character* hero = launch.hero.get();
     if (hero) {
         // Rolled once per wave: the two sides may take different damage.
-        const float damage = Orvik::Data::DB::Instance()->damage()->GetBaseDamage(
-                                 Orvik::Data::DamageData::ItemID::PUNCH_0, hero->Abilities()) *
-                             s._clapWaveDamageMultiplier;
+        const float damage = SuperpowerSteps::PunchDamage(*hero, s._clapWaveDamageMultiplier);
         std::vector<engine::Ref<Enemy>> candidates = SuperpowerSteps::SideCandidates(*hero, d);
         float distance = 0;
         for (bool last = false; !last;) {
-            distance += SuperpowerSteps::FrontStep(s._clapWaveEffectSpeed);
-            if (distance > s._effectDistance) {
-                distance = s._effectDistance;
-                last = true;
-            }
+            last = SuperpowerSteps::AdvanceFront(distance, s._clapWaveEffectSpeed, s._effectDistance);
             const float frontX = origin.x + direction.x * distance;
             std::erase_if(candidates, [&](const engine::Ref<Enemy>& ref) {
                 Enemy* enemy = ref.get();

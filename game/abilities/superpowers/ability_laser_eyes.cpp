@@ -171,9 +171,7 @@ engine::Transform* AbilityLaserEyes::transform() const {
 void AbilityLaserEyes::OnAdd(Character& character, bool playAddFx) {
     Ability::OnAdd(character, playAddFx);
     _character = &character;
-    character.SetIsGod(true);
-    character.SetUserInputIgnore(true);
-    character.Look({1, 0});
+    SuperpowerSteps::Seize(character);
     riseLength = SuperpowerSteps::ClipLength(character, kRise);
     fireLength = SuperpowerSteps::ClipLength(character, kFire);
     landingLength = SuperpowerSteps::ClipLength(character, kLanding);
@@ -185,9 +183,7 @@ void AbilityLaserEyes::OnAdd(Character& character, bool playAddFx) {
 engine::Transform* AbilityLaserEyes::RunFlare(engine::Transform* head, std::optional<bool> onGround) {
     Character* hero = _character.get();
     if (!hero || !_laserFlare) return nullptr;
-    const float damage = Orvik::Data::DB::Instance()->damage()->GetBaseDamage(
-                             Orvik::Data::DamageData::ItemID::PUNCH_0, hero->Abilities()) *
-                         damageMultiply;
+    const float damage = SuperpowerSteps::PunchDamage(*hero, damageMultiply);
     Runtime* runtime = Runtime::Instance();
     auto* flare = engine::Instantiate(_laserFlare.get(), runtime ? runtime->transform() : nullptr, true);
     flare->Init(damage, hero->transform(), head, this, onGround);

@@ -134,17 +134,13 @@ int AbilityTornado::ChooseSpecialObject() {
 void AbilityTornado::OnAdd(Character& character, bool playAddFx) {
     Ability::OnAdd(character, playAddFx);
     _character = &character;
-    character.SetIsGod(true);
-    character.SetUserInputIgnore(true);
-    character.Look({1, 0});
+    SuperpowerSteps::Seize(character);
     riseLength = SuperpowerSteps::ClipLength(character, kRise);
     flyingLength = SuperpowerSteps::ClipLength(character, kFly);
     landingLength = SuperpowerSteps::ClipLength(character, kLanding);
     character.StartRoutine(LaunchRoutine(this));
     hpBarFollow = character.StartRoutine(character.HPBarFollow());
-    damage = Orvik::Data::DB::Instance()->damage()->GetBaseDamage(Orvik::Data::DamageData::ItemID::PUNCH_0,
-                                                                  character.Abilities()) *
-             damageMultiply;
+    damage = SuperpowerSteps::PunchDamage(character, damageMultiply);
     ChooseSpecialObject();
     engine::Log::Info(engine::Format("specialObject: {0}", specialObject));
     Busy = true;

@@ -93,9 +93,7 @@ void SuperpowerDebris_ABGroup_1::OnAdd(Character& character, bool playAddFx) {
     engine::Animator* animator = character.Animator();
     // The hero's own speed update sets it again on its next frame.
     if (animator) animator->SetSpeed(0);
-    character.SetIsGod(true);
-    character.SetUserInputIgnore(true);
-    character.Look({1, 0});
+    SuperpowerSteps::Seize(character);
 
     _lifetime.Reset();
     // The timeline, not the animator's clock, drives the punch pose.
@@ -179,9 +177,7 @@ engine::Routine SuperpowerDebris_ABGroup_1::DoDamage(engine::Ref<Character> char
     engine::Log::Info(engine::Format("{0}", d));
     Character* hero = character.get();
     if (!hero) co_return;
-    const float damage = Orvik::Data::DB::Instance()->damage()->GetBaseDamage(
-                             Orvik::Data::DamageData::ItemID::PUNCH_0, hero->Abilities()) *
-                         damageMultiplier;
+    const float damage = SuperpowerSteps::PunchDamage(*hero, damageMultiplier);
     std::vector<engine::Ref<Enemy>> candidates = SuperpowerSteps::SideCandidates(*hero, d);
     const engine::Vector3 force = engine::Vector3(static_cast<float>(d), 1, 0) * physicForce;
 

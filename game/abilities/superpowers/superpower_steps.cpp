@@ -6,6 +6,8 @@
 #include "game/combat/ragdoll.h"
 #include "game/core/runtime.h"
 #include "game/core/utility/animator_extention.h"
+#include "game/data/db.h"
+#include "game/data/table_damage.h"
 #include "game/enemies/enemy.h"
 #include "game/flow/eye.h"
 
@@ -22,6 +24,25 @@ std::vector<engine::Ref<Enemy>> SideCandidates(Character& hero, int side) {
 float FrontStep(float speed) {
     Runtime* runtime = Runtime::Instance();
     return speed * (runtime ? runtime->DeltaTime() : static_cast<float>(engine::Time::deltaTime()));
+}
+
+bool AdvanceFront(float& distance, float speed, float reach) {
+    distance += FrontStep(speed);
+    if (distance <= reach) return false;
+    distance = reach;
+    return true;
+}
+
+void Seize(Character& hero) {
+    hero.SetIsGod(true);
+    hero.SetUserInputIgnore(true);
+    hero.Look({1, 0});
+}
+
+float PunchDamage(Character& hero, float multiplier) {
+    return Orvik::Data::DB::Instance()->damage()->GetBaseDamage(Orvik::Data::DamageData::ItemID::PUNCH_0,
+                                                                hero.Abilities()) *
+           multiplier;
 }
 
 void HitAndThrow(Enemy& enemy, float damage, IAttacker* attacker, engine::Vector3 force, float getUpDelay) {

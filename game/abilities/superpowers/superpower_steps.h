@@ -27,6 +27,14 @@ inline bool Reached(int side, float x, float frontX) {
 
 // The front's advance this frame: speed × the game's frame time.
 float FrontStep(float speed);
+// Moves a front this frame, stopping at `reach`; true on the frame it gets there (its last).
+bool AdvanceFront(float& distance, float speed, float reach);
+
+// The hero held for a superpower: god mode on, input off, facing right.
+void Seize(Character& hero);
+
+// A roll of the base punch damage with the hero's abilities, times `multiplier`.
+float PunchDamage(Character& hero, float multiplier);
 
 // A hit that throws: `damage` from `attacker`; a killed enemy flies by `force` on its body bone, a
 // living one goes limp with it and gets up `getUpDelay` seconds later.
