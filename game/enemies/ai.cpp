@@ -77,7 +77,7 @@ Spot* AI::ActiveSpot() const {
     return activeTall ? activeSpot : nullptr;
 }
 
-bool AI::MoveToTarget(float offset) {
+bool AI::MoveToTarget(float offset, float speedFactor) {
     ITarget* target = _target.get();
     class Enemy* enemy = Enemy();
     if (!target || target->IsDead() || !enemy) return false;
@@ -152,7 +152,7 @@ bool AI::MoveToTarget(float offset) {
         }
         if (walk) {
             enemy->transform()->LookAt(enemy->Position() + facing);
-            enemy->transform()->Translate(facing * enemy->DeltaTime() * enemy->Speed().Value(),
+            enemy->transform()->Translate(facing * enemy->DeltaTime() * enemy->Speed().Value() * speedFactor,
                                           engine::Space::World);
         }
     }

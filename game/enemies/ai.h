@@ -75,8 +75,9 @@ public:
     // queue, and while a platform jump runs.
     ITarget* FindTarget();
     // Walks towards the target unless arrived (within its approach distance + `offset`), waiting
-    // at a span's border while the way ahead is taken. True while still on its way.
-    bool MoveToTarget(float offset);
+    // at a span's border while the way ahead is taken. True while still on its way. The walk's
+    // speed is the speed stat × `speedFactor` (a rolling start).
+    bool MoveToTarget(float offset, float speedFactor = 1);
 
     // Back to the start: timer 0, FindTarget, the animator cross-fading to "State" over 0.2 of
     // its length, no target.

@@ -162,8 +162,12 @@ bool ArmedBanditAI::Step() {
             ITarget* target = _target.get();
             if (_timer == 0) {
                 _beginPositionDash = enemy->Position();
-                _distanceToCharacterDash = std::min(
-                    enemy->DistanceTo(target) - (target ? target->ApproachDistance() : 0), _maxDashDistance);
+                // A target lost since the wind-up dashes the whole way, as a missing target's distance
+                // would give, without the missing-target error line.
+                _distanceToCharacterDash =
+                    target
+                        ? std::min(enemy->DistanceTo(target) - target->ApproachDistance(), _maxDashDistance)
+                        : _maxDashDistance;
                 if (_distanceToCharacterDash > 0) _dashInProgress = true;
                 if (const std::string sound = GetRandomSoundName(); !sound.empty())
                     engine::AudioManager::PlaySound(sound, 1);

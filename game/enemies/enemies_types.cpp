@@ -15,6 +15,8 @@
 #include "game/enemies/red_area_controller.h"
 #include "game/enemies/rocket_thug_ai.h"
 #include "game/enemies/rocket_thug_rocket.h"
+#include "game/enemies/roller_ai.h"
+#include "game/enemies/shield_bandit_ai.h"
 #include "game/enemies/tall_object.h"
 #include "game/enemies/thug_ai.h"
 #include "game/enemies/thug_aim.h"
@@ -41,4 +43,7 @@ void RegisterEnemiesTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::MolotovPunkMolotov>("MolotovPunkMolotov");
     engine::Types::Register<Orvik::RuntimeFlow::MolotovPunkAI, Orvik::RuntimeFlow::AI>("MolotovPunkAI");
     engine::Types::Register<SpotPoint>("SpotPoint");
+    engine::Types::Register<Orvik::RuntimeFlow::ShieldBanditAI, Orvik::RuntimeFlow::AI>("ShieldBanditAI");
+    engine::Types::Register<Orvik::RuntimeFlow::ShieldBanditAnimationHandler>("ShieldBanditAnimationHandler");
+    engine::Types::Register<Orvik::RuntimeFlow::RollerAI, Orvik::RuntimeFlow::AI>("RollerAI");
 }

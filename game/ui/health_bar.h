@@ -4,6 +4,7 @@
 
 #include "engine/assets/fields.h"
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/math/vector.h"
@@ -15,7 +16,7 @@ namespace Orvik::UI {
 // value against its maximum.
 class HealthBar : public engine::Behaviour {
 public:
-    void Reflect(engine::Fields&) {}
+    void Reflect(engine::Fields& f) { f("_shield", _shield); }
 
     // The health must live as long as the target (the target's own stat).
     HealthBar* Track(engine::Transform* target, engine::Vector3 offset, ::Health* health, bool isHardEnemy) {
@@ -39,6 +40,13 @@ public:
     // The name shown above the bar; empty shows none.
     void SetSelfName(const std::string& name) { selfName = name; }
     const std::string& SelfName() const { return selfName; }
+    // The armour icon, when the bar has one.
+    void ShowShield() {
+        if (engine::GameObject* icon = _shield.get()) icon->SetActive(true);
+    }
+    void HideShield() {
+        if (engine::GameObject* icon = _shield.get()) icon->SetActive(false);
+    }
 
     engine::Transform* Target() const { return target_.get(); }
     engine::Vector3 Offset() const { return offset_; }
@@ -46,6 +54,7 @@ public:
     // 0 empty to 1 full.
     float fill = 1;
     std::string selfName;
+    engine::Ref<engine::GameObject> _shield;
 
 private:
     engine::Ref<engine::Transform> target_;

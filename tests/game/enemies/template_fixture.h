@@ -11,14 +11,15 @@
 // Enemy needs and the given behaviour components beside it.
 class TemplateFixture : public GameFixture {
 protected:
-    // The load error, or "loaded".
-    std::string RefusalOf(const std::string& behaviour) {
+    // The load error, or "loaded". `animator` is the template's Animator component.
+    std::string RefusalOf(const std::string& behaviour,
+                          const std::string& animator = R"({"type": "Animator"})") {
         const std::string n = std::to_string(tables_++);
         Write("templates/test/broken" + n + ".json",
               std::string(R"({"type": "GameObject", "name": "Broken", "components": [
                   {"type": "Enemy", "_ragdoll": "#:Ragdoll", "_animator": "#:Animator"},
-                  {"type": "Animator"}, {"type": "Ragdoll"}, )") +
-                  behaviour + "]}");
+                  )") +
+                  animator + R"(, {"type": "Ragdoll"}, )" + behaviour + "]}");
         Write("tables/test_enemies" + n + ".json",
               R"({"type": "TableEnemies", "items": [{"id": "Fighter", "Template": "@templates/test/broken)" +
                   n + "\"}]}");
