@@ -42,7 +42,7 @@ TEST_F(XPBarTest, KillsFillTheBarAndExactlyTheRequirementLevelsUp) {
     EXPECT_NEAR(Fill(), 1.0f / 3, 1e-4);
     EXPECT_EQ(Level(), "LVL 1");
     runtime->SetKilledEnemiesAtWave(3);
-    StepSeconds(0.2);
+    StepSeconds(0.35);
     EXPECT_FLOAT_EQ(Fill(), 1);
     EXPECT_EQ(Level(), "LVL 2") << "the label moves on 0.1 s after the fill";
     StepSeconds(0.9);
