@@ -53,23 +53,23 @@ void HealthBar::Untrack() {
 }
 
 void HealthBar::Process(engine::Camera* camera, HPOverlay& overlay) {
-    if (!_health) return;
+    // The health is a stat of the target's: once the target is gone it is gone too.
+    engine::Transform* target = _target.get();
+    if (!_health || !target) return;
 
-    if (engine::Transform* target = _target.get()) {
-        engine::Vector2 local;
-        if (overlay.LocalPoint(camera, target->position() + _offset, local)) {
-            const engine::Vector3 at{local.x, local.y, 0};
-            if (!IsSmoothMove || IsFirst) {
-                IsFirst = false;
-                transform()->SetLocalPosition(at);
-            } else if (moveTween_.IsActive()) {
-                moveTween_.ChangeEndValue(at);
-            } else {
-                const engine::Ref<HealthBar> self(this);
-                moveTween_ = engine::TransformTweens::LocalMove(transform(), at, 1.0f).OnComplete([self] {
-                    if (HealthBar* bar = self.get()) bar->IsSmoothMove = false;
-                });
-            }
+    engine::Vector2 local;
+    if (overlay.LocalPoint(camera, target->position() + _offset, local)) {
+        const engine::Vector3 at{local.x, local.y, 0};
+        if (!IsSmoothMove || IsFirst) {
+            IsFirst = false;
+            transform()->SetLocalPosition(at);
+        } else if (moveTween_.IsActive()) {
+            moveTween_.ChangeEndValue(at);
+        } else {
+            const engine::Ref<HealthBar> self(this);
+            moveTween_ = engine::TransformTweens::LocalMove(transform(), at, 1.0f).OnComplete([self] {
+                if (HealthBar* bar = self.get()) bar->IsSmoothMove = false;
+            });
         }
     }
 

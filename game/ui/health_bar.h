@@ -45,8 +45,9 @@ public:
         f("IsFirst", IsFirst);
     }
 
-    // The health must live as long as the bar tracks it (the target's own stat); Untrack before
-    // it goes. Both fills jump to the value last shown, the label shows it too.
+    // The health must live as long as the target (the target's own stat), or be untracked before
+    // it goes; a bar whose target is gone does nothing. Both fills jump to the value last shown,
+    // the label shows it too.
     HealthBar* Track(engine::Transform* target, engine::Vector3 offset, ::Health* health, bool isHardEnemy);
     // The same, with the armour icon shown exactly when the armour is above 0.
     HealthBar* Track(engine::Transform* target, engine::Vector3 offset, ::Health* health, ::Parametr* armor);
