@@ -681,7 +681,11 @@ void Character::Heal(float amount, HealSource source) {
     if (source == HealSource::HEART)
         ForEachAbility<TalentRecovery>(
             [&](TalentRecovery& recovery) { amount = recovery.ModifyHealAmount(amount); });
-    _health.SetCurrentValue(_health.CurrentValue() + amount);
+    const float before = _health.CurrentValue();
+    _health.SetCurrentValue(before + amount);
+    // The number shows what the heal gave: nothing at full health.
+    if (Orvik::UI::HealthBar* bar = _healthBar.get(); bar && _health.CurrentValue() > before)
+        bar->DigHealth(_health.CurrentValue() - before);
     if (source != HealSource::VAMPIRISM) PlayUnlessMuted("bar_green");
 }
 

@@ -60,6 +60,8 @@ void UIManager::Reflect(engine::Fields& f) {
     f("counterOffset", counterOffset);
     f("replaceImages", replaceImages);
     f("replaceSprite", replaceSprite);
+    f("announcer", announcer);
+    f("announcerMoreDamage", announcerMoreDamage);
 }
 
 void UIManager::Setup() {

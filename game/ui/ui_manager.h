@@ -20,6 +20,7 @@
 #include "game/core/utility/singleton.h"
 #include "game/data/enemies_data.h"
 #include "game/services/ads/ad_result.h"
+#include "game/ui/announcer.h"
 #include "game/ui/announcer_location.h"
 #include "game/ui/combo_counter.h"
 #include "game/ui/composition.h"
@@ -145,6 +146,9 @@ public:
     // The in-level banners and the HUD combo counter; the wave commands skip them when unset.
     engine::Ref<::Notifications> notifications;
     engine::Ref<ComboCounter> comboCounter;
+    // The combo's flying word, and the damage one that nothing flies yet.
+    engine::Ref<Announcer> announcer;
+    engine::Ref<AnnouncerMoreDamage> announcerMoreDamage;
     engine::Ref<AnnouncerLocation> announcerLocation;
     engine::Ref<engine::GameObject> bossAnnouncer;
     bool multipleTouchEnabled = true;

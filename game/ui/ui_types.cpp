@@ -1,6 +1,7 @@
 #include "game/ui/ui_types.h"
 
 #include "engine/assets/types.h"
+#include "game/ui/announcer.h"
 #include "game/ui/announcer_location.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/coins_counter.h"
@@ -33,6 +34,7 @@
 #include "game/ui/ui_manager.h"
 #include "game/ui/up_bar_counter.h"
 #include "game/ui/wave_indicator.h"
+#include "game/ui/widget_level.h"
 #include "game/ui/widget_wave.h"
 #include "game/ui/widgets/button_ads_available.h"
 #include "game/ui/widgets/button_scale_behaviour.h"
@@ -45,6 +47,7 @@
 #include "game/ui/widgets/slide_toggle.h"
 #include "game/ui/widgets/tab_toggle.h"
 #include "game/ui/widgets/value_counter.h"
+#include "game/ui/xp_bar.h"
 
 void RegisterUiTypes() {
     engine::Types::Register<Orvik::UI::Screen>("Screen");
@@ -107,4 +110,8 @@ void RegisterUiTypes() {
     engine::Types::Register<Orvik::UI::LinearProgress>("LinearProgress");
     engine::Types::Register<Orvik::UI::RadialProgress>("RadialProgress");
     engine::Types::Register<Orvik::UI::PopupResult>("PopupResult");
+    engine::Types::Register<Orvik::UI::Announcer>("Announcer");
+    engine::Types::Register<Orvik::UI::AnnouncerMoreDamage>("AnnouncerMoreDamage");
+    engine::Types::Register<Orvik::UI::XPBar>("XPBar");
+    engine::Types::Register<Orvik::UI::WidgetLevel>("WidgetLevel");
 }

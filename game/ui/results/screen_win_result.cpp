@@ -256,6 +256,7 @@ void ScreenWinResult::Show(Action onComplete) {
     granted_ = false;
     ParkPanels();
     shownOnce_ = true;
+    if (ComboCounter* combo = UIManager::Instance()->comboCounter.get()) combo->Hide();
 
     for (engine::Button* button :
          {_take2xButton.get(), getX2MoneyNoAds.get(), _getItSuperpowerButton.get()}) {

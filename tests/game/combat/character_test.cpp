@@ -151,10 +151,10 @@ protected:
         Write("templates/test_counter.json",
               R"({"type": "GameObject", "name": "Counter", "components": [{"type": "UpBarCounter"}]})");
         auto* overlay = MakeObject("overlay")->AddComponent<Orvik::UI::HPOverlay>();
-        overlay->templates = {{Orvik::UI::WorldUIKey::PlayerBar,
-                               engine::Assets::Load<engine::GameObject>("templates/test_bar")},
-                              {Orvik::UI::WorldUIKey::PlayerCounter,
-                               engine::Assets::Load<engine::GameObject>("templates/test_counter")}};
+        overlay->_containers = {{Orvik::UI::WorldUIKey::PlayerBar,
+                                 engine::Assets::Load<engine::GameObject>("templates/test_bar")},
+                                {Orvik::UI::WorldUIKey::PlayerCounter,
+                                 engine::Assets::Load<engine::GameObject>("templates/test_counter")}};
         Orvik::UI::UIManager::Instance()->hpOverlay = overlay;
     }
     static size_t LinesWith(const std::string& text, size_t from) {
@@ -406,7 +406,7 @@ TEST_F(CharacterTest, DeathDestroysTheBarAndPreReviveMakesANewOne) {
     Step();
     EXPECT_FALSE(first);
     EXPECT_EQ(second->Target(), revived->transform());
-    EXPECT_FLOAT_EQ(second->fill, 1);
+    EXPECT_EQ(second->BoundHealth(), &revived->Health());
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ TEST_F(EnemyTest, TheBarHidesOutOfTheQueueGoesAtDeathAndLaterTrackingDoesNothing
     barTemplate->SetActive(false);
     barTemplate->AddComponent<Orvik::UI::HealthBar>();
     auto* overlay = MakeObject("overlay")->AddComponent<Orvik::UI::HPOverlay>();
-    overlay->templates.push_back({Orvik::UI::WorldUIKey::EnemyBar, barTemplate});
+    overlay->_containers.push_back({Orvik::UI::WorldUIKey::EnemyBar, barTemplate});
     Orvik::UI::UIManager::Instance()->hpOverlay = overlay;
     MakeStreet({{-100, 0}});
     MakeHero(0);

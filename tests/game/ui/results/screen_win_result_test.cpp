@@ -539,3 +539,20 @@ TEST_F(WinResultTest, OnePanelAtATimeIsShownAndEveryLiveButtonIsOnTheScreen) {
 
 }  // namespace
 }  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+TEST_F(WinResultTest, TheWinHidesTheHudComboCounter) {
+    FindAllSkins();
+    Open(0, 1, [this] {
+        ASSERT_NE(manager->comboCounter.get(), nullptr);
+        manager->comboCounter->Show();
+        StepSeconds(0.4);
+    });
+    StepSeconds(1);
+    EXPECT_FLOAT_EQ(manager->comboCounter->transform()->localScale().x, 0);
+}
+
+}  // namespace
+}  // namespace ui_test

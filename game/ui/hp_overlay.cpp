@@ -1,0 +1,48 @@
+#include "game/ui/hp_overlay.h"
+
+#include "engine/assets/field_context.h"
+#include "engine/core/format.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "game/flow/eye.h"
+
+namespace Orvik::UI {
+
+void HPOverlay::Container::Reflect(engine::Fields& f) {
+    f("_key", _key);
+    f("_prefab", _prefab);
+    if (engine::ReadContext* ctx = f.reading())
+        ctx->Defer([this, ctx, at = ctx->Path()] {
+            if (!_prefab) ctx->FailAt(at, engine::Format("the container of {0} has no template", _key));
+            if (!_prefab->GetComponent<IWorldUI>())
+                ctx->FailAt(at, engine::Format("the template of {0} carries no bar or counter", _key));
+        });
+}
+
+engine::Canvas* HPOverlay::RootCanvas() {
+    if (!rootCanvas_)
+        if (engine::Canvas* own = engine::Canvas::Of(*gameObject())) rootCanvas_ = own->rootCanvas();
+    return rootCanvas_.get();
+}
+
+bool HPOverlay::LocalPoint(engine::Camera* camera, engine::Vector3 world, engine::Vector2& local) {
+    if (!camera) return false;
+    const engine::Vector3 screen = camera->WorldToScreenPoint(world);
+    engine::Canvas* root = RootCanvas();
+    return engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        *engine::RectTransform::Of(*gameObject()), {screen.x, screen.y}, root ? root->eventCamera() : nullptr,
+        local);
+}
+
+void HPOverlay::LateUpdate() {
+    RootCanvas();
+    engine::Camera* camera = Eye::Instance()->Camera();
+    // A copy: an element's step may add or remove elements.
+    const std::vector<engine::Ref<IWorldUI>> elements = _elements;
+    for (const auto& ref : elements)
+        if (IWorldUI* element = ref.get()) element->Process(camera, *this);
+}
+
+}  // namespace Orvik::UI
