@@ -11,10 +11,13 @@
 #include "game/enemies/line_aim.h"
 #include "game/enemies/molotov_punk_ai.h"
 #include "game/enemies/molotov_punk_molotov.h"
+#include "game/enemies/ninja_ai.h"
+#include "game/enemies/ninja_armed_ai.h"
 #include "game/enemies/radius_aim.h"
 #include "game/enemies/red_area_controller.h"
 #include "game/enemies/rocket_thug_ai.h"
 #include "game/enemies/rocket_thug_rocket.h"
+#include "game/enemies/super_ninja_ai.h"
 #include "game/enemies/tall_object.h"
 #include "game/enemies/thug_ai.h"
 #include "game/enemies/thug_aim.h"
@@ -41,4 +44,7 @@ void RegisterEnemiesTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::MolotovPunkMolotov>("MolotovPunkMolotov");
     engine::Types::Register<Orvik::RuntimeFlow::MolotovPunkAI, Orvik::RuntimeFlow::AI>("MolotovPunkAI");
     engine::Types::Register<SpotPoint>("SpotPoint");
+    engine::Types::Register<Orvik::RuntimeFlow::NinjaAI, Orvik::RuntimeFlow::AI>("NinjaAI");
+    engine::Types::Register<Orvik::RuntimeFlow::NinjaArmedAI, Orvik::RuntimeFlow::AI>("NinjaArmedAI");
+    engine::Types::Register<Orvik::RuntimeFlow::SuperNinjaAI, Orvik::RuntimeFlow::AI>("SuperNinjaAI");
 }
