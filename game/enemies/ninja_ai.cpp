@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/animation/animator.h"
-#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/scalar.h"
 #include "game/combat/fx_pool.h"
@@ -170,26 +169,13 @@ bool NinjaAI::Step() {
         case State::Attack:
             return StrikeStep();
         case State::Cooldown:
-            if (_timer > enemy->DelayAttack().Value()) {
-                _state = State::FindTarget;
-                _timer = 0;
-            } else {
-                _timer += enemy->DeltaTime();
-            }
+            StandingCooldown();
             return true;
         case State::Wait:
             _state = HasLiveTarget() ? State::Move : State::FindTarget;
             return true;
         case State::FirstAttack:
-            if (_timer > enemy->FirstDelayAttack().Value()) {
-                _state = State::Move;
-                _isFirstAttackDone = true;
-                if (animator) animator->Play("State", 0, 0);
-                _timer = 0;
-            } else {
-                // The engine's frame time: a stun does not stop this wait.
-                _timer += static_cast<float>(engine::Time::deltaTime());
-            }
+            StandingFirstWait(true);
             return true;
         default:
             return false;

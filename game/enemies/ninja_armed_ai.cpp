@@ -5,7 +5,6 @@
 #include "engine/animation/animator.h"
 #include "engine/assets/instantiate.h"
 #include "engine/core/object.h"
-#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "game/combat/fx_pool.h"
 #include "game/enemies/enemy.h"
@@ -170,25 +169,13 @@ bool NinjaArmedAI::Step() {
             return true;
         }
         case State::Cooldown:
-            if (_timer > enemy->DelayAttack().Value()) {
-                _timer = 0;
-                _state = State::FindTarget;
-            } else {
-                _timer += enemy->DeltaTime();
-            }
+            StandingCooldown();
             return true;
         case State::Wait:
             _state = HasLiveTarget() ? State::Move : State::FindTarget;
             return true;
         case State::FirstAttack:
-            if (_timer > enemy->FirstDelayAttack().Value()) {
-                _state = State::Move;
-                _isFirstAttackDone = true;
-                _timer = 0;
-            } else {
-                // The engine's frame time: a stun does not stop this wait.
-                _timer += static_cast<float>(engine::Time::deltaTime());
-            }
+            StandingFirstWait(false);
             return true;
         default:
             return true;
