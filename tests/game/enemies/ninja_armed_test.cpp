@@ -15,6 +15,7 @@ using State = AI::State;
 
 class NinjaArmedTest : public MeleeFixture {
 protected:
+    NinjaArmedTest() { ShippedHeroReach(); }
     NinjaArmedAI* Ninja(float x) {
         ninja = MakeKind(ItemID::NinjaArmed, x);
         return ninja->GetComponent<NinjaArmedAI>();

@@ -17,6 +17,7 @@ using State = AI::State;
 
 class NinjaTest : public MeleeFixture {
 protected:
+    NinjaTest() { ShippedHeroReach(); }
     NinjaAI* Ninja(float x) {
         ninja = MakeKind(ItemID::Ninja, x);
         return ninja->GetComponent<NinjaAI>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@ using State = AI::State;
 
 class SuperNinjaTest : public MeleeFixture {
 protected:
+    SuperNinjaTest() { ShippedHeroReach(); }
     SuperNinjaAI* Ninja(float x) {
         ninja = MakeKind(ItemID::SuperNinja, x);
         return ninja->GetComponent<SuperNinjaAI>();
@@ -88,13 +90,14 @@ TEST_F(SuperNinjaTest, EveryHitOfTheDashLandsOnceWithItsSwingAndAMissIsNotTriedA
     EXPECT_EQ(engine::Log::Count("Destroy swing"), 3);
 
     ASSERT_TRUE(StepUntil([&] { return ai->AIState() == State::Charge; }, 600));
-    // Far off: every step comes short of the reach.
-    ninja->transform()->SetPosition({hero->Position().x + 6, 0, 1});
+    // Far off on its side (it came back on the other): every step comes short of the reach.
+    const float side = -ninja->Direction().x;
+    ninja->transform()->SetPosition({hero->Position().x + side * 6, 0, 1});
     ASSERT_TRUE(StepUntil([&] { return ai->currentAttackIndex == 3; }, 120));
     ASSERT_EQ(ai->AIState(), State::Attack);
-    EXPECT_LT(ninja->Position().x, hero->Position().x + 6 - 1.5f) << "the steps go on";
+    EXPECT_LT(std::abs(ninja->Position().x - hero->Position().x), 6 - 1.5f) << "the steps go on";
     const float missed = HeroHealth();
-    ninja->transform()->SetPosition({hero->Position().x + 1, 0, 1});
+    ninja->transform()->SetPosition({hero->Position().x + side * 1, 0, 1});
     ASSERT_TRUE(StepUntil([&] { return ai->AIState() == State::Cooldown; }, 120));
     EXPECT_EQ(HeroHealth(), missed);
 }
