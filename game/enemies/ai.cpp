@@ -597,6 +597,29 @@ float AI::AttackDeltaTime() {
     return enemy ? enemy->DeltaTime() * enemy->SpeedAttack().Value() : 0;
 }
 
+void AI::StandingCooldown() {
+    class Enemy* enemy = Enemy();
+    if (_timer > enemy->DelayAttack().Value()) {
+        _state = State::FindTarget;
+        _timer = 0;
+    } else {
+        _timer += enemy->DeltaTime();
+    }
+}
+
+void AI::StandingFirstWait(bool restartIdle) {
+    class Enemy* enemy = Enemy();
+    if (_timer > enemy->FirstDelayAttack().Value()) {
+        _state = State::Move;
+        _isFirstAttackDone = true;
+        if (engine::Animator* animator = enemy->Animator(); animator && restartIdle)
+            animator->Play("State", 0, 0);
+        _timer = 0;
+    } else {
+        _timer += static_cast<float>(engine::Time::deltaTime());
+    }
+}
+
 bool AI::HitTarget(float reach) {
     class Enemy* enemy = Enemy();
     ITarget* target = _target.get();

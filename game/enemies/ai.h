@@ -185,6 +185,10 @@ protected:
     // Before the first strike: creeping towards the target until the enemy's first-attack delay
     // has passed, counted in `frameTime` steps (the kinds differ in the clock), then moving in.
     void CreepingFirstWait(float frameTime);
+    // The same two waits standing still. The first-attack wait counts the engine's frame time (a
+    // stun does not stop it) and, with `restartIdle`, plays "State" from its start as it ends.
+    void StandingCooldown();
+    void StandingFirstWait(bool restartIdle);
 
 private:
     // The spot of activeTall, or null once the platform is gone.

@@ -4,7 +4,6 @@
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_manager.h"
-#include "engine/core/time.h"
 #include "engine/math/random.h"
 #include "game/combat/fx_pool.h"
 #include "game/enemies/enemy.h"
@@ -200,26 +199,13 @@ bool ArmedBanditAI::Step() {
                 animator->Play("State", 0);
                 animator->SetSpeed(1);
             }
-            if (_timer > enemy->DelayAttack().Value()) {
-                _state = State::FindTarget;
-                _timer = 0;
-            } else {
-                _timer += enemy->DeltaTime();
-            }
+            StandingCooldown();
             return true;
         case State::Wait:
             _state = HasLiveTarget() ? State::Move : State::FindTarget;
             return true;
         case State::FirstAttack:
-            if (_timer > enemy->FirstDelayAttack().Value()) {
-                _state = State::Move;
-                _isFirstAttackDone = true;
-                if (animator) animator->Play("State", 0, 0);
-                _timer = 0;
-            } else {
-                // The engine's frame time: a stun does not stop this wait.
-                _timer += static_cast<float>(engine::Time::deltaTime());
-            }
+            StandingFirstWait(true);
             return true;
         default:
             return false;

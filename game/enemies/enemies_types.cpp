@@ -11,12 +11,15 @@
 #include "game/enemies/line_aim.h"
 #include "game/enemies/molotov_punk_ai.h"
 #include "game/enemies/molotov_punk_molotov.h"
+#include "game/enemies/ninja_ai.h"
+#include "game/enemies/ninja_armed_ai.h"
 #include "game/enemies/radius_aim.h"
 #include "game/enemies/red_area_controller.h"
 #include "game/enemies/rocket_thug_ai.h"
 #include "game/enemies/rocket_thug_rocket.h"
 #include "game/enemies/roller_ai.h"
 #include "game/enemies/shield_bandit_ai.h"
+#include "game/enemies/super_ninja_ai.h"
 #include "game/enemies/tall_object.h"
 #include "game/enemies/thug_ai.h"
 #include "game/enemies/thug_aim.h"
@@ -46,4 +49,7 @@ void RegisterEnemiesTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::ShieldBanditAI, Orvik::RuntimeFlow::AI>("ShieldBanditAI");
     engine::Types::Register<Orvik::RuntimeFlow::ShieldBanditAnimationHandler>("ShieldBanditAnimationHandler");
     engine::Types::Register<Orvik::RuntimeFlow::RollerAI, Orvik::RuntimeFlow::AI>("RollerAI");
+    engine::Types::Register<Orvik::RuntimeFlow::NinjaAI, Orvik::RuntimeFlow::AI>("NinjaAI");
+    engine::Types::Register<Orvik::RuntimeFlow::NinjaArmedAI, Orvik::RuntimeFlow::AI>("NinjaArmedAI");
+    engine::Types::Register<Orvik::RuntimeFlow::SuperNinjaAI, Orvik::RuntimeFlow::AI>("SuperNinjaAI");
 }

@@ -62,6 +62,11 @@ protected:
                 ++count;
         return count;
     }
+    // The shipped hero's body and reach (templates/hero.json), for kinds whose reach is set by it.
+    void ShippedHeroReach() {
+        hero->_radius = 0.4f;
+        hero->_fightDistance = 0.2f;
+    }
     float HeroHealth() { return hero->Health().CurrentValue(); }
     bool HasRange(Enemy* enemy) const {
         return hero->TossForbidden().count(enemy->gameObject()->GetInstanceID()) > 0;
