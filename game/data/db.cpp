@@ -11,7 +11,6 @@
 #include "game/abilities/ability.h"
 #include "game/abilities/i_stackable_ability.h"
 #include "game/abilities/talent.h"
-#include "game/ui/announcer_location.h"
 
 namespace Orvik::Data {
 
@@ -80,8 +79,11 @@ void CheckBoosterLevels(const TableBoosters& table) {
 // The announcer node and the boss waves play these without a second look: a location needs its
 // announcer, and every announcer needs the item that plays and removes it.
 void CheckAnnouncers(const TableLocations& locations, const TableEnemies* enemies) {
+    // By the registered name: the item is the UI's, which the data sits below.
     auto playable = [](const engine::GameObject& announcer) {
-        return announcer.GetComponent<Orvik::UI::AnnouncerLocationItem>() != nullptr;
+        for (const auto& component : announcer.components())
+            if (component && engine::Types::Is(*component, "AnnouncerLocationItem")) return true;
+        return false;
     };
     const auto& items = locations.Items();
     for (size_t i = 0; i < items.size(); ++i) {
