@@ -4,7 +4,11 @@
 
 #include "engine/core/find.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/render/screen.h"
+#include "game/flow/ftue_utility.h"
 #include "game/flow/world.h"
+#include "game/ui/composition.h"
 #include "tests/game/flow/tutorial_fixture.h"
 
 namespace {
@@ -195,6 +199,41 @@ TEST_F(FTUEGameTest, BothPartnersDeadSaveTheStageOnceAtTheNextFrameOfAWave) {
     EXPECT_TRUE(Inventory::Instance()->ftueStages.Value().firstTutorial);
     Step(120);
     EXPECT_EQ(saves, 1) << "saved once, not on every frame of every wave";
+}
+
+// The road a player takes: the finger points into the prompted half, and a press there, through
+// the blackout that dims the screen, lands the tap; the other half stays shut.
+TEST_F(FTUEGameTest, APressWhereTheFingerPointsLandsThroughTheBlackoutAndTheOtherHalfIsSwallowed) {
+    for (const int side : {1, -1}) {
+        SCOPED_TRACE(side > 0 ? "right" : "left");
+        Fight();
+        // The fight's screens, as the level's graph shows them after the tutorial node.
+        Orvik::UI::UIManager::Instance()->GoToComposition(Orvik::UI::Composition::GAME_HUD_FTUE);
+        StepReal(1);
+        MakeFoe(2.0f * side);
+        Step();
+        ASSERT_EQ(controls->wantedDirection, V(side, 0));
+        FTUEUtility* overlay = engine::FindObjectOfType<FTUEUtility>();
+        ASSERT_TRUE(overlay && overlay->isTapActive());
+        StepReal(0.5);  // the blackout is up
+        const auto corners = engine::RectTransform::Of(*overlay->_tapRoot->gameObject())->GetWorldCorners();
+        const float width = static_cast<float>(engine::Screen::width());
+        const float fingerX = (corners[0].x + corners[2].x) / 2;
+        EXPECT_EQ(fingerX > width / 2, side > 0) << "the finger points into the prompted half";
+
+        auto press = [this](float x) {
+            const engine::Vector2 at{x, engine::Screen::height() / 2.0f};
+            engine::Input::QueueTouch(0, engine::TouchPhase::Began, at);
+            Step();
+            engine::Input::QueueTouch(0, engine::TouchPhase::Ended, at);
+            Step();
+        };
+        press(width / 2 - side * width / 4);
+        EXPECT_EQ(controls->wantedDirection, V(side, 0)) << "the other half is swallowed";
+        press(fingerX);
+        EXPECT_EQ(controls->wantedDirection, V(0, 0));
+        EXPECT_TRUE(side > 0 ? game->rightFirstAttackFinished : game->leftFirstAttackFinished);
+    }
 }
 
 }  // namespace
