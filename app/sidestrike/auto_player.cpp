@@ -27,7 +27,12 @@ std::optional<Tap> AutoPlayer::Choose(const GameView& view, float screenWidth, f
     if (view.fighting && mode_ == Mode::Fight && view.heroAlive) {
         if (const auto* super = view.FindButton(kSuperPunch); super && superPresses_ < kSuperTries)
             return Tap{0, super->x, super->y, {}};
-        // Out of a blow's way first: any tap there is a back-dash, so tap away from its centre.
+        // A tutorial's finger next: while it shows, the controls swallow the other half.
+        if (view.finger) {
+            const bool right = view.fingerX >= screenWidth * 0.5f;
+            return Tap{0, screenWidth * (right ? 0.75f : 0.25f), screenHeight * 0.5f, {}};
+        }
+        // Then out of a blow's way: any tap there is a back-dash, so tap away from its centre.
         if (const auto* danger = view.DangerAtHero()) {
             const bool right = danger->offset < 0;
             return Tap{0, screenWidth * (right ? 0.75f : 0.25f), screenHeight * 0.5f, {}};

@@ -10,8 +10,8 @@
 namespace sidestrike {
 
 // The automatic player. It looks at the game as a person would (GameView) and answers only with
-// taps: on a button's centre, on the half of the screen an enemy is on, or away from a blow about
-// to land where the hero stands. What it does is a pure
+// taps: on a button's centre, on the half a tutorial finger points at, on the half of the screen
+// an enemy is on, or away from a blow about to land where the hero stands. What it does is a pure
 // function of the looks and their times, so a seeded run plays the same twice. Idle, it works the
 // menus and result screens the same way but never fights, so a level can be lost on purpose.
 class AutoPlayer {

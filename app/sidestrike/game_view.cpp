@@ -14,6 +14,7 @@
 #include "game/enemies/enemy.h"
 #include "game/enemies/thug_aim.h"
 #include "game/enemies/warning_circle_tracker.h"
+#include "game/flow/ftue_utility.h"
 #include "game/ui/composition.h"
 #include "game/ui/hud/button_super_punch.h"
 #include "game/ui/screen.h"
@@ -119,6 +120,16 @@ GameView GameView::Look(const std::function<bool(const std::string&)>& wanted) {
             if (reach > 0) view.dangers.push_back({x - heroX, reach});
         }
     }
+    // Looked up, not made: a scene without the overlay shows no finger.
+    if (auto* overlay = engine::FindObjectOfType<FTUEUtility>(); overlay && overlay->isTapActive())
+        if (engine::Transform* tap = overlay->_tapRoot.get()) {
+            view.finger = true;
+            view.fingerX = tap->position().x;
+            if (auto* rect = tap->gameObject()->GetComponent<engine::RectTransform>()) {
+                const auto corners = rect->GetWorldCorners();
+                view.fingerX = (corners[0].x + corners[2].x) / 2;
+            }
+        }
     // Found, not made: a look must not make the game's services.
     if (auto* ui = engine::FindObjectOfType<Orvik::UI::UIManager>()) {
         const auto c = ui->CurrentComposition();

@@ -32,6 +32,10 @@ struct GameView {
     std::vector<Danger> dangers;
     bool heroAlive = false;
     bool fighting = false;  // a fight's HUD is up
+    // A tutorial finger is shown, at this x (screen pixels): the controls then take only the
+    // half it points at.
+    bool finger = false;
+    float fingerX = 0;
 
     // The look at the game as it stands. With `wanted`, only the buttons of names it accepts are
     // looked for, as a person looks for the buttons they mean to press: each costs a ray.

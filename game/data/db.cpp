@@ -76,6 +76,31 @@ void CheckBoosterLevels(const TableBoosters& table) {
     }
 }
 
+// The announcer node and the boss waves play these without a second look: a location needs its
+// announcer, and every announcer needs the item that plays and removes it.
+void CheckAnnouncers(const TableLocations& locations, const TableEnemies* enemies) {
+    // By the registered name: the item is the UI's, which the data sits below.
+    auto playable = [](const engine::GameObject& announcer) {
+        for (const auto& component : announcer.components())
+            if (component && engine::Types::Is(*component, "AnnouncerLocationItem")) return true;
+        return false;
+    };
+    const auto& items = locations.Items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const engine::GameObject* announcer = items[i].announcer.get();
+        const std::string where =
+            engine::Format("{0}: items[{1}] ({2}): announcer", FileOf(locations), i, items[i].itemId);
+        if (!announcer) throw engine::Exception(where + " is not set");
+        if (!playable(*announcer))
+            throw engine::Exception(where + " " + announcer->name() + " has no AnnouncerLocationItem");
+    }
+    if (!enemies) return;
+    for (const auto& [boss, announcer] : enemies->bossAnouncers)
+        if (announcer && !playable(*announcer))
+            throw engine::Exception(engine::Format("{0}: bossAnouncers.{1}: {2} has no AnnouncerLocationItem",
+                                                   FileOf(*enemies), boss, announcer->name()));
+}
+
 }  // namespace
 
 void DB::ABGroup::Reflect(engine::Fields& f) {
@@ -191,6 +216,7 @@ void DB::Check() {
         if (!(shared->delayBetweenWaves >= 0 && shared->delayBetweenWaves <= 3600))
             throw engine::Exception(engine::Format("{0}: delayBetweenWaves {1} is outside 0 to 3600 seconds",
                                                    FileOf(*shared), shared->delayBetweenWaves));
+        CheckAnnouncers(*locations, enemies);
         CheckAbilityAssets<RuntimeFlow::Ability>(group.abilities.get(), "an Ability");
         if (group.abilities)
             CheckAbilityAsset<RuntimeFlow::Ability>(*group.abilities, "abilityAbsorbShieldBooster",

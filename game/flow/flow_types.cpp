@@ -5,6 +5,7 @@
 #include "engine/graph/graph.h"
 #include "engine/graph/node.h"
 #include "game/flow/ability_sequence.h"
+#include "game/flow/announcer.h"
 #include "game/flow/booster_box.h"
 #include "game/flow/brunch_launch.h"
 #include "game/flow/character_death.h"
@@ -13,6 +14,8 @@
 #include "game/flow/eye.h"
 #include "game/flow/ftue.h"
 #include "game/flow/ftue_backdash.h"
+#include "game/flow/ftue_game.h"
+#include "game/flow/ftue_menu.h"
 #include "game/flow/ftue_utility.h"
 #include "game/flow/go_to_composition.h"
 #include "game/flow/hard_level_cutscene.h"
@@ -65,4 +68,7 @@ void RegisterFlowTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::FTUEBackdash>("FTUEBackdash");
     engine::Types::Register<Orvik::RuntimeFlow::HardLevelCutscene, engine::Node>("HardLevelCutscene");
     engine::Types::Register<Orvik::RuntimeFlow::TalentCutscene, engine::Node>("TalentCutscene");
+    engine::Types::Register<Orvik::RuntimeFlow::FTUEGame>("FTUEGame");
+    engine::Types::Register<Orvik::RuntimeFlow::Announcer, engine::Node>("Announcer");
+    engine::Types::Register<FTUEMenu>("FTUEMenu");
 }

@@ -1,11 +1,14 @@
 #include "game/flow/ftue.h"
 
 #include "engine/audio/audio_manager.h"
+#include "engine/core/game_object.h"
 #include "game/combat/character.h"
 #include "game/combat/damage_visualizer.h"
 #include "game/core/runtime.h"
 #include "game/flow/eye.h"
+#include "game/flow/ftue_game.h"
 #include "game/flow/location.h"
+#include "game/flow/world.h"
 #include "game/save/inventory.h"
 #include "game/ui/ui_manager.h"
 
@@ -23,7 +26,14 @@ engine::Routine FTUE::Process(engine::Flow flow) {
     Location& location = GraphAs<Location>();
     engine::Ref<Character> hero = location.Character();
 
-    if (Inventory::Instance()->ftueState.Value() == Inventory::FTUEState::FIRST_SESSION) {
+    Inventory& inventory = *Inventory::Instance();
+    if (inventory.completion.Value().level <= 1 && !inventory.ftueStages.Value().firstTutorial) {
+        // Under the street, so it goes with the level.
+        ::World* world = location.World();
+        engine::GameObject::Create("[FTUE]", world ? world->transform() : nullptr)->AddComponent<FTUEGame>();
+    }
+
+    if (inventory.ftueState.Value() == Inventory::FTUEState::FIRST_SESSION) {
         ::Runtime* runtime = location.Runtime();
         if (runtime) runtime->SetIsMuteRuntimeSound(false);
         co_await engine::Seconds(wait);

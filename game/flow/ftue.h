@@ -7,9 +7,11 @@
 
 namespace Orvik::RuntimeFlow {
 
-// The branch after the landing: a first session goes straight into the fight ("FTUE", after
-// opening input, starting the level music, building the loadout and releasing the camera);
-// every later one to the lobby of its kind, "Normal" or "Hard".
+// The branch after the landing. While the first fight is still due (at most one level completed,
+// the stage not yet saved) it installs the first-fight tutorial under the street. A first session
+// then goes straight into the fight ("FTUE", after opening input, starting the level music,
+// building the loadout and releasing the camera); every later one to the lobby of its kind,
+// "Normal" or "Hard".
 class FTUE : public engine::FlowNode {
 public:
     void Reflect(engine::Fields& f) { f("wait", wait); }

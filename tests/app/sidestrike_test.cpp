@@ -424,13 +424,14 @@ TEST_F(SidestrikeTest, AnOptionLineNamingAnOptionThatIsNoButtonIsAnErrorLine) {
 }
 
 // An option line presses a developer option at its time: here the no-energy popup over the dimmed
-// game scene, centred, with its text and its close button.
+// lobby, centred, with its text and its close button. Past the first fight, whose prompts dim the
+// screen above every popup.
 TEST_F(SidestrikeTest, OptionLinesPressDebugOptionsAndAnUnknownOneIsAnErrorLine) {
     const fs::path script =
         File("taps.txt", "6 option UI popup POPUP_NO_ENERGY\n6.5 option No such option\n");
     const fs::path png = dir_ / "popup.png";
-    const RunResult r =
-        Run({"--headless", "--taps", script.string(), "--frames", "420", "--screenshot", png.string()});
+    const RunResult r = Run({"--headless", "--level", "3", "--taps", script.string(), "--frames", "420",
+                             "--screenshot", png.string()});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     EXPECT_NE(r.out.find("option 6.000 s: UI popup POPUP_NO_ENERGY (frame 360)"), std::string::npos)
         << Describe(r);
@@ -468,7 +469,7 @@ TEST_F(SidestrikeTest, OptionLinesPressDebugOptionsAndAnUnknownOneIsAnErrorLine)
 TEST_F(SidestrikeTest, ScreenshotMidFightShowsTheStreetTheHeroAnEnemyAndTheHud) {
     const fs::path png = dir_ / "fight.png";
     const RunResult r = Run({"--headless", "--autoplay", "--seed", "7", "--size", "960x960", "--frames",
-                             "480", "--screenshot", png.string(), "--log-level", "none"});
+                             "500", "--screenshot", png.string(), "--log-level", "none"});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     const PngImage image = PngImage::Read(png.string());
     ASSERT_EQ(image.width, 960);

@@ -35,6 +35,14 @@ TEST(AutoPlayerTest, ChoosesFromWhatTheScreenShows) {
     inRedCircle.dangers = {{5, 1}, {0.5f, 1.5f}};  // the second is under the hero, centred right of it
     GameView besideRedCircle = Fight({1.5f});
     besideRedCircle.dangers = {{2.5f, 1}};
+    // The backdash prompt: the thug close on the right, its blow on the hero, the finger on the left.
+    GameView fingerLeft = Fight({1});
+    fingerLeft.dangers = {{-0.5f, 1.5f}};
+    fingerLeft.finger = true;
+    fingerLeft.fingerX = 120;
+    GameView fingerRight = Fight({-1});
+    fingerRight.finger = true;
+    fingerRight.fingerX = 400;
     GameView deadHero = Fight({1});
     deadHero.heroAlive = false;
     deadHero.buttons = {Button("Continue", 100, 200)};
@@ -63,6 +71,11 @@ TEST(AutoPlayerTest, ChoosesFromWhatTheScreenShows) {
         {"a full super punch comes first", withSuper, AutoPlayer::Mode::Fight, {{270, 115}}},
         {"out of a danger, away from its centre", inRedCircle, AutoPlayer::Mode::Fight, {{135, 480}}},
         {"a danger beside the hero is no matter", besideRedCircle, AutoPlayer::Mode::Fight, {{405, 480}}},
+        {"a tutorial finger's half beats a danger and the nearest enemy",
+         fingerLeft,
+         AutoPlayer::Mode::Fight,
+         {{135, 480}}},
+        {"a finger on the right half", fingerRight, AutoPlayer::Mode::Fight, {{405, 480}}},
         {"idle stays in a danger", inRedCircle, AutoPlayer::Mode::Idle, std::nullopt},
         {"idle never fights", withSuper, AutoPlayer::Mode::Idle, std::nullopt},
         {"a dead hero's screen is worked, not the street", deadHero, AutoPlayer::Mode::Fight, {{100, 200}}},

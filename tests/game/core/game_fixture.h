@@ -47,7 +47,13 @@ protected:
 
     // The data set with these tables in place of its own: `locations` is the JSON list of location
     // records, `levels` the JSON list of level scripts.
-    void WriteData(const std::string& locations, const std::string& levels) {
+    // A record without an announcer gets the shipped Downtown one: the data root refuses none.
+    void WriteData(std::string locations, const std::string& levels) {
+        if (locations.find("\"announcer\"") == std::string::npos)
+            for (size_t at = locations.find("\"itemId\""); at != std::string::npos;
+                 at = locations.find("\"itemId\"", at + kAnnouncer.size() + 1)) {
+                locations.insert(at, kAnnouncer);
+            }
         Write("tables/locations.json", R"({"type": "TableLocations", "items": )" + locations + "}");
         Write("tables/levels.json", R"({"type": "TableProgression", "levels": )" + levels + "}");
     }
@@ -86,4 +92,7 @@ protected:
     }
 
     std::filesystem::path source, temp, root;
+
+private:
+    static inline const std::string kAnnouncer = R"("announcer": "@templates/ui/announcers/downtown", )";
 };

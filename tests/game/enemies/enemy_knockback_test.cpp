@@ -8,6 +8,7 @@
 #include "game/abilities/superpowers/ability_tornado.h"
 #include "game/combat/flying_body_trajectory.h"
 #include "game/core/runtime.h"
+#include "game/save/inventory.h"
 #include "tests/game/enemies/enemy_fixture.h"
 
 namespace {
@@ -24,6 +25,9 @@ class EnemyKnockbackTest : public EnemyFixture {
 protected:
     EnemyKnockbackTest() {
         engine::Types::Register<Bat>("Bat");
+        // The first fight's tutorial would slow the game while the level's own fighters wind up.
+        Inventory::Instance()->ftueStages.Value().firstTutorial = true;
+        Inventory::Instance()->ftueStages.Save();
         engine::SceneManager::LoadScene("Menu");
         Step();
         MakeStreet({{-100, 0}, {10, 1.5f}});

@@ -50,6 +50,9 @@ protected:
     }
 
     Runtime* LoadMenu() {
+        // The first fight's tutorial would slow the game while the level's own fighters wind up.
+        Inventory::Instance()->ftueStages.Value().firstTutorial = true;
+        Inventory::Instance()->ftueStages.Save();
         engine::SceneManager::LoadScene("Menu");
         Step();
         return Runtime::Instance();

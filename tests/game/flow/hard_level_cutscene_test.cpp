@@ -244,6 +244,9 @@ protected:
         inventory.OfferNoAds.SetValue(true);
         inventory.completion.Value().level = 6;
         inventory.completion.Save();
+        // The lobby alone: the location's announcer has had its first showing.
+        for (auto& status : inventory.locationAnnouncers.Value()) status.shown = true;
+        inventory.locationAnnouncers.Save();
     }
     int CountLines(const std::string& text, int from) const {
         int count = 0;

@@ -54,7 +54,10 @@ protected:
 
     // A new game whose level table holds three levels: two plain ones, then `third`.
     void WithLevels(const std::string& third = R"({"location": 0})") {
-        tables["tables/locations"] = R"({"type": "TableLocations", "items": [{"itemId": "LOCATION_1"}]})";
+        tables["tables/locations"] = R"({"type": "TableLocations",
+            "items": [{"itemId": "LOCATION_1", "announcer": "@templates/announcer"}]})";
+        tables["templates/announcer"] =
+            R"({"type": "GameObject", "name": "Announcer", "components": [{"type": "AnnouncerLocationItem"}]})";
         // The kinds the level scripts spawn.
         tables["tables/enemies"] = R"({"type": "TableEnemies",
             "items": [{"id": "Fighter"}, {"id": "BigFighter"}, {"id": "CrusherThug"}]})";

@@ -261,6 +261,9 @@ TEST_F(LocationListTest, BrokenLayoutsAreRefusedNamingTheirFileAndField) {
 class LevelStartTest : public UIFixture {
 protected:
     LevelStartTest() {
+        // The first fight's tutorial would dim the screen around its prompts.
+        Inventory::Instance()->ftueStages.Value().firstTutorial = true;
+        Inventory::Instance()->ftueStages.Save();
         engine::SceneManager::LoadScene("Menu");
         // The level launches half a second of real time in and only then opens the UI's input.
         for (int frame = 0; frame < 60; ++frame) Step();

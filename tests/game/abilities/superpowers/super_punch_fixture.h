@@ -24,8 +24,9 @@ class SuperPunchFixture : public ui_test::UIFixture {
 protected:
     void Boot(bool superpowerUsed = true, float carriedFill = 1) {
         engine::Prefs::SetString("SELECTED_SUPERPOWER", R"({"m_Value":1})");
-        engine::Prefs::SetString("FTUE_STAGES", std::string(R"({"m_Value":{"superpowerUse":)") +
-                                                    (superpowerUsed ? "true" : "false") + "}}");
+        engine::Prefs::SetString("FTUE_STAGES",
+                                 std::string(R"({"m_Value":{"firstTutorial":true,"superpowerUse":)") +
+                                     (superpowerUsed ? "true" : "false") + "}}");
         engine::Prefs::SetString(
             "COMPLETION", R"({"m_Value":{"level":0,"superPunchFill":)" + std::to_string(carriedFill) + "}}");
         engine::SceneManager::LoadScene("Menu");

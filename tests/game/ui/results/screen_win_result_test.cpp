@@ -76,11 +76,13 @@ protected:
                 if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.text;
             throw std::runtime_error("the game scene did not load");
         }
-        StepUntil(
-            [this] {
-                return manager->inputAllowed && manager->CurrentComposition() == Composition::META_MAIN;
-            },
-            120);
+        // Past the location's announcer and its camera fly-in, where one plays.
+        if (!StepUntil(
+                [this] {
+                    return manager->inputAllowed && manager->CurrentComposition() == Composition::META_MAIN;
+                },
+                600))
+            ADD_FAILURE() << "the lobby did not open";
         runtime->CurrentLevel = level;
         runtime->SetKilledEnemiesAtLevel(7);
         Save().SetCompletion(completion, 0, 0);
