@@ -4,6 +4,7 @@
 #include "game/abilities/ability_combo_counter.h"
 #include "game/abilities/ability_dot_acid.h"
 #include "game/abilities/ability_finisher_stun_stacks_marker.h"
+#include "game/abilities/ability_finisher_wave_wave.h"
 #include "game/abilities/ability_shield_absorbing.h"
 #include "game/abilities/ability_shield_revive.h"
 #include "game/abilities/ability_shield_stealthy.h"
@@ -84,4 +85,5 @@ void RegisterAbilitiesTypes() {
         "AbilityFinisherStun");
     engine::Types::Register<Orvik::RuntimeFlow::AbilityFinisherStunStacksMarker>(
         "AbilityFinisherStunStacksMarker");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityFinisherWaveWave>("AbilityFinisherWaveWave");
 }
