@@ -4,6 +4,8 @@
 #include "game/enemies/ai.h"
 #include "game/enemies/armed_bandit_ai.h"
 #include "game/enemies/bandit_ai.h"
+#include "game/enemies/biker_ai.h"
+#include "game/enemies/crusher_thug_ai.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/gangster_ai.h"
 #include "game/enemies/grenade_thug_ai.h"
@@ -41,4 +43,6 @@ void RegisterEnemiesTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::MolotovPunkMolotov>("MolotovPunkMolotov");
     engine::Types::Register<Orvik::RuntimeFlow::MolotovPunkAI, Orvik::RuntimeFlow::AI>("MolotovPunkAI");
     engine::Types::Register<SpotPoint>("SpotPoint");
+    engine::Types::Register<Orvik::RuntimeFlow::CrusherThugAI, Orvik::RuntimeFlow::AI>("CrusherThugAI");
+    engine::Types::Register<Orvik::RuntimeFlow::BikerAI, Orvik::RuntimeFlow::AI>("BikerAI");
 }
