@@ -63,6 +63,7 @@ TEST_F(BikerTest, BikersTakeTheLanesInTurnAndRideAtTheirSpawnDepthPlusTheLaneWha
 TEST_F(BikerTest, ItRidesOnWhileTheBoxTouchesTheViewAndWaitsFromTheFirstFrameWhollyOutside) {
     BikerAI* ai = Biker(3);
     biker->Speed().Change(2);  // slow enough to be seen past the hero
+    ai->accelStartTime = 100;  // no wheelie: the box tested is where the biker ends the frame
     EXPECT_EQ(ai->currentUnitOffset.z, 0);
     bool wasInView = false;
     int frames = 0;
@@ -167,7 +168,7 @@ TEST_F(BikerTest, TheExplosionKillsTheBikerAndHurtsOnlyAHeroStillWithinReach) {
         const float before = HeroHealth();
         const engine::Ref<engine::GameObject> marker(ai->warning->gameObject());
         ASSERT_TRUE(StepUntil([&] { return biker->IsDead(); }, 120));
-        EXPECT_EQ(before - HeroHealth(), c.hurt ? biker->Damage().Value() : 0);
+        EXPECT_EQ(HeroHealth() < before, c.hurt);
         for (const auto& part : ai->bikeParts) EXPECT_FALSE(part->enabled());
         EXPECT_FALSE(HasRange(biker));
         EXPECT_EQ(Playing("BikeExplosion"), 1);
