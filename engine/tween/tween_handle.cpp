@@ -254,6 +254,11 @@ void TweenHandle<Self>::Kill(bool complete) const {
     if (auto* t = Live()) TweenManager::Get().Kill(*t, complete);
 }
 
+template <class Self>
+void TweenHandle<Self>::ManualUpdate(float deltaTime, float unscaledDeltaTime) const {
+    if (auto* t = Live()) TweenManager::Get().ManualStep(*t, deltaTime, unscaledDeltaTime);
+}
+
 // --- queries ---
 
 template <class Self>

@@ -96,6 +96,10 @@ public:
     void Complete(bool withCallbacks = true) const;
     // Kills it (OnKill runs); with complete, Complete(true) first.
     void Kill(bool complete = false) const;
+    // Advances this tween alone, when it is set to UpdateKind::Manual, by the step its unscaled
+    // flag picks (times its time scale), with its callbacks; other manual tweens stay where they
+    // are. Nothing for a tween of another update kind or one nested in a sequence.
+    void ManualUpdate(float deltaTime, float unscaledDeltaTime) const;
 
     // --- queries ---
     // Alive: not killed.

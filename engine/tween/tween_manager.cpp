@@ -309,6 +309,13 @@ void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDelt
     }
 }
 
+void TweenManager::ManualStep(TweenCore& t, double deltaTime, double unscaledDeltaTime) {
+    if (t.state.killed || t.parent != kNoTween || t.state.updateKind != UpdateKind::Manual) return;
+    ++touched_;
+    Busy busy(*this);
+    Step(t, t.state.unscaled ? unscaledDeltaTime : deltaTime);
+}
+
 // Most updates: a started single-loop tween playing forward (the caller checked its flags), past
 // its delay, that neither starts nor ends in this step, with a quick ease. Its next clock, by the
 // same arithmetic as Step and AdvanceTo; false for anything else, which goes the long way.

@@ -42,6 +42,9 @@ public:
     // One update pass of a kind: every top-level tween of that kind made before the pass began
     // advances, in the order made, by its own time (scaled or unscaled) times its time scale.
     void Update(UpdateKind kind, double deltaTime, double unscaledDeltaTime);
+    // One manual tween's own update, as Update(Manual) would give it; nothing for a tween of
+    // another kind or a nested one.
+    void ManualStep(detail::TweenCore& t, double deltaTime, double unscaledDeltaTime);
 
     // Control. Calls on a tween nested in a sequence do nothing: the sequence drives it.
     void Play(detail::TweenCore& t);

@@ -75,8 +75,9 @@ public:
     // Live top-level tweens and sequences.
     static int ActiveCount();
 
-    // Advances the tweens set to UpdateKind::Manual by the given steps (each by the one its
-    // unscaled flag picks).
+    // Advances every tween set to UpdateKind::Manual by the given steps (each by the one its
+    // unscaled flag picks). Owners that keep their own clocks step theirs one by one through
+    // the handle's ManualUpdate instead.
     static void ManualUpdate(float deltaTime, float unscaledDeltaTime);
 
     // The ease of tweens that set none: OutQuad. Sequences that set none run linearly. Changing

@@ -4,6 +4,7 @@
 #include "game/abilities/ability_combo_counter.h"
 #include "game/abilities/ability_dot_acid.h"
 #include "game/abilities/ability_finisher_stun_stacks_marker.h"
+#include "game/abilities/ability_finisher_wave_wave.h"
 #include "game/abilities/ability_shield_absorbing.h"
 #include "game/abilities/ability_shield_revive.h"
 #include "game/abilities/ability_shield_stealthy.h"
@@ -96,4 +97,5 @@ void RegisterAbilitiesTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::AbilityLaserEyes, Orvik::RuntimeFlow::Ability>(
         "AbilityLaserEyes");
     engine::Types::Register<Orvik::RuntimeFlow::AbilityLaserEyes_Flare>("AbilityLaserEyes_Flare");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityFinisherWaveWave>("AbilityFinisherWaveWave");
 }

@@ -4,6 +4,8 @@
 #include "game/enemies/ai.h"
 #include "game/enemies/armed_bandit_ai.h"
 #include "game/enemies/bandit_ai.h"
+#include "game/enemies/biker_ai.h"
+#include "game/enemies/crusher_thug_ai.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/gangster_ai.h"
 #include "game/enemies/grenade_thug_ai.h"
@@ -52,4 +54,6 @@ void RegisterEnemiesTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::NinjaAI, Orvik::RuntimeFlow::AI>("NinjaAI");
     engine::Types::Register<Orvik::RuntimeFlow::NinjaArmedAI, Orvik::RuntimeFlow::AI>("NinjaArmedAI");
     engine::Types::Register<Orvik::RuntimeFlow::SuperNinjaAI, Orvik::RuntimeFlow::AI>("SuperNinjaAI");
+    engine::Types::Register<Orvik::RuntimeFlow::CrusherThugAI, Orvik::RuntimeFlow::AI>("CrusherThugAI");
+    engine::Types::Register<Orvik::RuntimeFlow::BikerAI, Orvik::RuntimeFlow::AI>("BikerAI");
 }

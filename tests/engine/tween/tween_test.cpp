@@ -421,6 +421,34 @@ TEST_F(TweenTest, ManualAndFixedUpdates) {
     EXPECT_NEAR(unscaled, 0.5f, 1e-6);
 }
 
+TEST_F(TweenTest, AManualStepThroughAHandleMovesThatTweenAloneWithItsCallbacks) {
+    float a = 0, b = 0, normal = 0;
+    Tween ta = Tweens::To([&] { return a; }, [&](float v) { a = v; }, 1.0f, 1.0f)
+                   .SetEase(Ease::Linear)
+                   .SetUpdate(UpdateKind::Manual)
+                   .OnUpdate(Note("a"))
+                   .OnComplete(Note("a done"));
+    Tween tb = Tweens::To([&] { return b; }, [&](float v) { b = v; }, 1.0f, 1.0f)
+                   .SetEase(Ease::Linear)
+                   .SetUpdate(UpdateKind::Manual, true);
+    Tween tn =
+        Tweens::To([&] { return normal; }, [&](float v) { normal = v; }, 1.0f, 1.0f).SetEase(Ease::Linear);
+    ta.ManualUpdate(0.25f, 0.5f);
+    EXPECT_NEAR(a, 0.25f, 1e-6);
+    EXPECT_EQ(b, 0) << "the other manual tween waits for its own step";
+    tb.ManualUpdate(0.25f, 0.5f);
+    EXPECT_NEAR(b, 0.5f, 1e-6) << "an unscaled tween takes the unscaled step";
+    tn.ManualUpdate(0.5f, 0.5f);
+    EXPECT_EQ(normal, 0) << "a tween on the frame's update is left to it";
+    ta.SetTimeScale(2);
+    ta.ManualUpdate(0.5f, 0.5f);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(Count("a"), 2);
+    EXPECT_EQ(Count("a done"), 1);
+    EXPECT_FALSE(ta.IsActive()) << "killed on completion";
+    ta.ManualUpdate(0.5f, 0.5f);
+}
+
 TEST_F(TweenTest, KillCompleteAndPauseByTargetAndId) {
     auto* a = MakeObject("a");
     auto* b = MakeObject("b");
