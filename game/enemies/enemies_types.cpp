@@ -4,6 +4,9 @@
 #include "game/enemies/ai.h"
 #include "game/enemies/armed_bandit_ai.h"
 #include "game/enemies/bandit_ai.h"
+#include "game/enemies/boss_bandits_leader_ai.h"
+#include "game/enemies/boss_shark_head_ai.h"
+#include "game/enemies/boss_shark_line_aim.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/gangster_ai.h"
 #include "game/enemies/grenade_thug_ai.h"
@@ -41,4 +44,8 @@ void RegisterEnemiesTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::MolotovPunkMolotov>("MolotovPunkMolotov");
     engine::Types::Register<Orvik::RuntimeFlow::MolotovPunkAI, Orvik::RuntimeFlow::AI>("MolotovPunkAI");
     engine::Types::Register<SpotPoint>("SpotPoint");
+    engine::Types::Register<Orvik::RuntimeFlow::Boss_BanditsLeader_AI, Orvik::RuntimeFlow::AI>(
+        "Boss_BanditsLeader_AI");
+    engine::Types::Register<BossSharkLineAim>("BossSharkLineAim");
+    engine::Types::Register<Orvik::RuntimeFlow::BossSharkHeadAI, Orvik::RuntimeFlow::AI>("BossSharkHeadAI");
 }
