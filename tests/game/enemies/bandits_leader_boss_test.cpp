@@ -97,9 +97,10 @@ TEST_F(BanditsLeaderBossTest, TheSlamForbidsThrowsOnTheHerosSideUntilItsStrikeEn
         ai->currentAttack = 2;
         ASSERT_TRUE(Reach(ai, State::Charge));
         ASSERT_TRUE(HasRange(leader));
-        const float x = leader->Position().x;
-        EXPECT_FLOAT_EQ(Range(leader).x, x - 3);
-        EXPECT_FLOAT_EQ(Range(leader).y, x);
+        // From the leader's x at the wind-up's start, towards the hero on its left.
+        EXPECT_NEAR(Range(leader).y - Range(leader).x, 3, 1e-4f);
+        EXPECT_NEAR(Range(leader).y, leader->Position().x, 0.3f);
+        EXPECT_LT(Range(leader).x, hero->Position().x);
         ASSERT_TRUE(Reach(ai, State::Attack));
         EXPECT_TRUE(HasRange(leader));
         const std::string e = ending;

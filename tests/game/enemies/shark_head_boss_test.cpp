@@ -213,6 +213,7 @@ TEST_F(SharkHeadBossTest, TheLeapEndsJustShortOfTheCircleAndTheRunFollows) {
     ASSERT_TRUE(Reach(ai, State::Attack, 200));
     ASSERT_TRUE(ai->currentAim);
     EXPECT_FLOAT_EQ(ai->currentAim->Lenght(), 6);
+    hero->transform()->SetPosition({-30, 0, 1});  // out of the way: the spacing holds the run at the hero
     ASSERT_TRUE(Reach(ai, State::Wait, 400));
     EXPECT_EQ(ai->isJumped, Phase::isTeeth);
     EXPECT_FALSE(ai->currentAim);
