@@ -323,20 +323,21 @@ void Leader::OnDeath() {
     DestroySwing();
 }
 
-void Leader::OnActiveRagdoll() {
-    AI::OnActiveRagdoll();
+void Leader::CutShort() {
     if (ThugAim* telegraph = aim.get()) telegraph->EndAim();
     RemoveToss();
     LeaveCurrentState();
     DestroySwing();
 }
 
+void Leader::OnActiveRagdoll() {
+    AI::OnActiveRagdoll();
+    CutShort();
+}
+
 void Leader::OnFly() {
     AI::OnFly();
-    if (ThugAim* telegraph = aim.get()) telegraph->EndAim();
-    RemoveToss();
-    LeaveCurrentState();
-    DestroySwing();
+    CutShort();
 }
 
 void Leader::OnDeactiveRagdoll() {

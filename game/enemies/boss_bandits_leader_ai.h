@@ -152,6 +152,8 @@ private:
     Orvik::FX::FXItem* PlaySwing(const FXPlay& play);
     // The leader's exit of a state that is still in place (ragdoll, flight, death): once only.
     void LeaveCurrentState();
+    // A ragdoll or a tornado: telegraph, range and effects gone, the state's exit run.
+    void CutShort();
 };
 
 }  // namespace Orvik::RuntimeFlow

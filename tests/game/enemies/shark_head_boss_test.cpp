@@ -249,12 +249,7 @@ protected:
             "tables/test_sharks" + n + ".json",
             R"({"type": "TableEnemies", "items": [{"id": "BossSharkHead", "Template": "@templates/test/shark)" +
                 n + "\"}]}");
-        try {
-            engine::Assets::Load<Orvik::Data::TableEnemies>("tables/test_sharks" + n);
-            return "loaded";
-        } catch (const engine::Exception& e) {
-            return e.what();
-        }
+        return LoadError("tables/test_sharks" + n);
     }
     int tables_ = 0;
 };
