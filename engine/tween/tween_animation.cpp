@@ -225,6 +225,11 @@ void TweenAnimation::Kill() {
 // that add angles keep going, and the next tween made takes the new value.
 void TweenAnimation::SetEndValue(float value) {
     endValueFloat = value;
+    // A scale takes a single number as the same size on every axis.
+    if (animationType == Type::Scale) {
+        SetEndValue(Vector3(value, value, value));
+        return;
+    }
     if (animationType == Type::Fade || animationType == Type::FillAmount ||
         animationType == Type::FieldOfView)
         tween_.ChangeEndValue(value);

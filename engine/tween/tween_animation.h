@@ -117,7 +117,8 @@ public:
     void Kill();
     bool IsPlaying() const { return tween_.IsPlaying(); }
 
-    // Sets the end value field and, on a running tween, redirects it to the value.
+    // Sets the end value field and, on a running tween, redirects it to the value. A scale takes
+    // a float as the same size on every axis.
     void SetEndValue(float value);
     void SetEndValue(const Vector3& value);
     void SetEndValue(const Color& value);

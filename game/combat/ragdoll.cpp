@@ -123,7 +123,8 @@ void Ragdoll::Awake() {
     SetActiveRagdoll(_activeRagdoll);
     enemy = GetComponentInParent<Orvik::RuntimeFlow::Enemy>();
     if (!enemy) return;
-    if (bodyMeshRenderer)
+    // A skinned body without a mesh (one that only carries blend-shape weights) has no extent.
+    if (bodyMeshRenderer && bodyMeshRenderer->sharedMesh())
         bodyBounds = bodyMeshRenderer->bounds();
     else
         bodyBounds = MeshBounds();

@@ -5,6 +5,9 @@
 #include "game/enemies/armed_bandit_ai.h"
 #include "game/enemies/bandit_ai.h"
 #include "game/enemies/biker_ai.h"
+#include "game/enemies/boss_bandits_leader_ai.h"
+#include "game/enemies/boss_shark_head_ai.h"
+#include "game/enemies/boss_shark_line_aim.h"
 #include "game/enemies/crusher_thug_ai.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/gangster_ai.h"
@@ -56,4 +59,8 @@ void RegisterEnemiesTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::SuperNinjaAI, Orvik::RuntimeFlow::AI>("SuperNinjaAI");
     engine::Types::Register<Orvik::RuntimeFlow::CrusherThugAI, Orvik::RuntimeFlow::AI>("CrusherThugAI");
     engine::Types::Register<Orvik::RuntimeFlow::BikerAI, Orvik::RuntimeFlow::AI>("BikerAI");
+    engine::Types::Register<Orvik::RuntimeFlow::Boss_BanditsLeader_AI, Orvik::RuntimeFlow::AI>(
+        "Boss_BanditsLeader_AI");
+    engine::Types::Register<BossSharkLineAim>("BossSharkLineAim");
+    engine::Types::Register<Orvik::RuntimeFlow::BossSharkHeadAI, Orvik::RuntimeFlow::AI>("BossSharkHeadAI");
 }

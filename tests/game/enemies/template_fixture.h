@@ -23,8 +23,12 @@ protected:
         Write("tables/test_enemies" + n + ".json",
               R"({"type": "TableEnemies", "items": [{"id": "Fighter", "Template": "@templates/test/broken)" +
                   n + "\"}]}");
+        return LoadError("tables/test_enemies" + n);
+    }
+    // The error of loading that enemies table, or "loaded".
+    static std::string LoadError(const std::string& table) {
         try {
-            engine::Assets::Load<Orvik::Data::TableEnemies>("tables/test_enemies" + n);
+            engine::Assets::Load<Orvik::Data::TableEnemies>(table);
             return "loaded";
         } catch (const engine::Exception& e) {
             return e.what();
