@@ -91,7 +91,7 @@ TEST_F(RollerTest, TheStrikeLiftsTheBarAndTimesItsEffectsAndHit) {
     barTemplate->SetActive(false);
     barTemplate->AddComponent<Orvik::UI::HealthBar>();
     auto* overlay = MakeObject("overlay")->AddComponent<Orvik::UI::HPOverlay>();
-    overlay->templates.push_back({Orvik::UI::WorldUIKey::EnemyBar, barTemplate});
+    overlay->_containers.push_back({Orvik::UI::WorldUIKey::EnemyBar, barTemplate});
     Orvik::UI::UIManager::Instance()->hpOverlay = overlay;
     RollerAI* ai = Roller();
     ASSERT_TRUE(StepUntil([&] { return ai->AIState() == State::Charge; }, 120));

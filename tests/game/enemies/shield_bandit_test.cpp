@@ -56,7 +56,7 @@ protected:
         icon->SetActive(false);
         bar->_shield = icon;
         auto* overlay = MakeObject("overlay")->AddComponent<Orvik::UI::HPOverlay>();
-        overlay->templates.push_back({Orvik::UI::WorldUIKey::EnemyBar, barTemplate});
+        overlay->_containers.push_back({Orvik::UI::WorldUIKey::EnemyBar, barTemplate});
         Orvik::UI::UIManager::Instance()->hpOverlay = overlay;
     }
     bool IconShown() const { return bandit->HealthBar()->_shield->activeSelf(); }
