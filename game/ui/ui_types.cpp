@@ -110,7 +110,8 @@ void RegisterUiTypes() {
     engine::Types::Register<Orvik::UI::LinearProgress>("LinearProgress");
     engine::Types::Register<Orvik::UI::RadialProgress>("RadialProgress");
     engine::Types::Register<Orvik::UI::PopupResult>("PopupResult");
-    engine::Types::Register<Orvik::UI::Announcer>("Announcer");
+    // The level graph's node of the same name has the short one.
+    engine::Types::Register<Orvik::UI::Announcer>("Orvik.UI.Announcer");
     engine::Types::Register<Orvik::UI::AnnouncerMoreDamage>("AnnouncerMoreDamage");
     engine::Types::Register<Orvik::UI::XPBar>("XPBar");
     engine::Types::Register<Orvik::UI::WidgetLevel>("WidgetLevel");
