@@ -22,7 +22,7 @@
 #include "game/abilities/superpowers/ability_deep_freeze.h"
 #include "game/abilities/superpowers/ability_laser_eyes.h"
 #include "game/abilities/superpowers/ability_tornado.h"
-#include "game/abilities/superpowers/ability_tornado_special_object.h"
+#include "game/abilities/superpowers/ability_tornado_thrown_prop.h"
 #include "game/abilities/superpowers/debris.h"
 #include "game/abilities/superpowers/i_crutch_swing.h"
 #include "game/abilities/superpowers/superpower_debris_ab_group_1.h"

@@ -15,7 +15,7 @@
 #include "engine/math/random.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tweens.h"
-#include "game/abilities/superpowers/ability_tornado_special_object.h"
+#include "game/abilities/superpowers/ability_tornado_thrown_prop.h"
 #include "game/abilities/superpowers/superpower_steps.h"
 #include "game/combat/character.h"
 #include "game/combat/flying_body_trajectory.h"

@@ -12,7 +12,7 @@
 #include "engine/math/random.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
-#include "game/abilities/superpowers/ability_tornado_special_object.h"
+#include "game/abilities/superpowers/ability_tornado_thrown_prop.h"
 #include "game/combat/flying_body_trajectory.h"
 #include "game/core/utility/time_manager.h"
 #include "tests/game/abilities/superpowers/super_punch_fixture.h"

@@ -1,4 +1,4 @@
-#include "game/abilities/superpowers/ability_tornado_special_object.h"
+#include "game/abilities/superpowers/ability_tornado_thrown_prop.h"
 
 #include <algorithm>
 #include <cmath>
