@@ -279,11 +279,7 @@ engine::Routine AbilityLaserEyes::LaunchRoutine(engine::Ref<AbilityLaserEyes> se
 
 void AbilityLaserEyes::OnRemove(Character& character) {
     Busy = false;
-    if (hpBarFollow) character.StopRoutine(hpBarFollow);
-    character.HPBarTrack(engine::Vector3(0, 0, 0));
-    character.RemoveAnimatorSpeedKey(kSpeedKey);
-    character.SetUserInputIgnore(false);
-    character.SetIsGod(false);
+    SuperpowerSteps::Release(character, hpBarFollow, kSpeedKey);
     Ability::OnRemove(character);
 }
 

@@ -255,11 +255,7 @@ std::vector<IFlyingBody*> AbilityTornado::GatherBodies(Character& hero) {
 
 void AbilityTornado::OnRemove(Character& character) {
     Busy = false;
-    if (hpBarFollow) character.StopRoutine(hpBarFollow);
-    character.HPBarTrack(engine::Vector3(0, 0, 0));
-    character.RemoveAnimatorSpeedKey(kSpeedKey);
-    character.SetUserInputIgnore(false);
-    character.SetIsGod(false);
+    SuperpowerSteps::Release(character, hpBarFollow, kSpeedKey);
     Ability::OnRemove(character);
 }
 

@@ -39,6 +39,14 @@ void Seize(Character& hero) {
     hero.Look({1, 0});
 }
 
+void Release(Character& hero, engine::RoutineHandle& hpBarFollow, const char* key) {
+    if (hpBarFollow) hero.StopRoutine(hpBarFollow);
+    hero.HPBarTrack(engine::Vector3(0, 0, 0));
+    hero.RemoveAnimatorSpeedKey(key);
+    hero.SetUserInputIgnore(false);
+    hero.SetIsGod(false);
+}
+
 float PunchDamage(Character& hero, float multiplier) {
     return Orvik::Data::DB::Instance()->damage()->GetBaseDamage(Orvik::Data::DamageData::ItemID::PUNCH_0,
                                                                 hero.Abilities()) *

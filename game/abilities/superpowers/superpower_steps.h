@@ -32,6 +32,9 @@ bool AdvanceFront(float& distance, float speed, float reach);
 
 // The hero held for a superpower: god mode on, input off, facing right.
 void Seize(Character& hero);
+// Undoes a risen hero's hold at the superpower's removal: the bar's follow stops and the bar goes
+// back over the hero, the speed request `key` goes, taps and damage come back.
+void Release(Character& hero, engine::RoutineHandle& hpBarFollow, const char* key);
 
 // A roll of the base punch damage with the hero's abilities, times `multiplier`.
 float PunchDamage(Character& hero, float multiplier);
