@@ -26,6 +26,7 @@
 #include "game/ui/results/screen_win_result.h"
 #include "game/ui/screen.h"
 #include "game/ui/screen_defeat_result.h"
+#include "game/ui/screen_quests.h"
 #include "game/ui/tap_count.h"
 #include "game/ui/text_replacer.h"
 #include "game/ui/tokens_counter.h"
@@ -115,4 +116,5 @@ void RegisterUiTypes() {
     engine::Types::Register<Orvik::UI::AnnouncerMoreDamage>("AnnouncerMoreDamage");
     engine::Types::Register<Orvik::UI::XPBar>("XPBar");
     engine::Types::Register<Orvik::UI::WidgetLevel>("WidgetLevel");
+    engine::Types::Register<Orvik::UI::ScreenQuests>("ScreenQuests");
 }
