@@ -379,25 +379,44 @@ TEST_F(WaveRunnerTest, ABossWaveShowsItsAnnouncerAndItsResultNamesTheFirstEnemyO
     EXPECT_EQ(LineOf("Boss_fight_result", none), -1);
 }
 
-TEST_F(WaveRunnerTest, EveryShippedLevelPlayedByAHeroThatKillsWhatReachesItEndsByEndOrAbility) {
-    const int count = static_cast<int>(Orvik::Data::DB::Instance()->progression()->levels.size());
-    ASSERT_EQ(count, 36);
-    for (int level = 0; level < count; ++level) {
-        SCOPED_TRACE(level + 1);
-        Inventory::Instance()->completion.Value().level = level;
-        Inventory::Instance()->completion.Save();
-        runtime = LoadMenu();
-        Launch(kRunnerGraph);
-        Run();
-        ShowHud();
-        ASSERT_TRUE(PlayToTheEnd(20000));
-        const auto& script = Orvik::Data::DB::Instance()->progression()->GetLevel(level);
-        const bool ability = script.type == Orvik::Data::LevelType::Ability;
-        EXPECT_EQ(Probe(*location, ability ? "ability" : "end").arrivals.size(), 1u);
-        int spawned = 0;
-        for (const auto& wave : script.waves) spawned += wave.enemiesOnLevel;
-        EXPECT_EQ(static_cast<int>(location->Enemies().size()), spawned);
+// Every shipped level, a quarter of them per test so that they run side by side.
+class ShippedLevelRunTest : public WaveRunnerTest {
+protected:
+    void PlayQuarter(int quarter) {
+        const int count = static_cast<int>(Orvik::Data::DB::Instance()->progression()->levels.size());
+        ASSERT_EQ(count, 36);
+        // A player past the first levels has an A/B group: one without is wiped at start.
+        Inventory::Instance()->ABGroupSprint19.SetValue(1);
+        for (int level = quarter * count / 4; level < (quarter + 1) * count / 4; ++level) {
+            SCOPED_TRACE(level + 1);
+            Inventory::Instance()->completion.Value().level = level;
+            Inventory::Instance()->completion.Save();
+            runtime = LoadMenu();
+            Launch(kRunnerGraph);
+            Run();
+            ShowHud();
+            ASSERT_TRUE(PlayToTheEnd(20000));
+            const auto& script = Orvik::Data::DB::Instance()->progression()->GetLevel(level);
+            const bool ability = script.type == Orvik::Data::LevelType::Ability;
+            EXPECT_EQ(Probe(*location, ability ? "ability" : "end").arrivals.size(), 1u);
+            int spawned = 0;
+            for (const auto& wave : script.waves) spawned += wave.enemiesOnLevel;
+            EXPECT_EQ(static_cast<int>(location->Enemies().size()), spawned);
+        }
     }
+};
+
+TEST_F(ShippedLevelRunTest, FirstQuarterPlayedByAHeroThatKillsWhatReachesItEndsByEndOrAbility) {
+    PlayQuarter(0);
+}
+TEST_F(ShippedLevelRunTest, SecondQuarterPlayedByAHeroThatKillsWhatReachesItEndsByEndOrAbility) {
+    PlayQuarter(1);
+}
+TEST_F(ShippedLevelRunTest, ThirdQuarterPlayedByAHeroThatKillsWhatReachesItEndsByEndOrAbility) {
+    PlayQuarter(2);
+}
+TEST_F(ShippedLevelRunTest, FourthQuarterPlayedByAHeroThatKillsWhatReachesItEndsByEndOrAbility) {
+    PlayQuarter(3);
 }
 
 class EnemySpawningTest : public WaveRunnerTest {
