@@ -246,16 +246,21 @@ struct ColdTint {
 
 // The colour a renderer shows: its material's "_Color" (white without one) under its property
 // block, moved towards the damage flash "_DColor" by the flash's alpha, through the cold tint, its
-// alpha reduced by "_DissolveValue".
+// alpha reduced by the dissolves: "_DissolveValue" and "_DissolveAmount" (1 gone, 0 shown) and
+// "_ClipThreshold" (2.5 gone, 0 shown).
 Color ShownColor(const engine::Renderer& r, const engine::Material* m, Color base = Color::white) {
-    static const std::string kColor = "_Color", kDissolve = "_DissolveValue", kFlash = "_DColor";
+    static const std::string kColor = "_Color", kDissolve = "_DissolveValue", kAmount = "_DissolveAmount",
+                             kClip = "_ClipThreshold", kFlash = "_DColor";
+    constexpr float kClipGone = 2.5f;
     Color color = base;
-    float dissolve = 0;
+    float dissolve = 0, amount = 0, clip = 0;
     Color flash(0, 0, 0, 0);
     ColdTint cold;
     auto read = [&](const engine::MaterialProperties& p) {
         if (auto it = p.colors.find(kColor); it != p.colors.end()) color = base * it->second;
         if (auto it = p.floats.find(kDissolve); it != p.floats.end()) dissolve = it->second;
+        if (auto it = p.floats.find(kAmount); it != p.floats.end()) amount = it->second;
+        if (auto it = p.floats.find(kClip); it != p.floats.end()) clip = it->second;
         if (auto it = p.colors.find(kFlash); it != p.colors.end()) flash = it->second;
         cold.Read(p);
     };
@@ -265,12 +270,14 @@ Color ShownColor(const engine::Renderer& r, const engine::Material* m, Color bas
         r.GetPropertyBlock(block);
         read(block.properties());
     }
-    const float amount = std::clamp(flash.a, 0.0f, 1.0f);
-    color.r += (flash.r - color.r) * amount;
-    color.g += (flash.g - color.g) * amount;
-    color.b += (flash.b - color.b) * amount;
+    const float flashed = std::clamp(flash.a, 0.0f, 1.0f);
+    color.r += (flash.r - color.r) * flashed;
+    color.g += (flash.g - color.g) * flashed;
+    color.b += (flash.b - color.b) * flashed;
     cold.Apply(color);
     color.a *= 1.0f - std::clamp(dissolve, 0.0f, 1.0f);
+    color.a *= 1.0f - std::clamp(amount, 0.0f, 1.0f);
+    color.a *= 1.0f - std::clamp(clip / kClipGone, 0.0f, 1.0f);
     return color;
 }
 
