@@ -2,6 +2,9 @@
 
 #include "engine/assets/types.h"
 #include "game/meta/abilities_preview_scene.h"
+#include "game/meta/herobase/laboratory.h"
+#include "game/meta/herobase/laboratory_item.h"
+#include "game/meta/herobase/screen_laboratory.h"
 #include "game/meta/location_list.h"
 #include "game/meta/location_list_item.h"
 #include "game/meta/main_nav_bar.h"
@@ -17,4 +20,7 @@ void RegisterMetaTypes() {
     engine::Types::Register<Orvik::UI::Components::LocationListItem>("LocationListItem");
     engine::Types::Register<platform::VideoPlayer>("VideoPlayer");  // the cards' previews
     engine::Types::Register<Orvik::UI::AbilitiesPreviewScene>("AbilitiesPreviewScene");
+    engine::Types::Register<LaboratoryItem>("LaboratoryItem");
+    engine::Types::Register<Laboratory>("Laboratory");
+    engine::Types::Register<Orvik::UI::ScreenLaboratory>("ScreenLaboratory");
 }
