@@ -4,7 +4,10 @@
 #include "game/meta/abilities_preview_scene.h"
 #include "game/meta/herobase/laboratory.h"
 #include "game/meta/herobase/laboratory_item.h"
+#include "game/meta/herobase/lock_item.h"
+#include "game/meta/herobase/main_nav_bar_btn_hero_base.h"
 #include "game/meta/herobase/screen_laboratory.h"
+#include "game/meta/herobase/screen_locked_room.h"
 #include "game/meta/location_list.h"
 #include "game/meta/location_list_item.h"
 #include "game/meta/main_nav_bar.h"
@@ -22,5 +25,8 @@ void RegisterMetaTypes() {
     engine::Types::Register<Orvik::UI::AbilitiesPreviewScene>("AbilitiesPreviewScene");
     engine::Types::Register<LaboratoryItem>("LaboratoryItem");
     engine::Types::Register<Laboratory>("Laboratory");
+    engine::Types::Register<Orvik::UI::LockItem>("LockItem");
+    engine::Types::Register<Orvik::UI::ScreenLockedRoom>("ScreenLockedRoom");
     engine::Types::Register<Orvik::UI::ScreenLaboratory>("ScreenLaboratory");
+    engine::Types::Register<Orvik::UI::MainNavBarBtnHeroBase>("MainNavBarBtnHeroBase");
 }
