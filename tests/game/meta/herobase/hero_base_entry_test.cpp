@@ -113,14 +113,17 @@ TEST_F(HeroBaseEntryTest, TheLocksKeepKeysAndOpenedLocksAcrossRestartsAndOpenAll
         int group;
         int keys;
         bool firstOpened;
+        bool keysReceived;
     };
-    for (const Case c : {Case{1, 5, false}, Case{0, 0, true}}) {
+    // A first visit with more keys than the locks need; a visit after a restart with one lock open
+    // and the keys given before.
+    for (const Case c : {Case{1, 5, false, false}, Case{0, 2, true, true}}) {
         SCOPED_TRACE(c.group);
         Inventory::Instance()->Keys.SetValue(c.keys);
         auto& status = Inventory::Instance()->laboratoryStatus.Value();
         status._openedLocks = {c.firstOpened, false, false};
         status._laboratoryOpened = false;
-        status._keysReceived = false;
+        status._keysReceived = c.keysReceived;
         Inventory::Instance()->laboratoryStatus.Save();
         Inventory::Instance()->ftueStages.Value().laboratoryButton = true;
         LoadMenu();
@@ -131,7 +134,8 @@ TEST_F(HeroBaseEntryTest, TheLocksKeepKeysAndOpenedLocksAcrossRestartsAndOpenAll
         ScreenLockedRoom* locks = Locks();
         ASSERT_EQ(locks->items.size(), c.firstOpened ? 2u : 3u);
         EXPECT_EQ(locks->items[0]->index, c.firstOpened ? 1 : 0);
-        EXPECT_EQ(inventory->Keys.Value(), std::max(c.keys, 3));  // the top-up only raises
+        const int keys = c.keysReceived ? c.keys : std::max(c.keys, 3);  // the top-up only raises
+        EXPECT_EQ(inventory->Keys.Value(), keys);
         ASSERT_TRUE(locks->openAllLocksBtn->gameObject()->activeSelf());
         EXPECT_TRUE(locks->backBtn->gameObject()->activeSelf());
 
@@ -139,7 +143,7 @@ TEST_F(HeroBaseEntryTest, TheLocksKeepKeysAndOpenedLocksAcrossRestartsAndOpenAll
         locks->openAllLocksBtn->Press();
         EXPECT_FALSE(locks->backBtn->interactable());
         StepSeconds(2);
-        EXPECT_EQ(inventory->Keys.Value(), std::max(c.keys, 3) - static_cast<int>(locks->items.size()));
+        EXPECT_EQ(inventory->Keys.Value(), keys - static_cast<int>(locks->items.size()));
         EXPECT_EQ(inventory->laboratoryStatus.Value()._openedLocks, (std::vector<bool>{true, true, true}));
         EXPECT_EQ(Count("LogToAmp Base_room_unlock"), unlocks + 1);
         const int scheduled =

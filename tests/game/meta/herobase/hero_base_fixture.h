@@ -33,6 +33,8 @@ protected:
         inventory->ftueStages.SetValue(stages);
         engine::SceneManager::LoadScene("Menu");
         Step(60);
+        // The save object went with the old scene; the new one reads what was saved.
+        inventory = Inventory::Instance();
         manager = UIManager::Instance();
         StepUntil(
             [this] {

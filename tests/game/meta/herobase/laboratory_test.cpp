@@ -94,34 +94,32 @@ TEST_F(LaboratoryRulesTest, TheFirstTimeIsTheFirstCallOnly) {
 }
 
 TEST_F(LaboratoryRulesTest, TheMenuSceneRefusesRoomDataThatDoesNotFitTheTableOrTheHeroModel) {
-    const std::string fine = R"({"_characterPfb": "@templates/herobase/character_lab", "_itemsSettings": {
-        "HEARTS": {"_idleAnimClipName": "HeroBase_Hearts"}, "BERSERK": {"_idleAnimClipName": "HeroBase_Berserk"},
-        "TOSSABLES": {"_idleAnimClipName": "HeroBase_Tossables"}, "WEAPONS": {"_idleAnimClipName": "%CLIP%"}}})";
+    const std::string weapons = R"("WEAPONS": {"_idleAnimClipName": "HeroBase_Weapons"})";
+    const std::string others = R"("HEARTS": {"_idleAnimClipName": "HeroBase_Hearts"},
+        "BERSERK": {"_idleAnimClipName": "HeroBase_Berserk"}, "TOSSABLES": {"_idleAnimClipName": "HeroBase_Tossables"})";
     struct Case {
-        const char* clip;
+        std::string settings;
         std::function<void()> breakTable;
         const char* message;
     };
     auto& items = table->Items();
     const auto shipped = items;
     const Case cases[] = {
-        {"HeroBase_Weapons", [] {}, ""},
-        {"HeroBase_Weapons", [&] { std::swap(items[1], items[2]); }, "the record at 1 is TOSSABLES"},
-        {"HeroBase_Weapons", [&] { items[3].progression.resize(5); }, "WEAPONS has 4 levels above 0"},
-        {"Nope", [] {}, "WEAPONS: the hero model's controller has no clip \"Nope\""},
-        {"HeroBase_Weapons", [&] { items.push_back(items[0]), items.back().itemId = ItemID::NONE; },
-         "NONE has no entry"},
+        {others + ", " + weapons, [] {}, ""},
+        {others + ", " + weapons, [&] { std::swap(items[1], items[2]); }, "the record at 1 is TOSSABLES"},
+        {others + ", " + weapons, [&] { items[3].progression.resize(5); }, "WEAPONS has 4 levels above 0"},
+        {others + R"(, "WEAPONS": {"_idleAnimClipName": "Nope"})", [] {},
+         "WEAPONS: the hero model's controller has no clip \"Nope\""},
+        {others, [] {}, "_itemsSettings: WEAPONS has no entry"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         items = shipped;
         c.breakTable();
-        std::string fields = fine;
-        fields.replace(fields.find("%CLIP%"), 6, c.clip);
         const std::string name = "scenes/BadLab" + std::to_string(&c - cases);
         Write(name + ".json", R"({"type": "Scene", "objects": [{"name": "Laboratory", "components": [
-            {"type": "Laboratory", )" +
-                                  fields.substr(1) + "]}]}");
+            {"type": "Laboratory", "_characterPfb": "@templates/herobase/character_lab", "_itemsSettings": {)" +
+                                  c.settings + "}}]}]}");
         try {
             engine::SceneFiles::Check(name);
             EXPECT_EQ(std::string(c.message), "") << "loaded";
@@ -227,11 +225,16 @@ TEST_F(LaboratoryRoomTest, TheHeroModelIdlesAtEachBuiltItemInTurnAndStaysHiddenW
     Enter();
     ASSERT_TRUE(Hero()->gameObject()->activeSelf());
     EXPECT_EQ(laboratory->animIndex, static_cast<int>(ItemID::TOSSABLES));
-    for (int i = 0; i < 3; ++i) {
-        StepSeconds(1.8);
+    int starts = 0;
+    for (int frame = 0; frame < 60 * 6; ++frame) {
+        Step();
         EXPECT_FALSE(laboratory->dissolving);
-        EXPECT_EQ(HeroState(), "HeroBase_Tossables");
+        if (laboratory->_timer > 0 && laboratory->_timer < 0.05f) {
+            ++starts;
+            EXPECT_EQ(HeroState(), "HeroBase_Tossables");
+        }
     }
+    EXPECT_GE(starts, 3);
     EXPECT_FALSE(Hero()->TabletAnimator->gameObject()->activeSelf());
     EXPECT_EQ(Hero()->transform()->parent(),
               laboratory->_itemsSettings[ItemID::TOSSABLES]._characterPoint.get());
