@@ -60,6 +60,17 @@ engine::Animator* PropOf(const CharacterHeroBase& hero, Laboratory::ItemID item)
     }
 }
 
+// The running level's objects: the direct children of the Runtime object. A copy, since
+// switching one on or off may change what hangs below the level.
+std::vector<engine::Ref<engine::Transform>> LevelObjects() {
+    std::vector<engine::Ref<engine::Transform>> children;
+    if (::Runtime* runtime = ::Runtime::Instance()) {
+        engine::Transform* level = runtime->transform();
+        for (size_t i = 0; i < level->childCount(); ++i) children.emplace_back(level->GetChild(i));
+    }
+    return children;
+}
+
 void SetObjectActive(engine::Component* component, bool active) {
     if (component) component->gameObject()->SetActive(active);
 }
@@ -174,14 +185,8 @@ void Laboratory::Show() {
         _timer = 0;
         _animating = false;
     }
-    if (::Runtime* runtime = ::Runtime::Instance()) {
-        engine::Transform* level = runtime->transform();
-        // A copy: switching a child off may change what hangs below the level.
-        std::vector<engine::Ref<engine::Transform>> children;
-        for (size_t i = 0; i < level->childCount(); ++i) children.emplace_back(level->GetChild(i));
-        for (const auto& child : children)
-            if (engine::Transform* t = child.get()) t->gameObject()->SetActive(false);
-    }
+    for (const auto& child : LevelObjects())
+        if (engine::Transform* t = child.get()) t->gameObject()->SetActive(false);
     SetObjectActive(_laboratoryRoom.get(), true);
     Eye* eye = Eye::Instance();
     eye->SetEnabled(false);
@@ -224,22 +229,17 @@ void Laboratory::Hide() {
     SetObjectActive(_labCharacter.get(), false);
     ::Runtime* runtime = ::Runtime::Instance();
     Orvik::RuntimeFlow::Location* location = runtime ? runtime->CurrentLocation() : nullptr;
-    if (runtime) {
-        engine::Transform* level = runtime->transform();
-        std::vector<engine::Ref<engine::Transform>> children;
-        for (size_t i = 0; i < level->childCount(); ++i) children.emplace_back(level->GetChild(i));
-        for (const auto& child : children) {
-            engine::Transform* t = child.get();
-            if (!t) continue;
-            t->gameObject()->SetActive(true);
-            auto* enemy = t->gameObject()->GetComponent<Orvik::RuntimeFlow::Enemy>();
-            if (!enemy || !location) continue;
-            auto& enemies = location->Enemies();
-            // An enemy that was never listed left nothing to come back to: list it once.
-            bool listed = false;
-            for (const auto& ref : enemies) listed = listed || ref.get() == enemy;
-            if (!listed) enemies.emplace_back(enemy);
-        }
+    for (const auto& child : LevelObjects()) {
+        engine::Transform* t = child.get();
+        if (!t) continue;
+        t->gameObject()->SetActive(true);
+        auto* enemy = t->gameObject()->GetComponent<Orvik::RuntimeFlow::Enemy>();
+        if (!enemy || !location) continue;
+        auto& enemies = location->Enemies();
+        // An enemy that was never listed left nothing to come back to: list it once.
+        bool listed = false;
+        for (const auto& ref : enemies) listed = listed || ref.get() == enemy;
+        if (!listed) enemies.emplace_back(enemy);
     }
     for (auto& [id, section] : _sections)
         if (LaboratoryItem* model = section.get()) engine::Destroy(model->gameObject());
