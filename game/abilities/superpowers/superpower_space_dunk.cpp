@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/animation/animator.h"
 #include "engine/assets/field_context.h"
 #include "engine/audio/audio_manager.h"
 #include "engine/core/format.h"
@@ -132,8 +131,7 @@ engine::Routine SuperpowerSpaceDunk::Launch(engine::Ref<SuperpowerSpaceDunk> sel
     engine::Ref<Character> heroRef = hero;
     superpunchFade.FadeAllRuntime();
     superpunchSlowmo.StartSlow();
-    if (engine::Animator* animator = hero->Animator(); animator && animator->HasState(0, kWaitForJump))
-        animator->Play(kWaitForJump, 0, 0);
+    SuperpowerSteps::PlayState(*hero, kWaitForJump);
     SpeedRequest(waitForJumpLength, waitForJumpTime);
     co_await engine::NextFrame();
     if (!self || !heroRef) co_return;

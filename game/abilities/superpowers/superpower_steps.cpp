@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/animation/animator.h"
 #include "engine/core/time.h"
 #include "engine/tween/tweens.h"
 #include "game/combat/character.h"
@@ -89,6 +90,11 @@ void Throw(Enemy& enemy, engine::Vector3 force, float getUpDelay) {
     }
     if (::Ragdoll* ragdoll = enemy.Ragdoll())
         if (Ragdoll::Bone* bone = ragdoll->GetBone(BoneType::Body)) bone->AddForce(force);
+}
+
+void PlayState(Character& hero, const char* state) {
+    if (engine::Animator* animator = hero.Animator(); animator && animator->HasState(0, state))
+        animator->Play(state, 0, 0);
 }
 
 float ClipLength(Character& hero, const char* clip) {

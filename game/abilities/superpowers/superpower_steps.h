@@ -52,6 +52,10 @@ void HitAndThrow(Enemy& enemy, float damage, IAttacker* attacker, engine::Vector
 // and gets up `getUpDelay` seconds later.
 void Throw(Enemy& enemy, engine::Vector3 force, float getUpDelay);
 
+// Plays the hero's state of that name from its start; nothing on a controller without it (the
+// menu's), which would log a line for it.
+void PlayState(Character& hero, const char* state);
+
 // The length of the hero's clip of that name; 0 without one.
 float ClipLength(Character& hero, const char* clip);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/animation/animator.h"
 #include "engine/assets/field_context.h"
 #include "engine/assets/instantiate.h"
 #include "engine/core/object.h"
@@ -127,8 +126,7 @@ engine::Routine SuperpowerTsunami::Launch(engine::Ref<SuperpowerTsunami> self) {
     engine::Ref<Character> heroRef = hero;
     superpunchFade.FadeAllRuntime();
     superpunchSlowmo.StartSlow();
-    if (engine::Animator* animator = hero->Animator(); animator && animator->HasState(0, kRising))
-        animator->Play(kRising, 0, 0);
+    SuperpowerSteps::PlayState(*hero, kRising);
     SpeedRequest(risingLength, beginingTime);
     SuperpowerSteps::TweenCameraOffset(_camZ, _camY, -CamOffsetBack, CamOffsetUp, CamRiseDuration);
     co_await engine::Seconds(beginingTime * flashFXNormalizedTime);
