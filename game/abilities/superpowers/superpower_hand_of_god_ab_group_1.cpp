@@ -1,7 +1,6 @@
 #include "game/abilities/superpowers/superpower_hand_of_god_ab_group_1.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/animation/animator.h"
 #include "engine/assets/field_context.h"
@@ -206,10 +205,11 @@ void SuperpowerHandOfGod_ABGroup_1::DoDamage(Character& character, engine::Vecto
         if (!(ragdoll && ragdoll->ActiveRagdoll()))
             enemy->AddDamage(damage, &character, AttackType::NORMAL, true, true);
         if (!(enemy = ref.get())) continue;
-        // Rounded up: an impact anywhere on the enemy's right throws it right and up, one on its
-        // left or level with it straight up.
+        // An impact anywhere on the enemy's right throws it right and up, one on its left or level
+        // with it straight up: never to the left, though the impact lies level with the enemy's
+        // feet in its own lane.
         const engine::Vector3 u = engine::Normalize(origin - enemy->Position());
-        const engine::Vector3 force = engine::Vector3(std::ceil(u.x), 1, 0) * _physicForce;
+        const engine::Vector3 force = engine::Vector3(u.x > 0 ? 1.0f : 0.0f, 1, 0) * _physicForce;
         SuperpowerSteps::Throw(*enemy, force, kGetUpDelay);
     }
 }
