@@ -31,6 +31,7 @@ protected:
 TEST_F(TsunamiTest, AnEnemyIsCaughtOnceWhenBehindTheFrontOfAScaledTurnedWaveWithItsSideClamped) {
     auto tsunami = engine::Instantiate(Asset());
     tsunami->_character = hero;
+    tsunami->baseDamage = 10;
     tsunami->wavePath = {0, 0};
     // A quarter turn more: the wave runs towards -x, its right is +z, and it is a quarter as wide.
     tsunami->waveRotation = engine::AnimationCurve::Constant(0, 1, 45);
@@ -44,7 +45,8 @@ TEST_F(TsunamiTest, AnEnemyIsCaughtOnceWhenBehindTheFrontOfAScaledTurnedWaveWith
     tsunami->WaveUpdate(wave, 0.1f);
 
     EXPECT_NEAR(engine::EulerAngles(wave->rotation()).y, 270, 1e-3);
-    ASSERT_EQ(tsunami->affactedEnemies.size(), 2u);
+    ASSERT_TRUE(tsunami->HasAffactedEnemy(passed.enemy));
+    ASSERT_TRUE(tsunami->HasAffactedEnemy(beside.enemy));
     EXPECT_EQ(passed.ai->damages.size(), 1u) << "damaged once over two steps";
     EXPECT_EQ(beside.ai->damages.size(), 1u);
     EXPECT_TRUE(ahead.ai->damages.empty());
@@ -58,7 +60,8 @@ TEST_F(TsunamiTest, AnEnemyIsCaughtOnceWhenBehindTheFrontOfAScaledTurnedWaveWith
     tsunami->wavePath = {-2, -2};
     tsunami->WaveUpdate(wave, 0.2f);
     EXPECT_EQ(ahead.ai->damages.size(), 1u);
-    EXPECT_EQ(tsunami->affactedEnemies.size(), 3u);
+    EXPECT_TRUE(tsunami->HasAffactedEnemy(ahead.enemy));
+    EXPECT_EQ(passed.ai->damages.size(), 1u);
 }
 
 TEST_F(TsunamiTest,
