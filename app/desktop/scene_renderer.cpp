@@ -247,13 +247,15 @@ struct ColdTint {
 // The colour a renderer shows: its material's "_Color" (white without one) under its property
 // block, moved towards the damage flash "_DColor" by the flash's alpha, through the cold tint, its
 // alpha reduced by the dissolves: "_DissolveValue" and "_DissolveAmount" (1 gone, 0 shown) and
-// "_ClipThreshold" (2.5 gone, 0 shown).
+// "_ClipThreshold" (2.5 gone, 0 shown), and scaled by "_Transparency" (the tsunami's water fades so).
 Color ShownColor(const engine::Renderer& r, const engine::Material* m, Color base = Color::white) {
     static const std::string kColor = "_Color", kDissolve = "_DissolveValue", kAmount = "_DissolveAmount",
                              kClip = "_ClipThreshold", kFlash = "_DColor";
+    static const std::string kTransparency = "_Transparency";
     constexpr float kClipGone = 2.5f;
     Color color = base;
     float dissolve = 0, amount = 0, clip = 0;
+    float transparency = 1;
     Color flash(0, 0, 0, 0);
     ColdTint cold;
     auto read = [&](const engine::MaterialProperties& p) {
@@ -261,6 +263,7 @@ Color ShownColor(const engine::Renderer& r, const engine::Material* m, Color bas
         if (auto it = p.floats.find(kDissolve); it != p.floats.end()) dissolve = it->second;
         if (auto it = p.floats.find(kAmount); it != p.floats.end()) amount = it->second;
         if (auto it = p.floats.find(kClip); it != p.floats.end()) clip = it->second;
+        if (auto it = p.floats.find(kTransparency); it != p.floats.end()) transparency = it->second;
         if (auto it = p.colors.find(kFlash); it != p.colors.end()) flash = it->second;
         cold.Read(p);
     };
@@ -278,6 +281,7 @@ Color ShownColor(const engine::Renderer& r, const engine::Material* m, Color bas
     color.a *= 1.0f - std::clamp(dissolve, 0.0f, 1.0f);
     color.a *= 1.0f - std::clamp(amount, 0.0f, 1.0f);
     color.a *= 1.0f - std::clamp(clip / kClipGone, 0.0f, 1.0f);
+    color.a *= std::clamp(transparency, 0.0f, 1.0f);
     return color;
 }
 

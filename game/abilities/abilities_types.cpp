@@ -26,6 +26,9 @@
 #include "game/abilities/superpowers/debris.h"
 #include "game/abilities/superpowers/i_crutch_swing.h"
 #include "game/abilities/superpowers/superpower_debris_ab_group_1.h"
+#include "game/abilities/superpowers/superpower_hand_of_god_ab_group_1.h"
+#include "game/abilities/superpowers/superpower_space_dunk.h"
+#include "game/abilities/superpowers/superpower_tsunami.h"
 #include "game/abilities/talent_armor_penetration.h"
 #include "game/abilities/talent_attack_speed.h"
 #include "game/abilities/talent_glory.h"
@@ -98,4 +101,10 @@ void RegisterAbilitiesTypes() {
         "AbilityLaserEyes");
     engine::Types::Register<Orvik::RuntimeFlow::AbilityLaserEyes_Flare>("AbilityLaserEyes_Flare");
     engine::Types::Register<Orvik::RuntimeFlow::AbilityFinisherWaveWave>("AbilityFinisherWaveWave");
+    engine::Types::Register<Orvik::RuntimeFlow::SuperpowerHandOfGod_ABGroup_1, Orvik::RuntimeFlow::Ability>(
+        "SuperpowerHandOfGod_ABGroup_1");
+    engine::Types::Register<Orvik::RuntimeFlow::SuperpowerSpaceDunk, Orvik::RuntimeFlow::Ability>(
+        "SuperpowerSpaceDunk");
+    engine::Types::Register<Orvik::RuntimeFlow::SuperpowerTsunami, Orvik::RuntimeFlow::Ability>(
+        "SuperpowerTsunami");
 }

@@ -1,5 +1,8 @@
 #include "game/abilities/superpowers/superpower_steps.h"
 
+#include <algorithm>
+
+#include "engine/animation/animator.h"
 #include "engine/core/time.h"
 #include "engine/tween/tweens.h"
 #include "game/combat/character.h"
@@ -10,6 +13,8 @@
 #include "game/data/table_damage.h"
 #include "game/enemies/enemy.h"
 #include "game/flow/eye.h"
+#include "game/flow/location.h"
+#include "game/flow/world.h"
 
 namespace Orvik::RuntimeFlow::SuperpowerSteps {
 
@@ -18,6 +23,25 @@ std::vector<engine::Ref<Enemy>> SideCandidates(Character& hero, int side) {
     for (const auto& layer : hero.Layers())
         if (layer && layer->direction == side)
             candidates.insert(candidates.end(), layer->enemies.begin(), layer->enemies.end());
+    return candidates;
+}
+
+std::vector<engine::Ref<Enemy>> StreetCandidates(Character& hero) {
+    std::vector<engine::Ref<Enemy>> candidates;
+    Location* location = hero.GetLocation();
+    World* world = location ? location->World() : nullptr;
+    if (!world) return candidates;
+    for (const auto& span : world->_verticalDomains) {
+        if (!span) continue;
+        for (const auto& layer : span->_layers) {
+            if (!layer) continue;
+            for (const auto& ref : layer->enemies)
+                if (Enemy* enemy = ref.get();
+                    enemy && std::none_of(candidates.begin(), candidates.end(),
+                                          [enemy](const engine::Ref<Enemy>& e) { return e.get() == enemy; }))
+                    candidates.push_back(ref);
+        }
+    }
     return candidates;
 }
 
@@ -39,12 +63,12 @@ void Seize(Character& hero) {
     hero.Look({1, 0});
 }
 
-void Release(Character& hero, engine::RoutineHandle& hpBarFollow, const char* key) {
+void Release(Character& hero, engine::RoutineHandle& hpBarFollow, const char* key, bool keepGod) {
     if (hpBarFollow) hero.StopRoutine(hpBarFollow);
     hero.HPBarTrack(engine::Vector3(0, 0, 0));
     hero.RemoveAnimatorSpeedKey(key);
     hero.SetUserInputIgnore(false);
-    hero.SetIsGod(false);
+    if (!keepGod) hero.SetIsGod(false);
 }
 
 float PunchDamage(Character& hero, float multiplier) {
@@ -55,6 +79,10 @@ float PunchDamage(Character& hero, float multiplier) {
 
 void HitAndThrow(Enemy& enemy, float damage, IAttacker* attacker, engine::Vector3 force, float getUpDelay) {
     enemy.AddDamage(damage, attacker, AttackType::NORMAL, true, true);
+    Throw(enemy, force, getUpDelay);
+}
+
+void Throw(Enemy& enemy, engine::Vector3 force, float getUpDelay) {
     if (!enemy.IsDead()) {
         enemy.TransitionToRagdoll(force);
         enemy.TransitionToAnimation(getUpDelay);
@@ -62,6 +90,11 @@ void HitAndThrow(Enemy& enemy, float damage, IAttacker* attacker, engine::Vector
     }
     if (::Ragdoll* ragdoll = enemy.Ragdoll())
         if (Ragdoll::Bone* bone = ragdoll->GetBone(BoneType::Body)) bone->AddForce(force);
+}
+
+void PlayState(Character& hero, const char* state) {
+    if (engine::Animator* animator = hero.Animator(); animator && animator->HasState(0, state))
+        animator->Play(state, 0, 0);
 }
 
 float ClipLength(Character& hero, const char* clip) {
