@@ -12,6 +12,19 @@
 
 namespace Orvik::UI {
 
+void AbilitiesPreviewScene::Reflect(engine::Fields& f) {
+    f("previewCamera", previewCamera);
+    f("abilityUIIdle", abilityUIIdle);
+    f("characterAnimator", characterAnimator);
+    f("skin", skin);
+    f("ragdoll", ragdoll);
+    f("startPackSceneRoot", startPackSceneRoot);
+    f("characterPlatform", characterPlatform);
+    f("defaultYRotation", defaultYRotation);
+    f("starterPackYRotation", starterPackYRotation);
+    f("textureSize", textureSize);
+}
+
 void AbilitiesPreviewScene::Setup() {
     attachedObjects.clear();
     const float size = static_cast<float>(std::max(1, textureSize));

@@ -25,18 +25,7 @@ namespace Orvik::UI {
 // crates, a banner) stands in for the platform while the starter-pack bundle shows.
 class AbilitiesPreviewScene : public Singleton<AbilitiesPreviewScene> {
 public:
-    void Reflect(engine::Fields& f) {
-        f("previewCamera", previewCamera);
-        f("abilityUIIdle", abilityUIIdle);
-        f("characterAnimator", characterAnimator);
-        f("skin", skin);
-        f("ragdoll", ragdoll);
-        f("startPackSceneRoot", startPackSceneRoot);
-        f("characterPlatform", characterPlatform);
-        f("defaultYRotation", defaultYRotation);
-        f("starterPackYRotation", starterPackYRotation);
-        f("textureSize", textureSize);
-    }
+    void Reflect(engine::Fields& f);
 
     // Empties the attachments and gives the camera a texture of its own, so a screen that shows
     // the stage before any made one still has a picture.
