@@ -1,10 +1,14 @@
 #include "game/meta/selection/paged_selection_screen.h"
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
+#include "engine/tween/tweens.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/flow/ftue_utility.h"
+#include "game/meta/abilities_preview_scene.h"
+#include "game/services/analytics_aggregator.h"
 #include "game/ui/ui_manager.h"
 
 namespace Orvik::UI {
@@ -94,6 +98,35 @@ void PagedSelectionScreen::HighlightSlot(ISelectableItem& slot) {
 void PagedSelectionScreen::PointAtBack() {
     if (engine::Button* back = backBtn.get())
         FTUEUtility::Instance()->ShowTap(back->transform(), engine::Vector2(150, 0), ftueTapCloseDelay);
+}
+
+void PagedSelectionScreen::SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
+    if (engine::Text* label = text.get()) label->SetText(value);
+}
+
+void PagedSelectionScreen::ReportHide(const std::string& closedEvent, const std::string& parameter,
+                                      const std::string& pick, bool changed, const std::string& contentType,
+                                      const std::string& designEvent) {
+    auto& analytics = *Orvik::Analytics::AnalyticsAggregator::Instance();
+    analytics.LogToAmp(closedEvent, {{parameter, pick}});
+    if (logManualEquip && changed) {
+        analytics.LogEquippedContent(contentType, pick);
+        analytics.LogGADesignEvent(designEvent);
+    }
+    logManualEquip = false;
+}
+
+void PagedSelectionScreen::DropSelectionAfterHide() {
+    const engine::Ref<PagedSelectionScreen> self(this);
+    auto dummy = std::make_shared<float>(0);
+    unselectTween =
+        engine::Tweens::To([dummy] { return *dummy; }, [dummy](float v) { *dummy = v; }, 1.0f, hideSeconds,
+                           this)
+            .OnComplete([self] {
+                if (engine::Camera* camera = AbilitiesPreviewScene::Instance()->previewCamera.get())
+                    camera->SetEnabled(false);
+                if (PagedSelectionScreen* screen = self.get()) screen->DropSelection();
+            });
 }
 
 void PagedSelectionScreen::BeginDrag() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/assets/fields.h"
@@ -86,6 +87,16 @@ protected:
     void PointAtBack();
 
     float ContentX() const;
+
+    static void SetText(const engine::Ref<engine::Text>& text, const std::string& value);
+    // The hide's report: the closing event with the saved pick, and when the player picked during
+    // the visit and the pick changed, the equip events; then a fresh count of picks.
+    void ReportHide(const std::string& closedEvent, const std::string& parameter, const std::string& pick,
+                    bool changed, const std::string& contentType, const std::string& designEvent);
+    // After the hide's fade: the stage's camera off and the pick dropped from the grid (kept in
+    // the save), unless a show comes first and kills the delay.
+    void DropSelectionAfterHide();
+    virtual void DropSelection() = 0;
 
 private:
     bool laidOut_ = false;

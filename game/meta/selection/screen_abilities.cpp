@@ -10,7 +10,6 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/i18n/localisation.h"
-#include "engine/tween/tweens.h"
 #include "game/abilities/i_previewable.h"
 #include "game/combat/ragdoll.h"
 #include "game/core/runtime.h"
@@ -35,10 +34,6 @@ namespace {
 
 std::string NameOf(Orvik::Data::AbilityData::ItemID id) {
     return engine::EnumToString(id);
-}
-
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* label = text.get()) label->SetText(value);
 }
 
 }  // namespace
@@ -186,26 +181,10 @@ void ScreenAbilities::Show(Action onComplete) {
 void ScreenAbilities::Hide(Action onComplete) {
     PagedSelectionScreen::Hide(std::move(onComplete));
     const AbilityID saved = Inventory::Instance()->selectedAbility.Value();
-    AnalyticsAggregator& analytics = *AnalyticsAggregator::Instance();
-    analytics.LogToAmp("Ability_menu_closed", {{"selected_ability", NameOf(saved)}});
-    if (logManualEquip && saved != showId) {
-        analytics.LogEquippedContent("ability", NameOf(saved));
-        analytics.LogGADesignEvent(engine::Format("Selected:Content:Ability:{0}", NameOf(saved)));
-    }
-    logManualEquip = false;
+    ReportHide("Ability_menu_closed", "selected_ability", NameOf(saved), saved != showId, "ability",
+               engine::Format("Selected:Content:Ability:{0}", NameOf(saved)));
     ClearParticles();
-    const engine::Ref<ScreenAbilities> self(this);
-    auto dummy = std::make_shared<float>(0);
-    unselectTween =
-        engine::Tweens::To([dummy] { return *dummy; }, [dummy](float v) { *dummy = v; }, 1.0f, hideSeconds,
-                           this)
-            .OnComplete([self] {
-                ScreenAbilities* screen = self.get();
-                if (!screen) return;
-                if (engine::Camera* camera = AbilitiesPreviewScene::Instance()->previewCamera.get())
-                    camera->SetEnabled(false);
-                screen->Unselect();
-            });
+    DropSelectionAfterHide();
 }
 
 void ScreenAbilities::Unselect() {

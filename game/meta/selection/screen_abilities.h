@@ -44,6 +44,7 @@ public:
     void PlaySelectedAbilityFX(AbilityID id) override;
     void Unselect() override;
     void ManualSelect() override { logManualEquip = true; }
+    void DropSelection() override { Unselect(); }
 
     // Builds the pages and slots, once the canvas has its size.
     void TrueLayout();

@@ -6,7 +6,6 @@
 #include "engine/core/enum_names.h"
 #include "engine/core/format.h"
 #include "engine/i18n/localisation.h"
-#include "engine/tween/tweens.h"
 #include "game/data/db.h"
 #include "game/data/table_superpowers.h"
 #include "game/flow/ftue_utility.h"
@@ -138,21 +137,9 @@ void ScreenSuperpowers::Show(Action onComplete) {
 void ScreenSuperpowers::Hide(Action onComplete) {
     PagedSelectionScreen::Hide(std::move(onComplete));
     const SuperpowerID saved = Inventory::Instance()->selectedSuperpower.Value();
-    AnalyticsAggregator& analytics = *AnalyticsAggregator::Instance();
-    analytics.LogToAmp("Super_power_menu_closed", {{"selected_super_power", NameOf(saved)}});
-    if (logManualEquip && saved != showId) {
-        analytics.LogEquippedContent("super_power", NameOf(saved));
-        analytics.LogGADesignEvent(engine::Format("Selected:Content:SuperPower:{0}", NameOf(saved)));
-    }
-    logManualEquip = false;
-    const engine::Ref<ScreenSuperpowers> self(this);
-    auto dummy = std::make_shared<float>(0);
-    unselectTween = engine::Tweens::To([dummy] { return *dummy; }, [dummy](float v) { *dummy = v; }, 1.0f,
-                                       hideSeconds, this)
-                        .OnComplete([self] {
-                            CameraOff();
-                            if (ScreenSuperpowers* screen = self.get()) screen->Unselect();
-                        });
+    ReportHide("Super_power_menu_closed", "selected_super_power", NameOf(saved), saved != showId,
+               "super_power", engine::Format("Selected:Content:SuperPower:{0}", NameOf(saved)));
+    DropSelectionAfterHide();
 }
 
 void ScreenSuperpowers::Unselect() {

@@ -34,6 +34,7 @@ public:
     void PlaySelectedAbilityFX(SuperpowerID id) override;
     void Unselect() override;
     void ManualSelect() override { logManualEquip = true; }
+    void DropSelection() override { Unselect(); }
 
     // Builds the pages and slots, once the canvas has its size.
     void TrueLayout();
