@@ -27,10 +27,6 @@ std::string NameOf(Orvik::Data::SuperpowerData::ItemID id) {
     return engine::EnumToString(id);
 }
 
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* label = text.get()) label->SetText(value);
-}
-
 void CameraOff() {
     if (engine::Camera* camera = AbilitiesPreviewScene::Instance()->previewCamera.get())
         camera->SetEnabled(false);
