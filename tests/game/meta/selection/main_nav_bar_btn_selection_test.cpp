@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/i18n/localisation.h"
 #include "game/data/table_progression.h"
 #include "game/meta/main_nav_bar.h"
 #include "game/meta/selection/main_nav_bar_btn_abilities.h"
@@ -42,7 +43,12 @@ protected:
               {ScreenType::SCREEN_SUPERPOWERS, ScreenType::WIDGET_MAIN_NAV_BAR}}});
         return bar;
     }
-    static std::string Locked(int level) { return "REACH\nLVL " + std::to_string(level); }
+    // The label's text: the key's, with its line break and the level.
+    static std::string Locked(int level) {
+        std::string text = engine::Localisation::GetTranslation("menu_reach_lvl_button");
+        text.replace(text.find("%NEWLINE%"), 9, "\n");
+        return text.replace(text.find("%VALUE%"), 7, std::to_string(level));
+    }
 
     MainNavBar* bar = nullptr;
     ScreenQuests* quests = nullptr;
