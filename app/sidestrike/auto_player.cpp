@@ -19,6 +19,7 @@ const std::vector<std::string>& AutoPlayer::ButtonsToPress(Mode mode) {
 
 bool AutoPlayer::Wants(const std::string& name) const {
     if (name == kNoEnergyClose || (mode_ == Mode::Fight && name == kSuperPunch)) return true;
+    if (name == kBack) return ledAway_;
     const auto& names = ButtonsToPress(mode_);
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -46,6 +47,13 @@ std::optional<Tap> AutoPlayer::Choose(const GameView& view, float screenWidth, f
             return Tap{0, screenWidth * (right ? 0.75f : 0.25f), screenHeight * 0.5f, {}};
         }
     }
+    // A menu tutorial step holds everything else behind its blackout: the lifted control first,
+    // then back from where it led.
+    if (!view.fighting) {
+        if (view.highlight) return Tap{0, view.highlightX, view.highlightY, {}};
+        if (ledAway_)
+            if (const auto* back = view.FindButton(kBack)) return Tap{0, back->x, back->y, {}};
+    }
     // The popup's only way is to close it; Play would bring it back.
     if (const auto* close = view.FindButton(kNoEnergyClose, kNoEnergyPopup))
         return Tap{0, close->x, close->y, {}};
@@ -67,6 +75,10 @@ std::optional<Tap> AutoPlayer::Next(double time, const GameView& view, float scr
     auto tap = Choose(view, screenWidth, screenHeight);
     if (!tap) return std::nullopt;
     if (super && tap->x == super->x && tap->y == super->y) ++superPresses_;
+    if (!view.fighting && view.highlight && tap->x == view.highlightX && tap->y == view.highlightY)
+        ledAway_ = true;
+    else if (const auto* back = view.FindButton(kBack); back && tap->x == back->x && tap->y == back->y)
+        ledAway_ = false;
     tap->time = time;
     next_ = time + kInterval;
     return tap;

@@ -33,6 +33,8 @@ public:
     // Presses of a super punch that stays full (its superpower launches nothing) before it is left
     // alone until it goes from the screen, as a person would stop pressing a dead button.
     static constexpr int kSuperTries = 2;
+    // The way out of a screen a menu tutorial step led to.
+    static constexpr const char* kBack = "Back";
 
     explicit AutoPlayer(Mode mode = Mode::Fight) : mode_(mode) {}
 
@@ -56,6 +58,9 @@ private:
     double energyWaitEnd_ = -1;
     bool waitingForEnergy_ = false;
     int superPresses_ = 0;  // presses since the super punch last left the screen
+    // A menu tutorial step led it to a screen it would not have opened by itself: Back, once the
+    // step lets go, brings it back to the road.
+    bool ledAway_ = false;
 };
 
 }  // namespace sidestrike

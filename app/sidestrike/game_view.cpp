@@ -130,6 +130,16 @@ GameView GameView::Look(const std::function<bool(const std::string&)>& wanted) {
                 view.fingerX = (corners[0].x + corners[2].x) / 2;
             }
         }
+    if (auto* overlay = engine::FindObjectOfType<FTUEUtility>())
+        if (engine::GameObject* lifted = overlay->Highlighted()) {
+            engine::Vector2 centre;
+            if (Visible(*lifted, centre) &&
+                Under(engine::UISystem::RaycastTopEach({centre})[0].gameObject.get(), *lifted)) {
+                view.highlight = true;
+                view.highlightX = centre.x;
+                view.highlightY = centre.y;
+            }
+        }
     // Found, not made: a look must not make the game's services.
     if (auto* ui = engine::FindObjectOfType<Orvik::UI::UIManager>()) {
         const auto c = ui->CurrentComposition();

@@ -36,6 +36,11 @@ struct GameView {
     // half it points at.
     bool finger = false;
     float fingerX = 0;
+    // A menu tutorial step dims the screen and lifts one control above it, here (screen pixels of
+    // its centre), when a press there reaches it.
+    bool highlight = false;
+    float highlightX = 0;
+    float highlightY = 0;
 
     // The look at the game as it stands. With `wanted`, only the buttons of names it accepts are
     // looked for, as a person looks for the buttons they mean to press: each costs a ray.

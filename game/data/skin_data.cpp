@@ -17,13 +17,25 @@ engine::Mesh* SkinData::SharedMesh() const {
     return engine::Mesh::Named(mesh);
 }
 
-std::vector<engine::Material*> SkinData::SharedMaterials() const {
+namespace {
+
+std::vector<engine::Material*> Resolve(const std::vector<std::string>& names) {
     std::vector<engine::Material*> found;
-    for (const std::string& name : materials) {
+    for (const std::string& name : names) {
         engine::Material* asset = engine::Assets::TryLoad<engine::Material>(name);
         found.push_back(asset ? asset : engine::Material::Named(name));
     }
     return found;
+}
+
+}  // namespace
+
+std::vector<engine::Material*> SkinData::SharedMaterials() const {
+    return Resolve(materials);
+}
+
+std::vector<engine::Material*> SkinData::SharedPreviewMaterials() const {
+    return Resolve(previewMaterials);
 }
 
 void SkinData::CheckAttachedObjects(engine::ReadContext& ctx) {

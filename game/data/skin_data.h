@@ -121,6 +121,8 @@ public:
     // The materials `materials` names: an asset path ("materials/Hero/punk") gives that material
     // asset, any other name the application's shared material of that name.
     std::vector<engine::Material*> SharedMaterials() const;
+    // The same for `previewMaterials`, the set the menu's preview stage wears.
+    std::vector<engine::Material*> SharedPreviewMaterials() const;
 
     std::string Icon;
     ItemID itemId = ItemID::STANDARD;

@@ -145,6 +145,13 @@ void FTUEUtility::BeginHighlight(engine::GameObject* target, FTUEType type) {
     lifted->SetSortingOrder(_sortingOrder);
     if (auto* button = target->GetComponent<Orvik::UI::MainNavBarBtn>()) button->OnFTUEShown(_sortingOrder);
     if (!target->GetComponent<engine::GraphicRaycaster>()) target->AddComponent<engine::GraphicRaycaster>();
+    _highlighted = target;
+}
+
+engine::GameObject* FTUEUtility::Highlighted() const {
+    engine::GameObject* target = _highlighted.get();
+    if (!target || !_blackout || !_blackout->gameObject()->activeInHierarchy()) return nullptr;
+    return target;
 }
 
 void FTUEUtility::EndHighlight(engine::GameObject* target) {
@@ -159,6 +166,7 @@ void FTUEUtility::EndHighlight(engine::GameObject* target) {
     if (auto* raycaster = target->GetComponent<engine::GraphicRaycaster>()) engine::Destroy(raycaster);
     if (auto* canvas = target->GetComponent<engine::Canvas>()) engine::Destroy(canvas);
     if (auto* button = target->GetComponent<Orvik::UI::MainNavBarBtn>()) button->OnFTUEHidden();
+    if (_highlighted.get() == target) _highlighted = {};
 }
 
 void FTUEUtility::StartBounce(engine::GameObject* target, float punch, float duration, float delay) {

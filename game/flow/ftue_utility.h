@@ -77,6 +77,8 @@ public:
     void BeginHighlight(engine::GameObject* target, FTUEType type);
     // Fades the blackout out and puts `target` back; the finger's rotation returns to identity.
     void EndHighlight(engine::GameObject* target);
+    // The element lifted above the blackout while the blackout is up, or null.
+    engine::GameObject* Highlighted() const;
     // A scale punch of `punch` over `duration` after `delay`, over and over until EndBounce.
     void StartBounce(engine::GameObject* target, float punch, float duration, float delay);
     void EndBounce(engine::GameObject* target);
@@ -122,6 +124,7 @@ private:
     engine::Tween _bounceTweener;
     // Set from the first bounce until EndBounce, also between two rounds of it.
     bool _bouncing = false;
+    engine::Ref<engine::GameObject> _highlighted;
     engine::Ref<engine::Canvas> _canvas;
     engine::RoutineHandle _delayedTap;
 };

@@ -1,41 +1,83 @@
 #include "game/meta/abilities_preview_scene.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "engine/render/material_property_block.h"
+#include "engine/math/quaternion.h"
+#include "game/combat/ragdoll.h"
+#include "game/combat/skin_attached_object.h"
+#include "game/data/db.h"
+#include "game/data/table_skins.h"
+#include "game/save/inventory.h"
 
 namespace Orvik::UI {
 
+void AbilitiesPreviewScene::Reflect(engine::Fields& f) {
+    f("previewCamera", previewCamera);
+    f("abilityUIIdle", abilityUIIdle);
+    f("characterAnimator", characterAnimator);
+    f("skin", skin);
+    f("ragdoll", ragdoll);
+    f("startPackSceneRoot", startPackSceneRoot);
+    f("characterPlatform", characterPlatform);
+    f("defaultYRotation", defaultYRotation);
+    f("starterPackYRotation", starterPackYRotation);
+    f("textureSize", textureSize);
+}
+
 void AbilitiesPreviewScene::Setup() {
+    attachedObjects.clear();
+    const float size = static_cast<float>(std::max(1, textureSize));
+    MakeTexture(size, size);
+}
+
+void AbilitiesPreviewScene::MakeTexture(float width, float height) {
     engine::Camera* camera = previewCamera.get();
     if (!camera) return;
-    const int size = std::max(1, textureSize);
-    texture_ = std::make_unique<engine::RenderTexture>(size, size, 16);
-    camera->SetTargetTexture(texture_.get());
+    const int w = std::max(1, static_cast<int>(std::lround(width)));
+    const int h = std::max(1, static_cast<int>(std::lround(height)));
+    auto texture = std::make_unique<engine::RenderTexture>(w, h, 16);
+    texture->SetAntiAliasing(1);
+    camera->SetTargetTexture(texture.get());
+    textures_.push_back(std::move(texture));
 }
 
-engine::Color AbilitiesPreviewScene::RarityColor(Orvik::Data::SkinRarityData::Rarity rarity) {
-    using Rarity = Orvik::Data::SkinRarityData::Rarity;
-    switch (rarity) {
-        case Rarity::COMMON:
-            return {0.75f, 0.77f, 0.8f, 1};
-        case Rarity::RARE:
-            return {0.25f, 0.55f, 1, 1};
-        case Rarity::EPIC:
-            return {0.7f, 0.3f, 0.95f, 1};
-        case Rarity::VIP:
-            return {1, 0.78f, 0.2f, 1};
+void AbilitiesPreviewScene::SetSkin(const Orvik::Data::SkinData& data) {
+    shownSkin = data.itemId;
+    if (engine::SkinnedMeshRenderer* body = skin.get()) {
+        body->SetSharedMesh(data.SharedMesh());
+        body->SetSharedMaterials(data.SharedPreviewMaterials());
     }
-    return engine::Color::white;
+    if (::Ragdoll* bones = ragdoll.get()) {
+        const auto& templates =
+            data.anyPreviewAttachedObject() ? data.previewAttachedObjects : data.attachedObjects;
+        attachedObjects = SkinAttachedObject::PlaceAttachedObject(attachedObjects, templates, *bones, kLayer);
+    }
 }
 
-void AbilitiesPreviewScene::SetSkin(const Orvik::Data::SkinData& skin) {
-    shownSkin = skin.itemId;
-    engine::MeshRenderer* hero = previewHero.get();
-    if (!hero) return;
-    engine::MaterialPropertyBlock block;
-    block.SetColor("_Color", RarityColor(skin.rarity));
-    hero->SetPropertyBlock(block);
+void AbilitiesPreviewScene::SetYaw(float yaw) {
+    if (engine::Transform* root = abilityUIIdle.get()) root->SetRotation(engine::Euler(0, yaw, 0));
+}
+
+void AbilitiesPreviewScene::ShowStarterPackScene() {
+    if (engine::GameObject* dressing = startPackSceneRoot.get()) dressing->SetActive(true);
+    SetSkin(Orvik::Data::DB::Instance()->skins()->GetItem(kStarterPackSkin));
+    SetYaw(starterPackYRotation);
+    if (engine::Animator* animator = characterAnimator.get()) animator->Play(kStarterPackIdle);
+    if (engine::GameObject* platform = characterPlatform.get()) platform->SetActive(false);
+    if (engine::Camera* camera = previewCamera.get()) {
+        camera->gameObject()->SetActive(true);
+        camera->SetEnabled(true);
+    }
+}
+
+void AbilitiesPreviewScene::HideStarterPackScene() {
+    if (engine::GameObject* dressing = startPackSceneRoot.get()) dressing->SetActive(false);
+    SetYaw(defaultYRotation);
+    SetSkin(Orvik::Data::DB::Instance()->skins()->GetItem(Inventory::Instance()->selectedSkin.Value()));
+    if (engine::Animator* animator = characterAnimator.get()) animator->Play("Idle");
+    if (engine::GameObject* platform = characterPlatform.get()) platform->SetActive(true);
+    if (engine::Camera* camera = previewCamera.get()) camera->SetEnabled(false);
 }
 
 }  // namespace Orvik::UI

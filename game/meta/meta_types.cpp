@@ -13,6 +13,17 @@
 #include "game/meta/main_nav_bar.h"
 #include "game/meta/main_nav_bar_btn.h"
 #include "game/meta/screen_location_list.h"
+#include "game/meta/selection/fake_scroll_item.h"
+#include "game/meta/selection/main_nav_bar_btn_abilities.h"
+#include "game/meta/selection/main_nav_bar_btn_superpowers.h"
+#include "game/meta/selection/screen_abilities.h"
+#include "game/meta/selection/screen_abilities_ability_scroll_item.h"
+#include "game/meta/selection/screen_abilities_dot.h"
+#include "game/meta/selection/screen_abilities_empty_ability.h"
+#include "game/meta/selection/screen_abilities_page_item.h"
+#include "game/meta/selection/screen_superpowers.h"
+#include "game/meta/selection/screen_superpowers_superpower_scroll_item.h"
+#include "game/meta/selection/scroll_drag_relay.h"
 #include "platform/video/video_player.h"
 
 void RegisterMetaTypes() {
@@ -29,4 +40,16 @@ void RegisterMetaTypes() {
     engine::Types::Register<Orvik::UI::ScreenLockedRoom>("ScreenLockedRoom");
     engine::Types::Register<Orvik::UI::ScreenLaboratory>("ScreenLaboratory");
     engine::Types::Register<Orvik::UI::MainNavBarBtnHeroBase>("MainNavBarBtnHeroBase");
+    engine::Types::Register<Orvik::UI::ScreenAbilities>("ScreenAbilities");
+    engine::Types::Register<Orvik::UI::ScreenAbilitiesAbilityScrollItem>("ScreenAbilitiesAbilityScrollItem");
+    engine::Types::Register<Orvik::UI::ScreenAbilitiesEmptyAbility>("ScreenAbilitiesEmptyAbility");
+    engine::Types::Register<Orvik::UI::FakeScrollItem>("FakeScrollItem");
+    engine::Types::Register<Orvik::UI::ScreenAbilitiesPageItem>("ScreenAbilitiesPageItem");
+    engine::Types::Register<Orvik::UI::ScreenAbilitiesDot>("ScreenAbilitiesDot");
+    engine::Types::Register<Orvik::UI::ScrollDragRelay>("ScrollDragRelay");
+    engine::Types::Register<Orvik::UI::ScreenSuperpowers>("ScreenSuperpowers");
+    engine::Types::Register<Orvik::UI::ScreenSuperpowersSuperpowerScrollItem>(
+        "ScreenSuperpowersSuperpowerScrollItem");
+    engine::Types::Register<Orvik::UI::MainNavBarBtnAbilities>("MainNavBarBtnAbilities");
+    engine::Types::Register<Orvik::UI::MainNavBarBtnSuperpowers>("MainNavBarBtnSuperpowers");
 }

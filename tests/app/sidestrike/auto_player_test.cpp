@@ -189,5 +189,41 @@ TEST(AutoPlayerTest, EveryButtonItPressesIsOnAScreenOfTheGame) {
     EXPECT_TRUE(found.superPunch);
 }
 
+TEST(AutoPlayerTest, FollowsAMenuTutorialStepToItsScreenAndBackOutOfIt) {
+    // The bar's highlighted button behind the blackout; Play is out of reach there.
+    GameView lifted;
+    lifted.highlight = true;
+    lifted.highlightX = 162;
+    lifted.highlightY = 50;
+    GameView led;  // the screen it opened: its own way out, and the lobby's Play is gone
+    led.buttons = {Button("Back", 45, 915, "ScreenAbilities")};
+    GameView lobby;
+    lobby.buttons = {Button("Play", 270, 211), Button("Back", 45, 915, "Elsewhere")};
+
+    AutoPlayer player;
+    EXPECT_FALSE(player.Wants("Back"));  // a Back it was not led to is no business of it
+    double time = 0;
+    auto next = [&](const GameView& view) {
+        return player.Next(time += AutoPlayer::kInterval, view, kWidth, kHeight);
+    };
+    auto tap = next(lifted);
+    ASSERT_TRUE(tap);
+    EXPECT_FLOAT_EQ(tap->x, 162);
+    EXPECT_FLOAT_EQ(tap->y, 50);
+    EXPECT_TRUE(player.Wants("Back"));
+    tap = next(led);
+    ASSERT_TRUE(tap);
+    EXPECT_FLOAT_EQ(tap->y, 915);
+    EXPECT_FALSE(player.Wants("Back"));
+    tap = next(lobby);
+    ASSERT_TRUE(tap);
+    EXPECT_FLOAT_EQ(tap->y, 211);  // once back, the road's own buttons again
+
+    GameView fightWithHighlight = Fight({2});
+    fightWithHighlight.highlight = true;
+    fightWithHighlight.highlightX = 10;
+    EXPECT_FLOAT_EQ(AutoPlayer().Choose(fightWithHighlight, kWidth, kHeight)->x, 405);  // a fight is fought
+}
+
 }  // namespace
 }  // namespace sidestrike
