@@ -196,7 +196,7 @@ TEST_F(MainNavBarBtnHeroBaseTest,
     inventory->completion.Value().level = 4;
     button->OnShow();
     EXPECT_EQ(button->state(), State::Locked);
-    EXPECT_EQ(button->_lockedText->text(), "REACH\nLEVEL 6");
+    EXPECT_EQ(button->_lockedText->text(), "REACH\nLVL 6");
     EXPECT_FALSE(Badge());
 
     inventory->completion.Value().level = 5;
