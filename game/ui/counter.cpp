@@ -3,11 +3,16 @@
 #include <charconv>
 #include <string>
 
+#include "engine/audio/audio_manager.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/geometry.h"
 #include "engine/render/camera.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game/flow/eye.h"
+#include "game/ui/ui_manager.h"
 
 namespace Orvik::UI {
 
@@ -52,6 +57,76 @@ engine::Vector3 Counter::WorldPointUnder(engine::Ref<engine::Canvas>& rootCanvas
     // Whether the ray meets the plane is not asked: the distance serves either way.
     engine::Plane(engine::Vector3Back, engine::Vector3Zero).Raycast(ray, enter);
     return ray.GetPoint(enter - 2);
+}
+
+void AnimatedCounter::Reflect(engine::Fields& f) {
+    Counter::Reflect(f);
+    f("animatedAccrualTime", animatedAccrualTime);
+    f("punch", punch);
+    f("punchDuration", punchDuration);
+    f("playSoundDelay", playSoundDelay);
+}
+
+void AnimatedCounter::Show(Action onComplete) {
+    Counter::Show(std::move(onComplete));
+    if (auto* ui = UIManager::Instance()) ui->OnCounterShown(this, true);
+}
+
+void AnimatedCounter::ShowInstant() {
+    Counter::ShowInstant();
+    if (auto* ui = UIManager::Instance()) ui->OnCounterShown(this, true);
+}
+
+void AnimatedCounter::Hide(Action onComplete) {
+    Counter::Hide(std::move(onComplete));
+    if (auto* ui = UIManager::Instance()) ui->OnCounterShown(this, false);
+}
+
+void AnimatedCounter::HideInstant() {
+    Counter::HideInstant();
+    if (auto* ui = UIManager::Instance()) ui->OnCounterShown(this, false);
+}
+
+void AnimatedCounter::OnDestroy() {
+    changed_.Reset();
+    punchTween.Kill();
+    accuralTween.Kill();
+}
+
+void AnimatedCounter::FollowAnimated(PlayerPrefsData<int>& saved) {
+    SetValue(saved.Value());
+    prevValue = saved.Value();
+    changed_ = saved.OnChange.Subscribe([this](const int& v) { OnChanged(v); });
+}
+
+void AnimatedCounter::Animate(int value, engine::ParticleSystem* fx) {
+    const int from = prevValue;
+    prevValue = value;
+    const float length = animatedAccrualTime;
+    accuralTween = engine::Tweens::To([] { return 0.0f; },
+                                      [this, from, value, length](float t) {
+                                          const float p = length > 0 ? t / length : 1;
+                                          SetValue(static_cast<int>(from + (value - from) * p));
+                                      },
+                                      length, length, this)
+                       .SetEase(engine::Ease::Linear)
+                       .SetUpdate(true);
+    engine::Transform* rect = counterT ? counterT->transform() : transform();
+    if (punchTween.IsActive()) punchTween.Complete();
+    punchTween = engine::TransformTweens::PunchScale(rect, {punch, punch, punch}, punchDuration, 10, 1)
+                     .SetUpdate(true)
+                     .OnComplete([this] { punchTween = {}; });
+    if (fx) {
+        if (fx->isPlaying()) fx->Stop();
+        fx->Play();
+    }
+}
+
+void AnimatedCounter::SoundThrottled() {
+    const float now = static_cast<float>(engine::Time::time());
+    if (now - lastPlayTime <= playSoundDelay) return;
+    lastPlayTime = now;
+    engine::AudioManager::PlaySound("add_money");
 }
 
 }  // namespace Orvik::UI

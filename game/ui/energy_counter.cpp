@@ -1,9 +1,11 @@
 #include "game/ui/energy_counter.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/format.h"
 #include "engine/core/game_object.h"
+#include "engine/prefs/prefs.h"
 #include "game/data/db.h"
 #include "game/save/energy_helper.h"
 #include "game/save/inventory.h"
@@ -43,8 +45,16 @@ void EnergyCounter::Update() {
     const int64_t next = inventory.lastEnergyUse.Value() + table.restoreOneEnergySeconds;
     if (engine::Text* countdown = refreshCounter.get())
         countdown->SetText(EnergyHelper::TimeToMMSS(next - now));
-    if (now >= next) {
-        inventory.EnergyAdd();
+    if (now >= next && table.restoreOneEnergySeconds > 0) {
+        // Every whole period since the last point counts, also those spent with the counter
+        // hidden; the part of a period already run stays run.
+        const int64_t periods = (now - inventory.lastEnergyUse.Value()) / table.restoreOneEnergySeconds;
+        const int64_t energy =
+            std::min<int64_t>(int64_t{inventory.Energy.Value()} + periods, table.maxEnergy);
+        engine::PrefsTransaction transaction;
+        inventory.lastEnergyUse.SetValue(inventory.lastEnergyUse.Value() +
+                                         periods * table.restoreOneEnergySeconds);
+        inventory.Energy.SetValue(static_cast<int>(energy));
         lastSeconds = 0;
     }
 }

@@ -11,9 +11,9 @@
 namespace Orvik::UI {
 
 // The player's energy out of the maximum in the lobby. While it is active and the energy is below
-// the maximum it counts down to the next point and grants it: this is what refills energy while
-// the game runs (time spent outside the game is refilled at start). It does not stack with the
-// other counters.
+// the maximum it counts down to the next point and grants every whole period gone by since the
+// last one, hidden time included: this is what refills energy while the game runs (time spent
+// outside the game is refilled at start). It does not stack with the other counters.
 class EnergyCounter : public Counter {
 public:
     void Reflect(engine::Fields& f);

@@ -5,12 +5,17 @@
 namespace Orvik::UI {
 
 void KeysCounter::Reflect(engine::Fields& f) {
-    Counter::Reflect(f);
+    AnimatedCounter::Reflect(f);
     f("_rootCanvas", _rootCanvas);
+    f("fx", fx);
 }
 
 void KeysCounter::Start() {
-    Follow(Inventory::Instance()->Keys);
+    FollowAnimated(Inventory::Instance()->Keys);
+}
+
+void KeysCounter::AddKeysAnimated(int value, int /*minValue*/) {
+    Animate(value, fx.get());
 }
 
 }  // namespace Orvik::UI

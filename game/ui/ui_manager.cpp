@@ -25,6 +25,7 @@
 #include "game/save/inventory.h"
 #include "game/services/analytics_aggregator.h"
 #include "game/tools/debug_options.h"
+#include "game/ui/coins_counter.h"
 #include "platform/debug/debug_console.h"
 #include "platform/store_review/store_review.h"
 
@@ -68,6 +69,10 @@ void UIManager::Setup() {
     SetMultipleTouchEnabled(true);
     // Before any screen is initialised: the menu buttons register themselves from there.
     mainMenuButtons.clear();
+    if (auto* coins = GetScreen<CoinsCounter>(); coins && coins->counterT) {
+        const engine::Vector2 at = coins->counterT->anchoredPosition();
+        firstCounterPos = {at.x, at.y, 0};
+    }
     for (const auto& ref : screens)
         if (Screen* screen = ref.get())
             engine::Guard(screen->TypeName(), [screen] {
@@ -92,6 +97,25 @@ void UIManager::Setup() {
     if (Inventory::Instance()->ftueState.Value() == Inventory::FTUEState::FIRST_SESSION) HideFade();
     StoreReviewOnce();
     AddDebugOptions();
+}
+
+void UIManager::OnCounterShown(Counter* counter, bool shown) {
+    if (shown) {
+        shownCounters.emplace_back(counter);
+    } else if (auto it = std::find_if(shownCounters.begin(), shownCounters.end(),
+                                      [counter](const engine::Ref<Counter>& c) { return c == counter; });
+               it != shownCounters.end()) {
+        shownCounters.erase(it);
+    }
+    std::erase_if(shownCounters, [](const engine::Ref<Counter>& c) { return !c; });
+    std::stable_sort(
+        shownCounters.begin(), shownCounters.end(),
+        [](const engine::Ref<Counter>& a, const engine::Ref<Counter>& b) { return a->order < b->order; });
+    for (size_t i = 0; i < shownCounters.size(); ++i)
+        if (engine::RectTransform* rect = shownCounters[i]->counterT.get()) {
+            const engine::Vector3 at = firstCounterPos + counterOffset * static_cast<float>(i);
+            rect->SetAnchoredPosition({at.x, at.y});
+        }
 }
 
 void UIManager::OnDestroy() {

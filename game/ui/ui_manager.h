@@ -24,6 +24,7 @@
 #include "game/ui/announcer_location.h"
 #include "game/ui/combo_counter.h"
 #include "game/ui/composition.h"
+#include "game/ui/counter.h"
 #include "game/ui/hp_overlay.h"
 #include "game/ui/notifications.h"
 #include "game/ui/popup.h"
@@ -115,6 +116,11 @@ public:
     // Static, so it can be handed over as it is: ShowRewardedVideo(..., &UIManager::OnAdManagerFailed, ...).
     static void OnAdManagerFailed(Orvik::Ads::AdResult /*result*/) {}
 
+    // The stack of the counters shown together: a shown counter is appended (again when it is
+    // there already), a hidden one loses its first entry; then they stand sorted by order (stable)
+    // from firstCounterPos, one counterOffset apart.
+    void OnCounterShown(Counter* counter, bool shown);
+
     // Buttons that lock and unlock together; they register themselves from their screens'
     // InitializeScreen. Survives scene loads, so Setup empties it.
     static std::vector<engine::Ref<engine::Button>> mainMenuButtons;
@@ -154,6 +160,8 @@ public:
     bool multipleTouchEnabled = true;
     float counterHideDelay = 0;  // seconds a tokens or keys counter stays after its last flying item
     engine::Vector3 counterOffset{0, 0, 0};
+    std::vector<engine::Ref<Counter>> shownCounters;
+    // The coins counter's place at set-up.
     engine::Vector3 firstCounterPos{0, 0, 0};
     // HUD images the developer tools swap for a plain sprite and back.
     std::vector<engine::Ref<engine::Image>> replaceImages;

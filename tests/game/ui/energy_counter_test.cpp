@@ -44,29 +44,41 @@ TEST_F(EnergyCounterTest, ShowsEnergyOutOfTheMaximumAndTheCountdownOnlyBelowIt) 
     EXPECT_EQ(counter->refreshCounter->text(), "04:59");
 }
 
-TEST_F(EnergyCounterTest, GrantsOnePointPerPeriodWhileActiveAndNoneWhileInactive) {
-    inventory.Energy.SetValue(10);
+TEST_F(EnergyCounterTest, GrantsEveryWholePeriodGoneByAndKeepsThePartOfAPeriodAlreadyRun) {
+    inventory.Energy.SetValue(5);
     inventory.lastEnergyUse.SetValue(clock.UnixSeconds() - 299);
     EnergyCounter* counter = Make();
-    EXPECT_EQ(inventory.Energy.Value(), 10);
+    EXPECT_EQ(inventory.Energy.Value(), 5);
     clock.Advance(1);
     Step();
-    EXPECT_EQ(inventory.Energy.Value(), 11);
+    EXPECT_EQ(inventory.Energy.Value(), 6);
     EXPECT_EQ(inventory.lastEnergyUse.Value(), clock.UnixSeconds());
-    EXPECT_EQ(counter->text->text(), "11/20");
+    EXPECT_EQ(counter->text->text(), "6/20");
 
-    // A long gap while the game runs grants one point; the countdown starts over from the grant.
-    clock.Advance(3000);
+    // A long gap while the game runs grants a point per whole period; the countdown goes on
+    // from where the last period stands, not from the grant.
+    clock.Advance(1050);
     Step(3);
-    EXPECT_EQ(inventory.Energy.Value(), 12);
+    EXPECT_EQ(inventory.Energy.Value(), 9);
+    EXPECT_EQ(inventory.lastEnergyUse.Value(), clock.UnixSeconds() - 150);
     clock.Advance(1);
     Step();
-    EXPECT_EQ(inventory.Energy.Value(), 12);  // the countdown started over at the last grant
+    EXPECT_EQ(counter->refreshCounter->text(), "02:29");
 
+    // Time spent hidden is not lost: it is granted once the counter is active again.
     counter->gameObject()->SetActive(false);
     clock.Advance(600);
     Step();
-    EXPECT_EQ(inventory.Energy.Value(), 12);
+    EXPECT_EQ(inventory.Energy.Value(), 9);
+    counter->gameObject()->SetActive(true);
+    Step();
+    EXPECT_EQ(inventory.Energy.Value(), 11);
+
+    // Never past the maximum.
+    clock.Advance(300 * 30);
+    Step();
+    EXPECT_EQ(inventory.Energy.Value(), 20);
+    EXPECT_FALSE(Countdown(counter)->activeSelf());
 }
 
 TEST_F(EnergyCounterTest, WithoutItsCountdownTextItStopsFollowingTheEnergy) {
