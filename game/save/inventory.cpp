@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/statics.h"
+#include "engine/prefs/prefs.h"
 #include "game/core/utility/time_manager.h"
 #include "game/core/utility/waiters.h"
 #include "game/data/db.h"
@@ -128,11 +129,14 @@ void Inventory::Setup() {
     levelStartInterstitial = {"levelStartInterstitial", db.sharedGameData()->levelStartInter};
     weekendOfferStatus = {"weekendOfferStatus", WeekendOfferStatus{}};
     questRewards = {"questRewards", {}};
+    CoinsInFlight = {"COINS_IN_FLIGHT", 0};
+    TokensInFlight = {"TOKENS_IN_FLIGHT", 0};
 
     if (StartupRefused()) return;
 
     CheckLaboratory();
     CheckRanges();
+    SettleInFlight();
     if (talents.Value().empty()) {
         std::vector<TalentLevel> fresh;
         for (TalentData::ItemID id : AscendingValues<TalentData::ItemID>()) fresh.emplace_back(id, 0);
@@ -407,6 +411,50 @@ void Inventory::SetSkinUnlocked(SkinID id) {
             engine::Format("Inventory.SetSkinUnlocked: skin {0} has no saved status", id));
     it->unlocked = true;
     skinsStatus.Save();
+}
+
+namespace {
+
+void Park(PlayerPrefsData<int>& parked, int amount) {
+    if (amount > 0) parked.SetValue(SaturatedSum(parked.Value(), amount));
+}
+
+// A share never takes more than is parked: a flight started before the parking existed (or
+// settled meanwhile) still pays, and the parked value never goes below 0.
+void Land(PlayerPrefsData<int>& parked, PlayerPrefsData<int>& balance, int amount) {
+    if (amount <= 0) return;
+    engine::PrefsTransaction transaction;
+    parked.SetValue(std::max(parked.Value() - amount, 0));
+    balance.SetValue(SaturatedSum(balance.Value(), amount));
+}
+
+void Settle(PlayerPrefsData<int>& parked, PlayerPrefsData<int>& balance, const char* what) {
+    const int rest = parked.Value();
+    if (rest == 0) return;
+    engine::PrefsTransaction transaction;
+    if (rest > 0) balance.SetValue(SaturatedSum(balance.Value(), rest));
+    parked.SetValue(0);
+    engine::Log::Info(engine::Format("Inventory: {0} {1} still in flight credited", rest, what));
+}
+
+}  // namespace
+
+void Inventory::ParkCoinsInFlight(int amount) {
+    Park(CoinsInFlight, amount);
+}
+void Inventory::ParkTokensInFlight(int amount) {
+    Park(TokensInFlight, amount);
+}
+void Inventory::LandCoins(int amount) {
+    Land(CoinsInFlight, Coins, amount);
+}
+void Inventory::LandTokens(int amount) {
+    Land(TokensInFlight, Tokens, amount);
+}
+
+void Inventory::SettleInFlight() {
+    Settle(CoinsInFlight, Coins, "coins");
+    Settle(TokensInFlight, Tokens, "tokens");
 }
 
 void Inventory::EnergyAdd() {

@@ -126,6 +126,11 @@ public:
     PlayerPrefsData<int> levelStartInterstitial;
     PlayerPrefsData<WeekendOfferStatus> weekendOfferStatus;
     PlayerPrefsData<std::vector<std::string>> questRewards;
+    // Coins and tokens granted with a flight and not yet arrived at their counter: each flying
+    // share moves from here into the balance when it lands, and what a reload cut short is
+    // settled at the next start.
+    PlayerPrefsData<int> CoinsInFlight;
+    PlayerPrefsData<int> TokensInFlight;
 
     // Run-only: presses of the superpower button in this run.
     int superpunchUses = 0;
@@ -151,6 +156,15 @@ public:
     // True when the save was written by a newer build: start-up must stop, showing StartupError().
     bool StartupRefused() const { return !startupError_.empty(); }
     const std::string& StartupError() const { return startupError_; }
+
+    // Flights. Park puts an amount granted with a flight aside (nothing for 0 or less); Land
+    // moves one arrived share of it into the balance, both in one write; Settle credits
+    // whatever is still parked (a flight a reload cut short).
+    void ParkCoinsInFlight(int amount);
+    void ParkTokensInFlight(int amount);
+    void LandCoins(int amount);
+    void LandTokens(int amount);
+    void SettleInFlight();
 
     // Skins.
     // The one status with that id, or null. Throws when several have it.
