@@ -21,9 +21,13 @@
 #include "game/ui/popup_no_energy.h"
 #include "game/ui/popup_no_internet.h"
 #include "game/ui/popup_revive.h"
+#include "game/ui/results/over_ui_object.h"
+#include "game/ui/results/popup_ability.h"
 #include "game/ui/results/popup_result.h"
+#include "game/ui/results/screen_booster.h"
 #include "game/ui/results/screen_new_skin.h"
 #include "game/ui/results/screen_win_result.h"
+#include "game/ui/results/widget_game_over_ui.h"
 #include "game/ui/screen.h"
 #include "game/ui/screen_defeat_result.h"
 #include "game/ui/screen_quests.h"
@@ -117,4 +121,11 @@ void RegisterUiTypes() {
     engine::Types::Register<Orvik::UI::XPBar>("XPBar");
     engine::Types::Register<Orvik::UI::WidgetLevel>("WidgetLevel");
     engine::Types::Register<Orvik::UI::ScreenQuests>("ScreenQuests");
+    engine::Types::Register<Orvik::UI::WidgetGameOverUI>("WidgetGameOverUI");
+    engine::Types::Register<Orvik::UI::CoinOverUIObject>("CoinOverUIObject");
+    engine::Types::Register<Orvik::UI::TokenOverUIObject>("TokenOverUIObject");
+    engine::Types::Register<Orvik::UI::PopupAbility>("PopupAbility");
+    engine::Types::Register<Orvik::UI::SecretItem>("SecretItem");
+    engine::Types::Register<Orvik::UI::ScreenBooster>("ScreenBooster");
+    engine::Types::Register<Orvik::UI::BoosterLevel>("BoosterLevel");
 }
