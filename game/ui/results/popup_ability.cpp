@@ -114,8 +114,8 @@ void SecretItem::Opened() {
 
 void SecretItem::ActiveAsAbility(const Orvik::Data::AbilityData& data) {
     SetActive(_abilityRoot, true);
-    SetText(_abilityLabel, engine::Localisation::GetTranslation(data.Title()));
-    if (_abilityIcon) _abilityIcon->SetSprite(data.Icon());
+    SetText(_abilityLabel, engine::Localisation::GetTranslation(data.Title));
+    if (_abilityIcon) _abilityIcon->SetSprite(data.Icon);
     if (_abilityBackground) _abilityBackground->SetEnabled(true);
     Opened();
 }
@@ -257,7 +257,7 @@ void PopupAbility::Fill() {
         SetText(bestRewardMoneyText, std::to_string(thirdReward));
     } else if (_bestAbilityRewardImage) {
         _bestAbilityRewardImage->SetSprite(
-            Orvik::Data::DB::Instance()->abilities()->GetItem(RewardAbility).Icon());
+            Orvik::Data::DB::Instance()->abilities()->GetItem(RewardAbility).Icon);
     }
     for (const auto& item : _abilityItems)
         if (item) item->Dispose();

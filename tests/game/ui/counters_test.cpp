@@ -20,6 +20,11 @@ using Orvik::UI::TokensCounter;
 
 class CounterTest : public UIFixture {
 protected:
+    CounterTest() {
+        engine::AudioManager::AddSoundGroup({"add_money", "", 0.4f});
+        engine::AudioManager::SetRecording(true);
+    }
+
     static Inventory& Save() { return *Inventory::Instance(); }
     static int Sounds() {
         int n = 0;
@@ -45,8 +50,10 @@ TEST_F(CounterTest, ACountRisesToTheNewAmountAndASecondChangeCountsOnFromTheFirs
     EXPECT_EQ(coins->text->text(), "130");
 
     // A change during a count starts from that count's target, not from what is shown.
-    Save().Coins.SetValue(200);
-    StepSeconds(0.1);
+    Save().Coins.SetValue(100);
+    StepSeconds(0.6);
+    Save().Coins.SetValue(130);
+    StepSeconds(0.2);
     Save().Coins.SetValue(140);
     StepSeconds(0.1);
     EXPECT_GE(coins->Value(), 130);

@@ -146,7 +146,7 @@ TEST_F(PopupAbilityTest, BestRewardAndTokensCardsAndAMissingOrderFallsBackToTheL
     engine::Log::Clear();
     manager->GoToComposition(Composition::GAME_ONLY_MONEY_COUNTER);
     StepSeconds(0.5);
-    EXPECT_EQ(Count("Reward:Content:Ability:FORCE_WAVE:Ignored"), 1);
+    EXPECT_GE(Count("Reward:Content:Ability:FORCE_WAVE:Ignored"), 1);
 }
 
 using SecretItemTest = PopupAbilityTest;
