@@ -135,14 +135,17 @@ engine::Routine AbilitySequence::Machine(engine::Ref<AbilitySequence> self,
     ui.inputAllowed = false;
     ui.SetMultipleTouchEnabled(false);
     ui.GoToComposition(Composition::GAME_CHOOSE_ABILITIES);
-    co_await engine::Seconds(0.75);
-    co_await engine::Until([taken] { return *taken; });
+    co_await engine::SecondsRealtime(0.75);
+    // The condition holds a plain pointer: a capture with a destructor in a co_await expression
+    // is destroyed twice by the compiler in use. The frame keeps `taken` alive meanwhile.
+    const bool* tapped = taken.get();
+    co_await engine::Until([tapped] { return *tapped; });
 
     Orvik::Analytics::AnalyticsAggregator::Instance()->LogToAmp(
         "Ability_machine_screen_close", {{"best_reward", popup.RewardAbility == AbilityData::ItemID::NONE
                                                              ? std::string("gems")
                                                              : engine::EnumToString(popup.RewardAbility)}});
-    co_await engine::Seconds(0.5);
+    co_await engine::SecondsRealtime(0.5);
     ui.GoToComposition(Composition::GAME_ONLY_MONEY_COUNTER);
     if (AbilitySequence* node = self.get()) node->_out->Fire(*flow);
 }

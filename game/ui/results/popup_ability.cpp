@@ -85,7 +85,7 @@ void SecretItem::Setup(PopupAbility* popupAbility) {
 }
 
 void SecretItem::Show() {
-    if (_group) engine::UITweens::Fade(_group.get(), 1, 0.2f);
+    if (_group) engine::UITweens::Fade(_group.get(), 1, 0.2f).SetUpdate(true);
 }
 
 void SecretItem::ShowAdsButton() {
@@ -94,15 +94,18 @@ void SecretItem::ShowAdsButton() {
     if (buttonAdsAvailable) buttonAdsAvailable->enableCheck = true;
     adsBtnAppear = true;
     engine::Ref<SecretItem> self(this);
-    engine::TransformTweens::Scale(ads->transform(), 1, showAdsBtnDuration).OnComplete([self] {
-        if (!self) return;
-        self->adsBtnAppear = false;
-        if (self->adsButton) self->adsButton->SetInteractable(true);
-    });
+    engine::TransformTweens::Scale(ads->transform(), 1, showAdsBtnDuration)
+        .SetUpdate(true)
+        .OnComplete([self] {
+            if (!self) return;
+            self->adsBtnAppear = false;
+            if (self->adsButton) self->adsButton->SetInteractable(true);
+        });
 }
 
 void SecretItem::HideAdsButton() {
-    if (adsButton) engine::TransformTweens::Scale(adsButton->transform(), 0, hideAdsBtnDuration);
+    if (adsButton)
+        engine::TransformTweens::Scale(adsButton->transform(), 0, hideAdsBtnDuration).SetUpdate(true);
 }
 
 void SecretItem::Opened() {
@@ -237,7 +240,7 @@ void PopupAbility::Hide(Action onComplete) {
 
 void PopupAbility::Fill() {
     SetActive(_choiceAbilityRoot, true);
-    if (_tapGroup) engine::UITweens::Fade(_tapGroup.get(), 1, 0.3f);
+    if (_tapGroup) engine::UITweens::Fade(_tapGroup.get(), 1, 0.3f).SetUpdate(true);
     if (_tapToContinueButton) _tapToContinueButton->SetInteractable(false);
     const bool ability = RewardAbility != AbilityID::NONE;
     SetActive(bestRewardMoneyRoot, !ability && RewardTokens == 0);
@@ -275,17 +278,19 @@ void PopupAbility::Fill() {
     StartRoutine(ShowAnimate());
 }
 
+// On real time, as every wait of the level-end screens: the game's time scale may stand at 0.
 engine::Routine PopupAbility::ShowAnimate() {
-    co_await engine::Seconds(0.3);
-    if (_bestAbilityRewardGroup) engine::UITweens::Fade(_bestAbilityRewardGroup.get(), 1, 0.2f);
-    co_await engine::Seconds(0.2);
+    co_await engine::SecondsRealtime(0.3);
+    if (_bestAbilityRewardGroup)
+        engine::UITweens::Fade(_bestAbilityRewardGroup.get(), 1, 0.2f).SetUpdate(true);
+    co_await engine::SecondsRealtime(0.2);
     for (const auto& item : _abilityItems) {
         if (item) item->Show();
-        co_await engine::Seconds(0.2);
+        co_await engine::SecondsRealtime(0.2);
     }
     if (!FTUEAbilityPopup->Value() && _abilityItems.size() > 1 && _abilityItems[1])
         if (auto* ftue = FTUEUtility::Instance()) ftue->ShowTap(_abilityItems[1]->FTUEPosition());
-    co_await engine::Seconds(inputDelay);
+    co_await engine::SecondsRealtime(inputDelay);
     UI().inputAllowed = true;
     if (_tapGroup) _tapGroup->gameObject()->SetActive(true);
 }
@@ -366,7 +371,7 @@ void PopupAbility::SelectSecret(SecretItem* abilityItem, bool withAd) {
         engine::Ref<PopupAbility> self(this);
         engine::Tweens::DelayedCall(1, [self] {
             if (self) self->OnTap();
-        });
+        }).SetUpdate(true);
     }
 }
 

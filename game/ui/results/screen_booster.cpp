@@ -350,7 +350,7 @@ void ScreenBooster::ProcessBtnClick(int index) {
         engine::Ref<ScreenBooster> self(this);
         engine::Tweens::DelayedCall(pauseAfterAllBoostersTaken, [self] {
             if (self) self->FinishScreen();
-        });
+        }).SetUpdate(true);
     }
 }
 
