@@ -3,6 +3,7 @@
 #include "engine/assets/field_context.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "game/abilities/allies/ally_clock.h"
 #include "game/combat/character.h"
 #include "game/core/runtime.h"
 #include "game/core/utility/pool.h"
@@ -65,8 +66,7 @@ void AbilityAttackClone::UpdateAbility(Character&) {
         canClone = true;
         passedReloadTime = 0;
     } else {
-        Runtime* runtime = Runtime::Instance();
-        passedReloadTime += runtime ? runtime->DeltaTime() : static_cast<float>(engine::Time::deltaTime());
+        passedReloadTime += AllyDeltaTime();
     }
 }
 

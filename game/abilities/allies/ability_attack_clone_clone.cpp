@@ -13,6 +13,7 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tweens.h"
+#include "game/abilities/allies/ally_clock.h"
 #include "game/combat/character.h"
 #include "game/core/runtime.h"
 #include "game/core/utility/animator_extention.h"
@@ -21,15 +22,6 @@
 #include "game/flow/location.h"
 
 namespace Orvik::RuntimeFlow {
-
-namespace {
-
-float GameDeltaTime() {
-    if (Runtime* runtime = Runtime::Instance()) return runtime->DeltaTime();
-    return static_cast<float>(engine::Time::deltaTime());
-}
-
-}  // namespace
 
 void AbilityAttackCloneClone::Reflect(engine::Fields& f) {
     f("animator", animator);
@@ -152,14 +144,11 @@ void AbilityAttackCloneClone::Update() {
             if (enemy->IsDead()) KnockBack(*enemy);
         }
     }
-    passedTime += GameDeltaTime();
+    passedTime += AllyDeltaTime();
 }
 
 void AbilityAttackCloneClone::KnockBack(Enemy& enemy) {
-    Character* hero = _character.get();
-    if (!hero)
-        if (Runtime* runtime = Runtime::Instance())
-            if (Location* location = runtime->CurrentLocation()) hero = location->Character();
+    Character* hero = _character ? _character.get() : CurrentHero();
     const float force = hero ? hero->GetForce() : 0;
     const float x = engine::Random::Range(-verticalAngle, verticalAngle);
     const float y = engine::Random::Range(-horizontalAngle, horizontalAngle);

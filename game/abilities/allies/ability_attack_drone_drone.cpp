@@ -14,6 +14,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
 #include "game/abilities/allies/ability_attack_drone_ray.h"
+#include "game/abilities/allies/ally_clock.h"
 #include "game/combat/character.h"
 #include "game/core/runtime.h"
 #include "game/core/utility/particle_system_extension.h"
@@ -32,11 +33,6 @@ constexpr const char* kColor = "_Color";
 constexpr float kParkHeight = 20;
 // The aim counts as reached within this many degrees.
 constexpr float kAimTolerance = 5;
-
-float GameDeltaTime() {
-    if (Runtime* runtime = Runtime::Instance()) return runtime->DeltaTime();
-    return static_cast<float>(engine::Time::deltaTime());
-}
 
 // Runs one part of hiding; a failure is logged with the part's mark and the others still run.
 template <class F>
@@ -168,7 +164,7 @@ engine::Quaternion AbilityAttackDroneDrone::AimAtTarget() const {
 }
 
 void AbilityAttackDroneDrone::Update() {
-    const float dt = GameDeltaTime();
+    const float dt = AllyDeltaTime();
     engine::Transform* t = transform();
     switch (_state) {
         case State::FollowCharacter: {

@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
 #include "engine/tween/tweens.h"
+#include "game/abilities/allies/ally_clock.h"
 #include "game/combat/character.h"
 #include "game/combat/fx_pool.h"
 #include "game/core/runtime.h"
@@ -16,20 +17,9 @@
 
 namespace Orvik::RuntimeFlow {
 
-namespace {
-
-float GameDeltaTime() {
-    if (Runtime* runtime = Runtime::Instance()) return runtime->DeltaTime();
-    return static_cast<float>(engine::Time::deltaTime());
-}
-
-}  // namespace
-
 Character* AbilityAttackDroneRay::HeroOfRay() const {
     if (Character* hero = _character.get()) return hero;
-    Runtime* runtime = Runtime::Instance();
-    Location* location = runtime ? runtime->CurrentLocation() : nullptr;
-    return location ? location->Character() : nullptr;
+    return CurrentHero();
 }
 
 void AbilityAttackDroneRay::Init(float damageValue, float radius, float shot, float attack) {
@@ -91,7 +81,7 @@ void AbilityAttackDroneRay::Update() {
                     attacks.push_back({enemy, attackTime});
             }
     }
-    const float dt = GameDeltaTime();
+    const float dt = AllyDeltaTime();
     // A hit can end the shot's owner; entries are walked by index.
     for (size_t i = 0; i < attacks.size(); ++i) {
         RayAttack& entry = attacks[i];

@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "game/abilities/allies/ally_clock.h"
 #include "game/combat/character.h"
 #include "game/core/runtime.h"
 #include "game/core/utility/pool.h"
@@ -19,10 +20,7 @@ void AbilityDefensiveCloneClone::Reflect(engine::Fields& f) {
 }
 
 void AbilityDefensiveCloneClone::Show(Character* hero) {
-    if (!hero)
-        if (Runtime* runtime = Runtime::Instance())
-            if (Location* location = runtime->CurrentLocation()) hero = location->Character();
-    character = hero;
+    character = hero ? hero : CurrentHero();
     inPool = false;
 }
 
@@ -65,8 +63,7 @@ void AbilityDefensiveCloneClone::Update() {
         ReturnToPool();
         return;
     }
-    Runtime* runtime = Runtime::Instance();
-    passedLifetime += runtime ? runtime->DeltaTime() : static_cast<float>(engine::Time::deltaTime());
+    passedLifetime += AllyDeltaTime();
 }
 
 }  // namespace Orvik::RuntimeFlow
