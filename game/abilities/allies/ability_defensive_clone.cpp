@@ -48,7 +48,7 @@ void AbilityDefensiveClone::ActionAbility(engine::Vector2Int tap, Character& cha
     direction = tap;
     startPosX = character.transform()->position().x;
     // None when the tap started a throw.
-    currentPunchAttack = dynamic_cast<PunchAttack*>(character.GetCurrentAttack());
+    currentPunchAttack = character.CurrentPunchAttack();
     currentState = State::CheckingDistance;
 }
 

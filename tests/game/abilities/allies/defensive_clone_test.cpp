@@ -34,6 +34,7 @@ protected:
         hero->_attacks = {&held};
         hero->_combos = {{&held}};
         hero->_currentAttack = 0;
+        hero->current = &held;
     }
     AbilityDefensiveClone* GiveClone() {
         asset = engine::Instantiate(Template<AbilityDefensiveClone>("ice_clone"));
