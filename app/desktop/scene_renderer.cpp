@@ -244,6 +244,19 @@ struct ColdTint {
     }
 };
 
+// The one texture the front end knows by name: a strip of colour cells (green, yellow, red,
+// black at x offsets 0, 0.33, 0.66 and 1) that the material's "_MainTex" offset picks from.
+const std::string kColorCells = "ColorCells";
+
+Color ColorCell(float offsetX) {
+    static const Color cells[] = {Color(0.1f, 0.9f, 0.2f, 1), Color(1, 0.85f, 0.1f, 1),
+                                  Color(0.95f, 0.1f, 0.1f, 1), Color(0, 0, 0, 1)};
+    const float x = offsetX - std::floor(offsetX);
+    // An offset of 1 is the last cell, not the first again.
+    const int index = offsetX >= 1 ? 3 : std::clamp(static_cast<int>(std::lround(x * 3)), 0, 3);
+    return cells[index];
+}
+
 // The colour a renderer shows: its material's "_Color" (white without one) under its property
 // block, moved towards the damage flash "_DColor" by the flash's alpha, through the cold tint, its
 // alpha reduced by the dissolves: "_DissolveValue" and "_DissolveAmount" (1 gone, 0 shown) and
@@ -439,17 +452,21 @@ void SceneRenderer::CollectObject(const engine::GameObject& go, const WorldFrame
             engine::Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
             if (!mesh) continue;
             engine::Material* m = mr->sharedMaterial();
-            // A texture named but not there (the front end knows none by name) draws nothing
-            // rather than a blank shape.
+            // A texture named but not there (the front end knows only the colour cells by name)
+            // draws nothing rather than a blank shape.
             static const int kMainTex = engine::Shader::PropertyToID("_MainTex");
+            Color cell = Color::white;
             if (m) {
                 const engine::TextureProperty texture = m->properties().GetTexture(kMainTex);
-                if (!texture.name.empty() && !texture.texture) continue;
+                if (texture.name == kColorCells)
+                    cell = ColorCell(texture.offset.x);
+                else if (!texture.name.empty() && !texture.texture)
+                    continue;
             }
             Item item;
             item.layer = go.layer();
             item.lit = !Unlit(m);
-            item.color = ShownColor(*mr, m);
+            item.color = ShownColor(*mr, m, cell);
             if (mesh->isPrimitive) {
                 item.shape = mesh->primitiveType;
                 item.model = matrix();

@@ -8,6 +8,13 @@
 #include "game/abilities/ability_shield_absorbing.h"
 #include "game/abilities/ability_shield_revive.h"
 #include "game/abilities/ability_shield_stealthy.h"
+#include "game/abilities/allies/ability_attack_clone.h"
+#include "game/abilities/allies/ability_attack_clone_clone.h"
+#include "game/abilities/allies/ability_attack_drone.h"
+#include "game/abilities/allies/ability_attack_drone_drone.h"
+#include "game/abilities/allies/ability_attack_drone_ray.h"
+#include "game/abilities/allies/ability_defensive_clone.h"
+#include "game/abilities/allies/ability_defensive_clone_clone.h"
 #include "game/abilities/passive/ability_combo_damage.h"
 #include "game/abilities/passive/ability_damage.h"
 #include "game/abilities/passive/ability_deadly_strike.h"
@@ -107,4 +114,14 @@ void RegisterAbilitiesTypes() {
         "SuperpowerSpaceDunk");
     engine::Types::Register<Orvik::RuntimeFlow::SuperpowerTsunami, Orvik::RuntimeFlow::Ability>(
         "SuperpowerTsunami");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityAttackDroneRay>("AbilityAttackDroneRay");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityAttackDroneDrone>("AbilityAttackDroneDrone");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityAttackDrone, Orvik::RuntimeFlow::Ability>(
+        "AbilityAttackDrone");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityAttackCloneClone>("AbilityAttackCloneClone");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityAttackClone, Orvik::RuntimeFlow::Ability>(
+        "AbilityAttackClone");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityDefensiveCloneClone>("AbilityDefensiveCloneClone");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityDefensiveClone, Orvik::RuntimeFlow::Ability>(
+        "AbilityDefensiveClone");
 }

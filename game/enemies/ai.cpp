@@ -13,6 +13,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/scalar.h"
 #include "engine/tween/transform_tweens.h"
+#include "game/abilities/allies/ability_defensive_clone_clone.h"
 #include "game/combat/affector_acid.h"
 #include "game/combat/affector_fire.h"
 #include "game/combat/character.h"
@@ -232,8 +233,8 @@ void AI::OnSetup() {
 }
 
 bool AI::NeedDamageAnimation(IAttacker* attacker) {
-    // The hero's defensive clone joins this list with its ability.
-    return !dynamic_cast<AffectorAcid*>(attacker) && !dynamic_cast<AffectorFire*>(attacker);
+    return !dynamic_cast<AffectorAcid*>(attacker) && !dynamic_cast<AffectorFire*>(attacker) &&
+           !dynamic_cast<AbilityDefensiveCloneClone*>(attacker);
 }
 
 void AI::OnDamage(float /*damage*/, IAttacker* attacker, AttackType /*type*/) {

@@ -85,7 +85,7 @@ public:
     // Searches again, unless the target is the hero.
     virtual void RefindTarget();
     virtual void OnSetup();
-    // False for the hits of acid and fire, which come without a flinch.
+    // False for the hits of acid, fire and the defensive clone, which come without a flinch.
     virtual bool NeedDamageAnimation(IAttacker* attacker);
     // Plays "Damage" when the animator has it, unless charging or attacking.
     virtual void OnDamage(float damage, IAttacker* attacker, AttackType type);
