@@ -1,5 +1,7 @@
 #include "game/ui/hud/enemy_detector.h"
 
+#include <optional>
+
 #include "engine/math/vector.h"
 #include "engine/render/camera.h"
 #include "game/combat/character.h"
@@ -20,6 +22,13 @@ void EnemyDetector::Update() {
     space.Calculate();
     bool wantLeft = false;
     bool wantRight = false;
+    // The edge points, looked up once a frame and only when an enemy stands beyond that edge.
+    std::optional<engine::Vector3> leftEdge, rightEdge;
+    auto near = [this, &space](std::optional<engine::Vector3>& edge, ScreenSpaceAnchor anchor,
+                               engine::Vector3 at) {
+        if (!edge) edge = space.FromSpace({0, 0}, anchor, engine::Camera::main());
+        return engine::Distance(at, *edge) < visibleZone;
+    };
     for (const auto& layer : hero->Layers()) {
         if (!layer) continue;
         for (const auto& ref : layer->enemies) {
@@ -27,15 +36,10 @@ void EnemyDetector::Update() {
             if (!enemy) continue;
             const engine::Vector3 at = enemy->transform()->position();
             const ScreenSpace::Align align = space.GetAlign(at);
-            if (align == ScreenSpace::Align::Left) {
-                const engine::Vector3 edge =
-                    space.FromSpace({0, 0}, ScreenSpaceAnchor::Left, engine::Camera::main());
-                if (engine::Distance(at, edge) < visibleZone) wantLeft = true;
-            } else if (align == ScreenSpace::Align::Right) {
-                const engine::Vector3 edge =
-                    space.FromSpace({0, 0}, ScreenSpaceAnchor::Right, engine::Camera::main());
-                if (engine::Distance(at, edge) < visibleZone) wantRight = true;
-            }
+            if (align == ScreenSpace::Align::Left && !wantLeft)
+                wantLeft = near(leftEdge, ScreenSpaceAnchor::Left, at);
+            if (align == ScreenSpace::Align::Right && !wantRight)
+                wantRight = near(rightEdge, ScreenSpaceAnchor::Right, at);
         }
     }
     if (engine::Canvas* arrow = left.get()) arrow->SetEnabled(wantLeft);
