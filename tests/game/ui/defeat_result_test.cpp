@@ -33,18 +33,23 @@ protected:
         runtime->CurrentWave = 2;
         runtime->SetKilledEnemiesAtLevel(7);
         if (beforeShow) beforeShow();
+        logFrom = static_cast<int>(engine::Log::Lines().size());
         manager->GoToComposition(Composition::GAME_DEFEAT_RESULT);
         screen = manager->GetScreen<ScreenDefeatResult>();
         opened = screen;
+        // The menu's screens fade out first.
+        if (!StepUntil([this] { return screen->showProcess || screen->Shown(); }, 120))
+            ADD_FAILURE() << "the defeat screen did not show";
         return screen;
     }
     // The count-up and the buttons' entrance.
     void Settle() { StepSeconds(1.5); }
     static int Coins() { return Save().Coins.Value(); }
-    static bool Left() { return LineOf("PublisherSdk: level failed") >= 0; }
+    bool Left() const { return LineOf("PublisherSdk: level failed", logFrom) >= 0; }
 
     ScreenDefeatResult* screen = nullptr;
     engine::Ref<ScreenDefeatResult> opened;
+    int logFrom = 0;
 };
 
 enum class Press { NoThanks, Video, FailedVideoThenNoThanks, Free };
@@ -140,9 +145,10 @@ TEST_F(DefeatResultTest, TheRewardIsTheLastMatchingEntryPaidOnceByTheChosenButto
 
 TEST_F(DefeatResultTest, UnderGamePlusTheCounterShowsTheAmountThatIsPaid) {
     const int count = static_cast<int>(DB::Instance()->progression()->levels.size());
-    const int level = count + 1;
+    // The first pass after the table's end pays as the table says; the second pays more.
+    const int level = 2 * count + 1;
     Save().Coins.SetValue(0);
-    Open(level);
+    Open(level, [] { DB::Instance()->locations()->defeatRewards = {{0, 5000}}; });
     ASSERT_GE(runtime->GamePlus(), 1);
     const int scaled = static_cast<int>(
         std::trunc(DB::Instance()->gamePlus()->winCoinsReward.CalculateValue(5000.0f, runtime->GamePlus())));
@@ -168,12 +174,11 @@ TEST_F(DefeatResultTest, ItStopsTheWorldOverOneAndAHalfSecondsTitlesByLevelTypeA
         SCOPED_TRACE(engine::EnumToString(c.type));
         amp.events.clear();
         Open(3, [&] { DB::Instance()->progression()->GetLevel(3).type = c.type; });
-        Step(2);
         EXPECT_EQ(screen->_titleLabel->text(), c.title);
         ASSERT_EQ(amp.Of("Wave_lose").size(), 1u);
         EXPECT_EQ(amp.Of("Wave_lose")[0].at("wave_number"), "3");
         EXPECT_TRUE(amp.Of("Boss_fight_result").empty()) << "not a boss wave";
-        StepSeconds(0.7);
+        StepSeconds(0.75);
         const float half = TimeManager::Instance()->GetTimeScale("DefeatResult");
         EXPECT_GT(half, 0.4f);
         EXPECT_LT(half, 0.6f);
@@ -214,9 +219,8 @@ TEST_F(DefeatResultTest, ALostBossFightNamesTheHealthOfTheFirstLiveEnemyOfTheBos
             }
             Orvik::RuntimeFlow::NodeBeginWave::IsBossFight = true;
         });
-        Step(2);
         ASSERT_EQ(amp.Of("Boss_fight_result").size(), 1u);
-        const auto& sent = amp.Of("Boss_fight_result")[0];
+        const auto sent = amp.Of("Boss_fight_result")[0];
         EXPECT_EQ(sent.at("boss_name"), engine::EnumToString(*boss));
         EXPECT_EQ(sent.at("boss_result"), "lost");
         EXPECT_EQ(sent.at("boss_win_hp"), c.hp);
@@ -229,7 +233,7 @@ TEST_F(DefeatResultTest, WithoutThePublishersAnswerItLeavesAfterFiveRealSecondsA
     Open(1);
     Settle();
     screen->_noThanksButton->Press();
-    ASSERT_TRUE(StepUntil([] { return Left(); }, 120));
+    ASSERT_TRUE(StepUntil([this] { return Left(); }, 120));
     const double asked = engine::Time::unscaledTime();
     ASSERT_TRUE(StepUntil([this] { return !opened; }, 8 * 60));
     EXPECT_NEAR(engine::Time::unscaledTime() - asked, 5.0, 0.1);
@@ -246,7 +250,7 @@ TEST_F(DefeatResultTest, ALossInTheFirstSessionEndsItAndResetsTheTimeScalesBefor
     Save().ftueState.SetValue(Inventory::FTUEState::FIRST_SESSION);
     TimeManager::Instance()->SetTimeScale("slow", 0.5f);
     screen->_noThanksButton->Press();
-    ASSERT_TRUE(StepUntil([] { return Left(); }, 120));
+    ASSERT_TRUE(StepUntil([this] { return Left(); }, 120));
     EXPECT_EQ(Save().ftueState.Value(), Inventory::FTUEState::NONE);
     EXPECT_FLOAT_EQ(TimeManager::Instance()->GetTimeScale("slow"), 1) << "only standard is left";
     EXPECT_FLOAT_EQ(TimeManager::Instance()->GetTimeScale("DefeatResult"), 1);

@@ -45,9 +45,9 @@ public:
     std::vector<std::pair<std::string, Orvik::Analytics::AnalyticsParameters>> events;
 };
 
-// The game scene over an in-memory save that is past its first session. Lobby() waits in the
-// level's lobby; Fight() then presses Play and waits for the hero in the fight with the HUD up.
-// The publisher SDK and the ad SDK answer at once; the product-analytics route is recorded.
+// The game scene over an in-memory save that is past its first session and its tutorials. Lobby() waits in
+// the level's lobby; Fight() then presses Play and waits for the hero in the fight with the HUD up. The
+// publisher SDK and the ad SDK answer at once; the product-analytics route is recorded.
 class InLevelFixture : public UIFixture {
 protected:
     using Amp = Orvik::Analytics::AnalyticsType;
@@ -58,6 +58,11 @@ protected:
         Orvik::Analytics::AnalyticsAggregator::Instance();
         StepUntil([] { return Orvik::Analytics::AnalyticsAggregator::isSettingsComplit; }, 20);
         Save().ftueState.SetValue(Inventory::FTUEState::NONE);
+        // No tutorial step: its blackout would take the presses.
+        Inventory::FTUEStages stages = Save().ftueStages.Value();
+        stages.firstTutorial = true;
+        stages.backdash = true;
+        Save().ftueStages.SetValue(stages);
     }
     ~InLevelFixture() override {
         if (auto* aggregator = Orvik::Analytics::AnalyticsAggregator::Instance())
@@ -67,22 +72,28 @@ protected:
     static Inventory& Save() { return *Inventory::Instance(); }
     static platform::AdSdkSettings& Ads() { return platform::AdSdk::Instance().settings; }
 
-    // The lobby of the level at that index; `beforeLoad` runs just before the scene loads.
-    void Lobby(int level, const std::function<void()>& beforeLoad = {}) {
+    // The game scene on the level at that index; `beforeLoad` runs just before it loads.
+    void Load(int level, const std::function<void()>& beforeLoad = {}) {
         Save().SetCompletion(level, 0, 0);
         if (beforeLoad) beforeLoad();
+        // As the way back to the menu does: a request left by the case before would freeze it.
+        TimeManager::Instance()->Reset();
         engine::SceneManager::LoadScene("Menu");
         Step(60);
         runtime = ::Runtime::Instance();
         manager = UIManager::Instance();
         if (!runtime) throw std::runtime_error("the game scene did not load");
+        Orvik::Analytics::AnalyticsAggregator::Instance()->adapters[Amp::Amplitude] = &amp;
+    }
+    // The same, then its lobby.
+    void Lobby(int level, const std::function<void()>& beforeLoad = {}) {
+        Load(level, beforeLoad);
         if (!StepUntil(
                 [this] {
                     return manager->inputAllowed && manager->CurrentComposition() == Composition::META_MAIN;
                 },
                 900))
             ADD_FAILURE() << "the lobby did not open";
-        Orvik::Analytics::AnalyticsAggregator::Instance()->adapters[Amp::Amplitude] = &amp;
     }
     void Fight(int level = 1) {
         Lobby(level);

@@ -21,6 +21,7 @@ protected:
         Lobby(1);
         popup = manager->GetScreen<PopupRevive>();
         ASSERT_NE(popup, nullptr);
+        runtime->CurrentLevel = 1;
         manager->ShowPopup<PopupRevive>([this](bool revived) { answers.push_back(revived); });
         Step();
     }
@@ -34,6 +35,8 @@ TEST_F(PopupReviveTest, TheTimerShowsFiveOnlyAtTheStartCountsDownToZeroAndRunsOu
     Offer();
     EXPECT_EQ(popup->titleLabel->text(), "Level 2\nfailed");
     EXPECT_FLOAT_EQ(TimeManager::Instance()->TimeScale(), 0.001f) << "the game crawls";
+    // The offer runs once the popup is in.
+    ASSERT_TRUE(StepUntil([this] { return popup->Shown(); }, 60));
     std::vector<std::string> labels;
     float lastFill = 2;
     const double start = engine::Time::unscaledTime();
@@ -86,7 +89,9 @@ TEST_F(PopupReviveTest, ReviveStopsTheTimerAndEachVideoOutcomeAnswersOnce) {
         if (!granted) {
             for (const auto& image : popup->images) EXPECT_TRUE(image->enabled()) << "content back";
         }
-        EXPECT_FALSE(popup->revive->interactable());
+        EXPECT_FLOAT_EQ(popup->revive->transform()->localScale().x, 0) << "the buttons went";
+        // The death sequence closes it; here the test does.
+        manager->HidePopupInstant(ScreenType::POPUP_REVIVE);
     }
 }
 

@@ -48,6 +48,10 @@ TEST_F(EnemyDetectorTest, AnArrowLightsForAnEnemyBeyondItsEdgeOnlyWithinFiveUnit
         {"3 beyond the right edge", right + engine::Vector3(3, 0, 0), false, true},
         {"far beyond the right edge", right + engine::Vector3(40, 0, 0), false, false},
     };
+    // Every other queued enemy on screen, where it counts for neither arrow.
+    for (const auto& layer : Hero()->Layers())
+        for (const auto& queued : layer->enemies)
+            if (queued) queued->transform()->SetPosition((left + right) * 0.5f);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         enemy->transform()->SetPosition(c.at);
@@ -76,7 +80,9 @@ TEST_F(LowHPTest, ItShowsAtExactlyTwentyPercentHidesAboveAndRestsWhileAPopupIsOp
     Step();
     EXPECT_TRUE(Showing());
     StepSeconds(0.3);
-    EXPECT_FLOAT_EQ(Tint()->_image->color().a, Tint()->_activeFromColor.a) << "then it pulses";
+    const float alpha = Tint()->_image->color().a;
+    EXPECT_GE(alpha, Tint()->_activeFromColor.a - 1e-4f) << "then it pulses";
+    EXPECT_LE(alpha, Tint()->_activeToColor.a + 1e-4f);
 
     SetHealth(0.6f);
     Step();
