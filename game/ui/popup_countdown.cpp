@@ -2,9 +2,11 @@
 
 #include "engine/core/format.h"
 #include "engine/core/time.h"
+#include "engine/tween/transform_tweens.h"
 #include "game/combat/character.h"
 #include "game/core/runtime.h"
 #include "game/core/utility/time_manager.h"
+#include "game/ui/hud/popup_pause.h"
 #include "game/ui/ui_manager.h"
 
 namespace Orvik::UI {
@@ -16,6 +18,7 @@ void PopupCountdown::Show(Action onComplete) {
         text->SetText("3");
     }
     nextLabel = 2;
+    callTimeResume = false;
     time = timeToCountdown / 3;
     StartRoutine(UpdateRoutine());
     TimeManager::Instance()->SetTimeScale(this, 0);
@@ -31,17 +34,37 @@ engine::Routine PopupCountdown::UpdateRoutine() {
 
 bool PopupCountdown::OnUpdate() {
     time -= static_cast<float>(engine::Time::fixedDeltaTime());
-    if (time > 0) return false;
-    if (nextLabel == 0) {
-        if (engine::Text* text = label.get()) text->gameObject()->SetActive(false);
-        Answer(true);
-        UIManager::Instance()->HidePopup(ScreenType::POPUP_COUNTDOWN);
-        return true;
+    if (time <= 0) {
+        if (nextLabel == 0) {
+            if (engine::Text* text = label.get()) text->gameObject()->SetActive(false);
+            Answer(true);
+            UIManager::Instance()->HidePopup(ScreenType::POPUP_COUNTDOWN);
+            return true;
+        }
+        Bounce();
+        if (engine::Text* text = label.get()) text->SetText(engine::Format("{0}", nextLabel));
+        nextLabel -= 1;
+        time = timeToCountdown / 3;
+        return false;
     }
-    if (engine::Text* text = label.get()) text->SetText(engine::Format("{0}", nextLabel));
-    nextLabel -= 1;
-    time = timeToCountdown / 3;
+    if (!callTimeResume && nextLabel == 0 && time < hideSeconds) {
+        callTimeResume = true;
+        _timeTweener.Kill();
+        _timeTweener = TimeManager::Instance()
+                           ->TweenTimeScale(PopupPause::kTimeOwner, 1, 0.99f * hideSeconds)
+                           .SetEase(hideEase)
+                           .SetUpdate(true)
+                           .SetTarget(this);
+    }
     return false;
+}
+
+void PopupCountdown::Bounce() {
+    punchTweener.Kill(true);
+    engine::Text* text = label.get();
+    if (!text) return;
+    punchTweener =
+        engine::TransformTweens::PunchScale(text->transform(), {punch, punch, punch}, punchDuration, 10, 1);
 }
 
 void PopupCountdown::Hide(Action onComplete) {

@@ -63,10 +63,12 @@ void UIManager::Reflect(engine::Fields& f) {
     f("replaceSprite", replaceSprite);
     f("announcer", announcer);
     f("announcerMoreDamage", announcerMoreDamage);
+    f("lowHpIndicator", lowHpIndicator);
 }
 
 void UIManager::Setup() {
     SetMultipleTouchEnabled(true);
+    if (::LowHPIndicator* indicator = lowHpIndicator.get()) indicator->SetShouldUpdate(true);
     // Before any screen is initialised: the menu buttons register themselves from there.
     mainMenuButtons.clear();
     if (auto* coins = GetScreen<CoinsCounter>(); coins && coins->counterT) {

@@ -26,6 +26,7 @@
 #include "game/ui/composition.h"
 #include "game/ui/counter.h"
 #include "game/ui/hp_overlay.h"
+#include "game/ui/hud/low_hp_indicator.h"
 #include "game/ui/notifications.h"
 #include "game/ui/popup.h"
 #include "game/ui/screen.h"
@@ -149,6 +150,8 @@ public:
     engine::Ref<engine::Image> transitionImage;
     // The layer of the bars and counters over world points.
     engine::Ref<HPOverlay> hpOverlay;
+    // The low-health tint; its check is switched on at set-up.
+    engine::Ref<::LowHPIndicator> lowHpIndicator;
     // The in-level banners and the HUD combo counter; the wave commands skip them when unset.
     engine::Ref<::Notifications> notifications;
     engine::Ref<ComboCounter> comboCounter;

@@ -11,7 +11,13 @@
 #include "game/ui/hp_overlay.h"
 #include "game/ui/hud/button_direction_control.h"
 #include "game/ui/hud/button_super_punch.h"
+#include "game/ui/hud/enemy_detector.h"
+#include "game/ui/hud/low_hp_indicator.h"
+#include "game/ui/hud/pause_popup_ability_item.h"
+#include "game/ui/hud/popup_pause.h"
+#include "game/ui/hud/popup_really_exit.h"
 #include "game/ui/hud/screen_controls.h"
+#include "game/ui/hud/screen_top_hud.h"
 #include "game/ui/i_phone_x_ui_fixer.h"
 #include "game/ui/keys_counter.h"
 #include "game/ui/loader_node.h"
@@ -128,4 +134,10 @@ void RegisterUiTypes() {
     engine::Types::Register<Orvik::UI::SecretItem>("SecretItem");
     engine::Types::Register<Orvik::UI::ScreenBooster>("ScreenBooster");
     engine::Types::Register<Orvik::UI::BoosterLevel>("BoosterLevel");
+    engine::Types::Register<Orvik::UI::ScreenTopHUD>("ScreenTopHUD");
+    engine::Types::Register<Orvik::UI::EnemyDetector>("EnemyDetector");
+    engine::Types::Register<LowHPIndicator>("LowHPIndicator");
+    engine::Types::Register<Orvik::UI::PopupPause>("PopupPause");
+    engine::Types::Register<PausePopupAbilityItem>("PausePopupAbilityItem");
+    engine::Types::Register<Orvik::UI::PopupReallyExit>("PopupReallyExit");
 }

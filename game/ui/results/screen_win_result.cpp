@@ -20,6 +20,8 @@
 #include "game/save/saturated_sum.h"
 #include "game/services/ads/ads_manager.h"
 #include "game/services/analytics_aggregator.h"
+#include "game/ui/result_screen_tools.h"
+#include "game/ui/translated_text.h"
 #include "game/ui/ui_manager.h"
 #include "platform/publisher/publisher_sdk.h"
 
@@ -30,42 +32,10 @@ namespace {
 using Orvik::Ads::AdResult;
 using Orvik::Ads::AdScreen;
 using Orvik::Data::DB;
+using namespace ResultScreenTools;
 
 Orvik::Analytics::AnalyticsAggregator& Analytics() {
     return *Orvik::Analytics::AnalyticsAggregator::Instance();
-}
-
-std::string Replaced(std::string text, const std::string& marker, const std::string& by) {
-    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + by.size()))
-        text.replace(at, marker.size(), by);
-    return text;
-}
-
-std::string Translated(const std::string& key) {
-    return Replaced(engine::Localisation::GetTranslation(key), "%NEWLINE%", "\n");
-}
-
-void SetAlpha(engine::Graphic* graphic, float alpha) {
-    if (!graphic) return;
-    engine::Color c = graphic->color();
-    c.a = alpha;
-    graphic->SetColor(c);
-}
-
-engine::Graphic* GraphicOf(engine::Button* button) {
-    return button ? button->targetGraphic().get() : nullptr;
-}
-
-void SetInteractable(engine::Button* button, bool on) {
-    if (button) button->SetInteractable(on);
-}
-
-void SetScale(engine::Button* button, float scale) {
-    if (button) button->transform()->SetLocalScale({scale, scale, scale});
-}
-
-void SetActive(engine::GameObject* object, bool on) {
-    if (object) object->SetActive(on);
 }
 
 engine::CanvasGroup* GroupOf(engine::Image* image) {
@@ -74,19 +44,6 @@ engine::CanvasGroup* GroupOf(engine::Image* image) {
 
 void SetGroupAlpha(engine::Image* image, float alpha) {
     if (engine::CanvasGroup* group = GroupOf(image)) group->SetAlpha(alpha);
-}
-
-// Scales the button to 0 over 0.2 s of real time; `then` runs when it ends.
-void ShrinkButton(engine::Button* button, std::function<void()> then = {}) {
-    if (!button) return;
-    engine::Tween shrink = engine::TransformTweens::Scale(button->transform(), 0, 0.2f).SetUpdate(true);
-    if (then) shrink.OnComplete(std::move(then));
-}
-
-int Scaled(int value, int gamePlus) {
-    if (gamePlus < 1) return value;
-    return static_cast<int>(std::trunc(
-        DB::Instance()->gamePlus()->winCoinsReward.CalculateValue(static_cast<float>(value), gamePlus)));
 }
 
 int GamePlus() {
@@ -328,7 +285,7 @@ void ScreenWinResult::Fill() {
     const auto location = runtime ? runtime->currentLocationID : Orvik::Data::LocationData::ItemID{};
 
     if (engine::Text* title = _supwerpower_titleLabel.get())
-        title->SetText(Translated("popup_result_newsuper_header"));
+        title->SetText(TranslatedLines("popup_result_newsuper_header"));
 
     int lastOfLocation = -1;
     const auto& records = locations.Items();
@@ -339,17 +296,17 @@ void ScreenWinResult::Fill() {
     }
     std::string title;
     if (script.type == Orvik::Data::LevelType::Bonus) {
-        title = Translated("popup_result_bonus_level_completed_header");
+        title = TranslatedLines("popup_result_bonus_level_completed_header");
     } else if (level == lastOfLocation) {
         std::string name = locations.GetItem(location).Title();
         std::string translated;
         if (engine::Localisation::TryGetTranslation(name, translated)) name = translated;
-        title = Replaced(engine::Localisation::GetTranslation("popup_result_location_compleated_header"),
-                         "%VALUE%", name);
-        title = Replaced(title, "%NEWLINE%", "\n");
+        title = ReplaceAll(engine::Localisation::GetTranslation("popup_result_location_compleated_header"),
+                           "%VALUE%", name);
+        title = ReplaceAll(title, "%NEWLINE%", "\n");
     } else {
-        title =
-            Replaced(Translated("popup_result_level_completed_header"), "%VALUE%", std::to_string(level + 1));
+        title = ReplaceAll(TranslatedLines("popup_result_level_completed_header"), "%VALUE%",
+                           std::to_string(level + 1));
     }
     if (engine::Text* label = _titleLabel.get()) label->SetText(title);
 
@@ -408,7 +365,7 @@ void ScreenWinResult::Fill() {
 
 int ScreenWinResult::LevelReward() const {
     const int reward = DB::Instance()->progression()->GetLevel(CurrentLevel()).endLevelReward;
-    return Scaled(reward, GamePlus());
+    return GamePlusScaled(reward, GamePlus());
 }
 
 void ScreenWinResult::CountUp() {
@@ -650,11 +607,11 @@ void ScreenWinResult::AddMoney(int multiplier, bool /*needFX*/, bool continuee) 
     int base = DB::Instance()->progression()->GetLevel(CurrentLevel()).endLevelReward;
     Inventory& inventory = *Inventory::Instance();
     if (multiplier > 1) {
-        inventory.analytics.Value().AddReceivedAdWin(Scaled(base * (multiplier - 1), gamePlus));
+        inventory.analytics.Value().AddReceivedAdWin(GamePlusScaled(base * (multiplier - 1), gamePlus));
         inventory.analytics.Save();
     }
-    const int total = Scaled(multiplier * base, gamePlus);
-    base = Scaled(base, gamePlus);
+    const int total = GamePlusScaled(multiplier * base, gamePlus);
+    base = GamePlusScaled(base, gamePlus);
     inventory.analytics.Value().AddReceivedLevelsWin(base);
     inventory.analytics.Save();
     inventory.Coins.SetValue(SaturatedSum(inventory.Coins.Value(), total));

@@ -20,7 +20,7 @@ protected:
     XPBarTest() {
         runtime = MakeObject("game")->AddComponent<::Runtime>();
         runtime->enemiesToLevelUp = {3, 5};
-        bar = engine::Instantiate(engine::Assets::Load<engine::GameObject>("templates/ui/xp_bar"))
+        bar = engine::Instantiate(engine::Assets::Load<engine::GameObject>("templates/ui/top_hud"))
                   ->GetComponentInChildren<XPBar>();
         Step();
     }
