@@ -17,7 +17,13 @@
 #include "game/abilities/passive/ability_regeneration.h"
 #include "game/abilities/passive/ability_vampirism.h"
 #include "game/abilities/shields/ability_finisher_stun.h"
+#include "game/abilities/strikes/ability_finisher_wave.h"
 #include "game/abilities/strikes/ability_finisher_wave_wave.h"
+#include "game/abilities/strikes/ability_frost_wave.h"
+#include "game/abilities/strikes/ability_galeblast_punch.h"
+#include "game/abilities/strikes/ability_lights_of_magic.h"
+#include "game/abilities/strikes/ability_spheres.h"
+#include "game/abilities/strikes/ability_wave.h"
 #include "game/abilities/super_punch_meter.h"
 #include "game/abilities/superpowers/ability_deep_freeze.h"
 #include "game/abilities/superpowers/ability_laser_eyes.h"
@@ -107,4 +113,19 @@ void RegisterAbilitiesTypes() {
         "SuperpowerSpaceDunk");
     engine::Types::Register<Orvik::RuntimeFlow::SuperpowerTsunami, Orvik::RuntimeFlow::Ability>(
         "SuperpowerTsunami");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityWave, Orvik::RuntimeFlow::Ability>("AbilityWave");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityGaleblastPunch, Orvik::RuntimeFlow::Ability>(
+        "AbilityGaleblastPunch");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityGaleblastPunchWave>("AbilityGaleblastPunchWave");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityFinisherWave, Orvik::RuntimeFlow::Ability>(
+        "AbilityFinisherWave");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityFrostWave, Orvik::RuntimeFlow::Ability>(
+        "AbilityFrostWave");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityFrostWaveWave>("AbilityFrostWaveWave");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilitySpheres, Orvik::RuntimeFlow::Ability>(
+        "AbilitySpheres");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilitySpheresPrefab>("AbilitySpheresPrefab");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityLightsOfMagic, Orvik::RuntimeFlow::Ability>(
+        "AbilityLightsOfMagic");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityLightsOfMagicLight>("AbilityLightsOfMagicLight");
 }
