@@ -71,10 +71,10 @@ void AbilitySpheresPrefab::Update() {
     side = position.y > lastPosition.y ? 1 : -1;
     if (side != was) _affectedEnemies.clear();
     lastPosition = position;
-    if (std::abs(offset.y) < ability->hitOffset) Strike(offset);
+    if (std::abs(offset.y) < ability->hitOffset) Strike();
 }
 
-void AbilitySpheresPrefab::Strike(const engine::Vector3&) {
+void AbilitySpheresPrefab::Strike() {
     AbilitySpheres* ability = data.get();
     Character* hero = follow ? follow->GetComponent<Character>() : nullptr;
     if (!hero) return;
@@ -83,14 +83,13 @@ void AbilitySpheresPrefab::Strike(const engine::Vector3&) {
         std::abs(pitch - 90) <= ability->angleEps || std::abs(pitch - 270) <= ability->angleEps;
     if (!vertical) return;
     const float x = transform()->position().x;
-    for (int direction : {-1, 1})
-        StrikeSteps::WalkSide(*hero, direction, [&](Enemy& enemy) {
-            if (StrikeSteps::Contains(_affectedEnemies, enemy)) return;
-            if (std::abs(enemy.transform()->position().x - x) > ability->hitOffset) return;
-            _affectedEnemies.emplace_back(&enemy);
-            enemy.AddDamage(damage, this, AttackType::NORMAL, true, true);
-            OnDamage.Invoke();
-        });
+    StrikeSteps::WalkSide(*hero, 0, [&](Enemy& enemy) {
+        if (StrikeSteps::Contains(_affectedEnemies, enemy)) return;
+        if (std::abs(enemy.transform()->position().x - x) > ability->hitOffset) return;
+        _affectedEnemies.emplace_back(&enemy);
+        enemy.AddDamage(damage, this, AttackType::NORMAL, true, true);
+        OnDamage.Invoke();
+    });
 }
 
 void AbilitySpheresPrefab::Fade() {

@@ -56,7 +56,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> FadingDestroy;
 
 private:
-    void Strike(const engine::Vector3& offset);
+    void Strike();
     bool faded_ = false;
 };
 

@@ -13,15 +13,15 @@ namespace Orvik::RuntimeFlow {
 // Steps the strike and wave abilities share.
 namespace StrikeSteps {
 
-// Visits every enemy of the hero's side queues whose direction is `side`, queue by queue, each in
-// its own order. A visit may kill its enemy, which then leaves its queue: the walk steps back so
-// that the enemy that took its place is visited too.
+// Visits every enemy of the hero's side queues whose direction is `side` (of every queue for 0),
+// queue by queue, each in its own order. A visit may kill its enemy, which then leaves its queue: the walk
+// steps back so that the enemy that took its place is visited too.
 template <class Visit>
 void WalkSide(Character& hero, int side, Visit&& visit) {
     // A copy of the list: a kill may change the span's layers, not the queues held here.
     const std::vector<std::shared_ptr<Character::Layer>> layers = hero.Layers();
     for (const auto& layer : layers) {
-        if (!layer || layer->direction != side) continue;
+        if (!layer || (side != 0 && layer->direction != side)) continue;
         auto& enemies = layer->enemies;
         for (long i = 0; i < static_cast<long>(enemies.size()); ++i) {
             Enemy* enemy = enemies[i].get();
