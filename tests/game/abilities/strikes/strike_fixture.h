@@ -1,8 +1,5 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "engine/core/find.h"
 #include "game/abilities/i_ability_influence_attack.h"
 #include "tests/game/abilities/passive/ability_fixture.h"
@@ -14,29 +11,18 @@ class StrikeFixture : public AbilityFixture {
 protected:
     StrikeFixture() { FixRoll(10); }
 
-    // A live enemy at centre x on `side` of the hero (-1 left, +1 right), in lane `index`.
-    Enemy* AddSideEnemy(float x, int side, float health = 1000, int index = 0) {
-        auto* enemy = MakeObject("thug")->AddComponent<Enemy>();
-        enemy->transform()->SetPosition({x, 0, 0});
-        enemy->_health.Change(health);
-        enemy->_health.SetToMaximum();
-        enemy->_key = Orvik::Data::EnemiesData::ItemID::Fighter;
-        enemy->isAllowAttack = true;
-        enemy->_radius = 0.5f;
+    // A live enemy at centre x on `side` of the hero (-1 left, +1 right), in lane `lane` of that
+    // side; it leaves its queue when it dies.
+    Enemy* AddSideEnemy(float x, int side, float health = 1000, int lane = 0) {
+        // The fixture keys its layers by index alone: each side gets its own.
+        const int index = 2 * lane + (side < 0 ? 1 : 0);
+        Enemy* enemy = AddEnemy(x, index, health);
+        for (const auto& layer : world->_verticalDomains.front()->_layers)
+            if (layer->index == index) {
+                layer->direction = side;
+                enemy->_activeLayer = layer;
+            }
         enemy->_direction = {static_cast<float>(-side), 0, 0};
-        auto& layers = world->_verticalDomains.front()->_layers;
-        std::shared_ptr<Character::Layer> layer;
-        for (const auto& candidate : layers)
-            if (candidate->direction == side && candidate->index == index) layer = candidate;
-        if (!layer) {
-            layer = std::make_shared<Character::Layer>();
-            layer->direction = side;
-            layer->index = index;
-            layers.push_back(layer);
-        }
-        layer->enemies.emplace_back(enemy);
-        enemy->_activeLayer = layer;
-        location->Enemies().emplace_back(enemy);
         return enemy;
     }
 
