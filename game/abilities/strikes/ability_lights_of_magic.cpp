@@ -165,7 +165,10 @@ void AbilityLightsOfMagicLight::Fire() {
     engine::Ref<engine::Transform> reached = point;
     flight_ = engine::TransformTweens::LocalMove(transform(), {0, 0, 0}, _speedToEnemy)
                   .SetSpeedBased()
-                  .OnComplete([this, reached] { OnEnemyReached(reached.get()); });
+                  .OnComplete([this, reached] {
+                      flight_ = engine::Tween();
+                      OnEnemyReached(reached.get());
+                  });
 }
 
 void AbilityLightsOfMagicLight::FlyOffScreen(Character& hero) {
@@ -185,6 +188,7 @@ void AbilityLightsOfMagicLight::FlyOffScreen(Character& hero) {
     transform()->SetParent(nullptr, true);
     flight_ =
         engine::TransformTweens::Move(transform(), _gPos, _speedToEnemy).SetSpeedBased().OnComplete([this] {
+            flight_ = engine::Tween();
             PlayPunch(transform()->position());
             ReturnToPool();
         });

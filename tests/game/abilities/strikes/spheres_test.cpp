@@ -71,10 +71,9 @@ TEST_F(AbilitySpheresTest, AKillDoesNotSpareTheNextEnemyOfTheQueue) {
     AbilitySpheres* spheres = GiveSpheres(1);
     Enemy* first = AddSideEnemy(spheres->flyRadius, 1, kStrike);
     Enemy* second = AddSideEnemy(spheres->flyRadius, 1, kStrike);
-    SpiralOut(*spheres);
-    Step(static_cast<int>(std::lround(60 / spheres->rotationFrenquency)));
-    EXPECT_TRUE(first->IsDead());
-    EXPECT_TRUE(second->IsDead());
+    StepUntil([&] { return first->IsDead(); }, 200);
+    ASSERT_TRUE(first->IsDead());
+    EXPECT_TRUE(second->IsDead()) << "struck in the same pass as the kill";
 }
 
 TEST_F(AbilitySpheresTest, HideBurstsThemTwiceHarmlesslyAndShowMakesANewSet) {

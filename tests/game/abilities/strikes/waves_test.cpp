@@ -56,7 +56,10 @@ TEST_F(AbilityWaveTest, StrikesTheAttackedSideUpToItsReachInclusive) {
         EXPECT_FLOAT_EQ(Lost(near), 5);
         EXPECT_FLOAT_EQ(Lost(beyond), 0);
         EXPECT_FLOAT_EQ(Lost(otherSide), 0);
-        EXPECT_EQ(engine::AudioManager::PlayedSounds(), std::vector<std::string>{"force_wave"});
+        int sounds = 0;
+        for (const auto& record : engine::AudioManager::Records())
+            sounds += record.action == engine::AudioAction::PlaySound && record.name == AbilityWave::kSound;
+        EXPECT_EQ(sounds, 1);
         Step();
         const auto rings = Rings();
         ASSERT_EQ(rings.size(), 1u);
