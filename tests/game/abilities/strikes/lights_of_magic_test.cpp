@@ -47,8 +47,8 @@ TEST_F(AbilityLightsOfMagicTest, SidesAndArcPlacesOfASet) {
     } cases[] = {
         {5, {Side::Right, Side::Right, Side::Top, Side::Left, Side::Left}, {150, 120, 90, 60, 30}},
         {4, {Side::Right, Side::Right, Side::Left, Side::Left}, {150, 110, 70, 30}},
-        // One light has no arc to spread over: it sits at its middle.
-        {1, {Side::Right}, {90}},
+        // One light has no arc to spread over: it sits at its middle, on top.
+        {1, {Side::Top}, {90}},
     };
     AbilityLightsOfMagic* lights = GiveLights();
     for (const auto& c : cases)

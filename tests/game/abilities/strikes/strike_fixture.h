@@ -5,8 +5,8 @@
 #include "tests/game/abilities/passive/ability_fixture.h"
 
 // The ability fixture with enemies on either side of the hero, each in the queue of its side and
-// lane (which it leaves when it dies), every roll fixed at 10, and hits sent to the hit hooks as
-// a punch sends them.
+// lane (which it leaves when it dies) and on the street's span, every roll fixed at 10, and hits sent to the
+// hit hooks as a punch sends them.
 class StrikeFixture : public AbilityFixture {
 protected:
     StrikeFixture() { FixRoll(10); }
@@ -23,6 +23,9 @@ protected:
                 enemy->_activeLayer = layer;
             }
         enemy->_direction = {static_cast<float>(-side), 0, 0};
+        // Pushes need the street span it stands on.
+        enemy->_location = location.get();
+        enemy->_activeDomain = world->_verticalDomains.front();
         return enemy;
     }
 
