@@ -4,7 +4,6 @@
 #include "game/abilities/ability_combo_counter.h"
 #include "game/abilities/ability_dot_acid.h"
 #include "game/abilities/ability_finisher_stun_stacks_marker.h"
-#include "game/abilities/ability_finisher_wave_wave.h"
 #include "game/abilities/ability_shield_absorbing.h"
 #include "game/abilities/ability_shield_revive.h"
 #include "game/abilities/ability_shield_stealthy.h"
@@ -25,6 +24,13 @@
 #include "game/abilities/passive/ability_regeneration.h"
 #include "game/abilities/passive/ability_vampirism.h"
 #include "game/abilities/shields/ability_finisher_stun.h"
+#include "game/abilities/strikes/ability_finisher_wave.h"
+#include "game/abilities/strikes/ability_finisher_wave_wave.h"
+#include "game/abilities/strikes/ability_frost_wave.h"
+#include "game/abilities/strikes/ability_galeblast_punch.h"
+#include "game/abilities/strikes/ability_lights_of_magic.h"
+#include "game/abilities/strikes/ability_spheres.h"
+#include "game/abilities/strikes/ability_wave.h"
 #include "game/abilities/super_punch_meter.h"
 #include "game/abilities/superpowers/ability_deep_freeze.h"
 #include "game/abilities/superpowers/ability_laser_eyes.h"
@@ -124,4 +130,19 @@ void RegisterAbilitiesTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::AbilityDefensiveCloneClone>("AbilityDefensiveCloneClone");
     engine::Types::Register<Orvik::RuntimeFlow::AbilityDefensiveClone, Orvik::RuntimeFlow::Ability>(
         "AbilityDefensiveClone");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityWave, Orvik::RuntimeFlow::Ability>("AbilityWave");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityGaleblastPunch, Orvik::RuntimeFlow::Ability>(
+        "AbilityGaleblastPunch");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityGaleblastPunchWave>("AbilityGaleblastPunchWave");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityFinisherWave, Orvik::RuntimeFlow::Ability>(
+        "AbilityFinisherWave");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityFrostWave, Orvik::RuntimeFlow::Ability>(
+        "AbilityFrostWave");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityFrostWaveWave>("AbilityFrostWaveWave");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilitySpheres, Orvik::RuntimeFlow::Ability>(
+        "AbilitySpheres");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilitySpheresPrefab>("AbilitySpheresPrefab");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityLightsOfMagic, Orvik::RuntimeFlow::Ability>(
+        "AbilityLightsOfMagic");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityLightsOfMagicLight>("AbilityLightsOfMagicLight");
 }

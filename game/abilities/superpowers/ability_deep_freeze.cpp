@@ -12,6 +12,7 @@
 #include "engine/math/scalar.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tweens.h"
+#include "game/abilities/cold_tint.h"
 #include "game/abilities/superpowers/superpower_steps.h"
 #include "game/combat/character.h"
 #include "game/combat/fx_item.h"
@@ -29,20 +30,6 @@ using Orvik::FX::FXPool;
 using Orvik::FX::FXType;
 
 constexpr float kLoopCrossFade = 0.2f;
-
-// The renderers the body draws with: the ragdoll's own list, else every renderer under it.
-std::vector<engine::Renderer*> BodyRenderers(Enemy& enemy) {
-    std::vector<engine::Renderer*> out;
-    ::Ragdoll* ragdoll = enemy.Ragdoll();
-    if (ragdoll)
-        for (const auto& ref : ragdoll->_renderers)
-            if (engine::Renderer* r = ref.get()) out.push_back(r);
-    if (out.empty())
-        for (engine::Renderer* r : (ragdoll ? ragdoll->gameObject() : enemy.gameObject())
-                                       ->GetComponentsInChildren<engine::Renderer>(false))
-            out.push_back(r);
-    return out;
-}
 
 void PushAll(std::vector<engine::Ref<Orvik::FX::FXItem>>& items) {
     for (const auto& ref : items)
@@ -223,20 +210,8 @@ void AbilityDeepFreeze::Freeze(const AbilityDeepFreeze& s, IceOnEnemies& ice, En
 }
 
 void AbilityDeepFreeze::Tint(const AbilityDeepFreeze& s, Enemy& enemy, float from, float to) {
-    const float saturation = s._frozenSaturation, r0 = s._frozenModR, g0 = s._frozenModG, b0 = s._frozenModB;
-    for (engine::Renderer* r : BodyRenderers(enemy)) {
-        engine::Material* m = r->material();
-        auto v = std::make_shared<float>(from);
-        engine::Tweens::To([v] { return *v; },
-                           [v, m, saturation, r0, g0, b0](float x) {
-                               *v = x;
-                               m->SetFloat("_Saturation", engine::Lerp(1.0f, saturation, x));
-                               m->SetFloat("_ModR", engine::Lerp(0.0f, r0, x));
-                               m->SetFloat("_ModG", engine::Lerp(0.0f, g0, x));
-                               m->SetFloat("_ModB", engine::Lerp(0.0f, b0, x));
-                           },
-                           to, s._coldTintChangeTime, r);
-    }
+    ColdTint{s._frozenSaturation, s._frozenModR, s._frozenModG, s._frozenModB, s._coldTintChangeTime}.Tween(
+        enemy, from, to);
 }
 
 void AbilityDeepFreeze::PlayClapAnim() {
