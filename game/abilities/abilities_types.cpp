@@ -24,7 +24,9 @@
 #include "game/abilities/superpowers/ability_tornado.h"
 #include "game/abilities/superpowers/ability_tornado_thrown_prop.h"
 #include "game/abilities/superpowers/debris.h"
+#include "game/abilities/superpowers/ghost_clone.h"
 #include "game/abilities/superpowers/i_crutch_swing.h"
+#include "game/abilities/superpowers/superpower_blink.h"
 #include "game/abilities/superpowers/superpower_debris_ab_group_1.h"
 #include "game/abilities/superpowers/superpower_hand_of_god_ab_group_1.h"
 #include "game/abilities/superpowers/superpower_space_dunk.h"
@@ -107,4 +109,7 @@ void RegisterAbilitiesTypes() {
         "SuperpowerSpaceDunk");
     engine::Types::Register<Orvik::RuntimeFlow::SuperpowerTsunami, Orvik::RuntimeFlow::Ability>(
         "SuperpowerTsunami");
+    engine::Types::Register<Orvik::RuntimeFlow::GhostClone>("GhostClone");
+    engine::Types::Register<Orvik::RuntimeFlow::SuperpowerBlink, Orvik::RuntimeFlow::Ability>(
+        "SuperpowerBlink");
 }
