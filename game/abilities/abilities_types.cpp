@@ -18,6 +18,8 @@
 #include "game/abilities/passive/ability_regeneration.h"
 #include "game/abilities/passive/ability_vampirism.h"
 #include "game/abilities/shields/ability_finisher_stun.h"
+#include "game/abilities/shields/ability_shield.h"
+#include "game/abilities/shields/ability_shield_wave.h"
 #include "game/abilities/super_punch_meter.h"
 #include "game/abilities/superpowers/ability_deep_freeze.h"
 #include "game/abilities/superpowers/ability_laser_eyes.h"
@@ -112,4 +114,6 @@ void RegisterAbilitiesTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::GhostClone>("GhostClone");
     engine::Types::Register<Orvik::RuntimeFlow::SuperpowerBlink, Orvik::RuntimeFlow::Ability>(
         "SuperpowerBlink");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityShield, Orvik::RuntimeFlow::Ability>("AbilityShield");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityShieldWave>("AbilityShieldWave");
 }
