@@ -142,9 +142,12 @@ int SuperpowerBlink::FindEnemies(std::vector<engine::Ref<Enemy>>& rightEnemies,
     auto inReach = [&](Enemy& enemy, const engine::Plane& edge) {
         return !camera || edge.GetDistanceToPoint(enemy.transform()->position()) > -affectRadius;
     };
+    // A queue may list an enemy twice: it is punched once.
     auto collect = [&](int side, const engine::Plane& edge, std::vector<engine::Ref<Enemy>>& out) {
         for (const engine::Ref<Enemy>& ref : SuperpowerSteps::SideCandidates(*hero, side))
-            if (Enemy* enemy = ref.get(); enemy && inReach(*enemy, edge)) out.push_back(ref);
+            if (Enemy* enemy = ref.get();
+                enemy && inReach(*enemy, edge) && std::find(out.begin(), out.end(), ref) == out.end())
+                out.push_back(ref);
     };
     collect(1, planes[1], rightEnemies);
     collect(-1, planes[0], leftEnemies);
@@ -385,10 +388,11 @@ engine::Routine SuperpowerBlink::Hit::Fly(std::shared_ptr<Hit> hit) {
     const engine::Vector3 kick = engine::Normalize(engine::Vector3(v * -side, 1 - v, 0));
     const BoneType kicked =
         blink->randomBones[engine::Random::Range(0, static_cast<int>(blink->randomBones.size()))];
-    // An impulse: a force for one step would barely stir a limp body.
+    // The forces move the bone whatever its mass: a newton for one step would barely stir a limp
+    // body of a dozen jointed bones.
     if (Ragdoll::Bone* bone = ragdoll->GetBone(kicked))
         if (engine::Rigidbody* body = bone->Rigidbody())
-            body->AddForce(kick * blink->Force * blink->HitForce, engine::ForceMode::Impulse);
+            body->AddForce(kick * blink->Force * blink->HitForce, engine::ForceMode::VelocityChange);
 
     while (true) {
         if (hit->relese) {
@@ -415,7 +419,8 @@ engine::Routine SuperpowerBlink::Hit::Fly(std::shared_ptr<Hit> hit) {
         if (engine::Rigidbody* body = rootBody.get())
             body->AddForce(
                 engine::Normalize(engine::Vector3(-side, trajectory.Evaluate(hit->xDist) * verticalMul, 0)) *
-                force);
+                    force,
+                engine::ForceMode::Acceleration);
         co_await engine::NextFrame();
     }
 }
