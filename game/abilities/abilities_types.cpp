@@ -24,6 +24,8 @@
 #include "game/abilities/passive/ability_regeneration.h"
 #include "game/abilities/passive/ability_vampirism.h"
 #include "game/abilities/shields/ability_finisher_stun.h"
+#include "game/abilities/shields/ability_shield.h"
+#include "game/abilities/shields/ability_shield_wave.h"
 #include "game/abilities/strikes/ability_finisher_wave.h"
 #include "game/abilities/strikes/ability_finisher_wave_wave.h"
 #include "game/abilities/strikes/ability_frost_wave.h"
@@ -37,7 +39,9 @@
 #include "game/abilities/superpowers/ability_tornado.h"
 #include "game/abilities/superpowers/ability_tornado_thrown_prop.h"
 #include "game/abilities/superpowers/debris.h"
+#include "game/abilities/superpowers/ghost_clone.h"
 #include "game/abilities/superpowers/i_crutch_swing.h"
+#include "game/abilities/superpowers/superpower_blink.h"
 #include "game/abilities/superpowers/superpower_debris_ab_group_1.h"
 #include "game/abilities/superpowers/superpower_hand_of_god_ab_group_1.h"
 #include "game/abilities/superpowers/superpower_space_dunk.h"
@@ -145,4 +149,9 @@ void RegisterAbilitiesTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::AbilityLightsOfMagic, Orvik::RuntimeFlow::Ability>(
         "AbilityLightsOfMagic");
     engine::Types::Register<Orvik::RuntimeFlow::AbilityLightsOfMagicLight>("AbilityLightsOfMagicLight");
+    engine::Types::Register<Orvik::RuntimeFlow::GhostClone>("GhostClone");
+    engine::Types::Register<Orvik::RuntimeFlow::SuperpowerBlink, Orvik::RuntimeFlow::Ability>(
+        "SuperpowerBlink");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityShield, Orvik::RuntimeFlow::Ability>("AbilityShield");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityShieldWave>("AbilityShieldWave");
 }

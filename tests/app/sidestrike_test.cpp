@@ -697,6 +697,7 @@ TEST_F(SidestrikeTest, AGivenSuperpowerIsFiredByThePlayerAndListedInTheLevelsRep
     } cases[] = {
         {"DEEP_FREEZE", {"LogToAmp Super_power_button_pressed"}},
         {"TORNADO", {"LogToAmp Super_power_button_pressed", "specialObject: 0", ", and i am flying!"}},
+        {"BLINK", {"LogToAmp Super_power_button_pressed"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
