@@ -253,6 +253,7 @@ TEST_F(ScreenAbilitiesTest, APickedAbilitysPreviewRepeatsUntilAnotherSlotIsPicke
     EXPECT_LT(screen->passedTime, cycle * 0.5f);  // started again
 
     // A record without an asset plays nothing, and says which.
+    Orvik::Data::DB::Instance()->abilities()->GetItem(AbilityID::FORCE_WAVE).so = {};
     wave->OnTap();
     EXPECT_TRUE(engine::Log::Contains("ScreenAbilities: ability FORCE_WAVE has no asset"));
     EXPECT_TRUE(screen->fxItems.empty());
