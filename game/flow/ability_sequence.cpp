@@ -76,7 +76,8 @@ void AbilitySequence::RegisterPorts() {
         ::Runtime* runtime = ::Runtime::Instance();
         UIManager* ui = UIManager::Instance();
         const auto* level = runtime ? runtime->LevelData() : nullptr;
-        if (!runtime || !ui || !ui->GetScreen<PopupAbility>() || !level || !level->abilityContainer) {
+        if (!openMachine || !runtime || !ui || !ui->GetScreen<PopupAbility>() || !level ||
+            !level->abilityContainer) {
             BookAtOnce(flow);
             return;
         }
