@@ -43,7 +43,7 @@ public:
     // Sets are already kept through a crash; this also keeps them through a power loss.
     static bool Save();
     // Writes between the two reach the store together or not at all (PrefsStore::BeginBatch);
-    // PrefsTransaction pairs them.
+    // PrefsBatch pairs them.
     static void BeginBatch();
     static bool CommitBatch();
 
@@ -70,14 +70,32 @@ public:
     static void Close();
 };
 
-// Values that belong together (a level's result and what it grants) are written as one: a kill
-// part-way through keeps either all of them or none.
-class PrefsTransaction {
+// Values that belong together (a level's result and what it grants) are written as one: sets inside
+// the scope read back at once, and reach the store together when the outermost scope ends or at
+// Commit(). A kill part-way through keeps either all of them or none; scopes nest. A commit that
+// another process's lock holds up stays pending and is retried as a single set is.
+class PrefsBatch {
 public:
-    PrefsTransaction() { Prefs::BeginBatch(); }
-    ~PrefsTransaction() { Prefs::CommitBatch(); }
-    PrefsTransaction(const PrefsTransaction&) = delete;
-    PrefsTransaction& operator=(const PrefsTransaction&) = delete;
+    PrefsBatch() { Prefs::BeginBatch(); }
+    ~PrefsBatch() {
+        if (open) Prefs::CommitBatch();
+    }
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+    // Ends the scope early; true when its writes are stored (a nested scope's, when they are
+    // handed to the outer one). A second call does nothing and says the same.
+    bool Commit() {
+        if (open) {
+            open = false;
+            held = Prefs::CommitBatch();
+        }
+        return held;
+    }
+
+private:
+    bool open = true;
+    bool held = false;
 };
 
 }  // namespace engine

@@ -88,7 +88,7 @@ void AbilitySequence::RegisterPorts() {
 
 void AbilitySequence::BookAtOnce(engine::Flow& flow) {
     // The booking and the result it leads to in this frame are one write.
-    engine::PrefsTransaction transaction;
+    engine::PrefsBatch batch;
     Inventory& inventory = *Inventory::Instance();
     ResultSequence::LogLevelResult(Orvik::Analytics::GAProgressionStatus::Complete, "win");
     inventory.ClearLevelTime();
@@ -111,7 +111,7 @@ engine::Routine AbilitySequence::Machine(engine::Ref<AbilitySequence> self,
         [](const AbilityData& data, bool) { Inventory::Instance()->AbilityAdd(data.itemId); });
     popup.OnOpenMoney.AddListener([](int money) {
         Inventory& save = *Inventory::Instance();
-        engine::PrefsTransaction transaction;
+        engine::PrefsBatch batch;
         save.analytics.Value().AddReceivedArcade(money);
         save.analytics.Save();
         save.Coins.SetValue(save.Coins.Value() + money);

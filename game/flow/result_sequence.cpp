@@ -73,7 +73,7 @@ float ResultSequence::SuperPunchFill() {
 engine::Routine ResultSequence::Result(engine::Ref<ResultSequence> self) {
     // The result, the booster reset and what a win grants are one write: a kill between them
     // would keep a won level without its grant for good.
-    engine::PrefsTransaction transaction;
+    engine::PrefsBatch batch;
     Inventory& inventory = *Inventory::Instance();
     for (auto& booster : inventory.boosterStatus.Value().boosters) booster.level = 0;
     inventory.boosterStatus.Save();

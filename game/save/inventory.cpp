@@ -423,7 +423,7 @@ void Park(PlayerPrefsData<int>& parked, int amount) {
 // settled meanwhile) still pays, and the parked value never goes below 0.
 void Land(PlayerPrefsData<int>& parked, PlayerPrefsData<int>& balance, int amount) {
     if (amount <= 0) return;
-    engine::PrefsTransaction transaction;
+    engine::PrefsBatch batch;
     parked.SetValue(std::max(parked.Value() - amount, 0));
     balance.SetValue(SaturatedSum(balance.Value(), amount));
 }
@@ -431,7 +431,7 @@ void Land(PlayerPrefsData<int>& parked, PlayerPrefsData<int>& balance, int amoun
 void Settle(PlayerPrefsData<int>& parked, PlayerPrefsData<int>& balance, const char* what) {
     const int rest = parked.Value();
     if (rest == 0) return;
-    engine::PrefsTransaction transaction;
+    engine::PrefsBatch batch;
     if (rest > 0) balance.SetValue(SaturatedSum(balance.Value(), rest));
     parked.SetValue(0);
     engine::Log::Info(engine::Format("Inventory: {0} {1} still in flight credited", rest, what));

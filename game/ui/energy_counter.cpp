@@ -51,7 +51,7 @@ void EnergyCounter::Update() {
         const int64_t periods = (now - inventory.lastEnergyUse.Value()) / table.restoreOneEnergySeconds;
         const int64_t energy =
             std::min<int64_t>(int64_t{inventory.Energy.Value()} + periods, table.maxEnergy);
-        engine::PrefsTransaction transaction;
+        engine::PrefsBatch batch;
         inventory.lastEnergyUse.SetValue(inventory.lastEnergyUse.Value() +
                                          periods * table.restoreOneEnergySeconds);
         inventory.Energy.SetValue(static_cast<int>(energy));

@@ -357,7 +357,7 @@ void ScreenBooster::ProcessBtnClick(int index) {
 void ScreenBooster::ExitScreen() {
     if (Orvik::RuntimeFlow::Drop* drop = Orvik::RuntimeFlow::Drop::Instance()) drop->CollectWaveDrops();
     Inventory& save = *Inventory::Instance();
-    engine::PrefsTransaction transaction;
+    engine::PrefsBatch batch;
     if (addCoins != 0) {
         // One write of the sum: a count written step by step would overwrite coins landing meanwhile.
         save.Coins.SetValue(SaturatedSum(save.Coins.Value(), addCoins));
