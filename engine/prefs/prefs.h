@@ -12,7 +12,8 @@ namespace engine {
 
 // The key-value store the save is written to. Each key holds one kind (int, float or string) and
 // reading it as another kind gives the default. Every set goes straight to the store: with a file
-// store open, a set that returned true survives a crash of the process.
+// store open, a set that returned true survives a crash of the process. Inside a PrefsBatch sets
+// commit per batch instead: all of them when the outermost scope ends, or none.
 //
 // The store is swappable. A process starts with a fresh in-memory store, and the reset between tests
 // closes whatever is open and goes back to one. The app opens the file store at start:

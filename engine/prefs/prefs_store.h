@@ -34,7 +34,7 @@ public:
     // Removes every key at once: a failure leaves all of them in place. Failures are logged.
     virtual bool DeleteAll() = 0;
     // Makes every value set so far survive a power loss too (a set already survives a crash of the
-    // process when it returns). Failures are logged.
+    // process when it returns); an open batch's writes wait for its commit. Failures are logged.
     virtual bool Save() = 0;
 
     // Writes held back because another process had the store locked: gets already see them. The

@@ -551,7 +551,8 @@ bool SqlitePrefsStore::DeleteAll() {
 }
 
 bool SqlitePrefsStore::Save() {
-    const bool flushed = Flush();
+    // An open batch reaches the file whole at its commit, never part of it here.
+    const bool flushed = batchDepth > 0 ? true : Flush();
     int logFrames = 0, checkpointed = 0;
     int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &checkpointed);
     if (rc == SQLITE_OK) return flushed;

@@ -86,17 +86,17 @@ void WidgetGameOverUI::OnCompositionChanged() {
 }
 
 void WidgetGameOverUI::PlayGetCoinsAnimation(engine::Transform* parent, engine::GameObject* widget, int count,
-                                             int overallCoinsValue, float dist) {
-    Play(Currency::Coins, parent, widget, count, overallCoinsValue, dist);
+                                             int overallCoinsValue, float dist, bool credit) {
+    Play(Currency::Coins, parent, widget, count, overallCoinsValue, dist, credit);
 }
 
 void WidgetGameOverUI::PlayGetTokensAnimation(engine::Transform* parent, engine::GameObject* widget,
-                                              int count, int overallTokensValue, float dist) {
-    Play(Currency::Tokens, parent, widget, count, overallTokensValue, dist);
+                                              int count, int overallTokensValue, float dist, bool credit) {
+    Play(Currency::Tokens, parent, widget, count, overallTokensValue, dist, credit);
 }
 
 void WidgetGameOverUI::Play(Currency currency, engine::Transform* parent, engine::GameObject* widget,
-                            int count, int overall, float dist) {
+                            int count, int overall, float dist, bool credit) {
     Inventory& save = *Inventory::Instance();
     const bool coins = currency == Currency::Coins;
     Runtime* runtime = Runtime::Instance();
@@ -107,16 +107,18 @@ void WidgetGameOverUI::Play(Currency currency, engine::Transform* parent, engine
                                      : static_cast<AnimatedCounter*>(ui->GetScreen<TokensCounter>());
     if (count <= 0 || !objectTemplate || !counter) {
         // Nothing to fly: the reward is still the player's.
-        if (count > 0)
+        if (count > 0 && credit)
             engine::Log::Warning(engine::Format("WidgetGameOverUI: no {0} to fly {1} with; credited at once",
                                                 objectTemplate ? "counter" : "object template", overall));
-        if (overall > 0) {
+        if (overall > 0 && credit) {
             PlayerPrefsData<int>& balance = coins ? save.Coins : save.Tokens;
             balance.SetValue(SaturatedSum(balance.Value(), overall));
         }
         return;
     }
-    if (coins)
+    if (!credit)
+        overall = 0;  // the objects carry nothing
+    else if (coins)
         save.ParkCoinsInFlight(overall);
     else
         save.ParkTokensInFlight(overall);

@@ -19,6 +19,8 @@ namespace Orvik::UI {
 // A flown amount is parked in the save as in flight the moment the flight starts and each object
 // moves its share into the balance when it lands, so a reload mid-flight loses nothing: the next
 // start settles the rest. A count of 0 or less, or no object template, credits it all at once.
+// A giver calls these inside its PrefsBatch, so the parked amount commits with what marks the reward
+// given. With `credit` false the flight only shows: a purchase the store credits itself.
 class WidgetGameOverUI : public Screen {
 public:
     void Reflect(engine::Fields& f);
@@ -32,9 +34,9 @@ public:
     void OnCompositionChanged() override;
 
     void PlayGetCoinsAnimation(engine::Transform* parent, engine::GameObject* widget, int count,
-                               int overallCoinsValue, float dist);
+                               int overallCoinsValue, float dist, bool credit = true);
     void PlayGetTokensAnimation(engine::Transform* parent, engine::GameObject* widget, int count,
-                                int overallTokensValue, float dist);
+                                int overallTokensValue, float dist, bool credit = true);
     void SpawnCoin(engine::Transform* parent, engine::Vector3 startWorldPos,
                    engine::Vector3 destinationWorldPos, float spawnTimeOffset, int itemValue);
     void SpawnToken(engine::Transform* parent, engine::Vector3 startWorldPos,
@@ -47,7 +49,7 @@ public:
 private:
     enum class Currency { Coins, Tokens };
     void Play(Currency currency, engine::Transform* parent, engine::GameObject* widget, int count,
-              int overall, float dist);
+              int overall, float dist, bool credit);
     void SetCameraActive(bool active);
 
     std::unique_ptr<engine::RenderTexture> texture_;

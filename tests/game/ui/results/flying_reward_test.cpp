@@ -106,6 +106,15 @@ TEST_F(FlyingRewardTest, AReloadMidFlightLosesNothingAndNoObjectsCreditAtOnce) {
     widget->PlayGetTokensAnimation(runtime->transform(), Source(), -3, 2, 2);
     EXPECT_EQ(Save().Coins.Value(), 1540);
     EXPECT_EQ(Save().Tokens.Value(), 14);
+
+    // Show-only (a purchase the store credits itself): it flies, parks and credits nothing.
+    widget->PlayGetCoinsAnimation(runtime->transform(), Source(), 10, 500, 2, false);
+    widget->PlayGetTokensAnimation(runtime->transform(), Source(), 0, 9, 2, false);
+    EXPECT_EQ(Values<CoinOverUIObject>().size(), 10u);
+    EXPECT_EQ(Save().CoinsInFlight.Value(), 0);
+    StepSeconds(2);
+    EXPECT_EQ(Save().Coins.Value(), 1540);
+    EXPECT_EQ(Save().Tokens.Value(), 14);
 }
 
 }  // namespace
