@@ -14,6 +14,7 @@
 #include "game/save/inventory.h"
 #include "game/ui/popup_no_energy.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/widgets/play_widget.h"
 
 namespace Orvik::UI {
 
@@ -48,12 +49,22 @@ void ScreenLocationList::InitializeScreen() {
     ShowPlayButton();
 }
 
+bool ScreenLocationList::WidgetPlays() {
+    const UIManager* ui = UIManager::Instance();
+    const PlayWidget* widget = ui ? ui->GetScreen<PlayWidget>() : nullptr;
+    return widget && (widget->Shown() || widget->showProcess) && !widget->Hiding();
+}
+
 void ScreenLocationList::ShowPlayButton() {
     if (engine::Button* play = button.get()) {
         play->SetInteractable(true);
-        play->gameObject()->SetActive(true);
+        play->gameObject()->SetActive(!WidgetPlays());
     }
     if (engine::GameObject* look = buttonFightDisabled.get()) look->SetActive(false);
+}
+
+void ScreenLocationList::HidePlayButton() {
+    if (engine::Button* play = button.get()) play->gameObject()->SetActive(false);
 }
 
 void ScreenLocationList::PlayButtonFx() {
@@ -93,7 +104,7 @@ void ScreenLocationList::CheckAndPlay(int location, bool isContinue) {
 }
 
 void ScreenLocationList::SelectedWhat(const Orvik::Data::LocationData&) {
-    if (engine::Button* play = button.get()) play->gameObject()->SetActive(true);
+    if (engine::Button* play = button.get()) play->gameObject()->SetActive(!WidgetPlays());
     if (engine::Button* greyed = buttonDisabled.get()) greyed->gameObject()->SetActive(false);
     PlayButtonFx();
 }

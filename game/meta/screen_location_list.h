@@ -15,7 +15,8 @@ namespace Orvik::UI {
 // The main menu's location list: a carousel of one card per location (opening on the last) and
 // the Play button, the way into a level that costs energy. Play spends DB.energy.energyPerGame
 // and starts the level the saved completion selects, whatever card is in the middle; with too
-// little energy it opens the no-energy popup and changes nothing.
+// little energy it opens the no-energy popup and changes nothing. While the Play widget shows,
+// the list's own Play stays hidden: the widget's takes its place and calls CheckAndPlay.
 class ScreenLocationList : public Screen {
 public:
     void Reflect(engine::Fields& f);
@@ -32,6 +33,9 @@ public:
     // The carousel has that card in the middle.
     void SelectedWhat(const Orvik::Data::LocationData& data);
     void EnableButtonFxFTUE() { needButtonFx = true; }
+    // The list's own Play button, shown unless the Play widget stands in for it.
+    void ShowPlayButton();
+    void HidePlayButton();
 
     // Editor-set.
     engine::Ref<Components::LocationListItem> itemPrefab;
@@ -46,7 +50,7 @@ public:
     bool needButtonFx = false;
 
 private:
-    void ShowPlayButton();
+    static bool WidgetPlays();
     void PlayButtonFx();
 };
 

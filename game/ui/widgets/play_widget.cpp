@@ -31,14 +31,39 @@ void PlayWidget::InitializeScreen() {
     SetText("menu_play");
 }
 
+void PlayWidget::StandIn(bool standIn) {
+    UIManager* ui = UIManager::Instance();
+    auto* list = ui ? ui->GetScreen<ScreenLocationList>() : nullptr;
+    if (!list) return;
+    if (standIn)
+        list->HidePlayButton();
+    else if (list->Shown())
+        list->ShowPlayButton();
+}
+
 void PlayWidget::Show(Action onComplete) {
     if (engine::Button* button = _playButton.get()) button->SetInteractable(true);
     Screen::Show(std::move(onComplete));
+    StandIn(true);
 }
 
 void PlayWidget::ShowInstant() {
     if (engine::Button* button = _playButton.get()) button->SetInteractable(true);
     Screen::ShowInstant();
+    StandIn(true);
+}
+
+void PlayWidget::Hide(Action onComplete) {
+    const engine::Ref<PlayWidget> self(this);
+    Screen::Hide([self, onComplete = std::move(onComplete)] {
+        if (self && !self->Shown()) StandIn(false);
+        if (onComplete) onComplete();
+    });
+}
+
+void PlayWidget::HideInstant() {
+    Screen::HideInstant();
+    StandIn(false);
 }
 
 void PlayWidget::SetText(const char* key) {

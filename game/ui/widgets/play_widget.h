@@ -23,8 +23,11 @@ public:
 
     ScreenType GetScreenType() const override { return ScreenType::PLAY_WIDGET; }
     void InitializeScreen() override;
+    // Shown, it stands in for the location list's Play, which is hidden meanwhile.
     void Show(Action onComplete = {}) override;
     void ShowInstant() override;
+    void Hide(Action onComplete = {}) override;
+    void HideInstant() override;
 
     // `onClick` must be given: the next press calls it.
     void SwitchToQuestReward(Action onClick);
@@ -36,6 +39,8 @@ public:
     Action onCollectResult;
 
 private:
+    // The list's own Play button hidden (standing in) or given back.
+    static void StandIn(bool standIn);
     void SetText(const char* key);
     // Starts the level; false when the energy check kept it from starting.
     bool StartLevel();
