@@ -24,6 +24,7 @@
 #include "game/meta/selection/screen_superpowers.h"
 #include "game/meta/selection/screen_superpowers_superpower_scroll_item.h"
 #include "game/meta/selection/scroll_drag_relay.h"
+#include "game/meta/widget_progression.h"
 #include "platform/video/video_player.h"
 
 void RegisterMetaTypes() {
@@ -52,4 +53,6 @@ void RegisterMetaTypes() {
         "ScreenSuperpowersSuperpowerScrollItem");
     engine::Types::Register<Orvik::UI::MainNavBarBtnAbilities>("MainNavBarBtnAbilities");
     engine::Types::Register<Orvik::UI::MainNavBarBtnSuperpowers>("MainNavBarBtnSuperpowers");
+    engine::Types::Register<Orvik::UI::WidgetProgression>("WidgetProgression");
+    engine::Types::Register<Orvik::UI::WidgetProgressionLevel>("WidgetProgressionLevel");
 }
