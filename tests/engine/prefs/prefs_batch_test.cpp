@@ -36,7 +36,8 @@ public:
     }
     void Exec(const char* sql) {
         char* error = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) ADD_FAILURE() << sql << ": " << error;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK)
+            ADD_FAILURE() << sql << ": " << error;
         sqlite3_free(error);
     }
 
@@ -137,7 +138,8 @@ TEST_F(PrefsBatchTest, ACommitALockHoldsUpSaysSoWaitsWholeAndLandsAtTheEndOfAFra
     Prefs::SetInt("COINS_IN_FLIGHT", 0);
     EXPECT_FALSE(batch.Commit());
     EXPECT_FALSE(batch.Commit()) << "a second call says the same";
-    EXPECT_TRUE(engine::Log::Contains("a batch of 2 writes waits and is tried again", engine::LogLevel::Warning));
+    EXPECT_TRUE(
+        engine::Log::Contains("a batch of 2 writes waits and is tried again", engine::LogLevel::Warning));
     EXPECT_EQ(Prefs::GetInt("COINS"), 2);
     app.Step();
     EXPECT_EQ(Prefs::Store()->PendingCount(), 2u) << "still locked";
