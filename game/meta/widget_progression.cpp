@@ -73,16 +73,18 @@ void WidgetProgression::Fill() {
     const auto& levels = progression.levels;
     if (levels.empty()) return;
 
+    const int count = static_cast<int>(levels.size());
+    const int cur = Inventory::Instance()->completion.Value().level % count;
+    const Orvik::Data::LevelScript& coming = levels[static_cast<size_t>(cur < 0 ? cur + count : cur)];
+
+    // The game state's location; a scene without one (a menu on its own) goes by the coming level,
+    // which is where the game state would put a level that is not a bonus.
     const Runtime* runtime = Runtime::Instance();
-    int loc = -1;
+    int loc = runtime ? -1 : coming.location;
     for (size_t i = 0; runtime && i < locations.size(); ++i)
         if (locations[i].itemId == runtime->currentLocationID) loc = static_cast<int>(i);
     // The table's last entry (the bonus location) is never the next one.
     const int next = loc + 1 < static_cast<int>(locations.size()) - 1 ? loc + 1 : 0;
-
-    const int count = static_cast<int>(levels.size());
-    const int cur = Inventory::Instance()->completion.Value().level % count;
-    const Orvik::Data::LevelScript& coming = levels[static_cast<size_t>(cur < 0 ? cur + count : cur)];
     const bool bonus = coming.type == LevelType::Bonus;
     const bool ambush = coming.IsHard && coming.type == LevelType::Normal;
     if (engine::GameObject* header = _rootAmbush.get()) header->SetActive(ambush);
