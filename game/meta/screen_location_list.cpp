@@ -4,6 +4,7 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/core/enum_names.h"
+#include "engine/core/find.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
@@ -50,7 +51,8 @@ void ScreenLocationList::InitializeScreen() {
 }
 
 bool ScreenLocationList::WidgetPlays() {
-    const UIManager* ui = UIManager::Instance();
+    // Looked up, not made: a list on its own has no widget standing in.
+    const UIManager* ui = engine::FindObjectOfType<UIManager>();
     const PlayWidget* widget = ui ? ui->GetScreen<PlayWidget>() : nullptr;
     return widget && (widget->Shown() || widget->showProcess) && !widget->Hiding();
 }
