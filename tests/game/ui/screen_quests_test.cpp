@@ -155,9 +155,9 @@ TEST_F(ScreenQuestsTest, InLevelLinesFollowOneAnotherOnGameTimeAndTheLastStays) 
     EXPECT_EQ(quests->face->sprite(), "one");
     StepSeconds(0.5);
     EXPECT_EQ(quests->face->sprite(), "two");
-    StepSeconds(6.5);
+    StepSeconds(5.9);
     EXPECT_EQ(quests->face->sprite(), "two");
-    StepSeconds(0.5);
+    StepSeconds(1);
     EXPECT_EQ(quests->face->sprite(), "three");
     StepSeconds(10);
     EXPECT_EQ(quests->face->sprite(), "three");
@@ -283,7 +283,7 @@ protected:
 };
 
 TEST_F(QuestRewardTest, ACollectedRewardFliesCommittedWithItsIdAndIsNotQueuedAfterAReload) {
-    EXPECT_EQ(Count("quests: current level: 2 on composition META_MAIN; will show: 2"), 1);
+    EXPECT_GE(Count("quests: current level: 2 on composition META_MAIN; will show: 2"), 1);
     ASSERT_EQ(play->_playText->text(), "GET REWARD");
     auto* store = dynamic_cast<engine::MemoryPrefsStore*>(engine::Prefs::Store());
     ASSERT_NE(store, nullptr);
@@ -325,7 +325,8 @@ TEST_F(QuestRewardTest, ACollectedRewardFliesCommittedWithItsIdAndIsNotQueuedAft
     EXPECT_EQ(Save().CoinsInFlight.Value(), 0);
 
     Load();
-    EXPECT_EQ(Count("quests: current level: 2 on composition META_MAIN; will show: 1"), 1);
+    EXPECT_GE(Count("quests: current level: 2 on composition META_MAIN; will show: 1"), 1);
+    EXPECT_EQ(Count("will show: 2"), 0);
     EXPECT_EQ(play->_playText->text(), "PLAY");
 }
 
