@@ -259,11 +259,9 @@ protected:
         runtime = Runtime::Instance();
         manager = UIManager::Instance();
         if (!runtime || !manager) throw std::runtime_error("the game scene did not load");
-        StepUntil(
-            [this] {
-                return manager->inputAllowed && manager->CurrentComposition() == Composition::META_MAIN;
-            },
-            120);
+        // The lobby opens the main menu once the hero has landed.
+        if (!StepUntil([this] { return manager->CurrentComposition() == Composition::META_MAIN; }, 900))
+            throw std::runtime_error("the main menu did not open");
         play = manager->GetScreen<PlayWidget>();
         quests = manager->GetScreen<ScreenQuests>();
         if (!play || !quests) throw std::runtime_error("the main menu has no Play widget or quest screen");
