@@ -7,6 +7,7 @@
 #include "game/services/environment_manager.h"
 #include "game/services/environment_profile.h"
 #include "game/services/notifications/notification_manager.h"
+#include "game/services/purchasing/weekend_offer_screen.h"
 #include "game/services/shop_manager.h"
 
 void RegisterServicesTypes() {
@@ -17,4 +18,5 @@ void RegisterServicesTypes() {
     engine::Types::Register<Orvik::EnvironmentManager>("EnvironmentManager");
     engine::Types::Register<Orvik::EnvironmentProfile>("EnvironmentProfile");
     engine::Types::Register<Orvik::Ads::AdsManager>("AdsManager");
+    engine::Types::Register<Orvik::UI::WeekendOfferScreen>("WeekendOfferScreen");
 }
