@@ -216,6 +216,14 @@ void DB::Check() {
         if (!(shared->delayBetweenWaves >= 0 && shared->delayBetweenWaves <= 3600))
             throw engine::Exception(engine::Format("{0}: delayBetweenWaves {1} is outside 0 to 3600 seconds",
                                                    FileOf(*shared), shared->delayBetweenWaves));
+        // The base level bar divides by the maximum base level.
+        const TableLaboratory* laboratory =
+            group.laboratory ? group.laboratory.get() : first.laboratory.get();
+        if (laboratory->GetMaxLaboratoryLevel() <= 0)
+            throw engine::Exception(
+                FileOf(*laboratory) +
+                ": the items that are not hidden give no base level above 0 (their levels "
+                "past the first)");
         CheckAnnouncers(*locations, enemies);
         CheckAbilityAssets<RuntimeFlow::Ability>(group.abilities.get(), "an Ability");
         if (group.abilities)

@@ -3,11 +3,19 @@
 #include "engine/assets/types.h"
 #include "game/meta/abilities_preview_scene.h"
 #include "game/meta/herobase/laboratory.h"
+#include "game/meta/herobase/laboratory_3d_clickable.h"
 #include "game/meta/herobase/laboratory_item.h"
+#include "game/meta/herobase/laboratory_reward_item.h"
+#include "game/meta/herobase/laboratory_unlock_item.h"
+#include "game/meta/herobase/laboratory_upgrade_item.h"
 #include "game/meta/herobase/lock_item.h"
 #include "game/meta/herobase/main_nav_bar_btn_hero_base.h"
 #include "game/meta/herobase/screen_laboratory.h"
 #include "game/meta/herobase/screen_locked_room.h"
+#include "game/meta/herobase/widget_laboratory_get_tokens_button.h"
+#include "game/meta/herobase/widget_laboratory_item_description_popup.h"
+#include "game/meta/herobase/widget_laboratory_level_progress_bar.h"
+#include "game/meta/herobase/widget_laboratory_rewards_bar.h"
 #include "game/meta/location_list.h"
 #include "game/meta/location_list_item.h"
 #include "game/meta/main_nav_bar.h"
@@ -55,4 +63,13 @@ void RegisterMetaTypes() {
     engine::Types::Register<Orvik::UI::MainNavBarBtnSuperpowers>("MainNavBarBtnSuperpowers");
     engine::Types::Register<Orvik::UI::WidgetProgression>("WidgetProgression");
     engine::Types::Register<Orvik::UI::WidgetProgressionLevel>("WidgetProgressionLevel");
+    engine::Types::Register<Orvik::UI::LaboratoryUnlockItem>("LaboratoryUnlockItem");
+    engine::Types::Register<Orvik::UI::LaboratoryUpgradeItem>("LaboratoryUpgradeItem");
+    engine::Types::Register<Orvik::UI::Laboratory3DClickable>("Laboratory3DClickable");
+    engine::Types::Register<Orvik::UI::LaboratoryRewardItem>("LaboratoryRewardItem");
+    engine::Types::Register<Orvik::UI::WidgetLaboratoryGetTokensButton>("WidgetLaboratoryGetTokensButton");
+    engine::Types::Register<Orvik::UI::WidgetLaboratoryItemDescriptionPopup>(
+        "WidgetLaboratoryItemDescriptionPopup");
+    engine::Types::Register<Orvik::UI::WidgetLaboratoryLevelProgressBar>("WidgetLaboratoryLevelProgressBar");
+    engine::Types::Register<Orvik::UI::WidgetLaboratoryRewardsBar>("WidgetLaboratoryRewardsBar");
 }

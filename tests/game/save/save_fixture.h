@@ -113,8 +113,9 @@ protected:
             {"tables/superPunchMeterSettings", R"({"type": "SuperPunchMeterSettings"})"},
             {"tables/characterSpotJumpSettings", R"({"type": "SpotJumpSettings"})"},
             {"tables/enemySpotJumpSettings", R"({"type": "EnemySpotJumpSettings"})"},
-            {"tables/laboratory", R"({"type": "TableLaboratory", "keysToUnlock": 2, "items": [{"itemId": 0},
-               {"itemId": 1}, {"itemId": 2}, {"itemId": 3}]})"},
+            {"tables/laboratory", R"({"type": "TableLaboratory", "keysToUnlock": 2, "items": [
+               {"itemId": 0, "progression": [{}, {}]}, {"itemId": 1, "progression": [{}, {}]},
+               {"itemId": 2, "progression": [{}, {}]}, {"itemId": 3, "progression": [{}, {}]}]})"},
             {"tables/quests", R"({"type": "TableQuests"})"},
         };
     }
