@@ -356,4 +356,23 @@ TEST_F(BrokenDataTest, ADelayBetweenWavesThatIsNoNumberOfSecondsIsRefused) {
     }
 }
 
+TEST_F(BrokenDataTest, ALaboratoryWithoutABaseLevelAboveZeroIsRefused) {
+    std::ifstream in(root / "tables/laboratory.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    // Every item hidden: nothing counts towards the base level bar's maximum.
+    for (size_t at = text.find("\"hide\": false"); at != std::string::npos; at = text.find("\"hide\": false"))
+        text.replace(at, 13, "\"hide\": true");
+    std::ofstream(root / "tables/laboratory.json", std::ios::trunc) << text;
+    try {
+        DB::Instance();
+        FAIL() << "broken data must not start";
+    } catch (const engine::Exception& e) {
+        EXPECT_NE(
+            std::string(e.what()).find("laboratory.json: the items that are not hidden give no base level"),
+            std::string::npos)
+            << e.what();
+    }
+}
+
 }  // namespace
