@@ -167,11 +167,13 @@ TEST_F(HeroBaseScreenTest, TheFreeGiftLandsAsTheBuildingTutorialAndFiveTapsBuild
     engine::Button* invest = Face(hearts->_unlockedState.get());
     invest->Press();
     EXPECT_TRUE(inventory->ftueStages.Value().laboratoryBuilding);
-    EXPECT_FALSE(ftue->isTapActive());
     EXPECT_FALSE(screen->ftueInProgress);
     EXPECT_TRUE(screen->_backBtn->interactable());
     EXPECT_EQ(Count("LogToAmp Ftue_finish"), 1);
     EXPECT_EQ(TextOf(hearts->_unlockedUnlockText), "1/5");
+    StepSeconds(0.5);  // the finger fades out
+    EXPECT_FALSE(ftue->isTapActive());
+    EXPECT_EQ(ftue->Highlighted(), nullptr);
     for (int tap = 0; tap < 4; ++tap) invest->Press();
 
     EXPECT_EQ(inventory->Tokens.Value(), 45);
@@ -334,6 +336,7 @@ TEST_F(HeroBaseScreenTest, APressOnAnItemsModelDescribesItOnlyOnItsLayerAndWithi
     engine::Camera* camera = Eye::Instance()->Camera();
     const auto press = [&] {
         const engine::Vector3 at = camera->WorldToScreenPoint(collider->transform()->position());
+        Step();  // the physics world takes the moved and relayered collider
         engine::PointerEventData data;
         data.position = {at.x, at.y};
         screen->OnPointerDown(data);
