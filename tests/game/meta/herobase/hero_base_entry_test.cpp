@@ -94,6 +94,8 @@ TEST_F(HeroBaseEntryTest, ANewSaveIsLedLockToLockAndTheBaseOpensOnceWithItsUI) {
     // 0.3 s, then the first UI: 1.2 s, the shell's dissolve, 1 s.
     EXPECT_TRUE(
         StepUntil([this] { return manager->CurrentComposition() == Composition::META_LABORATORY; }, 60 * 4));
+    // Whatever the day: a weekend offer never seen would be shown on the way out.
+    inventory->weekendOfferStatus.Value().seenAtLeastOnce = true;
     manager->GetScreen<ScreenLaboratory>()->_backBtn->Press();
     EXPECT_TRUE(
         StepUntil([this] { return manager->CurrentComposition() == Composition::META_MAIN; }, 60 * 2));
