@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/mask.h"
+#include "engine/ui/paged_slide_scroller.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
@@ -92,6 +93,7 @@ void RegisterUITypes() {
     Types::Register<GridLayoutGroup>("GridLayoutGroup");
     Types::Register<LayoutElement>("LayoutElement");
     Types::Register<ContentSizeFitter>("ContentSizeFitter");
+    Types::Register<PagedSlideScroller>("PagedSlideScroller");
     AddTweenKinds();
 }
 
