@@ -2,6 +2,7 @@
 
 #include "engine/assets/types.h"
 #include "game/meta/abilities_preview_scene.h"
+#include "game/meta/fake_screen_skins.h"
 #include "game/meta/herobase/laboratory.h"
 #include "game/meta/herobase/laboratory_3d_clickable.h"
 #include "game/meta/herobase/laboratory_item.h"
@@ -20,6 +21,10 @@
 #include "game/meta/location_list_item.h"
 #include "game/meta/main_nav_bar.h"
 #include "game/meta/main_nav_bar_btn.h"
+#include "game/meta/main_nav_bar_btn_skins.h"
+#include "game/meta/new_screen_skins.h"
+#include "game/meta/new_skin_screen_item.h"
+#include "game/meta/new_skin_scrolling_man.h"
 #include "game/meta/screen_location_list.h"
 #include "game/meta/selection/fake_scroll_item.h"
 #include "game/meta/selection/main_nav_bar_btn_abilities.h"
@@ -32,7 +37,9 @@
 #include "game/meta/selection/screen_superpowers.h"
 #include "game/meta/selection/screen_superpowers_superpower_scroll_item.h"
 #include "game/meta/selection/scroll_drag_relay.h"
+#include "game/meta/skins_tab.h"
 #include "game/meta/widget_progression.h"
+#include "game/meta/widget_skins_button.h"
 #include "platform/video/video_player.h"
 
 void RegisterMetaTypes() {
@@ -72,4 +79,11 @@ void RegisterMetaTypes() {
         "WidgetLaboratoryItemDescriptionPopup");
     engine::Types::Register<Orvik::UI::WidgetLaboratoryLevelProgressBar>("WidgetLaboratoryLevelProgressBar");
     engine::Types::Register<Orvik::UI::WidgetLaboratoryRewardsBar>("WidgetLaboratoryRewardsBar");
+    engine::Types::Register<Orvik::UI::NewSkinScreenItem>("NewSkinScreenItem");
+    engine::Types::Register<Orvik::UI::SkinsTab>("SkinsTab");
+    engine::Types::Register<Orvik::UI::NewSkinScrollingMan>("NewSkinScrollingMan");
+    engine::Types::Register<Orvik::UI::NewScreenSkins>("NewScreenSkins");
+    engine::Types::Register<Orvik::UI::FakeScreenSkins>("FakeScreenSkins");
+    engine::Types::Register<Orvik::UI::MainNavBarBtnSkins>("MainNavBarBtnSkins");
+    engine::Types::Register<Orvik::UI::WidgetSkinsButton>("WidgetSkinsButton");
 }
