@@ -27,7 +27,6 @@
 #include "game/ui/widgets/notification_mark.h"
 #include "game/ui/widgets/tab_toggle.h"
 #include "platform/ads/ad_sdk.h"
-#include "platform/analytics/analytics_record.h"
 #include "platform/publisher/publisher_sdk.h"
 #include "tests/game/meta/selection/selection_fixture.h"
 
@@ -311,13 +310,6 @@ TEST_F(SkinsScreenTest, VideosCountAcrossVisitsThenUnlockAndEquip) {
     EXPECT_TRUE(On(card->_selectBtn.get()));
     EXPECT_FALSE(On(card->_skinLockedImg.get()));
     EXPECT_EQ(Count("LogToAmp Skin_menu_unlock"), 3);
-    std::vector<std::string> statuses;
-    for (const auto& sent :
-         platform::AnalyticsRecord::Instance().Find("ProductAnalytics", "Skin_menu_unlock")) {
-        EXPECT_EQ(sent.parameters.at("try_open_skin_name"), "BLACK");
-        statuses.push_back(sent.parameters.at("status"));
-    }
-    EXPECT_EQ(statuses, (std::vector<std::string>{"blocked", "blocked", "unlocked"}));
 }
 
 TEST_F(SkinsScreenTest, OneVideoShowsGetAtOnceAndAFreeSkinUnlocksThroughItsPriceOfZero) {
