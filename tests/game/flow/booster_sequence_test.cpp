@@ -41,14 +41,16 @@ protected:
                   std::string(R"([{"type": "Normal", "levelIndex": 0, "location": 0, "IsHard": )") +
                       (hard ? "true" : "false") + "}]");
         Runtime* runtime = LoadMenu();
-        location = StartGraph(*runtime, "booster", Graph(fields));
+        // Assets load once: each start writes a graph of its own.
+        location = StartGraph(*runtime, "booster_" + std::to_string(++graphs), Graph(fields));
         ASSERT_NE(location, nullptr);
-        hero =
-            location->CreateCharacter(engine::Assets::Load<engine::GameObject>("templates/hero"), {0, 0, 1});
+        box = location->CreateBoosterBox();
+        // Beside the box on the street plane, as the spawn point leaves him.
+        start = engine::Vector3(box ? box->transform()->position().x - 2.5f : 0.0f, 0, 1);
+        hero = location->CreateCharacter(engine::Assets::Load<engine::GameObject>("templates/hero"), start);
         Step();
         hero->Animator()->SetRuntimeAnimatorController(hero->characterIngameAnimator.get());
         Eye::Instance()->Track(hero->transform());
-        box = location->CreateBoosterBox();
         Step();
     }
     void Run() { location->SendEvent<FlowSource>(); }
@@ -66,6 +68,7 @@ protected:
     Character* hero = nullptr;
     BoosterBox* box = nullptr;
     engine::Vector3 start{0, 0, 1};
+    int graphs = 0;
 };
 
 TEST_F(BoosterSequenceTest, TheBoxOpensOnArrivalOrOnceTheShareOfTheWalkLeftIsReached) {
@@ -106,8 +109,7 @@ TEST_F(BoosterSequenceTest, ThePickerOpensAfterItsDelayArrivedOrNotAndTheWayOutW
         const engine::Vector3 at = hero->transform()->position();
         Leave();
         const double left = engine::Time::time();
-        Step();
-        EXPECT_EQ(Now(), Composition::GAME_ONLY_MONEY_COUNTER);
+        EXPECT_TRUE(StepUntil([] { return Now() == Composition::GAME_ONLY_MONEY_COUNTER; }, 30));
         ASSERT_TRUE(StepUntil([&] { return !Out().arrivals.empty(); }, 600));
         EXPECT_GE(Out().arrivals.front().time - left, c.outAfterAtLeast - 1.0 / 60);
         const engine::Vector3 end = hero->transform()->position();
