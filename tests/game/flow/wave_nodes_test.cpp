@@ -73,7 +73,8 @@ TEST_F(WaveNodesTest, TheFirstWaveIsNumberedOneReportedAndPaysItsGoldWithTheInco
         Run();
         EXPECT_EQ(runtime->CurrentWave, 1);
         EXPECT_FALSE(hero->IsGod());
-        EXPECT_EQ(Orvik::RuntimeFlow::Drop::Instance()->currentWaveEscrow, boost > 0 ? 22 : 15) << "floor(22.5) with the boost";
+        EXPECT_EQ(Orvik::RuntimeFlow::Drop::Instance()->currentWaveEscrow, boost > 0 ? 22 : 15)
+            << "floor(22.5) with the boost";
         EXPECT_NE(LineOf("LogToAmp location_0_wave_1_start", from), -1);
         ASSERT_EQ(Next().arrivals.size(), 1u);
         EXPECT_TRUE(location->IsWaveActive());
