@@ -698,8 +698,10 @@ void SceneRenderer::DrawCamera(engine::Camera& camera, GLuint fbo, bool clearCol
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     if (clearColor) {
+        // A texture keeps the background's alpha, so a picture shown over the interface (the
+        // level-end camera's flying rewards) covers only what it draws; the screen stays opaque.
         const Color bg = camera.backgroundColor();
-        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClearColor(bg.r, bg.g, bg.b, camera.targetTexture() ? bg.a : 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);

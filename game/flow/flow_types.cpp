@@ -6,11 +6,15 @@
 #include "engine/graph/node.h"
 #include "game/flow/ability_sequence.h"
 #include "game/flow/announcer.h"
+#include "game/flow/arcade.h"
+#include "game/flow/begin_wave.h"
 #include "game/flow/booster_box.h"
+#include "game/flow/booster_sequence.h"
 #include "game/flow/brunch_launch.h"
 #include "game/flow/character_death.h"
 #include "game/flow/cutscene.h"
 #include "game/flow/death_sequence.h"
+#include "game/flow/end_wave.h"
 #include "game/flow/eye.h"
 #include "game/flow/ftue.h"
 #include "game/flow/ftue_backdash.h"
@@ -21,12 +25,15 @@
 #include "game/flow/hard_level_cutscene.h"
 #include "game/flow/landing_character.h"
 #include "game/flow/launch_location.h"
+#include "game/flow/layers_override.h"
 #include "game/flow/location.h"
 #include "game/flow/location_markup.h"
+#include "game/flow/modificator.h"
 #include "game/flow/play.h"
 #include "game/flow/progression_flow.h"
 #include "game/flow/result_sequence.h"
 #include "game/flow/spawn_character.h"
+#include "game/flow/spawn_group_enemy.h"
 #include "game/flow/street_environment.h"
 #include "game/flow/switch_int_custom.h"
 #include "game/flow/talent_cutscene.h"
@@ -71,4 +78,11 @@ void RegisterFlowTypes() {
     engine::Types::Register<Orvik::RuntimeFlow::FTUEGame>("FTUEGame");
     engine::Types::Register<Orvik::RuntimeFlow::Announcer, engine::Node>("Announcer");
     engine::Types::Register<FTUEMenu>("FTUEMenu");
+    engine::Types::Register<Arcade>("Arcade");
+    engine::Types::Register<Orvik::RuntimeFlow::BoosterSequence, engine::Node>("BoosterSequence");
+    engine::Types::Register<Orvik::RuntimeFlow::BeginWave, engine::Node>("BeginWave");
+    engine::Types::Register<Orvik::RuntimeFlow::SpawnGroupEnemy, engine::Node>("SpawnGroupEnemy");
+    engine::Types::Register<Orvik::RuntimeFlow::EndWave, engine::Node>("EndWave");
+    engine::Types::Register<Orvik::RuntimeFlow::LayersOverride, engine::Node>("LayersOverride");
+    engine::Types::Register<Orvik::RuntimeFlow::Modificator, engine::Node>("Modificator");
 }

@@ -16,6 +16,7 @@
 #include "game/flow/eye.h"
 #include "game/flow/talent_cutscene.h"
 #include "game/save/inventory.h"
+#include "game/ui/results/screen_booster.h"
 #include "game/ui/ui_manager.h"
 #include "tests/game/flow/level_graph_fixture.h"
 
@@ -288,6 +289,12 @@ TEST_F(ShippedHardLobbyTest, TwoLobbyFightersQueueTheWavesWaitForPlayAndATalentR
 
     const size_t lobbyEnemies = location->Enemies().size();
     location->Runtime()->Play();
+    // The booster box's picker comes first: the waves start once it is left.
+    UIManager& ui = *UIManager::Instance();
+    ASSERT_TRUE(
+        StepUntil([&] { return ui.CurrentComposition() == Orvik::UI::Composition::BOOSTER_MENU; }, 60 * 30));
+    EXPECT_EQ(LineOf("Level_start", from), -1);
+    ui.GetScreen<Orvik::UI::ScreenBooster>()->NoThanks->onClick.Invoke();
     ASSERT_TRUE(StepUntil([&] { return LineOf("Level_start", from) != -1; }, 60 * 30));
     for (size_t i = 0; i < lobbyEnemies; ++i) EXPECT_TRUE(location->Enemies()[i]->IsDead());
 }
