@@ -137,7 +137,7 @@ void DB::CheckTalents(engine::ReadContext& ctx) {
             if (!gamePlus) gamePlus = A_B_Groups[0].gamePlus.get();
             const std::string fault = talents->Fault(gamePlus);
             if (!fault.empty())
-                ctx.FailAt(engine::Format("A_B_Groups[{0}].talents", g), talents->assetPath() + ": " + fault);
+                ctx.FailAt(engine::Format("A_B_Groups[{0}].talents", g), FileOf(*talents) + ": " + fault);
         }
     });
 }
