@@ -20,6 +20,7 @@
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/scrollbar.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -84,6 +85,7 @@ void RegisterUITypes() {
     Types::Register<ToggleGroup>("ToggleGroup");
     Types::Register<Slider>("Slider");
     Types::Register<ScrollRect>("ScrollRect");
+    Types::Register<Scrollbar>("Scrollbar");
     Types::Register<Mask>("Mask");
     Types::Register<RectMask2D>("RectMask2D");
     Types::Register<LayoutGroup>("LayoutGroup");

@@ -1,6 +1,7 @@
 #include "game/data/db.h"
 
 #include "engine/assets/assets.h"
+#include "engine/assets/field_context.h"
 #include "engine/assets/types.h"
 #include "engine/core/exception.h"
 #include "engine/core/format.h"
@@ -124,6 +125,21 @@ void DB::ABGroup::Reflect(engine::Fields& f) {
     f("enemySpotJumpSettings", enemySpotJumpSettings);
     f("laboratory", laboratory);
     f("quests", quests);
+}
+
+void DB::CheckTalents(engine::ReadContext& ctx) {
+    ctx.Defer([this, &ctx] {
+        for (size_t g = 0; g < A_B_Groups.size(); ++g) {
+            // A group without a table of its own reads group 0's, as the getters do.
+            const TableTalents* talents = A_B_Groups[g].talents.get();
+            if (!talents) continue;
+            const TableGamePlus* gamePlus = A_B_Groups[g].gamePlus.get();
+            if (!gamePlus) gamePlus = A_B_Groups[0].gamePlus.get();
+            const std::string fault = talents->Fault(gamePlus);
+            if (!fault.empty())
+                ctx.FailAt(engine::Format("A_B_Groups[{0}].talents", g), FileOf(*talents) + ": " + fault);
+        }
+    });
 }
 
 int DB::GroupIndex() {

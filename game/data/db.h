@@ -67,6 +67,7 @@ public:
         f("damageIndex", damageIndex);
         f("A_B_Groups", A_B_Groups);
         f.Method("SaveGroup", &DB::SaveGroup);
+        if (engine::ReadContext* ctx = f.reading()) CheckTalents(*ctx);
     }
 
     TableAbilities* abilities() { return Pick(&ABGroup::abilities); }
@@ -109,6 +110,10 @@ public:
     bool ChineseVersion = false;
 
 private:
+    // Refuses a group whose talents (with the game-plus table the group reads) cannot be played
+    // through, naming the talents file and the talent.
+    void CheckTalents(engine::ReadContext& ctx);
+
     template <class T>
     T* Pick(engine::Ref<T> ABGroup::*table) {
         int group = GroupIndex();

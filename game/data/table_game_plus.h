@@ -112,6 +112,9 @@ public:
     MultiplierAndStep arkadeTokensReward;
     std::vector<Talent> talents;
 
+    // Whether the talent has extra levels here.
+    bool HasTalent(TalentData::ItemID id) const { return FindTalent(id) != nullptr; }
+
 private:
     const Talent* FindTalent(TalentData::ItemID id) const;
 };

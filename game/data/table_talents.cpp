@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/format.h"
+#include "game/data/table_game_plus.h"
+
 namespace Orvik::Data {
 
 bool TableTalents::ShowTalents(bool talentsUpgradeDone, int completionLevel) const {
@@ -12,6 +15,27 @@ bool TableTalents::ShowTalents(bool talentsUpgradeDone, int completionLevel) con
         for (const auto& level : talent.progression)
             if (level.blocked) stage = std::min(stage, level.blockingStage);
     return completionLevel + 1 >= stage;
+}
+
+std::string TableTalents::Fault(const TableGamePlus* gamePlus) const {
+    for (const TalentData& talent : items) {
+        if (talent.progression.empty()) return engine::Format("talent {0} has no progression", talent.itemId);
+        const int edited = static_cast<int>(talent.progression.size());
+        const bool extra = gamePlus && gamePlus->HasTalent(talent.itemId);
+        // With extra levels every level from min(progression, prices) on is priced from the last
+        // price; below that the price list covers it.
+        if (extra) {
+            if (talent.upgradePrices.empty() && gamePlus->GetTalentMaxLevel(talent.itemId, edited) > 1)
+                return engine::Format("talent {0} has no upgradePrices to price its extra levels",
+                                      talent.itemId);
+            continue;
+        }
+        const size_t needed = static_cast<size_t>(edited - 1);
+        if (talent.upgradePrices.size() < needed)
+            return engine::Format("talent {0} has no upgradePrices entry for level {1} (its maximum is {2})",
+                                  talent.itemId, talent.upgradePrices.size(), edited);
+    }
+    return {};
 }
 
 void TableTalents::Calculate() {

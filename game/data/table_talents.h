@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/math/animation_curve.h"
@@ -8,6 +9,8 @@
 #include "game/data/talent_data.h"
 
 namespace Orvik::Data {
+
+class TableGamePlus;
 
 class TableTalents : public Table<TalentData::ItemID, TalentData> {
 public:
@@ -26,6 +29,11 @@ public:
     // is done, else once the completion level + 1 reaches the lowest blocking stage of any
     // blocked level (1000 when none is blocked). The save's two values join this with the save.
     bool ShowTalents(bool talentsUpgradeDone, int completionLevel) const;
+
+    // What keeps a record from being played through its levels, naming the talent: a level
+    // below the maximum with neither a price nor a game-plus rule to price it, or no progression
+    // at all. Empty when every record is whole. `gamePlus` may be null (no extra levels).
+    std::string Fault(const TableGamePlus* gamePlus) const;
 
     // Editor operations.
     // The ATTACK_SPEED talent's progression from upgradeCurve, attackSpeedLevelCount entries.

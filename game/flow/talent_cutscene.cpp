@@ -8,10 +8,12 @@
 #include "game/data/level_script.h"
 #include "game/enemies/enemy.h"
 #include "game/flow/location.h"
+#include "game/meta/talent_widget.h"
 #include "game/ui/ui_manager.h"
 
 namespace Orvik::RuntimeFlow {
 
+using Orvik::UI::TalentWidget;
 using Orvik::UI::UIManager;
 
 void TalentCutscene::RegisterPorts() {
@@ -27,7 +29,7 @@ engine::Routine TalentCutscene::Talent(engine::Flow flow) {
     engine::Ref<Character> hero = level->Character();
 
     co_await engine::Seconds(delayBeforePillar);
-    // The talent pillar joins with the talents widget.
+    if (TalentWidget* widget = UIManager::Instance()->GetScreen<TalentWidget>()) widget->PlayPillarFX();
     co_await engine::Seconds(pillarDuration);
     if (!level) co_return;
 
@@ -50,7 +52,8 @@ engine::Routine TalentCutscene::Talent(engine::Flow flow) {
     const ::Runtime* runtime = level->Runtime();
     const Orvik::Data::LevelScript* script = runtime ? runtime->LevelData() : nullptr;
     (script && script->IsHard ? _hardLevelOut : _out)->Fire(flow);
-    // The talents widget's upgrade flag is cleared here once the widget exists.
+    if (TalentWidget* widget = UIManager::Instance()->GetScreen<TalentWidget>())
+        widget->talentUpgradeInProgress = false;
 }
 
 }  // namespace Orvik::RuntimeFlow

@@ -38,6 +38,8 @@
 #include "game/meta/selection/screen_superpowers_superpower_scroll_item.h"
 #include "game/meta/selection/scroll_drag_relay.h"
 #include "game/meta/skins_tab.h"
+#include "game/meta/talent_list_item.h"
+#include "game/meta/talent_widget.h"
 #include "game/meta/widget_progression.h"
 #include "game/meta/widget_skins_button.h"
 #include "platform/video/video_player.h"
@@ -86,4 +88,6 @@ void RegisterMetaTypes() {
     engine::Types::Register<Orvik::UI::FakeScreenSkins>("FakeScreenSkins");
     engine::Types::Register<Orvik::UI::MainNavBarBtnSkins>("MainNavBarBtnSkins");
     engine::Types::Register<Orvik::UI::WidgetSkinsButton>("WidgetSkinsButton");
+    engine::Types::Register<Orvik::UI::TalentListItem>("TalentListItem");
+    engine::Types::Register<Orvik::UI::TalentWidget>("TalentWidget");
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/scrollbar.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -73,6 +74,39 @@ TEST_F(WidgetsTest, SliderFollowsThePointerAndShowsItsValue) {
     EXPECT_EQ(slider->value(), 0);
     EXPECT_EQ(fill->anchorMax(), Vector2(0, 1));
     EXPECT_EQ(fill->rect().width, 0);
+}
+
+TEST_F(WidgetsTest, ScrollbarHandleCoversItsShareAtItsValue) {
+    auto* canvas = MakeCanvas("canvas");
+    auto* track = MakePanel("bar", canvas, {100, 0}, {400, 20});
+    auto* bar = track->gameObject()->AddComponent<engine::Scrollbar>();
+    auto* handle = engine::RectTransform::Create("handle", track->rectTransform());
+    handle->SetOffsetMin({0, 0});
+    handle->SetOffsetMax({0, 0});
+    bar->SetHandleRect(handle);
+    EXPECT_EQ(bar->image(), track);
+    const struct {
+        engine::Scrollbar::Direction direction;
+        float size, value;
+        Vector2 min, max;
+    } cases[] = {
+        {engine::Scrollbar::Direction::LeftToRight, 0.25f, 0, {0, 0}, {0.25f, 1}},
+        {engine::Scrollbar::Direction::LeftToRight, 0.25f, 1, {0.75f, 0}, {1, 1}},
+        {engine::Scrollbar::Direction::RightToLeft, 0.25f, 0, {0.75f, 0}, {1, 1}},
+        {engine::Scrollbar::Direction::BottomToTop, 0.5f, 0.5f, {0, 0.25f}, {1, 0.75f}},
+        {engine::Scrollbar::Direction::LeftToRight, 3, -1, {0, 0}, {1, 1}},  // both clamped
+    };
+    for (const auto& c : cases) {
+        bar->SetDirection(c.direction);
+        bar->SetSize(c.size);
+        bar->SetValue(c.value);
+        EXPECT_EQ(handle->anchorMin(), c.min);
+        EXPECT_EQ(handle->anchorMax(), c.max);
+    }
+    bar->SetDirection(engine::Scrollbar::Direction::LeftToRight);
+    bar->SetSize(0.5f);
+    bar->SetValue(0);
+    EXPECT_EQ(handle->rect().width, 200);
 }
 
 TEST_F(WidgetsTest, DrawListCarriesOrderColoursGroupAlphaAndClips) {
