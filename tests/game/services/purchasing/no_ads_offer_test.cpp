@@ -5,7 +5,6 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/flow/go_to_composition.h"
 #include "game/services/purchasing/no_ads_button.h"
 #include "game/services/purchasing/no_ads_buy_button.h"
 #include "game/services/purchasing/popup_no_ads.h"
@@ -39,23 +38,20 @@ protected:
     PopupNoAds* popup = nullptr;
 };
 
-TEST_F(NoAdsOfferTest, TheButtonShowsFromLevelTwoAndTheOfferComesOnceAtLevelSix) {
+// The offer's own gate, level six and once, is the composition node's (its tests hold it).
+TEST_F(NoAdsOfferTest, TheButtonShowsFromLevelTwo) {
     Make();
     struct Case {
         int level;
         bool button;
-        bool offer;
     };
-    for (const Case c : {Case{1, false, false}, Case{2, true, false}, Case{6, true, true}}) {
+    for (const Case c : {Case{1, false}, Case{2, true}, Case{6, true}}) {
         Save().completion.Value().level = c.level;
         button->HideInstant();
         button->ShowInstant();
         EXPECT_EQ(button->Shown(), c.button) << "level " << c.level;
         EXPECT_EQ(button->root->activeSelf(), c.button) << "level " << c.level;
-        EXPECT_EQ(Orvik::RuntimeFlow::GoToComposition::OfferDue(), c.offer) << "level " << c.level;
     }
-    Save().OfferNoAds.SetValue(true);
-    EXPECT_FALSE(Orvik::RuntimeFlow::GoToComposition::OfferDue());
 }
 
 TEST_F(NoAdsOfferTest, BuyingNoAdsClosesTheOfferAndRetiresTheButtonWhileOtherPurchasesLeaveBoth) {
