@@ -72,7 +72,7 @@ protected:
     }
     // A new process on the same journal file: a fresh stand-in, started again.
     void Restart() {
-        store.DropListener(listener);
+        Store::Instance().DropListener(listener);
         app.reset();
         app = std::make_unique<engine::Application>();
         listener = JournalListener{};
@@ -164,13 +164,13 @@ TEST_F(StoreTest, EachPurchaseOutcomeAnswersAsSet) {
 
 TEST_F(StoreTest, ReceiptsComeWholeMissingOrMalformed) {
     Start();
-    store.settings.receipt = StoreSettings::ReceiptForm::Full;
-    store.Deliver("coins");
-    store.settings.receipt = StoreSettings::ReceiptForm::Missing;
-    store.Deliver("coins");
-    store.settings.receipt = StoreSettings::ReceiptForm::Malformed;
-    store.Deliver("coins");
-    Step(2);
+    // The receipt takes its form at delivery.
+    for (auto form : {StoreSettings::ReceiptForm::Full, StoreSettings::ReceiptForm::Missing,
+                      StoreSettings::ReceiptForm::Malformed}) {
+        store.settings.receipt = form;
+        store.Deliver("coins");
+        Step(2);
+    }
     ASSERT_EQ(listener.receipts.size(), 3u);
     const nlohmann::json receipt = nlohmann::json::parse(listener.receipts[0]);
     EXPECT_EQ(receipt.at("Store"), "GooglePlay");

@@ -42,9 +42,11 @@ constexpr const char* kHero1 = "com.sidestrike.hero1";
 // stand-in. The save is in memory unless a test opens a file.
 class StoreFixture : public AppFixture {
 protected:
+    // The manager is up before any screen, as the loading scene leaves it for the game's.
     StoreFixture() {
         engine::RegisterEngineTypes();
         RegisterGameTypes();
+        shop = ShopManager::Instance();
     }
 
     template <class T>
