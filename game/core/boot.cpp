@@ -14,7 +14,9 @@
 #include "game/combat/character.h"
 #include "game/core/game_types.h"
 #include "game/data/db.h"
+#include "game/data/table_purchases.h"
 #include "game/enemies/enemy.h"
+#include "platform/store/store.h"
 
 namespace {
 
@@ -39,6 +41,21 @@ void CheckFighters(Orvik::Data::DB& db) {
             if (engine::GameObject* root = record.Template.get())
                 if (auto* enemy = root->GetComponent<Orvik::RuntimeFlow::Enemy>())
                     CheckHealth(root, "Enemy", enemy->Health().Value());
+    }
+}
+
+// A bundle that grants what no table holds would fail only when a player has paid for it.
+void CheckPurchases(Orvik::Data::DB& db) {
+    if (db.A_B_Groups.empty()) return;
+    const Orvik::Data::DB::ABGroup& first = db.A_B_Groups.front();
+    for (auto& group : db.A_B_Groups) {
+        if (!group.purchases) continue;
+        // An empty reference falls back to group 0's table, as every read does.
+        const auto pick = [&](const auto& ref, const auto& fallback) {
+            return ref ? ref.get() : fallback.get();
+        };
+        group.purchases->CheckContents(pick(group.skins, first.skins), pick(group.abilities, first.abilities),
+                                       pick(group.superpowers, first.superpowers));
     }
 }
 
@@ -70,6 +87,8 @@ bool Boot::Start(const Options& options) {
         // Without a file store the game still runs, and Prefs has said why in one line; the save
         // then lasts as long as the process.
         engine::Prefs::OpenDataDir(dir);
+        // The store's own record of charges sits beside the save, never inside it.
+        platform::Store::Instance().OpenJournal(dir / platform::StoreJournal::kFileName);
     }
 
     const uint32_t seed =
@@ -81,6 +100,7 @@ bool Boot::Start(const Options& options) {
         // What the tables say of one another (kinds, locations, the level table's bounds) is
         // checked here: found in play, a fault only repeats an error line every frame.
         CheckFighters(*Orvik::Data::DB::Instance());
+        CheckPurchases(*Orvik::Data::DB::Instance());
         engine::SceneFiles::Build(kFirstSceneFile);
     } catch (const engine::Exception& e) {
         engine::Log::Error(e.what());

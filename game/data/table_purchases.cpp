@@ -1,6 +1,14 @@
 #include "game/data/table_purchases.h"
 
+#include <algorithm>
+
+#include "engine/assets/assets.h"
+#include "engine/core/exception.h"
+#include "engine/core/format.h"
 #include "game/data/db.h"
+#include "game/data/table_abilities.h"
+#include "game/data/table_skins.h"
+#include "game/data/table_superpowers.h"
 
 namespace Orvik::Data {
 
@@ -27,6 +35,45 @@ StarterPackPurchaseObject* TablePurchases::GetActiveOffer() {
 std::vector<BundlePurchaseObject*> TablePurchases::GetWeekendOffers() {
     return {GetBundlePurchaseObject(PurchaseKey::WEEKEND_OFFER_BUNDLE1),
             GetBundlePurchaseObject(PurchaseKey::WEEKEND_OFFER_BUNDLE2)};
+}
+
+namespace {
+
+template <class TTable, class TKey>
+bool HasRecord(const TTable& table, TKey key) {
+    const auto& items = table.Items();
+    return std::any_of(items.begin(), items.end(), [key](const auto& item) { return item.Key() == key; });
+}
+
+}  // namespace
+
+void TablePurchases::CheckContents(const TableSkins* skins, const TableAbilities* abilities,
+                                   const TableSuperpowers* superpowers) const {
+    for (const SerializedProduct& product : items) {
+        const PurchaseObject* object = product.purchase.get();
+        if (!object) continue;
+        const std::string file = engine::Assets::DisplayName(object->assetPath() + ".json");
+        const auto fault = [&](const char* field, const std::string& value, const std::string& table) {
+            throw engine::Exception(
+                engine::Format("{0}: {1} {2}: the {3} table has no such record", file, field, value, table));
+        };
+        for (PurchaseKey key : object->groupPurchases)
+            if (!std::any_of(items.begin(), items.end(), [key](const SerializedProduct& p) {
+                    return p.purchase && p.purchase->key == key;
+                }))
+                fault("groupPurchases", engine::EnumToString(key), "purchases");
+        const auto* bundle = dynamic_cast<const BundlePurchaseObject*>(object);
+        if (!bundle) continue;
+        if (skins)
+            for (SkinData::ItemID id : bundle->skins)
+                if (!HasRecord(*skins, id)) fault("skins", engine::EnumToString(id), "skins");
+        if (abilities)
+            for (AbilityData::ItemID id : bundle->abilities)
+                if (!HasRecord(*abilities, id)) fault("abilities", engine::EnumToString(id), "abilities");
+        if (superpowers && bundle->superPower != SuperpowerData::ItemID::NONE &&
+            !HasRecord(*superpowers, bundle->superPower))
+            fault("superPower", engine::EnumToString(bundle->superPower), "superpowers");
+    }
 }
 
 int TablePurchases::LevelShowStarterPack() const {

@@ -10,6 +10,10 @@
 
 namespace Orvik::Data {
 
+class TableAbilities;
+class TableSkins;
+class TableSuperpowers;
+
 class TablePurchases : public Table<PurchaseKey, SerializedProduct> {
 public:
     void Reflect(engine::Fields& f) {
@@ -39,6 +43,11 @@ public:
     // The level gates; 999999 in the edition DB.ChineseVersion selects.
     int LevelShowStarterPack() const;
     int LevelShowShop() const;
+    // Throws engine::Exception naming the product's file when a bundle names a skin, ability or
+    // superpower that these tables lack (a table that is null is not checked), or a group product
+    // that this table lacks.
+    void CheckContents(const TableSkins* skins, const TableAbilities* abilities,
+                       const TableSuperpowers* superpowers) const;
 
     std::vector<PurchaseKey> ActiveBundles;  // the bundles the shop lists
     PurchaseKey starterPack = PurchaseKey::STARTER_PACK;

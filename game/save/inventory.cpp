@@ -131,6 +131,7 @@ void Inventory::Setup() {
     questRewards = {"questRewards", {}};
     CoinsInFlight = {"COINS_IN_FLIGHT", 0};
     TokensInFlight = {"TOKENS_IN_FLIGHT", 0};
+    purchaseTransactions = {"purchaseTransactions", {}};
 
     if (StartupRefused()) return;
 

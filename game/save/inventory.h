@@ -131,6 +131,9 @@ public:
     // settled at the next start.
     PlayerPrefsData<int> CoinsInFlight;
     PlayerPrefsData<int> TokensInFlight;
+    // The store's transaction ids of every purchase granted: a purchase the store delivers again
+    // (at a start, in a restore) grants nothing a second time.
+    PlayerPrefsData<std::vector<std::string>> purchaseTransactions;
 
     // Run-only: presses of the superpower button in this run.
     int superpunchUses = 0;

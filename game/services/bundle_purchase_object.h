@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 #include "game/data/ability_data.h"
 #include "game/data/skin_data.h"
 #include "game/data/superpower_data.h"
@@ -21,6 +24,10 @@ struct DescValue {
 };
 
 // A product that grants coins, tokens, skins, abilities and a superpower.
+//
+// The store manager grants it (ApplyPurchaseEffectInstant for a purchase asked for or restored,
+// ApplyPurchaseEffectRestoreAndroid for one the store delivers unasked); the card that sold it
+// then calls ApplyPurchaseEffect, which only flies the coins and tokens already credited.
 class BundlePurchaseObject : public PurchaseObject {
 public:
     void Reflect(engine::Fields& f) {
@@ -32,11 +39,30 @@ public:
         f("superPower", superPower);
     }
 
+    // Flies the bundle's coins and tokens from coinsRoot and tokensRoot to their counters; they
+    // credit nothing (the grant has credited them).
+    void ApplyPurchaseEffect() override;
+    // Coins and tokens added at once, then the common grant.
+    void ApplyPurchaseEffectInstant() override;
+    // Coins, tokens and everything owned; nothing selected, no tutorial consulted, no screen
+    // refreshed.
+    void ApplyPurchaseEffectRestoreAndroid() override;
+    // Skins (the first selected and put on), abilities and the superpower, selected once their
+    // tutorial stage is done.
+    void ApplyPurchaseEffectCommon();
+
     DescValue coins;
     DescValue tokens;
     std::vector<Orvik::Data::SkinData::ItemID> skins;  // the first is selected on purchase
     std::vector<Orvik::Data::AbilityData::ItemID> abilities;
     Orvik::Data::SuperpowerData::ItemID superPower = Orvik::Data::SuperpowerData::ItemID::NONE;
+    // Set by the card before ApplyPurchaseEffect.
+    engine::Ref<engine::GameObject> coinsRoot;
+    engine::Ref<engine::GameObject> tokensRoot;
+    bool purchasedFromLab = false;
+
+private:
+    void AddCurrencies();
 };
 
 // The starter pack: a bundle with two offer windows.
@@ -47,6 +73,10 @@ public:
         f("lifeTime", lifeTime);
         f("lastChanceTime", lastChanceTime);
     }
+
+    // Seconds left in the offer's current window: the first until it ends, then the last chance,
+    // unless the game was last started before the first ended.
+    int64_t GetRemainingTime() const;
 
     float lifeTime = 0;        // minutes of the first window
     float lastChanceTime = 0;  // minutes of the last-chance window

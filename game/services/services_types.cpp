@@ -7,6 +7,9 @@
 #include "game/services/environment_manager.h"
 #include "game/services/environment_profile.h"
 #include "game/services/notifications/notification_manager.h"
+#include "game/services/purchasing/no_ads_button.h"
+#include "game/services/purchasing/no_ads_buy_button.h"
+#include "game/services/purchasing/popup_no_ads.h"
 #include "game/services/purchasing/weekend_offer_screen.h"
 #include "game/services/shop_manager.h"
 
@@ -19,4 +22,7 @@ void RegisterServicesTypes() {
     engine::Types::Register<Orvik::EnvironmentProfile>("EnvironmentProfile");
     engine::Types::Register<Orvik::Ads::AdsManager>("AdsManager");
     engine::Types::Register<Orvik::UI::WeekendOfferScreen>("WeekendOfferScreen");
+    engine::Types::Register<Orvik::UI::NoAdsButton>("NoAdsButton");
+    engine::Types::Register<Orvik::UI::PopupNoAds>("PopupNoAds");
+    engine::Types::Register<Orvik::Purchasing::NoAdsBuyButton>("NoAdsBuyButton");
 }

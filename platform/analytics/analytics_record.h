@@ -11,7 +11,7 @@ namespace platform {
 // One thing an analytics stand-in handed to its service.
 struct AnalyticsDelivery {
     std::string service;  // "DesignAnalytics", "AppEvents", "ProductAnalytics", "Attribution"
-    // "event", "design", "progression", "dimension" or "userProperty".
+    // "event", "design", "progression", "dimension", "userProperty" or "validation".
     std::string kind;
     std::string name;
     std::map<std::string, std::string> parameters;

@@ -183,7 +183,12 @@ TEST_F(SmallNodesTest, GoToCompositionShowsTheNoAdsOfferOnceAtItsLevelAndItsOwnC
     inventory.ABGroupSprint20.SetValue(1);  // a player of a group: the start-up keeps this save
     const int offerLevel = Orvik::Data::DB::Instance()->purchases()->levelOfferNoAds;
 
-    // No popup to show the offer in: the node's own composition, and the offer is still to come.
+    // No popup to show the offer in (the scene's own is taken out): the node's own composition, and
+    // the offer is still to come.
+    auto& screens = UIManager::Instance()->screens;
+    std::erase_if(screens, [](const auto& screen) {
+        return screen && screen->GetScreenType() == Orvik::UI::ScreenType::POPUP_NO_ADS;
+    });
     inventory.completion.Value().level = offerLevel;
     Send();
     Step(120);

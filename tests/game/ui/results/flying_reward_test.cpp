@@ -6,6 +6,8 @@
 
 #include "engine/core/scene_manager.h"
 #include "game/core/runtime.h"
+#include "game/data/db.h"
+#include "game/data/table_purchases.h"
 #include "game/save/inventory.h"
 #include "game/services/analytics_aggregator.h"
 #include "game/ui/coins_counter.h"
@@ -115,6 +117,27 @@ TEST_F(FlyingRewardTest, AReloadMidFlightLosesNothingAndNoObjectsCreditAtOnce) {
     StepSeconds(2);
     EXPECT_EQ(Save().Coins.Value(), 1540);
     EXPECT_EQ(Save().Tokens.Value(), 14);
+}
+
+TEST_F(FlyingRewardTest, AShowOnlyFlightCreditsNothingOnAnyRoad) {
+    // A bundle's flight after its purchase: the store manager has credited the amounts already.
+    auto* bundle = Orvik::Data::DB::Instance()->purchases()->GetBundlePurchaseObject(
+        Orvik::Data::PurchaseKey::HERO1_BUNDLE);
+    ASSERT_TRUE(bundle);
+    bundle->coinsRoot = Source();
+    bundle->tokensRoot = Source();
+    bundle->ApplyPurchaseEffect();
+    bundle->coinsRoot = nullptr;
+    bundle->tokensRoot = nullptr;
+    EXPECT_EQ(Values<CoinOverUIObject>().size(), 50u);
+    EXPECT_EQ(Values<TokenOverUIObject>().size(), 30u);
+    EXPECT_EQ(Save().CoinsInFlight.Value(), 0);
+    EXPECT_EQ(Save().TokensInFlight.Value(), 0);
+    // Nothing to fly with credits nothing either.
+    widget->PlayGetCoinsAnimation(runtime->transform(), Source(), 0, 40, 2, false);
+    StepSeconds(2.5);
+    EXPECT_EQ(Save().Coins.Value(), 1000);
+    EXPECT_EQ(Save().Tokens.Value(), 5);
 }
 
 }  // namespace
