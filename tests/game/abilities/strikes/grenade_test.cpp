@@ -244,14 +244,7 @@ TEST_F(AbilityGrenadeDataTest, AGrenadeWithoutTriggerOrLookAndGrenadesWithoutThe
         ExpectTemplateRefused(path, c.field);
     }
     Write("abilities/bad_grenades.json", R"({"type": "AbilityGrenade", "progression": [60]})");
-    try {
-        engine::Assets::Load<Ability>("abilities/bad_grenades");
-        ADD_FAILURE() << "loaded";
-    } catch (const std::exception& e) {
-        const std::string what = e.what();
-        EXPECT_NE(what.find("abilities/bad_grenades.json"), std::string::npos) << what;
-        EXPECT_NE(what.find("abilityGrenadeGrenadePrefab"), std::string::npos) << what;
-    }
+    ExpectAbilityRefused("abilities/bad_grenades", "abilityGrenadeGrenadePrefab");
 }
 
 }  // namespace

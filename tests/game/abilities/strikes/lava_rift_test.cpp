@@ -188,14 +188,7 @@ TEST_F(AbilityLavaRiftDataTest, ALevelWithoutTicksAndARiftWithoutItsTemplateFail
         SCOPED_TRACE(c.name);
         const std::string path = std::string("abilities/bad_lava_") + c.name;
         Write(path + ".json", c.body);
-        try {
-            engine::Assets::Load<Ability>(path);
-            ADD_FAILURE() << "loaded";
-        } catch (const std::exception& e) {
-            const std::string what = e.what();
-            EXPECT_NE(what.find(path + ".json"), std::string::npos) << what;
-            EXPECT_NE(what.find(c.field), std::string::npos) << what;
-        }
+        ExpectAbilityRefused(path, c.field);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -63,6 +65,17 @@ protected:
                         item->gameObject()->activeInHierarchy())
                         shown.push_back(item);
         return shown;
+    }
+    // The ability asset at `path` (no extension) is refused at load, naming its file and `field`.
+    static void ExpectAbilityRefused(const std::string& path, const std::string& field) {
+        try {
+            engine::Assets::Load<Orvik::RuntimeFlow::Ability>(path);
+            ADD_FAILURE() << path << " loaded";
+        } catch (const std::exception& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(path + ".json"), std::string::npos) << what;
+            EXPECT_NE(what.find(field), std::string::npos) << what;
+        }
     }
     template <class T>
     static size_t Live() {
