@@ -46,7 +46,8 @@ public:
     float damageTime = 0;
     float damageDelta = 0;
     bool active = false;
-    float time = 0;
+    // Seconds: summed in double, so that 3 s of 1/60 s frames reach 3 and the rift ticks no seventh time.
+    double time = 0;
     engine::Ref<Orvik::FX::FXItem> fx;
     engine::Ref<Character> character;
     engine::Vector3 damageZone{0, 0, 0};  // (lower x, upper x, 0)

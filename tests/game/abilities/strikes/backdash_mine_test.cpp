@@ -62,17 +62,17 @@ TEST_F(AbilityBackdashMineTest, ASeriesStartsOnADrawBelowTheChanceAndTakesFourBa
     EXPECT_FLOAT_EQ(mines->_mines[0]->timer, 3);
     for (int i = 0; i < 4; ++i) {
         hero->transform()->SetPosition({-1.0f - i, 0, 0});
-        before = engine::Random::state();
+        // A roll would fail now: the series alone drops these.
+        NextDrawIs(99);
         Backdash(*mines);
-        EXPECT_EQ(engine::Random::state(), before) << "no roll while a series runs";
     }
     ASSERT_EQ(mines->_mines.size(), 4u) << "the fifth backdash drops nothing";
     EXPECT_FLOAT_EQ(mines->_mines[3]->transform()->position().x, -3);
     // Once every mine has gone off, a backdash rolls again.
     StepUntil([&] { return Live<Mine>() == 0; }, 200);
-    before = engine::Random::state();
+    NextDrawIs(0);
     Backdash(*mines);
-    EXPECT_NE(engine::Random::state(), before);
+    EXPECT_EQ(mines->_mines.size(), 1u);
 }
 
 TEST_F(AbilityBackdashMineTest, TheFuseRunsOnGameTime) {

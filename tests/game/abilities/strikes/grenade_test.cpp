@@ -91,7 +91,8 @@ TEST_F(AbilityGrenadeTest, AThrowLeavesATenthApartOverTheHeadAndLandsFiveFiveAnd
         for (size_t i = 1; i < 3; ++i) EXPECT_NEAR((left[i] - left[i - 1]) / 60.0f, 0.1f, 1.01f / 60);
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_NEAR(top[i], 5, 0.01f) << "the head is at the hero's feet without a body";
-            EXPECT_NEAR((landed[i] - left[i]) / 60.0f, 1, 1.01f / 60);
+            // Its first step comes the frame after it leaves, and the landing the frame after its last.
+            EXPECT_NEAR((landed[i] - left[i]) / 60.0f, 1, 2.01f / 60);
         }
         hero->RemoveAbility(grenades);
         Step();
