@@ -26,10 +26,17 @@
 #include "game/abilities/shields/ability_finisher_stun.h"
 #include "game/abilities/shields/ability_shield.h"
 #include "game/abilities/shields/ability_shield_wave.h"
+#include "game/abilities/strikes/ability_backdash_mine.h"
+#include "game/abilities/strikes/ability_backdash_mine_mine.h"
 #include "game/abilities/strikes/ability_finisher_wave.h"
 #include "game/abilities/strikes/ability_finisher_wave_wave.h"
+#include "game/abilities/strikes/ability_footwork.h"
 #include "game/abilities/strikes/ability_frost_wave.h"
 #include "game/abilities/strikes/ability_galeblast_punch.h"
+#include "game/abilities/strikes/ability_grenade.h"
+#include "game/abilities/strikes/ability_grenade_grenade.h"
+#include "game/abilities/strikes/ability_lava_rift.h"
+#include "game/abilities/strikes/ability_lava_rift_rift.h"
 #include "game/abilities/strikes/ability_lights_of_magic.h"
 #include "game/abilities/strikes/ability_spheres.h"
 #include "game/abilities/strikes/ability_wave.h"
@@ -154,4 +161,15 @@ void RegisterAbilitiesTypes() {
         "SuperpowerBlink");
     engine::Types::Register<Orvik::RuntimeFlow::AbilityShield, Orvik::RuntimeFlow::Ability>("AbilityShield");
     engine::Types::Register<Orvik::RuntimeFlow::AbilityShieldWave>("AbilityShieldWave");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityGrenade, Orvik::RuntimeFlow::Ability>(
+        "AbilityGrenade");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityGrenadeGrenade>("AbilityGrenadeGrenade");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityBackdashMine, Orvik::RuntimeFlow::Ability>(
+        "AbilityBackdashMine");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityBackdashMineMine>("AbilityBackdashMineMine");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityLavaRift, Orvik::RuntimeFlow::Ability>(
+        "AbilityLavaRift");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityLavaRiftRift>("AbilityLavaRiftRift");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityFootwork, Orvik::RuntimeFlow::Ability>(
+        "AbilityFootwork");
 }

@@ -6,7 +6,10 @@
 
 #include "engine/core/ref.h"
 #include "game/combat/character.h"
+#include "game/data/bone_type.h"
 #include "game/enemies/enemy.h"
+
+class Ragdoll;
 
 namespace Orvik::RuntimeFlow {
 
@@ -62,6 +65,9 @@ void StrikeReached(Character& hero, int side, int dir, float x, float hitOffset,
 
 // The game's frame time: the run's when a run exists, else the engine's.
 float DeltaTime();
+
+// That bone of the body, or `fallback` for a body without it (or no body).
+engine::Transform* BoneOr(::Ragdoll* body, BoneType bone, engine::Transform* fallback);
 
 }  // namespace StrikeSteps
 

@@ -1,7 +1,15 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/find.h"
 #include "game/abilities/i_ability_influence_attack.h"
+#include "game/combat/fx_item.h"
 #include "tests/game/abilities/passive/ability_fixture.h"
 
 // The ability fixture with enemies on either side of the hero, each in the queue of its side and
@@ -40,6 +48,34 @@ protected:
     void Hit(Enemy& enemy, float damage = 10) {
         hero->ForEachAbility<Orvik::RuntimeFlow::IAbilityInfluenceAttack>(
             [&](auto& a) { a.Influnce(*hero, enemy, damage); });
+    }
+    // The shipped effect templates of these types, in the scene's effect pool.
+    static void AddEffects(std::initializer_list<std::pair<Orvik::FX::FXType, const char*>> effects) {
+        for (auto [type, path] : effects)
+            Orvik::FX::FXPool::Instance()->_continers.push_back(
+                {type, engine::Assets::Load<engine::GameObject>(std::string("templates/fx/") + path)});
+    }
+    // The live effects of that type, active in the scene.
+    static std::vector<Orvik::FX::FXItem*> Shown(Orvik::FX::FXType type) {
+        std::vector<Orvik::FX::FXItem*> shown;
+        for (const auto& container : Orvik::FX::FXPool::Instance()->_continers)
+            if (container.type == type)
+                for (auto* item : engine::FindObjectsOfType<Orvik::FX::FXItem>())
+                    if (item->Template() == container.gameObject.get() &&
+                        item->gameObject()->activeInHierarchy())
+                        shown.push_back(item);
+        return shown;
+    }
+    // The ability asset at `path` (no extension) is refused at load, naming its file and `field`.
+    static void ExpectAbilityRefused(const std::string& path, const std::string& field) {
+        try {
+            engine::Assets::Load<Orvik::RuntimeFlow::Ability>(path);
+            ADD_FAILURE() << path << " loaded";
+        } catch (const std::exception& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(path + ".json"), std::string::npos) << what;
+            EXPECT_NE(what.find(field), std::string::npos) << what;
+        }
     }
     template <class T>
     static size_t Live() {
