@@ -1,0 +1,25 @@
+#include "game/tools/polygon_flow.h"
+
+#include "engine/core/application.h"
+#include "engine/graph/flow.h"
+#include "game/core/runtime.h"
+#include "game/core/scene_loader.h"
+
+namespace Orvik::Polygon {
+
+void PolygonFlow::RegisterPorts() {
+    AddFlowInput("In", [this](engine::Flow&) { StartRoutine(Run()); });
+    _end = AddFlowOutput("End");
+}
+
+engine::Routine PolygonFlow::Run() {
+    if (::Runtime* runtime = ::Runtime::Instance()) runtime->inputEnabled = true;
+    while (engine::Application::isPlaying()) co_await engine::Seconds(1);
+    _end->Fire(engine::Flow());
+}
+
+void PolygonRestart::RegisterPorts() {
+    AddFlowInput("In", [](engine::Flow&) { SceneLoader::Instance()->ReloadActiveScene(); });
+}
+
+}  // namespace Orvik::Polygon
