@@ -6,8 +6,14 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "game/core/utility/time_manager.h"
+#include "game/tools/debug_options.h"
+
+void TimeController::Awake() {
+    allowed_ = DebugOptions::CheatsAllowed();
+}
 
 void TimeController::Update() {
+    if (!allowed_) return;
     const bool a = engine::Input::GetKey(engine::KeyCode::A);
     const bool s = engine::Input::GetKey(engine::KeyCode::S);
     const bool d = engine::Input::GetKey(engine::KeyCode::D);

@@ -8,6 +8,7 @@
 #include "engine/assets/engine_types.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/quality_settings.h"
 #include "engine/tween/tweens.h"
@@ -24,6 +25,7 @@
 #include "game/save/inventory.h"
 #include "game/services/analytics_aggregator.h"
 #include "game/services/shop_manager.h"
+#include "game/tools/time_controller.h"
 #include "game/ui/hud/screen_controls.h"
 #include "game/ui/ui_manager.h"
 #include "platform/debug/debug_console.h"
@@ -225,6 +227,10 @@ TEST_F(CheatOptionsTest, AProductionProfileRegistersNoMemberAndADebugOneEachWith
     DebugOptions::AddToConsole();
     for (const char* name : {"Coins", "GoToPolygon", "RestartGame", "Weapon", "ReplacedHUD"})
         EXPECT_EQ(platform::DebugConsole::Find(name), nullptr) << name;
+    MakeObject("time")->AddComponent<TimeController>();
+    engine::Input::QueueKey(engine::KeyCode::A, true);
+    Step(5);
+    EXPECT_EQ(engine::Time::timeScale(), 1) << "the time keys do nothing in a shipped build";
 
     Profile("GENERAL_DEBUG");
     DebugOptions::AddToConsole();
