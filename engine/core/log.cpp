@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "engine/core/log_enabled.h"
 #include "engine/core/log_kept.h"
 #include "engine/core/statics.h"
 
@@ -67,11 +68,11 @@ LogLevel Log::Threshold() {
     return State().threshold;
 }
 
-void Log::SetEnabled(bool enabled) {
+void SetLogEnabled(bool enabled) {
     static StaticReset reset{[] { State().enabled = true; }};
     State().enabled = enabled;
 }
-bool Log::Enabled() {
+bool LogEnabled() {
     return State().enabled;
 }
 

@@ -24,10 +24,6 @@ public:
 
     static void SetThreshold(LogLevel level);
     static LogLevel Threshold();
-    // Off, nothing reaches standard error whatever the threshold, which is kept for when it is
-    // switched on again. The sink records either way. On between tests.
-    static void SetEnabled(bool enabled);
-    static bool Enabled();
     // Parses "info", "warning", "error" or "none"; false on anything else.
     static bool ParseLevel(std::string_view name, LogLevel& out);
 

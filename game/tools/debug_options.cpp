@@ -10,6 +10,7 @@
 #include "engine/core/format.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_enabled.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
@@ -519,10 +520,10 @@ void DebugOptions::SetEnableUI(bool value) {
 }
 
 bool DebugOptions::EnableAllLogs() const {
-    return engine::Log::Enabled();
+    return engine::LogEnabled();
 }
 void DebugOptions::SetEnableAllLogs(bool value) {
-    engine::Log::SetEnabled(value);
+    engine::SetLogEnabled(value);
 }
 
 bool DebugOptions::EnableShadows() const {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/assets/engine_types.h"
+#include "engine/core/log_enabled.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -384,7 +385,7 @@ TEST_F(CheatMembersTest, TheHUDImagesTakeTheReplacementAndGetTheirOwnBack) {
 TEST_F(CheatMembersTest, ProfilingSwitchesTurnTheLoggerAndShadowsOffAndOn) {
     engine::Log::SetThreshold(engine::LogLevel::Warning);
     ASSERT_TRUE(platform::DebugConsole::SetToggle("EnableAllLogs", false));
-    EXPECT_FALSE(engine::Log::Enabled());
+    EXPECT_FALSE(engine::LogEnabled());
     ASSERT_TRUE(platform::DebugConsole::SetToggle("EnableAllLogs", true));
     EXPECT_EQ(engine::Log::Threshold(), engine::LogLevel::Warning) << "the level is kept";
     engine::Log::SetThreshold(engine::LogLevel::Info);
