@@ -4,6 +4,7 @@
 #include "engine/graph/flow.h"
 #include "game/core/runtime.h"
 #include "game/core/scene_loader.h"
+#include "game/ui/ui_manager.h"
 
 namespace Orvik::Polygon {
 
@@ -14,6 +15,8 @@ void PolygonFlow::RegisterPorts() {
 
 engine::Routine PolygonFlow::Run() {
     if (::Runtime* runtime = ::Runtime::Instance()) runtime->inputEnabled = true;
+    // The launch closed the interface's input, and the range has no lobby to open it again.
+    Orvik::UI::UIManager::Instance()->inputAllowed = true;
     while (engine::Application::isPlaying()) co_await engine::Seconds(1);
     _end->Fire(engine::Flow());
 }
