@@ -147,6 +147,7 @@ TEST_F(PolygonTest, ApplyingTheEnemyRowReplacesEveryEnemyByTheChosenOneAtTheOffs
     EXPECT_TRUE(engine::Log::Contains("Spawn " + chosen));
     EXPECT_TRUE(engine::Log::Contains("Hard: False"));
 
+    Step(60);  // past any immunity of a fresh spawn
     row->apply->onClick.Invoke();
     Step();
     EXPECT_TRUE(first->Health().CurrentValue() <= 0) << "the one before is killed";
