@@ -140,7 +140,7 @@ TEST_F(PolygonTest, ApplyingTheEnemyRowReplacesEveryEnemyByTheChosenOneAtTheOffs
     EXPECT_EQ(engine::Prefs::GetString("POLYGON_ENAMY"), chosen) << "saved at the step";
     row->apply->onClick.Invoke();
     ASSERT_EQ(Level()->Enemies().size(), 1u);
-    Orvik::RuntimeFlow::Enemy* first = Level()->Enemies()[0].get();
+    engine::Ref<Orvik::RuntimeFlow::Enemy> first = Level()->Enemies()[0];
     const float heroX = Hero()->transform()->position().x;
     EXPECT_NEAR(first->transform()->position().x, heroX + Screen()->EnamySpawnOffset, 0.01f);
     EXPECT_EQ(Screen()->selectedEnemy, engine::EnumFromName<EnemiesData::ItemID>(chosen));
@@ -150,7 +150,7 @@ TEST_F(PolygonTest, ApplyingTheEnemyRowReplacesEveryEnemyByTheChosenOneAtTheOffs
     Step(60);  // past any immunity of a fresh spawn
     row->apply->onClick.Invoke();
     Step();
-    EXPECT_TRUE(first->Health().CurrentValue() <= 0) << "the one before is killed";
+    EXPECT_TRUE(!first || first->Health().CurrentValue() <= 0) << "the one before is killed";
     int alive = 0;
     for (const auto& enemy : Level()->Enemies())
         if (enemy && enemy->Health().CurrentValue() > 0) ++alive;
