@@ -208,7 +208,7 @@ AbilityData::ItemID ScreenPolygonControl::GetAbility() const {
 }
 
 void ScreenPolygonControl::TurnActive() {
-    if (engine::Transform* rows = container.get())
+    if (engine::RectTransform* rows = container.get())
         rows->gameObject()->SetActive(!rows->gameObject()->activeSelf());
 }
 
@@ -227,7 +227,8 @@ PolygonControlItem* ScreenPolygonControl::MakeRow(const std::string& title) {
         engine::Log::Error("ScreenPolygonControl: no itemTemplate; the " + title + " row is left out");
         return nullptr;
     }
-    engine::GameObject* copy = engine::Instantiate(source, container.get());
+    engine::Transform* parent = container ? container->gameObject()->transform() : nullptr;
+    engine::GameObject* copy = engine::Instantiate(source, parent);
     copy->SetActive(true);
     // The rows go above the switches that share their list.
     copy->transform()->SetSiblingIndex(rowsMade_++);

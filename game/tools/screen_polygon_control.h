@@ -11,6 +11,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
 #include "game/data/ability_data.h"
 #include "game/data/enemies_data.h"
@@ -81,7 +82,7 @@ public:
     void UpdateSuperpower();
     void UpdateSkin();
 
-    engine::Ref<engine::Transform> container;
+    engine::Ref<engine::RectTransform> container;
     Orvik::Data::AbilityData::ItemID selectedAbility = Orvik::Data::AbilityData::ItemID::NONE;
     Orvik::Data::SuperpowerData::ItemID selectedSuperpower = Orvik::Data::SuperpowerData::ItemID::GAUNTLET;
     Orvik::Data::EnemiesData::ItemID selectedEnemy = Orvik::Data::EnemiesData::ItemID::Fighter;

@@ -93,8 +93,8 @@ protected:
         // Five rows beside the three switches.
         ASSERT_TRUE(StepUntil(
             [] {
-                return Screen() && Screen()->container->childCount() == 8 && Hero() &&
-                       Runtime::Instance()->inputEnabled;
+                return Screen() && Screen()->container->gameObject()->transform()->childCount() == 8 &&
+                       Hero() && Runtime::Instance()->inputEnabled;
             },
             900))
             << "the range did not open";
