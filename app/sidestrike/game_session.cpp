@@ -1,6 +1,9 @@
 #include "app/sidestrike/game_session.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "app/sidestrike/builtin_scenes.h"
@@ -63,16 +66,68 @@ bool GameSession::Start(std::string& error) {
     return true;
 }
 
+namespace {
+
+bool ParseNumber(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+}  // namespace
+
+void GameSession::SetOption(const platform::DebugOption& option, const std::string& value) {
+    using Kind = platform::DebugOptionKind;
+    const std::string& name = option.name;
+    const auto refuse = [&](const std::string& why) {
+        engine::Log::Error("tap script: debug option '" + name + "' " + why + ", got '" + value + "'");
+    };
+    if (option.readOnly()) {
+        engine::Log::Error("tap script: debug option '" + name + "' is read-only");
+        return;
+    }
+    switch (option.kind) {
+        case Kind::Number: {
+            double number = 0;
+            if (!ParseNumber(value, number)) return refuse("takes a number");
+            platform::DebugConsole::SetNumber(name, number);
+            return;
+        }
+        case Kind::Toggle:
+            if (value == "on" || value == "true" || value == "1") {
+                platform::DebugConsole::SetToggle(name, true);
+            } else if (value == "off" || value == "false" || value == "0") {
+                platform::DebugConsole::SetToggle(name, false);
+            } else {
+                refuse("takes on or off");
+            }
+            return;
+        case Kind::Choice: {
+            const auto at = std::find(option.choices.begin(), option.choices.end(), value);
+            if (at == option.choices.end()) return refuse("has no choice of that name");
+            platform::DebugConsole::SetChoice(name, static_cast<int>(at - option.choices.begin()));
+            return;
+        }
+        default:
+            engine::Log::Error("tap script: debug option '" + name +
+                               "' takes no value; a line without '= VALUE' "
+                               "presses it");
+    }
+}
+
 void GameSession::QueueTap(const Tap& tap, double frameTime) {
     if (!tap.option.empty()) {
-        std::printf("option %.3f s: %s (frame %lld)\n", frameTime, tap.option.c_str(),
+        const std::string shown = tap.value ? tap.option + " = " + *tap.value : tap.option;
+        std::printf("option %.3f s: %s (frame %lld)\n", frameTime, shown.c_str(),
                     static_cast<long long>(engine::Time::frameCount() + 1));
         const platform::DebugOption* option = platform::DebugConsole::Find(tap.option);
         if (!option)
             engine::Log::Error("tap script: no debug option named '" + tap.option + "'");
+        else if (tap.value)
+            SetOption(*option, *tap.value);
         else if (option->kind != platform::DebugOptionKind::Button)
             engine::Log::Error("tap script: debug option '" + tap.option +
-                               "' is not a button; a tap line presses buttons only");
+                               "' is not a button; a line without '= VALUE' presses buttons only");
         else
             platform::DebugConsole::Press(tap.option);
         return;

@@ -8,6 +8,7 @@
 #include "app/sidestrike/options.h"
 #include "app/sidestrike/run_report.h"
 #include "app/sidestrike/tap_script.h"
+#include "platform/debug/debug_option.h"
 
 namespace sidestrike {
 
@@ -36,6 +37,8 @@ public:
 
 private:
     void QueueTap(const Tap& tap, double frameTime);
+    // A tap line's "= VALUE": a number, on/off, or a choice's name; anything else is an error line.
+    static void SetOption(const platform::DebugOption& option, const std::string& value);
 
     const Options& options_;
     std::vector<Tap> taps_;

@@ -34,6 +34,13 @@ bool Coordinate(const std::string& word, double& out) {
     return Number(word, out) && std::fabs(out) <= std::numeric_limits<float>::max();
 }
 
+// The words were split on blanks already: only the ones around '=' are left.
+std::string Trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
 }  // namespace
 
 std::vector<Tap> TapScript::Load(const std::string& file) {
@@ -68,8 +75,16 @@ std::vector<Tap> TapScript::Parse(const std::string& source, const std::string& 
                 throw TapScriptError(where + "expected 'time option NAME', got '" + Shown(line) + "'");
             if (t < 0)
                 throw TapScriptError(where + "the time must not be negative, got " + engine::ShownText(w[0]));
-            Tap press{t, 0, 0, w[2]};
-            for (size_t i = 3; i < w.size(); ++i) press.option += " " + w[i];
+            std::string rest = w[2];
+            for (size_t i = 3; i < w.size(); ++i) rest += " " + w[i];
+            Tap press{t, 0, 0, rest, std::nullopt};
+            if (const size_t equals = rest.find('='); equals != std::string::npos) {
+                press.option = Trimmed(rest.substr(0, equals));
+                press.value = Trimmed(rest.substr(equals + 1));
+                if (press.option.empty() || press.value->empty())
+                    throw TapScriptError(where + "expected 'time option NAME = VALUE', got '" + Shown(line) +
+                                         "'");
+            }
             taps.push_back(std::move(press));
             continue;
         }

@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "engine/core/log_enabled.h"
 #include "engine/core/log_kept.h"
+#include "engine/core/statics.h"
 
 namespace engine {
 namespace {
@@ -13,6 +15,7 @@ struct LogState {
     std::vector<LogLine> lines;
     LogLevel threshold = LogLevel::Info;
     bool echo = true;
+    bool enabled = true;
     size_t kept = 200000;
 };
 
@@ -50,7 +53,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     // A long run must not grow the sink without bound.
     if (s.lines.size() > s.kept)
         s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<std::ptrdiff_t>(s.lines.size() / 2));
-    if (s.echo && level >= s.threshold) {
+    if (s.echo && s.enabled && level >= s.threshold) {
         // Written whole: "%.*s" would end the line at a NUL byte.
         std::fputs(Prefix(level), stderr);
         std::fwrite(text.data(), 1, text.size(), stderr);
@@ -63,6 +66,14 @@ void Log::SetThreshold(LogLevel level) {
 }
 LogLevel Log::Threshold() {
     return State().threshold;
+}
+
+void SetLogEnabled(bool enabled) {
+    static StaticReset reset{[] { State().enabled = true; }};
+    State().enabled = enabled;
+}
+bool LogEnabled() {
+    return State().enabled;
 }
 
 bool Log::ParseLevel(std::string_view name, LogLevel& out) {

@@ -4,8 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/data_asset.h"
+#include "engine/assets/fields.h"
 #include "engine/core/component.h"
 #include "engine/core/guard.h"
+#include "engine/core/ref.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/graph_definition.h"
 
@@ -16,6 +19,9 @@ namespace engine {
 class GraphOwnerBase : public Behaviour {
 public:
     ~GraphOwnerBase() override;
+
+    // The owner's own fields; a derived Reflect calls it first.
+    void Reflect(Fields& f) { f("graphOnEnable", graphOnEnable); }
 
     // Stops the running graph (see Graph::Stop). Nothing when none runs.
     void StopGraph(bool success = true);
@@ -36,6 +42,10 @@ protected:
     Graph* StartGraphChecked(const GraphDefinition* asset, const std::function<bool(const Graph&)>& accept,
                              const std::string& expected);
     Graph* graph() const { return graph_.get(); }
+
+    // Data-set: a graph asset (a GraphDefinition) started when the owner is enabled; none by
+    // default, when the owner's code starts its graphs itself.
+    Ref<DataAsset> graphOnEnable;
 
 private:
     std::shared_ptr<Graph> graph_;
@@ -70,6 +80,14 @@ public:
     // The current instance: the running one, or the last one after it stopped (still readable
     // until the next start). Null before the first start.
     G* CurrentGraph() const { return static_cast<G*>(graph()); }
+
+    // Starts graphOnEnable, when set, each time the owner is enabled (as StartGraph(asset):
+    // a paused instance resumes). A failure to build is logged and ends only this call.
+    void OnEnable() override {
+        auto* asset = dynamic_cast<const GraphDefinition*>(graphOnEnable.get());
+        if (!asset) return;
+        Guard(TypeName(), [this, asset] { StartGraph(*asset); });
+    }
 };
 
 }  // namespace engine

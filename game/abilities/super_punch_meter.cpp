@@ -12,6 +12,7 @@
 #include "game/data/db.h"
 #include "game/data/super_punch_meter_settings.h"
 #include "game/save/inventory.h"
+#include "game/tools/screen_polygon_control.h"
 
 namespace Orvik::RuntimeFlow {
 
@@ -128,6 +129,8 @@ void SuperPunchMeter::UnFreeze() {
 }
 
 SuperPunchMeter::SuperpowerID SuperPunchMeter::GetSelectedSuperpower() {
+    if (Runtime::IsPolygon())
+        if (auto* range = Orvik::Polygon::ScreenPolygonControl::Instance()) return range->selectedSuperpower;
     return Inventory::Instance()->selectedSuperpower.Value();
 }
 

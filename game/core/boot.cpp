@@ -16,6 +16,7 @@
 #include "game/data/db.h"
 #include "game/data/table_purchases.h"
 #include "game/enemies/enemy.h"
+#include "game/tools/debug_options.h"
 #include "platform/store/store.h"
 
 namespace {
@@ -94,6 +95,8 @@ bool Boot::Start(const Options& options) {
     const uint32_t seed =
         options.seed ? *options.seed : static_cast<uint32_t>(engine::Clock::Current().UnixSeconds());
     engine::Random::InitState(static_cast<int>(seed));
+    // The cheat options last as long as the process, in every scene.
+    DebugOptions::AddToConsole();
 
     if (!options.buildFirstScene) return true;
     try {

@@ -51,6 +51,7 @@ const LevelScript& CurrentLevelScript() {
 }  // namespace
 
 void Runtime::Reflect(engine::Fields& f) {
+    GraphOwnerBase::Reflect(f);
     f("isPolygon", isPolygon);
     f("_coinPfb", _coinPfb);
     f("_tokenPfb", _tokenPfb);

@@ -203,6 +203,8 @@ TEST_F(SidestrikeTest, MalformedTapScriptNamesTheFileAndLine) {
         {"1 option\n", "1: expected 'time option NAME', got '1 option'"},
         {"soon option UI popup X\n", "1: expected 'time option NAME', got 'soon option UI popup X'"},
         {"-2 option UI popup X\n", "1: the time must not be negative, got -2"},
+        {"1 option Coins =\n", "1: expected 'time option NAME = VALUE', got '1 option Coins ='"},
+        {"1 option = 100\n", "1: expected 'time option NAME = VALUE', got '1 option = 100'"},
         {"0.5 1e39 3\n", "1: expected 'time x y' (seconds, pixels), got '0.5 1e39 3'"},  // no float
         {std::string("0.5 1\0 3\n", 9), "1: expected 'time x y' (seconds, pixels), got '0.5 1\\x00 3'"},
         {"0.5 " + std::string(100000, '7') + "x 3\n", "1: expected 'time x y' (seconds, pixels), got '0.5 " +
@@ -719,6 +721,34 @@ TEST_F(SidestrikeTest, AGivenSuperpowerIsFiredByThePlayerAndListedInTheLevelsRep
     auto store = engine::SqlitePrefsStore::Open(dir_ / "data" / "prefs.db");
     ASSERT_TRUE(store);
     EXPECT_EQ(store->Get("TORNADO_FIRST_LAUNCH"), engine::PrefValue(1));
+}
+
+}  // namespace
+
+namespace {
+
+// "= VALUE" sets a number, toggle or choice of the console; a value it cannot take is an error line.
+TEST_F(SidestrikeTest, OptionLinesWithAValueSetTheOptionAndAWrongValueIsAnErrorLine) {
+    const fs::path script = File("taps.txt",
+                                 "2 option Coins = 100\n"
+                                 "2 option Ability = VAMPIRE\n"
+                                 "2 option IsAlwaysFill = on\n"
+                                 "2.5 option Coins = many\n"
+                                 "2.5 option IsAlwaysFill = maybe\n"
+                                 "2.5 option GoToGame = 1\n"
+                                 "2.5 option No such option = 1\n");
+    const RunResult r = Run({"--headless", "--level", "3", "--taps", script.string(), "--frames", "180"});
+    ASSERT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_NE(r.out.find("option 2.000 s: Coins = 100 (frame 120)"), std::string::npos) << Describe(r);
+    for (const char* line : {"tap script: debug option 'Coins' takes a number, got 'many'",
+                             "tap script: debug option 'IsAlwaysFill' takes on or off, got 'maybe'",
+                             "tap script: debug option 'GoToGame' takes no value",
+                             "tap script: no debug option named 'No such option'"})
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << Describe(r);
+    EXPECT_EQ(r.err.find("debug option 'Ability'"), std::string::npos) << Describe(r);
+    auto store = engine::SqlitePrefsStore::Open(dir_ / "data" / "prefs.db");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->Get("COINS"), engine::PrefValue(R"({"m_Value":100})"));
 }
 
 }  // namespace

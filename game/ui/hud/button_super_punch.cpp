@@ -76,7 +76,8 @@ bool ButtonSuperPunch::HighlightPlaying() const {
 }
 
 void ButtonSuperPunch::Update() {
-    const SuperpowerID selected = Inventory::Instance()->selectedSuperpower.Value();
+    // In the test range, the control screen's choice.
+    const SuperpowerID selected = Orvik::RuntimeFlow::SuperPunchMeter::GetSelectedSuperpower();
     // Once gone it stays so until the scene loads again: its Update no longer runs.
     gameObject()->SetActive(selected != SuperpowerID::NONE);
     if (selected == SuperpowerID::NONE) return;
