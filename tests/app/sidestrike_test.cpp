@@ -614,16 +614,15 @@ TEST_F(SidestrikeTest, TheAutomaticPlayerWinsLevelOneAndTheSaveKeepsTheCompletio
     EXPECT_EQ(first.Find("kills")->GetInt(), first.Find("enemies")->GetInt()) << ReadFile(report);
     EXPECT_EQ(first.Find("completion")->GetInt(), 1) << ReadFile(report);
     const int64_t saved = doc.root().Find("completion")->GetInt();
-    // Each level's coins are what the wallet gained in it, the street's and the win screen's: on a
-    // fresh save they add up to the saved coins.
-    const auto levels = *doc.root().Find("levels");
-    int64_t coins = 0;
-    for (size_t i = 0; i < levels.size(); ++i) coins += levels[i].Find("coins")->GetInt();
+    // Each level's coins are what the wallet gained in it, the street's and the win screen's. The
+    // menu pays quest rewards and takes talent upgrades between levels, so the saved wallet is
+    // checked to hold coins, not to be the levels' sum.
     EXPECT_GT(first.Find("coins")->GetInt(), 0) << ReadFile(report);
     auto store = engine::SqlitePrefsStore::Open(dir_ / "data" / "prefs.db");
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->Get("COINS"), engine::PrefValue("{\"m_Value\":" + std::to_string(coins) + "}"))
-        << ReadFile(report);
+    const auto coins = store->Get("COINS");
+    ASSERT_TRUE(coins) << ReadFile(report);
+    EXPECT_NE(*coins, engine::PrefValue("{\"m_Value\":0}")) << ReadFile(report);
     store.reset();
 
     // A fresh start of the game on the same save reads the completion back from the store.
@@ -667,7 +666,9 @@ TEST_F(SidestrikeTest, AnIdlePlayerLosesLevelTwoThroughTheReviveOfferAndKeepsThe
 namespace {
 
 TEST_F(SidestrikeTest, AGivenAbilityIsSavedSelectedAndInTheLevelsLoadout) {
-    const fs::path script = File("taps.txt", "4 option Give ability VAMPIRE\n5 270 211\n");
+    // The first tap on Play collects the first quest's reward; a later one plays.
+    const fs::path script =
+        File("taps.txt", "4 option Give ability VAMPIRE\n5 270 211\n7 270 211\n9 270 211\n");
     const fs::path report = dir_ / "r.json";
     const RunResult r = Run({"--headless", "--level", "2", "--seconds", "15", "--taps", script.string(),
                              "--report", report.string()});

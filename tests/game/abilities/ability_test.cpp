@@ -300,7 +300,8 @@ TEST_F(AbilityTest, ATableRecordWhoseAssetCannotServeFailsTheDataNamingFileAndRe
         const char* message;
     };
     const Case cases[] = {
-        {"tables/talents", R"({"type": "TableTalents", "items": [{"itemId": 1, "so": "@abilities/x"}]})",
+        {"tables/talents",
+         R"({"type": "TableTalents", "items": [{"itemId": 1, "so": "@abilities/x", "progression": [{"value": 1}]}]})",
          R"({"type": "Levelled", "progression": [1]})",
          "assets/tables/talents.json: items[0] (DAMAGE): so assets/abilities/x.json is a Levelled, not a "
          "Talent"},

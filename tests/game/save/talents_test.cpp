@@ -15,17 +15,17 @@ using TalentID = Inventory::TalentID;
 class TalentsTest : public SaveFixture {
 protected:
     TalentsTest() {
-        // HEALTH: ten levels, the upgrade from level 5 blocked until stage 7; DAMAGE: prices for
-        // only eight of its ten levels. ATTACK_SPEED has no record.
+        // HEALTH: ten levels, the upgrade from level 5 blocked until stage 7; DAMAGE: ten levels and
+        // the nine prices between them (fewer is refused at load). ATTACK_SPEED has no record.
         std::string levels;
         for (int i = 0; i < 10; ++i)
             levels +=
                 std::string(i ? "," : "") + (i == 5 ? R"({"blocked": true, "blockingStage": 7})" : "{}");
-        const std::string prices10 = "[1,2,3,4,5,6,7,8,9,10]", prices8 = "[1,2,3,4,5,6,7,8]";
+        const std::string prices10 = "[1,2,3,4,5,6,7,8,9,10]", prices9 = "[1,2,3,4,5,6,7,8,9]";
         tables["tables/talents"] = R"({"type": "TableTalents", "items": [{"itemId": 0, "progression": [)" +
                                    levels + R"(], "upgradePrices": )" + prices10 +
                                    R"(}, {"itemId": 1, "progression": [)" + levels +
-                                   R"(], "upgradePrices": )" + prices8 + "}]}";
+                                   R"(], "upgradePrices": )" + prices9 + "}]}";
         Restart(false);
     }
 };
@@ -44,8 +44,7 @@ TEST_F(TalentsTest, TheNextUpgradeIsLockedAtOrAboveTheMaximumAndBehindItsStage) 
         {TalentID::HEALTH, 4, 0, false, 0},  // a free level
         {TalentID::HEALTH, 5, 5, true, 7},   // 5 + 1 < 7
         {TalentID::HEALTH, 5, 6, false, 7},  // 6 + 1 reaches the stage
-        {TalentID::DAMAGE, 7, 0, false, 0},  // beyond the priced levels the game-plus rules decide
-        {TalentID::DAMAGE, 5, 0, true, 7},
+        {TalentID::DAMAGE, 7, 0, false, 0}, {TalentID::DAMAGE, 5, 0, true, 7},
     };
     Inventory& inventory = StartAndSetUp();
     for (const Case& c : cases) {

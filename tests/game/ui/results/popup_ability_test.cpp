@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/scene_manager.h"
 #include "game/core/runtime.h"
 #include "game/data/db.h"
@@ -37,6 +38,8 @@ protected:
         StepUntil([] { return AnalyticsAggregator::isSettingsComplit; }, 20);
         Save().ftueState.SetValue(Inventory::FTUEState::NONE);
         Save().SetCompletion(6, 0, 0);
+        // Level six is where the lobby offers no ads once; taken as already offered.
+        Save().OfferNoAds.SetValue(true);
         engine::SceneManager::LoadScene("Menu");
         Step(60);
         runtime = Runtime::Instance();
@@ -49,7 +52,8 @@ protected:
                     return manager->inputAllowed && manager->CurrentComposition() == Composition::META_MAIN;
                 },
                 600))
-            ADD_FAILURE() << "the lobby did not open";
+            ADD_FAILURE() << "the lobby did not open: " << engine::EnumToString(manager->CurrentComposition())
+                          << (manager->inputAllowed ? ", input allowed" : ", input closed");
         runtime->CurrentLevel = 6;
         platform::AdSdk::Instance().settings.showOutcome = ShowOutcome::Watched;
     }
