@@ -199,3 +199,5 @@ float Drop::WaveDelay() const {
 }
 
 }  // namespace Orvik::RuntimeFlow
+
+template class Orvik::ResourcesSingleton<Orvik::RuntimeFlow::Drop>;

@@ -106,3 +106,6 @@ private:
 };
 
 }  // namespace Orvik::RuntimeFlow
+
+// Compiled once, in drop.cpp, not again in every unit that asks for the service.
+extern template class Orvik::ResourcesSingleton<Orvik::RuntimeFlow::Drop>;

@@ -113,3 +113,5 @@ void FXPool::Push(FXItem* item, float delay, std::function<void()> onComplete) {
 }
 
 }  // namespace Orvik::FX
+
+template class Singleton<Orvik::FX::FXPool>;

@@ -59,3 +59,6 @@ private:
 };
 
 }  // namespace Orvik::FX
+
+// Compiled once, in fx_pool.cpp, not again in every unit that asks for the service.
+extern template class Singleton<Orvik::FX::FXPool>;

@@ -191,3 +191,5 @@ void LoadingScreen::Parallax() {
 }
 
 }  // namespace Orvik::Loading
+
+template class Singleton<Orvik::Loading::LoadingScreen>;

@@ -90,3 +90,6 @@ private:
 };
 
 }  // namespace Orvik::Loading
+
+// Compiled once, in loading_screen.cpp, not again in every unit that asks for the service.
+extern template class Singleton<Orvik::Loading::LoadingScreen>;

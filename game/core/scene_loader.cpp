@@ -29,3 +29,5 @@ engine::Scene SceneLoader::GetSceneByName(const std::string& name) const {
 void SceneLoader::Setup() {
     engine::DontDestroyOnLoad(gameObject());
 }
+
+template class Singleton<SceneLoader>;

@@ -21,3 +21,6 @@ public:
 
     void Setup() override;
 };
+
+// Compiled once, in scene_loader.cpp, not again in every unit that asks for the service.
+extern template class Singleton<SceneLoader>;

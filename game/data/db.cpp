@@ -256,3 +256,5 @@ void DB::SaveGroup() {
 }
 
 }  // namespace Orvik::Data
+
+template class Orvik::ResourcesSingleton<Orvik::Data::DB>;

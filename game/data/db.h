@@ -130,3 +130,6 @@ private:
 };
 
 }  // namespace Orvik::Data
+
+// Compiled once, in db.cpp, not again in every unit that asks for the service.
+extern template class Orvik::ResourcesSingleton<Orvik::Data::DB>;

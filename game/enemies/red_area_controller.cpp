@@ -36,3 +36,5 @@ bool RedAreaController::IsInDanger(float x) const {
         if (area->Contains(x)) return true;
     return false;
 }
+
+template class Singleton<RedAreaController>;

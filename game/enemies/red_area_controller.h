@@ -36,3 +36,6 @@ public:
 
     TrackerSet Areas;
 };
+
+// Compiled once, in red_area_controller.cpp, not again in every unit that asks for the service.
+extern template class Singleton<RedAreaController>;

@@ -369,3 +369,5 @@ Eye::FocusTweener* Eye::TossFocus(engine::Transform* transform, std::function<vo
 Eye::FocusTweener* Eye::ArcadeFocus(engine::Transform* transform) {
     return StartFocus(_arcadeTweener, transform, nullptr, false);
 }
+
+template class Singleton<Eye>;

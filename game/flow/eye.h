@@ -237,3 +237,6 @@ private:
     engine::Subscription _unloaded;
     engine::Subscription _loaded;
 };
+
+// Compiled once, in eye.cpp, not again in every unit that asks for the service.
+extern template class Singleton<Eye>;

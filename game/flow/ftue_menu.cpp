@@ -65,3 +65,5 @@ void FTUEMenu::OnTalentsChanged() {
     if (engine::CanvasGroup* group = list.CanvasGroup()) group->SetInteractable(true);
     list.EnableButtonFxFTUE();
 }
+
+template class Singleton<FTUEMenu>;

@@ -44,3 +44,6 @@ private:
 
     engine::Subscription _talentsChanged;
 };
+
+// Compiled once, in ftue_menu.cpp, not again in every unit that asks for the service.
+extern template class Singleton<FTUEMenu>;

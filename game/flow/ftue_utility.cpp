@@ -254,3 +254,5 @@ void FTUEUtility::HideToolTip() {
         engine::TransformTweens::Scale(bubble, engine::Vector3(0, 0, 0), shared.ftueToolTipHideTime);
     EaseBy(_toolTipScaleTweener, shared.ftueToolTipHideCurve);
 }
+
+template class Singleton<FTUEUtility>;

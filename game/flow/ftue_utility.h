@@ -128,3 +128,6 @@ private:
     engine::Ref<engine::Canvas> _canvas;
     engine::RoutineHandle _delayedTap;
 };
+
+// Compiled once, in ftue_utility.cpp, not again in every unit that asks for the service.
+extern template class Singleton<FTUEUtility>;

@@ -81,3 +81,5 @@ void AbilitiesPreviewScene::HideStarterPackScene() {
 }
 
 }  // namespace Orvik::UI
+
+template class Singleton<Orvik::UI::AbilitiesPreviewScene>;

@@ -71,3 +71,6 @@ private:
 };
 
 }  // namespace Orvik::UI
+
+// Compiled once, in abilities_preview_scene.cpp, not again in every unit that asks for the service.
+extern template class Singleton<Orvik::UI::AbilitiesPreviewScene>;

@@ -889,3 +889,5 @@ bool Inventory::AllSuperpowersGet() {
         if (!table.GetItem(id).inappPurchase) ++ownedFree;
     return ownedFree >= free;
 }
+
+template class Singleton<Inventory>;

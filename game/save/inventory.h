@@ -255,3 +255,6 @@ private:
 
     std::string startupError_;
 };
+
+// Compiled once, in inventory.cpp, not again in every unit that asks for the service.
+extern template class Singleton<Inventory>;

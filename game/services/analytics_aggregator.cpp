@@ -555,3 +555,5 @@ void AnalyticsAggregator::IncreaseAttemptsCountForLevel() {
 }
 
 }  // namespace Orvik::Analytics
+
+template class Singleton<Orvik::Analytics::AnalyticsAggregator>;

@@ -162,3 +162,6 @@ private:
 };
 
 }  // namespace Orvik::Analytics
+
+// Compiled once, in analytics_aggregator.cpp, not again in every unit that asks for the service.
+extern template class Singleton<Orvik::Analytics::AnalyticsAggregator>;

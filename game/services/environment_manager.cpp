@@ -38,3 +38,5 @@ EnvironmentProfile* EnvironmentManager::GetCurrentProfile() const {
 }
 
 }  // namespace Orvik
+
+template class Orvik::ResourcesSingleton<Orvik::EnvironmentManager>;

@@ -45,3 +45,6 @@ public:
 };
 
 }  // namespace Orvik
+
+// Compiled once, in environment_manager.cpp, not again in every unit that asks for the service.
+extern template class Orvik::ResourcesSingleton<Orvik::EnvironmentManager>;

@@ -365,3 +365,5 @@ void ShopManager::ShowLoader(bool show) {
 }
 
 }  // namespace Orvik::Purchasing
+
+template class Singleton<Orvik::Purchasing::ShopManager>;

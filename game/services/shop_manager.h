@@ -75,3 +75,6 @@ private:
 };
 
 }  // namespace Orvik::Purchasing
+
+// Compiled once, in shop_manager.cpp, not again in every unit that asks for the service.
+extern template class Singleton<Orvik::Purchasing::ShopManager>;

@@ -28,3 +28,5 @@ void AudioManager::ToggleMuteSound(bool mute) {
     else
         engine::AudioManager::UnmuteBus(_soundBusName);
 }
+
+template class Singleton<AudioManager>;

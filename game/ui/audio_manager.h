@@ -28,3 +28,6 @@ private:
 
     engine::Subscription audioStatusChanged_;
 };
+
+// Compiled once, in audio_manager.cpp, not again in every unit that asks for the service.
+extern template class Singleton<AudioManager>;

@@ -478,3 +478,5 @@ void UIManager::LayoutWhenCanvasReady() {
 }
 
 }  // namespace Orvik::UI
+
+template class Singleton<Orvik::UI::UIManager>;

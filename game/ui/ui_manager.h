@@ -191,3 +191,6 @@ private:
 };
 
 }  // namespace Orvik::UI
+
+// Compiled once, in ui_manager.cpp, not again in every unit that asks for the service.
+extern template class Singleton<Orvik::UI::UIManager>;

@@ -76,3 +76,5 @@ size_t Pool::FreeCount(const engine::GameObject* objectTemplate) const {
         if (entry) ++live;
     return live;
 }
+
+template class Singleton<Pool>;

@@ -47,3 +47,6 @@ private:
     // Keyed by the template's instance id: a template outlives any one pool.
     std::unordered_map<int, List> _pool;
 };
+
+// Compiled once, in pool.cpp, not again in every unit that asks for the service.
+extern template class Singleton<Pool>;

@@ -19,6 +19,10 @@
 //
 // The waking step is Awake, which is final so no service can skip its registration: a service
 // that needs a waking step of its own overrides OnAwake, which runs right after.
+//
+// Instance() makes a T, so every unit calling it would compile T's whole construction again
+// (seconds a unit in a sanitizer build). A service therefore ends its header with
+// `extern template class Singleton<T>;` and its .cpp with `template class Singleton<T>;`.
 template <class T>
 class Singleton : public engine::Behaviour {
 public:

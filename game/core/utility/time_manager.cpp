@@ -68,3 +68,5 @@ std::string TimeManager::TimeToString(int64_t seconds) {
 void TimeManager::Setup() {
     engine::DontDestroyOnLoad(gameObject());
 }
+
+template class Singleton<TimeManager>;

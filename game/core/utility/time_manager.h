@@ -59,3 +59,6 @@ public:
 private:
     std::map<Owner, float> _times;
 };
+
+// Compiled once, in time_manager.cpp, not again in every unit that asks for the service.
+extern template class Singleton<TimeManager>;

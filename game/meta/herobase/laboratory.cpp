@@ -427,3 +427,5 @@ void Laboratory::Update() {
     ::Runtime* runtime = ::Runtime::Instance();
     _timer += runtime ? runtime->DeltaTime() : engine::Time::deltaTime();
 }
+
+template class Singleton<Laboratory>;

@@ -124,3 +124,6 @@ private:
     // The deferred check of the room data against the table and the hero model.
     void CheckData(engine::ReadContext& ctx);
 };
+
+// Compiled once, in laboratory.cpp, not again in every unit that asks for the service.
+extern template class Singleton<Laboratory>;

@@ -544,3 +544,5 @@ void AdsManager::LogInterShown() {
 }
 
 }  // namespace Orvik::Ads
+
+template class Singleton<Orvik::Ads::AdsManager>;

@@ -181,3 +181,6 @@ private:
 };
 
 }  // namespace Orvik::Ads
+
+// Compiled once, in ads_manager.cpp, not again in every unit that asks for the service.
+extern template class Singleton<Orvik::Ads::AdsManager>;

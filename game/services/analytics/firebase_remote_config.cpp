@@ -17,3 +17,5 @@ void FirebaseRemoteConfig::GetAnalyticsEnabled(std::function<void(bool)> callbac
 }
 
 }  // namespace Orvik::Analytics
+
+template class Singleton<Orvik::Analytics::FirebaseRemoteConfig>;

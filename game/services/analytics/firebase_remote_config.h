@@ -31,3 +31,6 @@ private:
 };
 
 }  // namespace Orvik::Analytics
+
+// Compiled once, in firebase_remote_config.cpp, not again in every unit that asks for the service.
+extern template class Singleton<Orvik::Analytics::FirebaseRemoteConfig>;

@@ -59,3 +59,5 @@ bool NotificationManager::HasWeekendOffer() {
 }
 
 }  // namespace Orvik
+
+template class Singleton<Orvik::NotificationManager>;

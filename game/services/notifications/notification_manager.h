@@ -42,3 +42,6 @@ private:
 };
 
 }  // namespace Orvik
+
+// Compiled once, in notification_manager.cpp, not again in every unit that asks for the service.
+extern template class Singleton<Orvik::NotificationManager>;
