@@ -43,6 +43,7 @@
 #include "game/ui/hud/button_super_punch.h"
 #include "game/ui/hud/screen_controls.h"
 #include "game/ui/popup_no_internet.h"
+#include "game/ui/screen_quests.h"
 #include "game/ui/ui_manager.h"
 #include "platform/debug/debug_console.h"
 #include "platform/publisher/publisher_sdk.h"
@@ -274,6 +275,21 @@ void DebugOptions::UnlockAllAbilities() {
 
 void DebugOptions::ShowNoInternet() {
     if (Orvik::UI::UIManager* ui = LiveUI()) ui->ShowPopup<Orvik::UI::PopupNoInternet>();
+}
+
+void DebugOptions::Purchase() {
+    const std::string id = PurchaseProductId();
+    if (!id.empty()) Orvik::Purchasing::ShopManager::Instance()->PurchaseProductWithID(id);
+}
+
+void DebugOptions::TestRewards() {
+    Orvik::UI::UIManager* ui = LiveUI();
+    auto* quests = ui ? ui->GetScreen<Orvik::UI::ScreenQuests>() : nullptr;
+    if (!quests) {
+        engine::Log::Warning("DebugOptions: Test rewards needs the menu's quest screen");
+        return;
+    }
+    quests->TestRewards();
 }
 
 std::string DebugOptions::PurchaseProductId() const {
@@ -624,6 +640,8 @@ void DebugOptions::AddToConsole() {
 
     Button("Purchases", "ShowNoInternet", &D::ShowNoInternet);
     Number("Purchases", "PurchaseNumber", &D::PurchaseNumber, &D::SetPurchaseNumber);
+    Button("Purchases", "Purchase", &D::Purchase);
+    Button("Test", "Test rewards", &D::TestRewards);
 
     Toggle("Superpowers", "IsAlwaysFill", &D::IsAlwaysFill, &D::SetIsAlwaysFill, "Is Always Superpower");
     Button("Superpowers", "UnlockAllSuperpowers", &D::UnlockAllSuperpowers);

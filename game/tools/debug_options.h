@@ -63,6 +63,10 @@ public:
     void SuperPunch();
     void UnlockAllAbilities();
     void ShowNoInternet();
+    // Buys record PurchaseNumber through the store, as a player's tap would.
+    void Purchase();
+    // The quest screen's reward flights, for checking them by hand.
+    void TestRewards();
     int PurchaseNumber() const { return _purchaseNumber; }
     void SetPurchaseNumber(int value) { _purchaseNumber = value; }
     // The store id of record PurchaseNumber; empty, with an error line, when there is none.
