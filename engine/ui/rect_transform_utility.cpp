@@ -33,6 +33,10 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(RectTransform& rec
 
 bool RectTransformUtility::RectangleContainsScreenPoint(RectTransform& rect, Vector2 screenPoint,
                                                         const Component* camera) {
+    // A rectangle scaled to nothing on the screen (a button shrunk to hide it) covers no point;
+    // the inverse of its transform would put every point at its pivot.
+    const Vector3 scale = rect.transform()->lossyScale();
+    if (scale.x == 0 || scale.y == 0) return false;
     Vector2 local;
     if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
     return rect.rect().Contains(local);

@@ -158,6 +158,13 @@ TEST_F(RectTransformTest, ScreenAndLocalPointsRoundTripThroughATurnedScaledEleme
     const Vector3 outside = corners[0] * 1.1f - corners[2] * 0.1f;
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*panel, {inside.x, inside.y}, nullptr));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*panel, {outside.x, outside.y}, nullptr));
+    // Shrunk to nothing (a hidden button), it covers not even its pivot: it must not take a tap
+    // meant for what lies under it.
+    for (const Vector3 scale : {Vector3(0, 0, 0), Vector3(0, 1, 1), Vector3(1, 0, 1)}) {
+        panel->transform()->SetLocalScale(scale);
+        EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*panel, {pivotWorld.x, pivotWorld.y},
+                                                                        nullptr));
+    }
 }
 
 namespace {
