@@ -11,6 +11,7 @@
 #include "engine/core/statics.h"
 #include "engine/prefs/prefs.h"
 #include "tests/engine/prefs/temp_dir.h"
+#include "tests/support/killed_child.h"
 
 namespace {
 
@@ -64,29 +65,15 @@ TEST_F(PrefsBatchTest, AKillInsideTheScopeKeepsNoneOfItAndAKillAfterItsCommitKee
     for (const bool commit : {false, true}) {
         SCOPED_TRACE(commit ? "killed after the commit" : "killed inside the scope");
         fs::remove(file);
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
+        ASSERT_TRUE(KillChildAfter([&] {
             if (!Prefs::Open(file) || !Prefs::SetInt("COINS", 100)) _exit(2);
-            PrefsBatch batch;
+            // Never ended by its destructor: the kill comes while it is open.
+            auto* batch = new PrefsBatch;
             Prefs::SetInt("COINS", 600);
             Prefs::SetString("questRewards", R"({"m_Value":["the_1st_meeting_reward"]})");
             if (Prefs::GetInt("COINS") != 600) _exit(3);
-            if (commit && !batch.Commit()) _exit(4);
-            if (write(ready[1], "x", 1) != 1) _exit(5);
-            pause();
-            _exit(0);
-        }
-        close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child failed before the kill";
-        close(ready[0]);
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+            if (commit && !batch->Commit()) _exit(4);
+        }));
 
         ASSERT_TRUE(Prefs::Open(file));
         EXPECT_EQ(Prefs::GetInt("COINS"), commit ? 600 : 100);

@@ -19,6 +19,7 @@
 #include "engine/core/statics.h"
 #include "engine/prefs/prefs.h"
 #include "tests/engine/prefs/temp_dir.h"
+#include "tests/support/killed_child.h"
 
 namespace {
 
@@ -377,12 +378,7 @@ TEST_F(SqlitePrefsStoreTest, ABatchKilledBeforeItsCommitLeavesNothingAndOneCommi
     for (const bool commit : {false, true}) {
         SCOPED_TRACE(commit ? "killed after the commit" : "killed inside the batch");
         fs::remove(file);
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
+        ASSERT_TRUE(KillChildAfter([&] {
             if (!Prefs::Open(file) || !Prefs::SetInt("before", 1)) _exit(2);
             Prefs::BeginBatch();
             Prefs::BeginBatch();  // nested: only the outermost commit writes
@@ -392,17 +388,7 @@ TEST_F(SqlitePrefsStoreTest, ABatchKilledBeforeItsCommitLeavesNothingAndOneCommi
             Prefs::DeleteKey("before");
             if (Prefs::GetInt("level") != 5 || Prefs::HasKey("before")) _exit(3);
             if (commit && !Prefs::CommitBatch()) _exit(4);
-            if (write(ready[1], "x", 1) != 1) _exit(5);
-            pause();
-            _exit(0);
-        }
-        close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child failed before the kill";
-        close(ready[0]);
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        }));
 
         ASSERT_TRUE(Prefs::Open(file));
         EXPECT_EQ(Prefs::HasKey("before"), !commit);
