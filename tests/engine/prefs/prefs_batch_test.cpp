@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/prefs/prefs.h"
+#include "tests/engine/prefs/raw_db.h"
 #include "tests/engine/prefs/temp_dir.h"
 #include "tests/support/killed_child.h"
 
@@ -18,33 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Prefs;
 using engine::PrefsBatch;
+using prefs_test::RawDb;
 using prefs_test::TempDir;
-
-// What another process sees of the file: a connection of its own.
-class Reader {
-public:
-    explicit Reader(const fs::path& file) {
-        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db);
-    }
-    ~Reader() { sqlite3_close(db); }
-    bool Has(const std::string& key) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT 1 FROM prefs WHERE key = ?", -1, &statement, nullptr);
-        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        const bool found = sqlite3_step(statement) == SQLITE_ROW;
-        sqlite3_finalize(statement);
-        return found;
-    }
-    void Exec(const char* sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK)
-            ADD_FAILURE() << sql << ": " << error;
-        sqlite3_free(error);
-    }
-
-private:
-    sqlite3* db = nullptr;
-};
 
 class PrefsBatchTest : public testing::Test {
 protected:
@@ -84,7 +60,7 @@ TEST_F(PrefsBatchTest, AKillInsideTheScopeKeepsNoneOfItAndAKillAfterItsCommitKee
 
 TEST_F(PrefsBatchTest, OnlyTheOutermostScopeWritesAndASaveInsideWritesNothingOfIt) {
     ASSERT_TRUE(Prefs::Open(file));
-    Reader other(file);
+    RawDb other(file);
     {
         PrefsBatch outer;
         Prefs::SetInt("a", 1);
@@ -118,7 +94,7 @@ TEST_F(PrefsBatchTest, ACommitALockHoldsUpSaysSoWaitsWholeAndLandsAtTheEndOfAFra
     engine::Application app;
     ASSERT_TRUE(Prefs::Open(file));
     ASSERT_TRUE(Prefs::SetInt("COINS", 1));
-    Reader other(file);
+    RawDb other(file);
     other.Exec("BEGIN IMMEDIATE");
     PrefsBatch batch;
     Prefs::SetInt("COINS", 2);

@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/prefs/prefs.h"
+#include "tests/engine/prefs/raw_db.h"
 #include "tests/engine/prefs/temp_dir.h"
 #include "tests/support/killed_child.h"
 
@@ -25,27 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::Prefs;
+using prefs_test::RawDb;
 using prefs_test::ReadFile;
 using prefs_test::TempDir;
 using prefs_test::WriteFile;
-
-// A second connection to the file, as another process would hold it.
-class RawDb {
-public:
-    explicit RawDb(const fs::path& file) {
-        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db);
-    }
-    ~RawDb() { sqlite3_close(db); }
-    void Exec(const char* sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK)
-            ADD_FAILURE() << sql << ": " << error;
-        sqlite3_free(error);
-    }
-
-private:
-    sqlite3* db = nullptr;
-};
 
 std::string Garbage(std::size_t size, unsigned seed) {
     std::mt19937 random(seed);
