@@ -18,7 +18,7 @@
 #include "engine/core/exception.h"
 #include "engine/core/log.h"
 #include "engine/net/http.h"
-#include "game/data/data_types.h"
+#include "game/core/game_types.h"
 #include "game/data/level_sheet_import.h"
 #include "game/data/table_progression.h"
 
@@ -236,7 +236,7 @@ int LevelImportCommand::Run(const std::vector<std::string>& args) {
         std::printf("%s", Usage().c_str());
         return 0;
     }
-    RegisterDataTypes();
+    RegisterGameTypes();
     const fs::path out = options.out.empty() ? engine::Assets::Root() / (std::string(kTablePath) + ".json")
                                              : fs::path(options.out);
 

@@ -2,6 +2,7 @@
 
 #include "engine/assets/types.h"
 #include "game/abilities/ability_combo_counter.h"
+#include "game/abilities/ability_critical.h"
 #include "game/abilities/ability_dot_acid.h"
 #include "game/abilities/ability_finisher_stun_stacks_marker.h"
 #include "game/abilities/ability_shield_absorbing.h"
@@ -14,6 +15,7 @@
 #include "game/abilities/allies/ability_attack_drone_ray.h"
 #include "game/abilities/allies/ability_defensive_clone.h"
 #include "game/abilities/allies/ability_defensive_clone_clone.h"
+#include "game/abilities/i_stackable_ability.h"
 #include "game/abilities/passive/ability_combo_damage.h"
 #include "game/abilities/passive/ability_damage.h"
 #include "game/abilities/passive/ability_deadly_strike.h"
@@ -62,8 +64,21 @@
 #include "game/abilities/talent_recovery.h"
 #include "game/abilities/talent_shield.h"
 #include "game/abilities/talent_strength.h"
+#include "game/abilities/talent_super_powers.h"
+#include "game/data/db.h"
 
 void RegisterAbilitiesTypes() {
+    // The bases before their kinds.
+    engine::Types::Register<Orvik::RuntimeFlow::Ability>("Ability");
+    engine::Types::Register<Orvik::RuntimeFlow::AbilityCritical, Orvik::RuntimeFlow::Ability>(
+        "AbilityCritical");
+    engine::Types::Register<Orvik::RuntimeFlow::Talent, Orvik::RuntimeFlow::Ability>("Talent");
+    engine::Types::Register<Orvik::RuntimeFlow::TalentSuperPowers, Orvik::RuntimeFlow::Talent,
+                            Orvik::RuntimeFlow::Ability>("TalentSuperPowers");
+    Orvik::Data::DB::abilityLevelCount = [](const engine::DataAsset& ability) {
+        const auto* levelled = dynamic_cast<const Orvik::RuntimeFlow::IStackableAbility*>(&ability);
+        return levelled ? levelled->LevelCount() : -1;
+    };
     engine::Types::Register<Orvik::RuntimeFlow::TalentStrength, Orvik::RuntimeFlow::Talent,
                             Orvik::RuntimeFlow::Ability>("TalentStrength");
     engine::Types::Register<Orvik::RuntimeFlow::TalentPower, Orvik::RuntimeFlow::Talent,

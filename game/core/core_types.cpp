@@ -8,10 +8,16 @@
 #include "game/core/pre_loading_sceen.h"
 #include "game/core/runtime.h"
 #include "game/core/scene_loader.h"
+#include "game/core/utility/continiously.h"
+#include "game/core/utility/fx_trail_mesh_controller.h"
 #include "game/core/utility/pool.h"
+#include "game/core/utility/scale_by_position.h"
 #include "game/core/utility/simple_pool_object.h"
 
 void RegisterCoreTypes() {
+    engine::Types::Register<DefaultNamespace::Continiously>("Continiously");
+    engine::Types::Register<FXTrailMeshController>("FXTrailMeshController");
+    engine::Types::Register<ScaleByPosition>("ScaleByPosition");
     engine::Types::Register<Pool>("Pool");
     engine::Types::Register<SimplePoolObject>("SimplePoolObject");
     engine::Types::Register<SceneLoader>("SceneLoader");

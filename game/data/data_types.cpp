@@ -2,7 +2,6 @@
 
 #include "engine/assets/engine_types.h"
 #include "engine/assets/types.h"
-#include "game/data/data_kind_types.h"
 #include "game/data/db.h"
 
 namespace Orvik::Data {
@@ -31,9 +30,8 @@ void RegisterDataTypes() {
     Types::Register<EnemySpotJumpSettings>("EnemySpotJumpSettings");
     Types::Register<TableLaboratory>("TableLaboratory");
     Types::Register<TableQuests>("TableQuests");
-
-    // The rest in a unit of its own: one unit of every type would take too long to compile.
-    RegisterDataKindTypes();
+    // The wave commands' base; its kinds are the game's flow and register there.
+    Types::Register<LevelNode>("LevelNode");
 }
 
 }  // namespace Orvik::Data

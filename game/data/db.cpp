@@ -9,9 +9,6 @@
 #include "engine/core/object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/prefs/prefs.h"
-#include "game/abilities/ability.h"
-#include "game/abilities/i_stackable_ability.h"
-#include "game/abilities/talent.h"
 
 namespace Orvik::Data {
 
@@ -22,29 +19,28 @@ std::string FileOf(const engine::DataAsset& asset) {
     return engine::Assets::DisplayName(asset.assetPath() + ".json");
 }
 
-// A record's `so` must be an ability of class T (a talent for the talents table), and a levelled
-// one needs at least one level: the hero copies it as it is.
-template <class T, class Record>
+// A record's `so` must be an ability of the registered class `type` (a talent for the talents
+// table), and a levelled one needs at least one level: the hero copies it as it is.
+template <class Record>
 void CheckAbilityAsset(const engine::DataAsset& table, const std::string& record, const Record& item,
-                       const char* kind) {
+                       const char* type, const char* kind) {
     const engine::DataAsset* so = item.so.get();
     if (!so) return;
     const std::string where =
         FileOf(table) + ": " + record + " (" + engine::EnumToString(item.itemId) + "): so ";
-    if (!dynamic_cast<const T*>(so))
+    if (!engine::Types::Is(*so, type))
         throw engine::Exception(where + FileOf(*so) + " is a " + engine::Types::NameOf(*so) + ", not " +
                                 kind);
-    if (auto* levelled = dynamic_cast<const RuntimeFlow::IStackableAbility*>(so);
-        levelled && levelled->LevelCount() == 0)
+    if (DB::abilityLevelCount && DB::abilityLevelCount(*so) == 0)
         throw engine::Exception(where + FileOf(*so) + " is a levelled ability with an empty progression");
 }
 
-template <class T, class Table>
-void CheckAbilityAssets(Table* table, const char* kind) {
+template <class Table>
+void CheckAbilityAssets(Table* table, const char* type, const char* kind) {
     if (!table) return;
     const auto& items = table->Items();
     for (size_t i = 0; i < items.size(); ++i)
-        CheckAbilityAsset<T>(*table, engine::Format("items[{0}]", i), items[i], kind);
+        CheckAbilityAsset(*table, engine::Format("items[{0}]", i), items[i], type, kind);
 }
 
 // The landing picks its x by a modulo over the positions: a location needs at least one.
@@ -241,13 +237,12 @@ void DB::Check() {
                 ": the items that are not hidden give no base level above 0 (their levels "
                 "past the first)");
         CheckAnnouncers(*locations, enemies);
-        CheckAbilityAssets<RuntimeFlow::Ability>(group.abilities.get(), "an Ability");
+        CheckAbilityAssets(group.abilities.get(), "Ability", "an Ability");
         if (group.abilities)
-            CheckAbilityAsset<RuntimeFlow::Ability>(*group.abilities, "abilityAbsorbShieldBooster",
-                                                    group.abilities->abilityAbsorbShieldBooster,
-                                                    "an Ability");
-        CheckAbilityAssets<RuntimeFlow::Ability>(group.superpowers.get(), "an Ability");
-        CheckAbilityAssets<RuntimeFlow::Talent>(group.talents.get(), "a Talent");
+            CheckAbilityAsset(*group.abilities, "abilityAbsorbShieldBooster",
+                              group.abilities->abilityAbsorbShieldBooster, "Ability", "an Ability");
+        CheckAbilityAssets(group.superpowers.get(), "Ability", "an Ability");
+        CheckAbilityAssets(group.talents.get(), "Talent", "a Talent");
     }
 }
 

@@ -36,6 +36,11 @@ namespace Orvik::Data {
 // group 0 (damage entry 0) instead of breaking every table read.
 class DB : public Orvik::ResourcesSingleton<DB> {
 public:
+    // The levels of a levelled ability asset, or -1 for one without levels: the load refuses a
+    // table naming a levelled one with none. The abilities set it when they register their types,
+    // as this layer does not see them.
+    static inline int (*abilityLevelCount)(const engine::DataAsset& ability) = nullptr;
+
     // One set of table references; any may be empty.
     struct ABGroup {
         std::vector<engine::Ref<TableDamage>> damages;  // by punch state

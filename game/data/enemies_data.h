@@ -172,9 +172,12 @@ public:
     std::vector<HardLvlParameterMult> hardLevelParameters;
     std::vector<HardLvlParameterMult> hardEnemyParameters;
 
+    // What keeps a template from being an enemy's, or empty; the data is refused for it, naming
+    // the template. The enemies set it when they register their types, as this layer does not
+    // see them.
+    static inline std::string (*templateFault)(const engine::GameObject& root) = nullptr;
+
 private:
-    // An enemy's template must carry an Enemy with its body (a Ragdoll) and animator, and exactly
-    // one behaviour (AI) beside it; the data is refused otherwise, naming the template.
     void CheckTemplate(engine::ReadContext& ctx);
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/assets/fields.h"
@@ -24,6 +26,17 @@ namespace Orvik::Data {
 
 class WaveScript;
 class LevelScript;
+class TableEnemies;
+
+// What a level table may hold, whether imported from the sheets or written by hand: past these a
+// level hangs the game.
+struct LevelLimits {
+    static constexpr int kMaxGroupSize = 100;  // enemies of one Spawn row
+    static constexpr size_t kMaxCommandsPerWave = 500;
+    static constexpr int kMaxEnemiesPerWave = 1000;
+    static constexpr int kMaxWavesPerLevel = 100;
+    static constexpr size_t kMaxLevels = 5000;  // in the whole table
+};
 
 enum class LevelType : int { Normal = 0, Bonus = 1, Ability = 2, Boss = 3 };
 ENGINE_ENUM_NAMES(LevelType, Normal, Bonus, Ability, Boss)
@@ -55,6 +68,12 @@ public:
     // The command's routine. `flow` is the runner's flow, which outlives the routine; `graph` is
     // the level, which may go while the routine waits (routines on Runtime outlive a graph stop).
     virtual engine::Routine Launch(engine::Flow& flow, Orvik::RuntimeFlow::Location* graph) = 0;
+    // Why the level table refuses this command at load, or empty. `enemies` is the enemies table
+    // when one is loaded; the kinds check what they hold.
+    virtual std::string Fault(const TableEnemies* enemies) const {
+        (void)enemies;
+        return {};
+    }
 };
 
 // The reward choice of an ability level.

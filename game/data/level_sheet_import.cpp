@@ -14,16 +14,15 @@
 #include "engine/core/shown_text.h"
 #include "engine/net/http.h"
 #include "game/data/table_progression.h"
-#include "game/flow/node_ability.h"
-#include "game/flow/node_begin_wave.h"
-#include "game/flow/node_end_wave.h"
-#include "game/flow/node_spawn_group_enemy.h"
-#include "game/flow/node_wait_kill_all.h"
-#include "game/flow/node_wait_seconds.h"
-#include "game/flow/screen_space_anchor.h"
 
 namespace Orvik::Data {
 namespace {
+
+SheetCommand Command(WaveCommand command) {
+    SheetCommand row;
+    row.command = command;
+    return row;
+}
 
 using Orvik::RuntimeFlow::ScreenSpaceAnchor;
 
@@ -486,7 +485,6 @@ void LevelSheetImport::ParseWave(const CsvGrid& data, WaveScript& wave, int wave
         // The level pass already reported a command cell that names no command.
         WaveCommand command{};
         if (!ReadEnum(Cell(data, r, columnWaveCommand), command)) continue;
-        using namespace Orvik::RuntimeFlow;
         switch (command) {
             case WaveCommand::Spawn:
                 ParseSpawn(data, wave, r);
@@ -495,27 +493,23 @@ void LevelSheetImport::ParseWave(const CsvGrid& data, WaveScript& wave, int wave
                 int reward = 0;
                 TryParse(r, columnWaveValue, data, reward);
                 wave.waveReward = reward;
-                wave.commands.push_back(std::make_unique<NodeEndWave>());
+                wave.commands.push_back(Make(Command(command)));
                 break;
             }
             case WaveCommand::BeginWave:
-                wave.commands.push_back(std::make_unique<NodeBeginWave>());
+            case WaveCommand::WaitKillAll:
+            case WaveCommand::Ability:
+                wave.commands.push_back(Make(Command(command)));
                 break;
             case WaveCommand::WaitSeconds: {
                 float seconds = 0;
                 if (TryParse(r, columnWaveValue, data, seconds)) {
-                    auto node = std::make_unique<NodeWaitSeconds>();
-                    node->waitSeconds = seconds;
-                    wave.commands.push_back(std::move(node));
+                    SheetCommand row = Command(command);
+                    row.waitSeconds = seconds;
+                    wave.commands.push_back(Make(row));
                 }
                 break;
             }
-            case WaveCommand::WaitKillAll:
-                wave.commands.push_back(std::make_unique<NodeWaitKillAll>());
-                break;
-            case WaveCommand::Ability:
-                wave.commands.push_back(std::make_unique<NodeAbility>());
-                break;
             case WaveCommand::Boss:
             case WaveCommand::Bonus:
                 break;
@@ -551,8 +545,7 @@ void LevelSheetImport::ParseSpawn(const CsvGrid& data, WaveScript& wave, int r) 
     const bool heart = Cell(data, r, columnWaveDropHeart) == "TRUE";
     const bool berserk = Cell(data, r, columnWaveDropBerserk) == "TRUE";
     const bool weapon = Cell(data, r, columnWaveDropWeapon) == "TRUE";
-    EnemiesData::ItemID gold = EnemiesData::ItemID::None;
-    if (columnIsGold >= 0 && Cell(data, r, columnIsGold) == "TRUE") gold = enemy;
+    const bool gold = columnIsGold >= 0 && Cell(data, r, columnIsGold) == "TRUE";
     const std::string bossName = columnBossName >= 0 ? Cell(data, r, columnBossName) : std::string();
     if (!bossName.empty()) engine::Log::Info(engine::ShownText(bossName));
     const bool hard = columnWaveIsHard >= 0 && Cell(data, r, columnWaveIsHard) == "TRUE";
@@ -581,18 +574,26 @@ void LevelSheetImport::ParseSpawn(const CsvGrid& data, WaveScript& wave, int r) 
         offsets.push_back(offset);
     }
 
-    auto node = std::make_unique<Orvik::RuntimeFlow::NodeSpawnGroupEnemy>();
     if (wave.isBossFight) wave.boss = enemy;
-    for (int i = 0; i < mult; ++i) {
-        node->enemies.push_back({enemy, hard, bossName});
-        node->directions.push_back(direction);
-    }
-    node->offsets = std::move(offsets);
-    node->dropHeart = heart;
-    node->dropBerserk = berserk;
-    node->dropWeapon = weapon;
-    node->bossID = gold;
-    wave.commands.push_back(std::move(node));
+    SheetCommand row = Command(WaveCommand::Spawn);
+    row.count = mult;
+    row.enemy = enemy;
+    row.isHard = hard;
+    row.bossName = bossName;
+    row.direction = direction;
+    row.offsets = std::move(offsets);
+    row.dropHeart = heart;
+    row.dropBerserk = berserk;
+    row.dropWeapon = weapon;
+    row.isGold = gold;
+    wave.commands.push_back(Make(row));
+}
+
+std::unique_ptr<LevelNode> LevelSheetImport::Make(const SheetCommand& row) {
+    if (!makeCommand)
+        throw engine::Exception(
+            "the wave commands are not registered: call RegisterGameTypes before importing");
+    return makeCommand(row);
 }
 
 void LevelSheetImport::ImportFromGoogleSheets(std::function<void(bool)> onDone) {

@@ -9,10 +9,29 @@
 
 #include "game/data/csv_reader.h"
 #include "game/data/level_script.h"
+#include "game/data/screen_space_anchor.h"
 
 namespace Orvik::Data {
 
 class TableProgression;
+
+// What one command row of a sheet asks for. The wave commands made of it are the game's flow,
+// above this layer: the flow sets LevelSheetImport::makeCommand when it registers its types.
+struct SheetCommand {
+    WaveCommand command = WaveCommand::BeginWave;
+    float waitSeconds = 0;  // WaitSeconds
+    // Spawn: `count` enemies of one kind from one screen edge, each at its offset beyond it.
+    int count = 0;
+    EnemiesData::ItemID enemy = EnemiesData::ItemID::Fighter;
+    bool isHard = false;
+    std::string bossName;  // for the health bar; empty: none
+    Orvik::RuntimeFlow::ScreenSpaceAnchor direction = Orvik::RuntimeFlow::ScreenSpaceAnchor::Left;
+    std::vector<float> offsets;
+    bool dropHeart = false;
+    bool dropBerserk = false;
+    bool dropWeapon = false;
+    bool isGold = false;  // the enemies pay their coins as gold coins
+};
 
 // Rebuilds the level list of a level table from the level sheets, one sheet per location in
 // location order: the levels between "start" and "end" rows of the "lvl" column, their waves
@@ -29,15 +48,13 @@ class TableProgression;
 //
 // What a table may hold is bounded, so that every table the import writes loads and plays: a sheet
 // beyond a bound is reported where it passes it and nothing is written.
-class LevelSheetImport {
+class LevelSheetImport : public LevelLimits {
 public:
-    static constexpr int kMaxGroupSize = 100;  // enemies of one Spawn row
-    static constexpr size_t kMaxCommandsPerWave = 500;
-    static constexpr int kMaxEnemiesPerWave = 1000;
-    static constexpr int kMaxWavesPerLevel = 100;
-    static constexpr size_t kMaxLevels = 5000;  // in the whole table
-
     explicit LevelSheetImport(TableProgression& table);
+
+    // Makes the wave command of a row; set by the flow (see SheetCommand). Without it the import
+    // fails at the first command row.
+    static inline std::unique_ptr<LevelNode> (*makeCommand)(const SheetCommand& row) = nullptr;
     ~LevelSheetImport();
     LevelSheetImport(const LevelSheetImport&) = delete;
     LevelSheetImport& operator=(const LevelSheetImport&) = delete;
@@ -101,6 +118,7 @@ public:
 private:
     void CVSNext(std::function<void(bool)> onDone);
     void ParseSpawn(const CsvGrid& data, WaveScript& wave, int r);
+    static std::unique_ptr<LevelNode> Make(const SheetCommand& row);
     void ReadAbilityBlock(const CsvGrid& data, int r, ContainerAbility& container);
     void Stop(const std::string& message);
     // Reports an unreadable cell: "<sheet> row 12, column F: Error parse [11:5] value: ... type of ...".

@@ -1,10 +1,10 @@
 #include "game/data/skin_data.h"
 
 #include "engine/assets/assets.h"
+#include "engine/assets/types.h"
 #include "engine/core/format.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "game/combat/skin_attached_object.h"
 
 namespace Orvik::Data {
 
@@ -28,6 +28,13 @@ std::vector<engine::Material*> Resolve(const std::vector<std::string>& names) {
     return found;
 }
 
+// By the registered name: the attachment is the combat's, above this layer.
+bool CarriesAttachment(const engine::GameObject& objectTemplate) {
+    for (const auto& component : objectTemplate.components())
+        if (component && engine::Types::Is(*component, "SkinAttachedObject")) return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<engine::Material*> SkinData::SharedMaterials() const {
@@ -42,7 +49,7 @@ void SkinData::CheckAttachedObjects(engine::ReadContext& ctx) {
     ctx.Defer([this, &ctx, at = ctx.Path()] {
         for (auto* list : {&attachedObjects, &previewAttachedObjects})
             for (const auto& objectTemplate : *list)
-                if (objectTemplate && !SkinAttachedObject::IsAttachment(objectTemplate.get()))
+                if (objectTemplate && !CarriesAttachment(*objectTemplate))
                     ctx.FailAt(
                         at, engine::Format("the extra object {0} of skin {1} carries no SkinAttachedObject",
                                            engine::Assets::PathOf(*objectTemplate), itemId));

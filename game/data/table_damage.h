@@ -5,20 +5,23 @@
 
 #include "engine/core/ref.h"
 #include "engine/math/vector.h"
-#include "game/abilities/ability.h"
-#include "game/combat/attack.h"
 #include "game/data/damage_data.h"
 #include "game/data/parametr.h"
 #include "game/data/table.h"
 
 namespace Orvik::RuntimeFlow {
+class Ability;
+class Attack;
 class Character;
-}
+}  // namespace Orvik::RuntimeFlow
 
 namespace Orvik::Data {
 
 // The damage table of one hero punch state: damage ranges per attack, the combos, the finisher
 // ids and the hero's scale and bar offset in that state. Rolls draw from engine::Random.
+//
+// Its code is compiled with the combat (game/combat/table_damage_rolls.cpp): the rolls read the
+// hero's abilities and the combos hold the combat's attacks, both above the data layer.
 class TableDamage : public Table<DamageData::ItemID, DamageData> {
 public:
     using Abilities = std::vector<std::unique_ptr<Orvik::RuntimeFlow::Ability>>;
@@ -32,18 +35,7 @@ public:
         }
     };
 
-    void Reflect(engine::Fields& f) {
-        Table::Reflect(f);
-        f("comboFinishers", comboFinishers);
-        f("combos", combos);
-        f("resetIdleTapTime", resetIdleTapTime);
-        f("resetTapSpeed", resetTapSpeed);
-        f("tapSpeeds", tapSpeeds);
-        f("characterScale", characterScale);
-        f("HealthBarOffset", HealthBarOffset);
-        f("rescaleTime", rescaleTime);
-        if (engine::ReadContext* ctx = f.reading()) CheckCombos(*ctx);
-    }
+    void Reflect(engine::Fields& f);
 
     // One hit of the hero's attack: the critical roll (the record's chance plus every critical
     // ability's), a uniform roll in the critical or normal range, then every ability's and

@@ -1,6 +1,7 @@
 #include "game/enemies/enemies_types.h"
 
 #include "engine/assets/types.h"
+#include "game/data/enemies_data.h"
 #include "game/enemies/ai.h"
 #include "game/enemies/armed_bandit_ai.h"
 #include "game/enemies/bandit_ai.h"
@@ -31,6 +32,7 @@
 #include "game/enemies/warning_circle_tracker.h"
 
 void RegisterEnemiesTypes() {
+    Orvik::Data::EnemiesData::templateFault = &Orvik::RuntimeFlow::Enemy::TemplateFault;
     engine::Types::Register<Orvik::RuntimeFlow::Enemy>("Enemy");
     engine::Types::Register<RedAreaController>("RedAreaController");
     engine::Types::Register<WarningCircleTracker>("WarningCircleTracker");

@@ -676,4 +676,14 @@ engine::Routine Enemy::FallAndDamage(bool dropOnX) {
     if (class AI* ai = AI()) ai->SetEnabled(true);
 }
 
+std::string Enemy::TemplateFault(const engine::GameObject& root) {
+    const auto* enemy = root.GetComponent<Enemy>();
+    if (!enemy) return "carries no Enemy";
+    if (!enemy->_ragdoll) return "gives its Enemy no Ragdoll";
+    if (!enemy->_animator) return "gives its Enemy no animator";
+    const auto ais = root.GetComponents<class AI>();
+    if (ais.size() != 1) return "must carry exactly one AI beside its Enemy";
+    return ais[0]->TemplateFault();
+}
+
 }  // namespace Orvik::RuntimeFlow

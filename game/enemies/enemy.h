@@ -48,6 +48,10 @@ class Enemy : public engine::Behaviour,
 public:
     void Reflect(engine::Fields& f);
 
+    // What keeps `root` from being an enemy's template, or empty: it must carry an Enemy with its
+    // body (a Ragdoll) and animator, and exactly one behaviour (AI) beside it.
+    static std::string TemplateFault(const engine::GameObject& root);
+
     // Stats, key, lane and level in place, a random skin, full health (less the enemies-damage
     // booster, keeping at least 1), the HP bar, a side queue, then the AI's OnSetup.
     // `modificator` may be null.

@@ -1,9 +1,12 @@
 #include "game/flow/flow_types.h"
 
 #include "engine/assets/types.h"
+#include "engine/core/exception.h"
 #include "engine/core/find.h"
+#include "engine/core/format.h"
 #include "engine/graph/graph.h"
 #include "engine/graph/node.h"
+#include "game/data/level_sheet_import.h"
 #include "game/flow/ability_sequence.h"
 #include "game/flow/announcer.h"
 #include "game/flow/arcade.h"
@@ -29,6 +32,12 @@
 #include "game/flow/location.h"
 #include "game/flow/location_markup.h"
 #include "game/flow/modificator.h"
+#include "game/flow/node_ability.h"
+#include "game/flow/node_begin_wave.h"
+#include "game/flow/node_end_wave.h"
+#include "game/flow/node_spawn_group_enemy.h"
+#include "game/flow/node_wait_kill_all.h"
+#include "game/flow/node_wait_seconds.h"
 #include "game/flow/play.h"
 #include "game/flow/progression_flow.h"
 #include "game/flow/result_sequence.h"
@@ -42,7 +51,57 @@
 #include "game/flow/world.h"
 #include "game/save/laboratory_status.h"
 
+namespace {
+
+// The wave command of a level sheet's command row.
+std::unique_ptr<Orvik::Data::LevelNode> MakeWaveCommand(const Orvik::Data::SheetCommand& row) {
+    using namespace Orvik::RuntimeFlow;
+    using Orvik::Data::WaveCommand;
+    switch (row.command) {
+        case WaveCommand::BeginWave:
+            return std::make_unique<NodeBeginWave>();
+        case WaveCommand::EndWave:
+            return std::make_unique<NodeEndWave>();
+        case WaveCommand::WaitSeconds: {
+            auto node = std::make_unique<NodeWaitSeconds>();
+            node->waitSeconds = row.waitSeconds;
+            return node;
+        }
+        case WaveCommand::WaitKillAll:
+            return std::make_unique<NodeWaitKillAll>();
+        case WaveCommand::Ability:
+            return std::make_unique<NodeAbility>();
+        case WaveCommand::Spawn: {
+            auto node = std::make_unique<NodeSpawnGroupEnemy>();
+            for (int i = 0; i < row.count; ++i) {
+                node->enemies.push_back({row.enemy, row.isHard, row.bossName});
+                node->directions.push_back(row.direction);
+            }
+            node->offsets = row.offsets;
+            node->dropHeart = row.dropHeart;
+            node->dropBerserk = row.dropBerserk;
+            node->dropWeapon = row.dropWeapon;
+            node->bossID = row.isGold ? row.enemy : Orvik::Data::EnemiesData::ItemID::None;
+            return node;
+        }
+        case WaveCommand::Boss:
+        case WaveCommand::Bonus:
+            break;
+    }
+    throw engine::Exception(engine::Format("a sheet row's command {0} makes no wave command", row.command));
+}
+
+}  // namespace
+
 void RegisterFlowTypes() {
+    Orvik::Data::LevelSheetImport::makeCommand = &MakeWaveCommand;
+    using Orvik::Data::LevelNode;
+    engine::Types::Register<Orvik::RuntimeFlow::NodeBeginWave, LevelNode>("NodeBeginWave");
+    engine::Types::Register<Orvik::RuntimeFlow::NodeEndWave, LevelNode>("NodeEndWave");
+    engine::Types::Register<Orvik::RuntimeFlow::NodeSpawnGroupEnemy, LevelNode>("NodeSpawnGroupEnemy");
+    engine::Types::Register<Orvik::RuntimeFlow::NodeWaitSeconds, LevelNode>("NodeWaitSeconds");
+    engine::Types::Register<Orvik::RuntimeFlow::NodeWaitKillAll, LevelNode>("NodeWaitKillAll");
+    engine::Types::Register<Orvik::RuntimeFlow::NodeAbility, LevelNode>("NodeAbility");
     engine::Types::Register<Eye>("Eye");
     engine::Types::Register<World>("World");
     // A new prop level shows at once in the running street; the save cannot include the street.

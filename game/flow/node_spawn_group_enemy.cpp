@@ -1,5 +1,8 @@
 #include "game/flow/node_spawn_group_enemy.h"
 
+#include <cmath>
+
+#include "engine/core/enum_names.h"
 #include "engine/core/find.h"
 #include "engine/core/format.h"
 #include "engine/core/game_object.h"
@@ -106,6 +109,33 @@ void NodeSpawnGroupEnemy::Modify(Enemy& enemy) {
         }
         p->Change(v);
     }
+}
+
+std::string NodeSpawnGroupEnemy::Fault(const Orvik::Data::TableEnemies* table) const {
+    // Metres beyond the screen edge an enemy may start: short of one that never arrives.
+    constexpr float kMaxSpawnOffset = 1000;
+    if (enemies.size() > static_cast<size_t>(Orvik::Data::LevelLimits::kMaxGroupSize))
+        return engine::Format("a spawn command of {0} enemies, more than {1}", enemies.size(),
+                              Orvik::Data::LevelLimits::kMaxGroupSize);
+    if (!table) return {};
+    if (directions.size() != enemies.size() || offsets.size() != enemies.size())
+        return engine::Format("has a spawn command with {0} enemies, {1} directions and {2} offsets",
+                              enemies.size(), directions.size(), offsets.size());
+    for (size_t i = 0; i < offsets.size(); ++i)
+        if (!(std::abs(offsets[i]) <= kMaxSpawnOffset))
+            return engine::Format("has a spawn command with offsets[{0}] {1}, outside -{2} to {2}", i,
+                                  offsets[i], kMaxSpawnOffset);
+    for (size_t i = 0; i < directions.size(); ++i)
+        if (!engine::EnumName(directions[i]))
+            return engine::Format("has a spawn command with directions[{0}] {1}, which names no screen edge",
+                                  i, static_cast<int>(directions[i]));
+    for (const auto& entry : enemies) {
+        bool found = false;
+        for (const Orvik::Data::EnemiesData& record : table->Items())
+            if (record.id == entry.key) found = true;
+        if (!found) return engine::Format("spawns {0}, which has no record in the enemies table", entry.key);
+    }
+    return {};
 }
 
 }  // namespace Orvik::RuntimeFlow

@@ -5,7 +5,7 @@
 
 #include "engine/assets/fields.h"
 #include "game/data/level_script.h"
-#include "game/flow/screen_space_anchor.h"
+#include "game/data/screen_space_anchor.h"
 
 namespace Orvik::RuntimeFlow {
 
@@ -50,6 +50,7 @@ public:
     Orvik::Data::WaveScript* Owner() const override { return owner; }
     void SetOwner(Orvik::Data::WaveScript* newOwner) override { owner = newOwner; }
     engine::Routine Launch(engine::Flow& flow, Location* graph) override;
+    std::string Fault(const Orvik::Data::TableEnemies* enemies) const override;
 
     Orvik::Data::WaveCommand command = Orvik::Data::WaveCommand::Spawn;
     Orvik::Data::WaveScript* owner = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/assets/fields.h"
 #include "game/data/level_script.h"
 
@@ -17,6 +19,7 @@ public:
     Orvik::Data::WaveScript* Owner() const override { return owner; }
     void SetOwner(Orvik::Data::WaveScript* newOwner) override { owner = newOwner; }
     engine::Routine Launch(engine::Flow& flow, Location* graph) override;
+    std::string Fault(const Orvik::Data::TableEnemies* enemies) const override;
 
     Orvik::Data::WaveCommand command = Orvik::Data::WaveCommand::WaitSeconds;
     Orvik::Data::WaveScript* owner = nullptr;

@@ -9,7 +9,7 @@
 #include "engine/math/matrix.h"
 #include "engine/math/vector.h"
 #include "engine/render/camera.h"
-#include "game/flow/screen_space_anchor.h"
+#include "game/data/screen_space_anchor.h"
 
 namespace Orvik::RuntimeFlow {
 

@@ -10,7 +10,7 @@
 #include "engine/graph/flow_node.h"
 #include "engine/math/animation_curve.h"
 #include "game/data/location_data.h"
-#include "game/flow/screen_space_anchor.h"
+#include "game/data/screen_space_anchor.h"
 #include "game/flow/world.h"
 
 namespace Orvik::RuntimeFlow {

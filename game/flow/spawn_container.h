@@ -3,7 +3,7 @@
 #include "engine/assets/fields.h"
 #include "engine/math/vector.h"
 #include "game/data/enemies_data.h"
-#include "game/flow/screen_space_anchor.h"
+#include "game/data/screen_space_anchor.h"
 
 namespace Orvik::RuntimeFlow {
 

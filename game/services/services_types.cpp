@@ -4,6 +4,7 @@
 #include "game/services/ads/ads_manager.h"
 #include "game/services/analytics/firebase_remote_config.h"
 #include "game/services/analytics_aggregator.h"
+#include "game/services/bundle_purchase_object.h"
 #include "game/services/environment_manager.h"
 #include "game/services/environment_profile.h"
 #include "game/services/notifications/notification_manager.h"
@@ -14,6 +15,12 @@
 #include "game/services/shop_manager.h"
 
 void RegisterServicesTypes() {
+    engine::Types::Register<Orvik::Purchasing::PurchaseObject>("PurchaseObject");
+    engine::Types::Register<Orvik::Purchasing::BundlePurchaseObject, Orvik::Purchasing::PurchaseObject>(
+        "BundlePurchaseObject");
+    engine::Types::Register<Orvik::Purchasing::StarterPackPurchaseObject,
+                            Orvik::Purchasing::BundlePurchaseObject, Orvik::Purchasing::PurchaseObject>(
+        "StarterPackPurchaseObject");
     engine::Types::Register<Orvik::Analytics::AnalyticsAggregator>("AnalyticsAggregator");
     engine::Types::Register<Orvik::Purchasing::ShopManager>("ShopManager");
     engine::Types::Register<Orvik::Analytics::FirebaseRemoteConfig>("FirebaseRemoteConfig");

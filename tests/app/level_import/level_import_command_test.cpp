@@ -12,7 +12,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/net/http.h"
-#include "game/data/data_types.h"
+#include "game/core/game_types.h"
 #include "game/data/level_sheet_import.h"
 #include "game/data/table_progression.h"
 #include "game/flow/node_spawn_group_enemy.h"
@@ -49,7 +49,7 @@ const std::string kBroken = kHeader +
 class LevelImportCommandTest : public AppFixture {
 protected:
     LevelImportCommandTest() {
-        RegisterDataTypes();
+        RegisterGameTypes();
         std::string pattern = (fs::temp_directory_path() / "sidestrike-level-import-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         temp = pattern;

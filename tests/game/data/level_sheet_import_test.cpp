@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "game/data/data_types.h"
+#include "game/core/game_types.h"
 #include "game/data/table_progression.h"
 #include "game/flow/node_spawn_group_enemy.h"
 #include "game/flow/node_wait_seconds.h"
@@ -23,7 +23,7 @@ const std::string kHeader =
 
 class LevelSheetImportTest : public AppFixture {
 protected:
-    LevelSheetImportTest() { RegisterDataTypes(); }
+    LevelSheetImportTest() { RegisterGameTypes(); }
 
     // Imports the sheets in order as locations 0, 1, ...; true when the table took the levels.
     bool Import(std::initializer_list<std::string> sheets) {

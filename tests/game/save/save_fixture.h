@@ -16,7 +16,7 @@
 #include "engine/core/manual_clock.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_store.h"
-#include "game/data/data_types.h"
+#include "game/core/game_types.h"
 #include "game/save/inventory.h"
 #include "game/services/analytics_aggregator.h"
 #include "tests/support/app_fixture.h"
@@ -70,7 +70,7 @@ private:
 class SaveFixture : public AppFixture {
 protected:
     SaveFixture() {
-        Orvik::Data::RegisterDataTypes();
+        RegisterGameTypes();
         std::string pattern = (std::filesystem::temp_directory_path() / "sidestrike-save-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         temp = pattern;

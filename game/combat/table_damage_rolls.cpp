@@ -1,5 +1,5 @@
-#include "game/data/table_damage.h"
-
+#include "engine/assets/field_context.h"
+#include "engine/assets/fields.h"
 #include "engine/core/format.h"
 #include "engine/math/random.h"
 #include "engine/math/scalar.h"
@@ -8,7 +8,9 @@
 #include "game/abilities/i_ability_damage.h"
 #include "game/abilities/talent.h"
 #include "game/abilities/talent_super_powers.h"
+#include "game/combat/attack.h"
 #include "game/combat/character.h"
+#include "game/data/table_damage.h"
 
 namespace Orvik::Data {
 
@@ -17,6 +19,19 @@ using Orvik::RuntimeFlow::IAbilityCombo;
 using Orvik::RuntimeFlow::IAbilityDamage;
 using Orvik::RuntimeFlow::Talent;
 using Orvik::RuntimeFlow::TalentSuperPowers;
+
+void TableDamage::Reflect(engine::Fields& f) {
+    Table::Reflect(f);
+    f("comboFinishers", comboFinishers);
+    f("combos", combos);
+    f("resetIdleTapTime", resetIdleTapTime);
+    f("resetTapSpeed", resetTapSpeed);
+    f("tapSpeeds", tapSpeeds);
+    f("characterScale", characterScale);
+    f("HealthBarOffset", HealthBarOffset);
+    f("rescaleTime", rescaleTime);
+    if (engine::ReadContext* ctx = f.reading()) CheckCombos(*ctx);
+}
 
 float TableDamage::GetFullDamage(DamageData::ItemID fromAttack, const Abilities& abilities, bool& isCrit) {
     const DamageData& data = GetItem(fromAttack);
