@@ -54,10 +54,11 @@ TEST_F(NoAdsOfferTest, TheButtonShowsFromLevelTwo) {
     }
 }
 
-// Off until the manager outlives the switch back to META_MAIN in this fixture (it is removed there).
-TEST_F(NoAdsOfferTest, DISABLED_BuyingNoAdsClosesTheOfferAndRetiresTheButtonWhileOtherPurchasesLeaveBoth) {
+TEST_F(NoAdsOfferTest, BuyingNoAdsClosesTheOfferAndRetiresTheButtonWhileOtherPurchasesLeaveBoth) {
     Make();
     Save().completion.Value().level = 2;
+    // A returning player's group: without one, the analytics' start wipes a level-2 save.
+    Save().ABGroupSprint20.SetValue(1);
     ui->GoToComposition(Composition::META_MAIN);
     StepSeconds(1);
     ASSERT_TRUE(button->Shown());
