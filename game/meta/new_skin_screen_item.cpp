@@ -11,23 +11,11 @@
 #include "game/meta/skins_tab.h"
 #include "game/save/inventory.h"
 #include "game/save/runtime_skin_status.h"
+#include "game/ui/set_shown.h"
 #include "game/ui/translated_text.h"
 #include "game/ui/ui_manager.h"
 
 namespace Orvik::UI {
-
-namespace {
-
-template <class T>
-void SetShown(const engine::Ref<T>& part, bool shown) {
-    if (T* p = part.get()) p->gameObject()->SetActive(shown);
-}
-
-void SetShown(const engine::Ref<engine::GameObject>& part, bool shown) {
-    if (engine::GameObject* p = part.get()) p->SetActive(shown);
-}
-
-}  // namespace
 
 void NewSkinScreenItem::Reflect(engine::Fields& f) {
     ReflectParts(f);

@@ -99,10 +99,8 @@ void OldScreenSkins::InitUI() {
     std::vector<SkinData> skins = Orvik::Data::DB::Instance()->skins()->Items();
     std::stable_sort(skins.begin(), skins.end(), ShownBefore);
 
-    Inventory& inventory = *Inventory::Instance();
     engine::PagedSlideScroller* space = _itemsSpace.get();
     const int perPage = std::max(1, _itemsOnPage);
-    const int level = inventory.completion.Value().level;
     int made = 0;
     for (const SkinData& skin : skins) {
         engine::GameObject* page = space ? space->GetPage(static_cast<size_t>(made / perPage)) : nullptr;
@@ -110,17 +108,9 @@ void OldScreenSkins::InitUI() {
         engine::GameObject* copy = _itemPrefab ? engine::Instantiate(_itemPrefab.get(), parent) : nullptr;
         auto* card = copy ? copy->GetComponent<OldSkinScreenItem>() : nullptr;
         ++made;
-        RuntimeSkinStatus* status = inventory.GetSkinStatus(skin.itemId);
-        if (!status) {
-            engine::Log::Warning("Too early to get status");
-            continue;
-        }
-        // In-app skins are found only by their purchase, here too: found by level, they would show
-        // for their coin price (0) on the skins screen as well.
-        if (!skin.inApp && level >= skin.levelToUnlock && !status->found) {
-            status->found = true;
-            inventory.skinsStatus.Save();
-        }
+        // In-app skins too are found only by their purchase here.
+        RuntimeSkinStatus* status = SkinScreenItemBase::StatusFoundByLevel(skin);
+        if (!status) continue;
         if (status->found && !status->seen) _notification = true;
         if (!card) continue;
         card->Setup(skin, *status, *this);
@@ -157,6 +147,11 @@ void OldScreenSkins::Hide(Action onComplete) {
     for (const auto& ref : _items)
         if (OldSkinScreenItem* card = ref.get()) card->ScreenHidden();
     Screen::Hide(std::move(onComplete));
+    if (engine::Camera* camera = PreviewCamera()) camera->SetEnabled(false);
+}
+
+void OldScreenSkins::HideInstant() {
+    Screen::HideInstant();
     if (engine::Camera* camera = PreviewCamera()) camera->SetEnabled(false);
 }
 

@@ -33,6 +33,8 @@ public:
     void InitUI();
     void Show(Action onComplete = {}) override;
     void Hide(Action onComplete = {}) override;
+    // The preview camera goes off as after a hide: the set-up switched it on.
+    void HideInstant() override;
     // Every effect off, then the rarity's on.
     void ShowRarityVfx(Rarity rarity);
 

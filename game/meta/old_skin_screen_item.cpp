@@ -9,19 +9,11 @@
 #include "game/meta/old_screen_skins.h"
 #include "game/save/inventory.h"
 #include "game/save/runtime_skin_status.h"
+#include "game/ui/set_shown.h"
 
 namespace Orvik::UI {
 
 namespace {
-
-template <class T>
-void SetShown(const engine::Ref<T>& part, bool shown) {
-    if (T* p = part.get()) p->gameObject()->SetActive(shown);
-}
-
-void SetShown(const engine::Ref<engine::GameObject>& part, bool shown) {
-    if (engine::GameObject* p = part.get()) p->SetActive(shown);
-}
 
 void SetGlow(engine::Image* glow, bool shown) {
     if (glow) glow->gameObject()->SetActive(shown);

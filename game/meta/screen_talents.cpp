@@ -23,6 +23,7 @@
 #include "game/meta/talent_list_item.h"
 #include "game/meta/talents_layout.h"
 #include "game/save/inventory.h"
+#include "game/ui/set_shown.h"
 #include "game/ui/ui_manager.h"
 
 namespace Orvik::UI {
@@ -32,19 +33,6 @@ namespace {
 using Orvik::Data::TalentData;
 
 constexpr const char* kShownKey = "UpgradeSkillButtonShown";
-
-template <class T>
-void SetShown(const engine::Ref<T>& part, bool shown) {
-    if (T* p = part.get()) p->gameObject()->SetActive(shown);
-}
-
-void SetShown(const engine::Ref<engine::GameObject>& part, bool shown) {
-    if (engine::GameObject* p = part.get()) p->SetActive(shown);
-}
-
-void SetShown(const engine::Ref<engine::Transform>& part, bool shown) {
-    if (engine::Transform* p = part.get()) p->gameObject()->SetActive(shown);
-}
 
 const TalentData* RecordOf(TalentData::ItemID id) {
     for (const TalentData& record : Orvik::Data::DB::Instance()->talents()->Items())

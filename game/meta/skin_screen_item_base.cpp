@@ -4,6 +4,7 @@
 
 #include "engine/core/enum_names.h"
 #include "engine/core/format.h"
+#include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/layout_group.h"
 #include "game/combat/character.h"
@@ -13,21 +14,13 @@
 #include "game/save/runtime_skin_status.h"
 #include "game/services/ads/ads_manager.h"
 #include "game/services/analytics_aggregator.h"
+#include "game/ui/set_shown.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/widgets/notification_mark.h"
 
 namespace Orvik::UI {
 
 namespace {
-
-template <class T>
-void SetShown(const engine::Ref<T>& part, bool shown) {
-    if (T* p = part.get()) p->gameObject()->SetActive(shown);
-}
-
-void SetShown(const engine::Ref<engine::GameObject>& part, bool shown) {
-    if (engine::GameObject* p = part.get()) p->SetActive(shown);
-}
 
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (engine::Text* t = text.get()) t->SetText(value);
@@ -56,6 +49,20 @@ void SkinScreenItemBase::ReflectParts(engine::Fields& f) {
     f("_buyBtnDisabled", _buyBtnDisabled);
     f("_buyBtnEnabledText", _buyBtnEnabledText);
     f("_buyBtnDisabledText", _buyBtnDisabledText);
+}
+
+RuntimeSkinStatus* SkinScreenItemBase::StatusFoundByLevel(const SkinData& skin) {
+    Inventory& inventory = *Inventory::Instance();
+    RuntimeSkinStatus* status = inventory.GetSkinStatus(skin.itemId);
+    if (!status) {
+        engine::Log::Warning("Too early to get status");
+        return nullptr;
+    }
+    if (!skin.inApp && inventory.completion.Value().level >= skin.levelToUnlock && !status->found) {
+        status->found = true;
+        inventory.skinsStatus.Save();
+    }
+    return status;
 }
 
 RuntimeSkinStatus* SkinScreenItemBase::Status() const {

@@ -60,6 +60,10 @@ public:
     engine::GameObject* HiddenStateCard() const;
     engine::Image* SelectionGlow() const;
 
+    // The skin's saved status, found now and saved when the completed levels reach its unlock level
+    // (an in-app skin only by its purchase: found, it would sell for its coin price); null, with
+    // the warning "Too early to get status", when the save has none.
+    static RuntimeSkinStatus* StatusFoundByLevel(const SkinData& skin);
     // The skin's saved status; null when the save has none (then the card was never set up).
     RuntimeSkinStatus* Status() const;
     SkinData::ItemID SkinId() const { return _data.itemId; }
