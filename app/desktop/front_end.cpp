@@ -37,6 +37,7 @@ struct FrontEnd::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool sdlStarted = false;
+    bool opensUrls = false;
     bool visible = false;
     bool timeDraws = false;
     int width = 0;
@@ -68,6 +69,7 @@ struct FrontEnd::Impl {
     ~Impl() {
         *self = nullptr;
         if (engine::Application::Current() && sound) engine::AudioManager::SetOutput(nullptr);
+        if (opensUrls) engine::Application::urlOpener = nullptr;
         panel.reset();
         ad.reset();
         ui.reset();
@@ -321,6 +323,14 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, std::st
     }
     // A window someone listens to gets sound; offscreen runs stay silent.
     if (options.showWindow) impl->sound = std::make_unique<ToneOutput>();
+    // Only a window a person sees opens pages in the system browser.
+    if (options.showWindow) {
+        impl->opensUrls = true;
+        engine::Application::urlOpener = [](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) != 0)
+                engine::Log::Warning("FrontEnd: cannot open " + url + ": " + SDL_GetError());
+        };
+    }
     return std::unique_ptr<FrontEnd>(new FrontEnd(std::move(impl)));
 }
 

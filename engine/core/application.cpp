@@ -33,6 +33,13 @@ int Application::qualityLevel = 0;
 bool Application::quitRequested = false;
 std::vector<std::string> Application::openedUrls;
 int Application::backgroundRequests = 0;
+std::function<void(const std::string&)> Application::urlOpener;
+
+void Application::OpenURL(const std::string& url) {
+    openedUrls.push_back(url);
+    Log::Info("Application: open URL " + url);
+    if (urlOpener) urlOpener(url);
+}
 
 Application::Application() {
     if (g_current) throw Exception("an Application already exists");

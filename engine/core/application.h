@@ -90,7 +90,10 @@ public:
     static int qualityLevel;
     static bool quitRequested;
     static std::vector<std::string> openedUrls;
-    static void OpenURL(const std::string& url) { openedUrls.push_back(url); }
+    // Records and logs the address, then hands it to urlOpener when a front end set one (the
+    // window does; headless runs and tests open nothing).
+    static void OpenURL(const std::string& url);
+    static std::function<void(const std::string&)> urlOpener;
     static int backgroundRequests;
     // Sends the app to the background (recorded headless).
     static void MoveToBackground() { ++backgroundRequests; }

@@ -21,6 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/scrollbar.h"
+#include "engine/ui/slide_scroller_button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -96,6 +97,7 @@ void RegisterUITypes() {
     Types::Register<LayoutElement>("LayoutElement");
     Types::Register<ContentSizeFitter>("ContentSizeFitter");
     Types::Register<PagedSlideScroller>("PagedSlideScroller");
+    Types::Register<SlideScrollerButton>("SlideScrollerButton");
     AddTweenKinds();
 }
 

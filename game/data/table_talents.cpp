@@ -18,6 +18,10 @@ bool TableTalents::ShowTalents(bool talentsUpgradeDone, int completionLevel) con
 }
 
 std::string TableTalents::Fault(const TableGamePlus* gamePlus) const {
+    // The older talents screen reads cost[sum of the levels] below maxLevels; an empty list means
+    // the table sells no shared upgrades.
+    if (!cost.empty() && static_cast<int>(cost.size()) < maxLevels)
+        return engine::Format("cost has {0} entries, fewer than maxLevels {1}", cost.size(), maxLevels);
     for (const TalentData& talent : items) {
         if (talent.progression.empty()) return engine::Format("talent {0} has no progression", talent.itemId);
         const int edited = static_cast<int>(talent.progression.size());

@@ -30,9 +30,10 @@ public:
     // blocked level (1000 when none is blocked). The save's two values join this with the save.
     bool ShowTalents(bool talentsUpgradeDone, int completionLevel) const;
 
-    // What keeps a record from being played through its levels, naming the talent: a level
-    // below the maximum with neither a price nor a game-plus rule to price it, or no progression
-    // at all. Empty when every record is whole. `gamePlus` may be null (no extra levels).
+    // A shared price list shorter than maxLevels; or what keeps a record from being played
+    // through its levels, naming the talent: a level below the maximum with neither a price nor a
+    // game-plus rule to price it, or no progression at all. Empty when every record is whole. `gamePlus` may
+    // be null (no extra levels).
     std::string Fault(const TableGamePlus* gamePlus) const;
 
     // Editor operations.

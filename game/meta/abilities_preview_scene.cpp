@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/quaternion.h"
+#include "engine/ui/rect_transform.h"
 #include "game/combat/ragdoll.h"
 #include "game/combat/skin_attached_object.h"
 #include "game/data/db.h"
@@ -40,6 +41,22 @@ void AbilitiesPreviewScene::MakeTexture(float width, float height) {
     texture->SetAntiAliasing(1);
     camera->SetTargetTexture(texture.get());
     textures_.push_back(std::move(texture));
+}
+
+Ragdoll* AbilitiesPreviewScene::ShowWornSkinIn(engine::RawImage* preview) {
+    engine::Camera* camera = previewCamera.get();
+    if (camera && !camera->targetTexture() && preview) {
+        const engine::Rect area = preview->rectTransform()->rect();
+        MakeTexture(area.width, area.height);
+    }
+    SetSkin(Orvik::Data::DB::Instance()->skins()->GetItem(Inventory::Instance()->selectedSkin.Value()));
+    if (camera) {
+        camera->gameObject()->SetActive(true);
+        camera->SetEnabled(true);
+        if (preview) preview->SetTexture(camera->targetTexture());
+    }
+    engine::Transform* hero = abilityUIIdle.get();
+    return hero ? hero->gameObject()->GetComponentInChildren<Ragdoll>(true) : nullptr;
 }
 
 void AbilitiesPreviewScene::SetSkin(const Orvik::Data::SkinData& data) {

@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/ui/raw_image.h"
 #include "game/core/utility/singleton.h"
 #include "game/data/skin_data.h"
 
@@ -63,6 +64,9 @@ public:
     // Makes a texture of that size (rounded), depth 16, anti-aliasing 1, and makes it the camera's
     // target; the stage owns it. Nothing without a camera.
     void MakeTexture(float width, float height);
+    // The skins screens' set-up: a texture the size of `preview` unless the camera has one, the worn
+    // skin on, the camera on and shown in `preview`. Returns the idle hero's ragdoll, or null.
+    Ragdoll* ShowWornSkinIn(engine::RawImage* preview);
 
 private:
     void SetYaw(float yaw);

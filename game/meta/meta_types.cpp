@@ -2,6 +2,7 @@
 
 #include "engine/assets/types.h"
 #include "game/meta/abilities_preview_scene.h"
+#include "game/meta/fade_puncher.h"
 #include "game/meta/fake_screen_skins.h"
 #include "game/meta/herobase/laboratory.h"
 #include "game/meta/herobase/laboratory_3d_clickable.h"
@@ -25,7 +26,12 @@
 #include "game/meta/new_screen_skins.h"
 #include "game/meta/new_skin_screen_item.h"
 #include "game/meta/new_skin_scrolling_man.h"
+#include "game/meta/old_screen_skins.h"
+#include "game/meta/old_skin_screen_item.h"
+#include "game/meta/placeholder_screens.h"
 #include "game/meta/screen_location_list.h"
+#include "game/meta/screen_navigation.h"
+#include "game/meta/screen_talents.h"
 #include "game/meta/selection/fake_scroll_item.h"
 #include "game/meta/selection/main_nav_bar_btn_abilities.h"
 #include "game/meta/selection/main_nav_bar_btn_superpowers.h"
@@ -40,7 +46,10 @@
 #include "game/meta/skins_tab.h"
 #include "game/meta/talent_list_item.h"
 #include "game/meta/talent_widget.h"
+#include "game/meta/talents_layout.h"
 #include "game/meta/widget_progression.h"
+#include "game/meta/widget_settings_button.h"
+#include "game/meta/widget_settings_screen.h"
 #include "game/meta/widget_skins_button.h"
 #include "platform/video/video_player.h"
 
@@ -90,4 +99,16 @@ void RegisterMetaTypes() {
     engine::Types::Register<Orvik::UI::WidgetSkinsButton>("WidgetSkinsButton");
     engine::Types::Register<Orvik::UI::TalentListItem>("TalentListItem");
     engine::Types::Register<Orvik::UI::TalentWidget>("TalentWidget");
+    engine::Types::Register<Orvik::UI::WidgetSettingsButton>("WidgetSettingsButton");
+    engine::Types::Register<Orvik::UI::WidgetSettingsScreen>("WidgetSettingsScreen");
+    engine::Types::Register<Orvik::UI::ScreenNavigation>("ScreenNavigation");
+    engine::Types::Register<Orvik::UI::ScreenEquipment>("ScreenEquipment");
+    engine::Types::Register<Orvik::UI::ScreenMainStats>("ScreenMainStats");
+    engine::Types::Register<Orvik::UI::ScreenNumbers>("ScreenNumbers");
+    engine::Types::Register<Orvik::UI::TalentsLayout>("TalentsLayout");
+    engine::Types::Register<Orvik::UI::FadePuncher>("FadePuncher");
+    engine::Types::Register<Orvik::UI::ScreenTalents>("ScreenTalents");
+    engine::Types::Register<Orvik::UI::ScreenUpgrades>("ScreenUpgrades");
+    engine::Types::Register<Orvik::UI::OldSkinScreenItem>("OldSkinScreenItem");
+    engine::Types::Register<Orvik::UI::OldScreenSkins>("OldScreenSkins");
 }

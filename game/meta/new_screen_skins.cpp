@@ -107,23 +107,8 @@ void NewScreenSkins::InitializeScreen() {
         });
     }
 
-    AbilitiesPreviewScene* stage = AbilitiesPreviewScene::Instance();
-    engine::Camera* camera = stage->previewCamera.get();
-    if (camera && !camera->targetTexture())
-        if (engine::RawImage* image = _preview.get()) {
-            const engine::Rect area = image->rectTransform()->rect();
-            stage->MakeTexture(area.width, area.height);
-        }
-    Inventory& inventory = *Inventory::Instance();
+    _uiIdleRagdoll = AbilitiesPreviewScene::Instance()->ShowWornSkinIn(_preview.get());
     Orvik::Data::TableSkins& table = *Orvik::Data::DB::Instance()->skins();
-    stage->SetSkin(table.GetItem(inventory.selectedSkin.Value()));
-    if (camera) {
-        camera->gameObject()->SetActive(true);
-        camera->SetEnabled(true);
-        if (engine::RawImage* image = _preview.get()) image->SetTexture(camera->targetTexture());
-    }
-    if (engine::Transform* hero = stage->abilityUIIdle.get())
-        _uiIdleRagdoll = hero->gameObject()->GetComponentInChildren<Ragdoll>(true);
 
     // By rarity value: the map's order.
     std::vector<Orvik::Data::SkinRarityData> rarities;

@@ -105,8 +105,6 @@ void SkinsTab::Init(const Orvik::Data::SkinRarityData& rarity, TabToggle* tabTog
     InitPages(static_cast<int>(skins.size()));
     SortSkins(skins);
 
-    Inventory& inventory = *Inventory::Instance();
-    const int level = inventory.completion.Value().level;
     const engine::GameObject* cardPfb = parent._itemPrefab.get();
     bool unseen = false;
     int c = 0;
@@ -118,15 +116,8 @@ void SkinsTab::Init(const Orvik::Data::SkinRarityData& rarity, TabToggle* tabTog
             engine::Log::Info("page " + std::to_string(0) + "full. items: " + std::to_string(c));
             c = 0;
         }
-        RuntimeSkinStatus* status = inventory.GetSkinStatus(skin.itemId);
-        if (!status) {
-            engine::Log::Warning("Too early to get status");
-            continue;
-        }
-        if (!skin.inApp && level >= skin.levelToUnlock && !status->found) {
-            status->found = true;
-            inventory.skinsStatus.Save();
-        }
+        RuntimeSkinStatus* status = SkinScreenItemBase::StatusFoundByLevel(skin);
+        if (!status) continue;
         if (status->found && !status->seen) unseen = true;
         NewSkinScreenItem* card = object->GetComponent<NewSkinScreenItem>();
         if (!card) card = object->AddComponent<NewSkinScreenItem>();

@@ -273,8 +273,12 @@ void TalentListItem::Emerge() {
 }
 
 void TalentListItem::Upgraded() {
-    Emerge();
     Inventory::Instance()->TalentIncreaseLevel(_type);
+    ShowUpgraded();
+}
+
+void TalentListItem::ShowUpgraded() {
+    Emerge();
     Refresh();
     if (engine::ParticleSystem* effect = _buyEffect.get()) effect->Play();
     if (engine::Transform* root = _punchRoot.get()) {

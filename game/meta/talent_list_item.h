@@ -67,6 +67,8 @@ public:
     void FinishUpgrade(bool forAds);
     // The legacy screen's upgrade: on top, one level up, refreshed, with its effect and punch.
     void Upgraded();
+    // Upgraded without raising the level: for an upgrade already saved.
+    void ShowUpgraded();
     void Emerge();
     // The button's click.
     void OnTap();

@@ -170,6 +170,20 @@ void UIManager::AddDebugOptions() {
                 });
             }));
     }
+    // The older skins screen is in no composition: the console is its only way in. It comes over
+    // an empty composition, with the menu buttons locked as a menu button would lock them.
+    if (Screen* old = GetScreen(ScreenType::OLD_SCREEN_SKINS)) {
+        engine::Ref<Screen> target(old);
+        debugOptions_.push_back(
+            platform::DebugConsole::AddButton("Legacy", "Old skins screen", [self, target] {
+                UIManager* manager = self.get();
+                Screen* screen = target.get();
+                if (!manager || !screen || screen->Shown()) return;
+                LockMainMenuButtons(nullptr);
+                manager->GoToComposition(Composition::NONE);
+                screen->Show();
+            }));
+    }
 }
 
 void UIManager::AddTestOptions() {
