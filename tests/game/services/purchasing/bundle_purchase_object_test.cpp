@@ -64,7 +64,8 @@ TEST_F(PurchaseDataTest, ABundleNamingWhatNoTableHoldsIsRefusedNamingItsFile) {
       "type": "BundlePurchaseObject", "purchaseName": "PURCHASE_HERO1_BUNDLE", "key": "HERO1_BUNDLE",
       "id": "com.sidestrike.hero1", "productType": "NonConsumable", "price": "$4.99", "groupPurchases": [],
       "coins": {"description": "10K", "value": 10000}, "tokens": {"description": "30", "value": 30},
-      "skins": [], "abilities": [], "superPower": "VIP_TORNADO"})");
+      "skins": [], "abilities": [], "superPower": "VIP_TORNADO",
+      "bundleShopTemplatePfb": "@templates/ui/purchases/bundle_shop_card"})");
     auto& db = *Orvik::Data::DB::Instance();
     auto* superpowers = db.superpowers();
     // A table without that superpower's record.
