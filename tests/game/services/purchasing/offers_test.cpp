@@ -150,7 +150,9 @@ TEST_F(WeekendOfferTest, TheButtonShowsFromFridayAtNineThirtyWithItsCountdownUnt
         clock->SetNow(At(2027, 1, c.day, c.hour, c.minute));
         Reshow(button);
         EXPECT_EQ(ButtonOn(), c.on) << c.day << " " << c.hour << ":" << c.minute;
-        if (c.on) EXPECT_EQ(button->counter->text(), c.counter) << c.day;
+        if (c.on) {
+            EXPECT_EQ(button->counter->text(), c.counter) << c.day;
+        }
     }
     // Sunday's last hour counts down by the second.
     clock->SetNow(At(2027, 1, 10, 23, 59) + 58);

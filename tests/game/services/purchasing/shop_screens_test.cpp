@@ -100,8 +100,7 @@ TEST_F(ShopScreensTest, CardStatesSetTheLooksAndTheBuyButton) {
         EXPECT_EQ(card.disabledState->activeSelf(), c.disabled) << static_cast<int>(c.state);
         EXPECT_EQ(card.purchasedState->activeSelf(), c.purchased) << static_cast<int>(c.state);
         EXPECT_EQ(card.buyBtn->interactable(), c.interactable) << static_cast<int>(c.state);
-        EXPECT_EQ(card.buyBtn->gameObject()->GetComponent<Orvik::UI::ButtonScaleBehaviour>()->allow,
-                  c.interactable);
+        EXPECT_EQ(card.buyBtn->gameObject()->GetComponent<ButtonScaleBehaviour>()->allow, c.interactable);
     }
 }
 
