@@ -68,13 +68,15 @@ void BundleScreen::ShowInstant() {
 }
 
 void BundleScreen::Hide(Action onComplete) {
+    const bool wasShown = shown;
     Screen::Hide(std::move(onComplete));
-    HideCommon();
+    HideCommon(wasShown);
 }
 
 void BundleScreen::HideInstant() {
+    const bool wasShown = shown;
     Screen::HideInstant();
-    HideCommon();
+    HideCommon(wasShown);
 }
 
 void BundleScreen::ShowCommon() {
@@ -88,11 +90,12 @@ void BundleScreen::ShowCommon() {
     Orvik::Analytics::AnalyticsAggregator::Instance()->SendStoreAppearEvent("starter_pack");
 }
 
-void BundleScreen::HideCommon() {
+void BundleScreen::HideCommon(bool wasShown) {
     initiated_.Reset();
     completed_.Reset();
     if (BundleCard* card = _offerCard.get()) card->OnHide();
-    AbilitiesPreviewScene::Instance()->HideStarterPackScene();
+    // The set-up's first hide leaves the stage to the screens that use it.
+    if (wasShown) AbilitiesPreviewScene::Instance()->HideStarterPackScene();
 }
 
 void BundleScreen::OnPurchaseInitiated(BundleCard* /*card*/) {

@@ -51,7 +51,7 @@ public:
 
 private:
     void ShowCommon();
-    void HideCommon();
+    void HideCommon(bool wasShown);
 
     engine::Subscription initiated_;
     engine::Subscription completed_;
