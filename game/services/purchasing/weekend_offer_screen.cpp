@@ -198,12 +198,13 @@ void WeekendOfferScreen::SetRVOfferState(BundleCard::State state) {
     SetActive(_freeOfferPurchasedState, !enabled);
     engine::Button* gift = _freeOffer.get();
     if (!gift) return;
-    gift->SetInteractable(enabled);
     engine::GameObject* go = gift->gameObject();
     if (auto* video = go->GetComponent<ButtonAdsAvailable>()) {
         video->SetEnabled(enabled);
         if (!enabled) video->SetInteractable(true);
     }
+    // After the video check's look, which would make the button take presses again.
+    gift->SetInteractable(enabled);
     if (auto* scale = go->GetComponent<ButtonScaleBehaviour>()) scale->allow = enabled;
     if (auto* sound = go->GetComponent<ButtonSoundBehaviour>()) sound->allow = enabled;
 }

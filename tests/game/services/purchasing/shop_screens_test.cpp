@@ -9,6 +9,8 @@
 #include "engine/core/clock.h"
 #include "engine/core/date_time.h"
 #include "engine/core/manual_clock.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/meta/abilities_preview_scene.h"
@@ -193,6 +195,9 @@ TEST_F(ShopScreensTest, ATemplateWithoutALabelTheBundleNeedsLogsItAndStillShowsT
 }
 
 TEST_F(ShopScreensTest, ABoughtStarterPackClosesItsOfferThreeSecondsLaterAndAFailureFreesBackAtOnce) {
+    // A stage whose camera has no picture yet: the offer makes one of its image's size.
+    auto* stage = Orvik::UI::AbilitiesPreviewScene::Instance();
+    stage->previewCamera = MakeObject("PreviewCamera")->AddComponent<engine::Camera>();
     auto* offer = AddTemplate<BundleScreen>("templates/ui/screen_bundle_offer");
     moreCompositions[Composition::BUNDLE_OFFER] = {ScreenType::SCREEN_BUNDLE_OFFER};
     MakeUI();
@@ -201,8 +206,10 @@ TEST_F(ShopScreensTest, ABoughtStarterPackClosesItsOfferThreeSecondsLaterAndAFai
     StepSeconds(1);
     ASSERT_TRUE(offer->Shown());
     EXPECT_EQ(Count("AnalyticsAggregator: LogToBoth Store_appear"), 1);
-    EXPECT_EQ(offer->_preview->texture().get(),
-              Orvik::UI::AbilitiesPreviewScene::Instance()->previewCamera->targetTexture());
+    engine::RenderTexture* picture = stage->previewCamera->targetTexture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(offer->_preview->texture().get(), picture);
+    EXPECT_EQ(picture->width(), 800);
     BundleCard& card = *offer->_offerCard;
 
     Store().settings.purchase = platform::StoreSettings::PurchaseOutcome::Cancelled;
