@@ -24,16 +24,16 @@ namespace {
 
 using Orvik::Data::PurchaseKey;
 
-bool Bought(PurchaseKey key) {
-    const auto& keys = Inventory::Instance()->purchaseKeys.Value();
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
-
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (engine::GameObject* go = object.get()) go->SetActive(active);
 }
 
 }  // namespace
+
+bool BundleCard::Owned(PurchaseKey key) {
+    const auto& keys = Inventory::Instance()->purchaseKeys.Value();
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
 
 void BundleCard::Reflect(engine::Fields& f) {
     f("enabledState", enabledState);
@@ -209,11 +209,11 @@ void BundleCard::SetState(State state) {
 void BundleCard::UpdateState() {
     UpdateNoADsIcon();
     if (!_offer) return;
-    SetState(Bought(_offer->key) ? State::Purchased : State::Enabled);
+    SetState(Owned(_offer->key) ? State::Purchased : State::Enabled);
 }
 
 void BundleCard::UpdateNoADsIcon() {
-    SetActive(noAds, !Bought(PurchaseKey::NO_ADS));
+    SetActive(noAds, !Owned(PurchaseKey::NO_ADS));
 }
 
 }  // namespace Orvik::UI

@@ -55,6 +55,8 @@ public:
     void OnHide() {}
 
     State state() const { return _state; }
+    // The save holds the key: the product is granted.
+    static bool Owned(Orvik::Data::PurchaseKey key);
     Orvik::Purchasing::PurchaseObject* offer() const { return _offer.get(); }
 
     engine::Ref<engine::GameObject> enabledState;

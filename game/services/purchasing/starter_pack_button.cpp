@@ -9,6 +9,7 @@
 #include "game/save/inventory.h"
 #include "game/services/analytics_aggregator.h"
 #include "game/services/bundle_purchase_object.h"
+#include "game/services/purchasing/bundle_card.h"
 #include "game/ui/ui_manager.h"
 
 namespace Orvik::UI {
@@ -27,62 +28,15 @@ void SendStatus(const char* status) {
 
 }  // namespace
 
-void StarterPackButton::Reflect(engine::Fields& f) {
-    Screen::Reflect(f);
-    f("btn", btn);
-    f("counter", counter);
-    f("root", root);
-}
-
 void StarterPackButton::InitializeScreen() {
     screenType = ScreenType::WIDGET_OFFER_BTN;
-    engine::Button* button = btn.get();
-    if (!button) return;
-    UIManager::mainMenuButtons.push_back(btn);
-    const engine::Ref<StarterPackButton> self(this);
-    button->onClick.AddListener([self] {
-        if (StarterPackButton* widget = self.get()) widget->OnClick();
-    });
-}
-
-void StarterPackButton::Show(Action onComplete) {
-    Screen::Show(std::move(onComplete));
-    ShowBtn();
-}
-
-void StarterPackButton::ShowInstant() {
-    Screen::ShowInstant();
-    ShowBtn();
-}
-
-void StarterPackButton::Hide(Action onComplete) {
-    if (gameObject()->activeSelf()) {
-        Screen::Hide(std::move(onComplete));
-        return;
-    }
-    if (onComplete) onComplete();
-}
-
-void StarterPackButton::HideInstant() {
-    if (gameObject()->activeSelf()) Screen::HideInstant();
-}
-
-void StarterPackButton::HideBtn() {
-    StopRoutine(countdown_);
-    if (engine::GameObject* visible = root.get()) visible->SetActive(false);
-}
-
-void StarterPackButton::StartCountdown() {
-    if (engine::GameObject* visible = root.get()) visible->SetActive(true);
-    StopRoutine(countdown_);
-    if (gameObject()->activeInHierarchy()) countdown_ = StartRoutine(Countdown());
+    OfferButton::InitializeScreen();
 }
 
 void StarterPackButton::ShowBtn() {
     Inventory& save = *Inventory::Instance();
     Orvik::Data::TablePurchases& table = *Orvik::Data::DB::Instance()->purchases();
-    const auto& keys = save.purchaseKeys.Value();
-    const bool bought = std::find(keys.begin(), keys.end(), PurchaseKey::STARTER_PACK) != keys.end();
+    const bool bought = BundleCard::Owned(PurchaseKey::STARTER_PACK);
     auto* pack = table.GetStarterPackPurchaseObject(PurchaseKey::STARTER_PACK);
     if (save.completion.Value().level < table.LevelShowStarterPack() - 1 || bought || !pack) {
         HideBtn();
@@ -92,11 +46,11 @@ void StarterPackButton::ShowBtn() {
     if (save.starterPackStartedTime.Value() == 0) {
         save.starterPackStartedTime.SetValue(now + WindowSeconds(pack->lifeTime));
         SendStatus("first_appearance");
-        StartCountdown();
+        StartCountdown(Countdown());
         return;
     }
     if (now < save.starterPackStartedTime.Value()) {
-        StartCountdown();
+        StartCountdown(Countdown());
         return;
     }
     if (save.lastLoginTime.Value() < save.starterPackStartedTime.Value()) {
@@ -106,11 +60,11 @@ void StarterPackButton::ShowBtn() {
     if (save.starterPackLastChanceTime.Value() == 0) {
         save.starterPackLastChanceTime.SetValue(now + WindowSeconds(pack->lastChanceTime));
         SendStatus("last_chanse");
-        StartCountdown();
+        StartCountdown(Countdown());
         return;
     }
     if (now < save.starterPackLastChanceTime.Value()) {
-        StartCountdown();
+        StartCountdown(Countdown());
         return;
     }
     if (!save.starterPackHidden.Value()) {

@@ -8,56 +8,20 @@
 
 namespace Orvik::UI {
 
-void WeekendOfferButton::Reflect(engine::Fields& f) {
-    Screen::Reflect(f);
-    f("btn", btn);
-    f("counter", counter);
-    f("notification", notification);
-    f("root", root);
-}
-
 void WeekendOfferButton::InitializeScreen() {
     screenType = ScreenType::WIDGET_WEEKEND_OFFER_BTN;
-    engine::Button* button = btn.get();
-    if (!button) return;
-    UIManager::mainMenuButtons.push_back(btn);
-    const engine::Ref<WeekendOfferButton> self(this);
-    button->onClick.AddListener([self] {
-        if (WeekendOfferButton* widget = self.get()) widget->OnClick();
-    });
-}
-
-void WeekendOfferButton::Show(Action onComplete) {
-    Screen::Show(std::move(onComplete));
-    ShowBtn();
-}
-
-void WeekendOfferButton::ShowInstant() {
-    Screen::ShowInstant();
-    ShowBtn();
-}
-
-void WeekendOfferButton::Hide(Action onComplete) {
-    if (gameObject()->activeSelf()) {
-        Screen::Hide(std::move(onComplete));
-        return;
-    }
-    if (onComplete) onComplete();
-}
-
-void WeekendOfferButton::HideInstant() {
-    if (gameObject()->activeSelf()) Screen::HideInstant();
+    OfferButton::InitializeScreen();
 }
 
 void WeekendOfferButton::ShowBtn() {
     Inventory& save = *Inventory::Instance();
     const auto& status = save.weekendOfferStatus.Value();
-    StopRoutine(countdown_);
-    const bool on = save.ABGroupSprint20.Value() == 1 && status.Available();
-    if (engine::GameObject* visible = root.get()) visible->SetActive(on);
-    if (!on) return;
+    if (save.ABGroupSprint20.Value() != 1 || !status.Available()) {
+        HideBtn();
+        return;
+    }
     if (engine::GameObject* badge = notification.get()) badge->SetActive(!status.AnyOfferTaken());
-    if (gameObject()->activeInHierarchy()) countdown_ = StartRoutine(Countdown());
+    StartCountdown(Countdown());
 }
 
 engine::Routine WeekendOfferButton::Countdown() {

@@ -26,15 +26,6 @@ namespace {
 
 using Orvik::Data::PurchaseKey;
 
-bool Bought(PurchaseKey key) {
-    const auto& keys = Inventory::Instance()->purchaseKeys.Value();
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* go = object.get()) go->SetActive(active);
-}
-
 }  // namespace
 
 void WeekendOfferScreen::Reflect(engine::Fields& f) {
@@ -194,8 +185,8 @@ void WeekendOfferScreen::SetRVOfferState(BundleCard::State state) {
     _state = state;
     if (state != BundleCard::State::Enabled && state != BundleCard::State::Purchased) return;
     const bool enabled = state == BundleCard::State::Enabled;
-    SetActive(_freeOfferEnabledState, enabled);
-    SetActive(_freeOfferPurchasedState, !enabled);
+    if (engine::GameObject* look = _freeOfferEnabledState.get()) look->SetActive(enabled);
+    if (engine::GameObject* look = _freeOfferPurchasedState.get()) look->SetActive(!enabled);
     engine::Button* gift = _freeOffer.get();
     if (!gift) return;
     engine::GameObject* go = gift->gameObject();
@@ -213,9 +204,9 @@ void WeekendOfferScreen::UpdateSecondIAPState() {
     if (_bundleCards.size() < 2) return;
     BundleCard* second = _bundleCards[1].get();
     if (!second) return;
-    if (Bought(PurchaseKey::WEEKEND_OFFER_BUNDLE2))
+    if (BundleCard::Owned(PurchaseKey::WEEKEND_OFFER_BUNDLE2))
         second->SetState(BundleCard::State::Purchased);
-    else if (!Bought(PurchaseKey::WEEKEND_OFFER_BUNDLE1))
+    else if (!BundleCard::Owned(PurchaseKey::WEEKEND_OFFER_BUNDLE1))
         second->SetState(BundleCard::State::Disabled);
     else
         second->SetState(BundleCard::State::Enabled);
@@ -229,7 +220,8 @@ void WeekendOfferScreen::OnPurchaseComplete(BundleCard* /*card*/, bool success) 
     if (engine::Button* back = _backBtn.get()) back->SetInteractable(true);
     if (!success) return;
     UpdateSecondIAPState();
-    if (Bought(PurchaseKey::WEEKEND_OFFER_BUNDLE1) && Bought(PurchaseKey::WEEKEND_OFFER_BUNDLE2))
+    if (BundleCard::Owned(PurchaseKey::WEEKEND_OFFER_BUNDLE1) &&
+        BundleCard::Owned(PurchaseKey::WEEKEND_OFFER_BUNDLE2))
         Orvik::NotificationManager::Instance()->CancelAllScheduledNotifications();
 }
 
