@@ -74,7 +74,10 @@ int Run(const sidestrike::Options& options) {
 
     engine::Application app;
     // On a fixed frame time the calendar follows the frames too (energy, ad cool-downs, saved times).
-    if (fixedClock) engine::Clock::Set(std::make_unique<engine::SteppedClock>());
+    if (fixedClock && options.nowSet)
+        engine::Clock::Set(std::make_unique<engine::SteppedClock>(options.now));
+    else if (fixedClock)
+        engine::Clock::Set(std::make_unique<engine::SteppedClock>());
     // One screen for the window, the headless run and screenshots: a tap file means one place.
     engine::Screen::SetResolution(options.width, options.height);
     if (frontEnd) frontEnd->Attach(app);

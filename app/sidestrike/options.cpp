@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "engine/assets/assets.h"
+#include "engine/core/date_time.h"
 
 namespace sidestrike {
 namespace {
@@ -18,6 +20,20 @@ bool ParseNumber(const char* text, T& out) {
     const char* end = text + std::strlen(text);
     auto [p, ec] = std::from_chars(text, end, out);
     return ec == std::errc() && p == end && end != text;
+}
+
+// "YYYY-MM-DD HH:MM:SS" read as UTC; fields in their ranges.
+bool ParseDateTime(const char* text, int64_t& seconds) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    char tail = 0;
+    if (std::strlen(text) != 19 ||
+        std::sscanf(text, "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
+        return false;
+    if (y < 1970 || mo < 1 || mo > 12 || h > 23 || mi > 59 || s > 59 || d < 1) return false;
+    // A day past its month's end would run on into the next month.
+    if (engine::DateTime::FromUnixSeconds(engine::DateTime::ToUnixSeconds(y, mo, d)).day != d) return false;
+    seconds = engine::DateTime::ToUnixSeconds(y, mo, d, h, mi, s);
+    return true;
 }
 
 bool ParseSize(const char* text, int& width, int& height) {
@@ -109,6 +125,9 @@ std::string Usage() {
            "                      one JSON line per delivery\n"
            "  --seed N            seed the random generator (default: from the clock); the same\n"
            "                      seed and taps play a run the same way again\n"
+           "  --now \"YYYY-MM-DD HH:MM:SS\"\n"
+           "                      on the fixed clock, the calendar starts at this time, read as\n"
+           "                      UTC (default: the system's now)\n"
            "  --log-level LEVEL   info, warning, error or none: what reaches standard error\n"
            "  --help              this text\n";
 }
@@ -166,6 +185,11 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             if (!value(v)) return false;
             if (!ParseNumber(v, out.seed)) return error = "--seed: not a number: " + std::string(v), false;
             out.seedSet = true;
+        } else if (arg == "--now") {
+            if (!value(v)) return false;
+            if (!ParseDateTime(v, out.now))
+                return error = "--now: expected \"YYYY-MM-DD HH:MM:SS\", got " + std::string(v), false;
+            out.nowSet = true;
         } else if (arg == "--log-level") {
             if (!value(v)) return false;
             if (!engine::Log::ParseLevel(v, out.logLevel))

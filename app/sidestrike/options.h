@@ -30,6 +30,9 @@ struct Options {
     std::string analyticsOut;
     int seed = 0;
     bool seedSet = false;
+    // The fixed clock's calendar start, Unix seconds (--now, read as UTC); unset: the system's now.
+    int64_t now = 0;
+    bool nowSet = false;
     engine::LogLevel logLevel = engine::LogLevel::Info;
 };
 

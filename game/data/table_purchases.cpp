@@ -74,6 +74,29 @@ void TablePurchases::CheckContents(const TableSkins* skins, const TableAbilities
             !HasRecord(*superpowers, bundle->superPower))
             fault("superPower", engine::EnumToString(bundle->superPower), "superpowers");
     }
+    const auto find = [this](PurchaseKey key) -> const PurchaseObject* {
+        for (const SerializedProduct& p : items)
+            if (p.purchase && p.purchase->key == key) return p.purchase.get();
+        return nullptr;
+    };
+    const auto fileOf = [](const engine::DataAsset& asset) {
+        return engine::Assets::DisplayName(asset.assetPath() + ".json");
+    };
+    // The shop and the offer screen make their cards from these templates.
+    for (PurchaseKey key : ActiveBundles) {
+        const PurchaseObject* object = find(key);
+        if (!object)
+            throw engine::Exception(
+                engine::Format("{0}: ActiveBundles {1}: the purchases table has no such record",
+                               fileOf(*this), engine::EnumToString(key)));
+        if (!object->bundleShopTemplatePfb)
+            throw engine::Exception(engine::Format(
+                "{0}: bundleShopTemplatePfb: {1} is in ActiveBundles but has no shop card template",
+                fileOf(*object), engine::EnumToString(key)));
+    }
+    if (const PurchaseObject* pack = find(starterPack); pack && !pack->bundleOfferTemplatePfb)
+        throw engine::Exception(engine::Format(
+            "{0}: bundleOfferTemplatePfb: the starter pack has no offer card template", fileOf(*pack)));
 }
 
 int TablePurchases::LevelShowStarterPack() const {

@@ -1,5 +1,6 @@
 #include "game/flow/ftue_utility.h"
 
+#include "engine/core/find.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -12,6 +13,8 @@
 #include "game/data/db.h"
 #include "game/data/shared_game_data.h"
 #include "game/meta/main_nav_bar_btn.h"
+#include "game/services/purchasing/starter_pack_button.h"
+#include "game/ui/ui_manager.h"
 
 namespace {
 
@@ -114,9 +117,12 @@ void FTUEUtility::HideTap() {
     auto hidden = [finger = engine::Ref<engine::Transform>(_tapRoot.get())] {
         if (!finger) return;
         finger->gameObject()->SetActive(false);
-        // The starter-pack button refreshes here on the main menu once it exists.
         if (finger->localRotation() != engine::Euler(0, 0, 0))
             finger->SetLocalRotation(engine::Euler(0, 0, 0));
+        // The starter pack may have waited for the tutorial's hint to go.
+        if (auto* ui = engine::FindObjectOfType<Orvik::UI::UIManager>();
+            ui && ui->CurrentComposition() == Orvik::UI::Composition::META_MAIN)
+            if (auto* button = ui->GetScreen<Orvik::UI::StarterPackButton>()) button->ShowBtn();
     };
     if (!_tapGroup) {
         hidden();

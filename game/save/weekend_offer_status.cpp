@@ -41,12 +41,17 @@ bool WeekendOfferStatus::AnyIAPTaken() const {
            Bought(Orvik::Data::PurchaseKey::WEEKEND_OFFER_BUNDLE2);
 }
 
+int WeekendOfferStatus::CurrentWeek() {
+    const engine::IsoWeek week = engine::Clock::Current().LocalNow().GetIsoWeek();
+    return week.year * 100 + week.week;
+}
+
 bool WeekendOfferStatus::FreeOfferAvailable() const {
-    return engine::Clock::Current().WeekOfYear() != weekNumberFreeRewardTaken;
+    return CurrentWeek() != weekNumberFreeRewardTaken;
 }
 
 void WeekendOfferStatus::SetFreeOfferAvailable(bool available) {
-    if (!available) weekNumberFreeRewardTaken = engine::Clock::Current().WeekOfYear();
+    if (!available) weekNumberFreeRewardTaken = CurrentWeek();
 }
 
 int64_t WeekendOfferStatus::GetRemainingTime() const {

@@ -8,7 +8,9 @@ namespace inventory_records {
 
 // When the weekend offer may show and whether its free gift was taken this week.
 struct WeekendOfferStatus {
-    // Week of the year in which the free gift was last taken; -1 when never.
+    // The ISO week in which the free gift was last taken, as its year * 100 + week (202653); -1
+    // when never. A week number alone (at most 53, from older saves) matches no week: that gift
+    // may be taken again once.
     int weekNumberFreeRewardTaken = -1;
     // The weekend-offer screen has been shown.
     bool seenAtLeastOnce = false;
@@ -20,7 +22,9 @@ struct WeekendOfferStatus {
     // Both weekend bundles are among the purchases; AnyIAPTaken: either of them.
     bool AllIAPsTaken() const;
     bool AnyIAPTaken() const;
-    // This week's free gift is still there: the current week of the year is not the one stored.
+    // The local date's ISO week as it is stored.
+    static int CurrentWeek();
+    // This week's free gift is still there: the current week is not the one stored.
     bool FreeOfferAvailable() const;
     // false stores the current week; true does nothing. The caller saves.
     void SetFreeOfferAvailable(bool available);

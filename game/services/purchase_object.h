@@ -6,6 +6,8 @@
 #include "engine/assets/data_asset.h"
 #include "engine/assets/fields.h"
 #include "engine/core/enum_names.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 #include "game/data/purchase_key.h"
 
 namespace Orvik::Purchasing {
@@ -14,8 +16,8 @@ namespace Orvik::Purchasing {
 enum class ProductType : int { Consumable = 0, NonConsumable = 1, Subscription = 2 };
 ENGINE_ENUM_NAMES(ProductType, Consumable, NonConsumable, Subscription)
 
-// A store product of the catalogue. So far its description as the purchases table reads it and
-// its key's analytics texts; the grants and the card templates join with the shop.
+// A store product of the catalogue: its description as the purchases table reads it, its key's
+// analytics texts, its grants and the templates of the cards that sell it.
 class PurchaseObject : public engine::DataAsset {
 public:
     void Reflect(engine::Fields& f) {
@@ -26,6 +28,8 @@ public:
         f("productType", type);
         f("price", price);
         f("groupPurchases", groupPurchases);
+        f("bundleShopTemplatePfb", bundleShopTemplatePfb);
+        f("bundleOfferTemplatePfb", bundleOfferTemplatePfb);
     }
 
     // The key's texts (see PurchaseKey).
@@ -51,6 +55,9 @@ public:
     // Shown on the cards; the store's localised price replaces it when the store starts.
     std::string price;
     std::vector<Orvik::Data::PurchaseKey> groupPurchases;
+    // Templates whose root carries a BundleCard: the shop's card and the offer screen's.
+    engine::Ref<engine::GameObject> bundleShopTemplatePfb;
+    engine::Ref<engine::GameObject> bundleOfferTemplatePfb;
 };
 
 }  // namespace Orvik::Purchasing

@@ -8,10 +8,18 @@
 #include "game/services/environment_manager.h"
 #include "game/services/environment_profile.h"
 #include "game/services/notifications/notification_manager.h"
+#include "game/services/purchasing/bundle_card.h"
+#include "game/services/purchasing/bundle_screen.h"
+#include "game/services/purchasing/main_nav_bar_btn_shop.h"
 #include "game/services/purchasing/no_ads_button.h"
 #include "game/services/purchasing/no_ads_buy_button.h"
 #include "game/services/purchasing/popup_no_ads.h"
+#include "game/services/purchasing/purchase_info_cards.h"
+#include "game/services/purchasing/shop_screen.h"
+#include "game/services/purchasing/starter_pack_button.h"
+#include "game/services/purchasing/weekend_offer_button.h"
 #include "game/services/purchasing/weekend_offer_screen.h"
+#include "game/services/purchasing/widget_shop_btn.h"
 #include "game/services/shop_manager.h"
 
 void RegisterServicesTypes() {
@@ -32,4 +40,14 @@ void RegisterServicesTypes() {
     engine::Types::Register<Orvik::UI::NoAdsButton>("NoAdsButton");
     engine::Types::Register<Orvik::UI::PopupNoAds>("PopupNoAds");
     engine::Types::Register<Orvik::Purchasing::NoAdsBuyButton>("NoAdsBuyButton");
+    engine::Types::Register<Orvik::UI::AbilityPurchaseInfoCard>("AbilityPurchaseInfoCard");
+    engine::Types::Register<Orvik::UI::AbilityPackPurchaseInfoCard>("AbilityPackPurchaseInfoCard");
+    engine::Types::Register<Orvik::UI::SuperpowerPurchaseInfoCard>("SuperpowerPurchaseInfoCard");
+    engine::Types::Register<Orvik::UI::BundleCard>("BundleCard");
+    engine::Types::Register<Orvik::UI::ShopScreen>("ShopScreen");
+    engine::Types::Register<Orvik::UI::BundleScreen>("BundleScreen");
+    engine::Types::Register<Orvik::UI::WidgetShopBtn>("WidgetShopBtn");
+    engine::Types::Register<Orvik::UI::MainNavBarBtnShop>("MainNavBarBtnShop");
+    engine::Types::Register<Orvik::UI::StarterPackButton>("StarterPackButton");
+    engine::Types::Register<Orvik::UI::WeekendOfferButton>("WeekendOfferButton");
 }

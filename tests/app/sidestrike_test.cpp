@@ -122,7 +122,7 @@ TEST_F(SidestrikeTest, HelpExplainsEveryOption) {
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     for (const char* option :
          {"--headless", "--frames", "--seconds", "--taps", "--autoplay", "idle", "--report", "--screenshot",
-          "--stats", "--scene", "--size", "--data-dir", "--seed", "--log-level", "--help"})
+          "--stats", "--scene", "--size", "--data-dir", "--seed", "--now", "--log-level", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     // Each option starts a line of its own, not the tail of the one before.
     for (const char* option : {"--headless", "--report", "--screenshot", "--stats", "--seed", "--help"})

@@ -60,14 +60,14 @@ TEST_F(WeekendOfferTest, WithSundayAsTheStartDayOnlySundayCounts) {
     EXPECT_TRUE(Offer().Available());
 }
 
-TEST_F(WeekendOfferTest, TheFreeGiftComesBackWithTheNextWeekButNotTheNextYearsSameWeek) {
+TEST_F(WeekendOfferTest, TheFreeGiftComesBackWithTheNextWeekAndTheNextYearsSameWeek) {
     StartAt(5, 9, 30);
     At(2021, 3, 13, 12, 0);  // Saturday of week 10
     EXPECT_TRUE(Offer().FreeOfferAvailable());
     Offer().SetFreeOfferAvailable(true);
     EXPECT_EQ(Offer().weekNumberFreeRewardTaken, -1) << "true does nothing";
     Offer().SetFreeOfferAvailable(false);
-    EXPECT_EQ(Offer().weekNumberFreeRewardTaken, 10);
+    EXPECT_EQ(Offer().weekNumberFreeRewardTaken, 202110);
     EXPECT_FALSE(Offer().FreeOfferAvailable());
     EXPECT_TRUE(Offer().AnyOfferTaken());
 
@@ -76,7 +76,23 @@ TEST_F(WeekendOfferTest, TheFreeGiftComesBackWithTheNextWeekButNotTheNextYearsSa
     At(2021, 3, 15, 0, 0);  // Monday of week 11
     EXPECT_TRUE(Offer().FreeOfferAvailable());
     At(2022, 3, 12, 12, 0);  // week 10 of the next year
-    EXPECT_FALSE(Offer().FreeOfferAvailable());
+    EXPECT_TRUE(Offer().FreeOfferAvailable());
+}
+
+TEST_F(WeekendOfferTest, TheGiftsWeekIsTheIsoWeekAcrossNewYearAndAnOlderWeekNumberNeverMatches) {
+    StartAt(5, 9, 30);
+    At(2027, 1, 1, 12, 0);  // a Friday of ISO week 53 of 2026
+    Offer().SetFreeOfferAvailable(false);
+    EXPECT_EQ(Offer().weekNumberFreeRewardTaken, 202653);
+    At(2027, 1, 3, 23, 0);
+    EXPECT_FALSE(Offer().FreeOfferAvailable()) << "Sunday of the same week, in the new year";
+    At(2027, 1, 4, 0, 0);
+    EXPECT_TRUE(Offer().FreeOfferAvailable());
+
+    // Saved before weeks carried their year: 53 is not week 53 of 2026.
+    Offer().weekNumberFreeRewardTaken = 53;
+    At(2027, 1, 1, 12, 0);
+    EXPECT_TRUE(Offer().FreeOfferAvailable());
 }
 
 TEST_F(WeekendOfferTest, BothBundlesBoughtLeaveOnlyTheFreeGift) {

@@ -252,9 +252,9 @@ TEST_F(HeroBaseScreenTest, ButtonsStandOverTheirItemsInTheLookOfTheBalanceAndThe
 
 TEST_F(HeroBaseScreenTest, ATapWithoutTokensLeadsToTheWeekendOfferOnlyInGroupOneWithTheOfferRunning) {
     EnterBase(0, true, {1, 0, 0, 0});
-    engine::GameObject* offerObject = MakeObject("WeekendOffer");
-    auto* offer = offerObject->AddComponent<WeekendOfferScreen>();
-    manager->screens.emplace_back(offer);
+    // The menu's own offer screen, which the base's buttons find.
+    auto* offer = manager->GetScreen<WeekendOfferScreen>();
+    ASSERT_NE(offer, nullptr);
     struct Case {
         int group;
         int64_t now;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,8 @@ TEST_F(PurchaseDataTest, ABundleNamingWhatNoTableHoldsIsRefusedNamingItsFile) {
       "type": "BundlePurchaseObject", "purchaseName": "PURCHASE_HERO1_BUNDLE", "key": "HERO1_BUNDLE",
       "id": "com.sidestrike.hero1", "productType": "NonConsumable", "price": "$4.99", "groupPurchases": [],
       "coins": {"description": "10K", "value": 10000}, "tokens": {"description": "30", "value": 30},
-      "skins": [], "abilities": [], "superPower": "VIP_TORNADO"})");
+      "skins": [], "abilities": [], "superPower": "VIP_TORNADO",
+      "bundleShopTemplatePfb": "@templates/ui/purchases/bundle_shop_card"})");
     auto& db = *Orvik::Data::DB::Instance();
     auto* superpowers = db.superpowers();
     // A table without that superpower's record.
@@ -82,6 +84,50 @@ TEST_F(PurchaseDataTest, ABundleNamingWhatNoTableHoldsIsRefusedNamingItsFile) {
     }
     std::swap(superpowers->Items(), kept);
     EXPECT_NO_THROW(db.purchases()->CheckContents(db.skins(), db.abilities(), db.superpowers()));
+}
+
+TEST_F(PurchaseDataTest, AShopBundleWithoutItsRecordOrCardTemplateIsRefusedNamingTheFile) {
+    auto& db = *Orvik::Data::DB::Instance();
+    Orvik::Data::TablePurchases& table = *db.purchases();
+    const auto refusal = [&]() -> std::string {
+        try {
+            table.CheckContents(db.skins(), db.abilities(), db.superpowers());
+        } catch (const engine::Exception& e) {
+            return e.what();
+        }
+        return "accepted";
+    };
+    Orvik::Purchasing::PurchaseObject& hero2 = *table.GetPurchaseObject(PurchaseKey::HERO2_BUNDLE);
+    const engine::Ref<engine::GameObject> shopCard = hero2.bundleShopTemplatePfb;
+    hero2.bundleShopTemplatePfb = nullptr;
+    EXPECT_NE(refusal().find("purchases/hero2_bundle.json: bundleShopTemplatePfb: HERO2_BUNDLE"),
+              std::string::npos)
+        << refusal();
+    hero2.bundleShopTemplatePfb = shopCard;
+
+    Orvik::Purchasing::PurchaseObject& pack = *table.GetPurchaseObject(PurchaseKey::STARTER_PACK);
+    const engine::Ref<engine::GameObject> offerCard = pack.bundleOfferTemplatePfb;
+    pack.bundleOfferTemplatePfb = nullptr;
+    EXPECT_NE(refusal().find("purchases/starter_pack.json: bundleOfferTemplatePfb"), std::string::npos)
+        << refusal();
+    pack.bundleOfferTemplatePfb = offerCard;
+
+    table.ActiveBundles.push_back(PurchaseKey::WEEKEND_OFFER_BUNDLE1);
+    auto& items = table.Items();
+    std::vector<Orvik::Data::SerializedProduct> all = items;
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [](const Orvik::Data::SerializedProduct& p) {
+                                   return p.Key() == PurchaseKey::WEEKEND_OFFER_BUNDLE1;
+                               }),
+                items.end());
+    EXPECT_NE(
+        refusal().find("tables/purchases.json: ActiveBundles WEEKEND_OFFER_BUNDLE1: the purchases table has "
+                       "no such record"),
+        std::string::npos)
+        << refusal();
+    items = all;
+    table.ActiveBundles.pop_back();
+    EXPECT_EQ(refusal(), "accepted");
 }
 
 }  // namespace

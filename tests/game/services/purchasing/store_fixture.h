@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -66,6 +67,10 @@ protected:
         for (Orvik::UI::Screen* screen : screens) ui->screens.push_back(screen);
         ui->compositions = {{Composition::META_MAIN, {ScreenType::BUTTON_NO_ADS}},
                             {Composition::OFFER_NO_ADS, {ScreenType::POPUP_NO_ADS}}};
+        for (const auto& [composition, types] : moreCompositions) {
+            auto& list = ui->compositions[composition];
+            list.insert(list.end(), types.begin(), types.end());
+        }
         go->SetActive(true);
     }
     // The loading screen's start, then the frames the store needs to answer.
@@ -99,6 +104,8 @@ protected:
     }
 
     std::vector<Orvik::UI::Screen*> screens;
+    // Screens a test adds to the compositions above, or compositions of its own.
+    std::map<Composition, std::vector<ScreenType>> moreCompositions;
     Orvik::UI::LoaderNode* loader = nullptr;
     UIManager* ui = nullptr;
     ShopManager* shop = nullptr;
