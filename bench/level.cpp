@@ -1,6 +1,7 @@
-// Level 1 played headless by the automatic player, from a fresh save to its result: how many
-// seconds of game time a wall second simulates (the aim is 200 or more), the frames per second,
-// and the process's peak memory (the aim is under 100 MB).
+// Levels played headless by the automatic player to their result (level 1 from a fresh save;
+// levels 3 and 6, and 6 with four times the enemies): how many seconds of game time a wall
+// second simulates (the aim is 500 or more on one core), the frames per second, and the
+// process's peak memory (the aim is under 100 MB).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 
 #include "app/sidestrike/game_session.h"
 #include "app/sidestrike/options.h"
+#include "bench/more_enemies.h"
 #include "engine/assets/assets.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -32,7 +34,10 @@ double PeakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-void BM_LevelOneByTheAutomaticPlayer(benchmark::State& state) {
+// A level played by the automatic player: level 1 from a fresh save (its tutorial included),
+// other levels with the completion before them planted, as `--level N` does. `times` multiplies
+// the enemies of every spawn.
+void PlayLevel(benchmark::State& state, int level, int times) {
     engine::Assets::SetFallbackRoot(fs::path(SIDESTRIKE_SOURCE_DIR) / "assets");
     const fs::path data = fs::temp_directory_path() / ("bench_level_" + std::to_string(getpid()));
     double gameSeconds = 0, wallSeconds = 0;
@@ -47,6 +52,7 @@ void BM_LevelOneByTheAutomaticPlayer(benchmark::State& state) {
         options.seedSet = true;
         options.dataDir = data.string();
         options.seconds = kLimitSeconds;
+        options.level = level > 1 ? level : 0;
         options.logLevel = engine::LogLevel::None;
         engine::Log::SetThreshold(options.logLevel);
 
@@ -58,6 +64,7 @@ void BM_LevelOneByTheAutomaticPlayer(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             break;
         }
+        bench::MultiplyEnemies(times);
         const double frameTime = 1.0 / 60.0;
         app.SetFrameTime(frameTime);
         const auto start = std::chrono::steady_clock::now();
@@ -81,11 +88,28 @@ void BM_LevelOneByTheAutomaticPlayer(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] = simSpeed;
     state.counters["fps"] = wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0;
     state.counters["peak_MB"] = PeakMegabytes();
-    state.SetLabel("level 1: " + result);
-    std::printf("level 1 (%s): %.1f game seconds per wall second, %.0f frames per second, peak %.1f MB\n",
-                result.c_str(), simSpeed, wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0,
-                PeakMegabytes());
+    std::string name = "level " + std::to_string(level);
+    if (times > 1) name += ", " + std::to_string(times) + "x enemies";
+    state.SetLabel(name + ": " + result);
+    std::printf("%s (%s): %.1f game seconds per wall second, %.0f frames per second, peak %.1f MB\n",
+                name.c_str(), result.c_str(), simSpeed,
+                wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0, PeakMegabytes());
+}
+
+void BM_LevelOneByTheAutomaticPlayer(benchmark::State& state) {
+    PlayLevel(state, 1, 1);
 }
 BENCHMARK(BM_LevelOneByTheAutomaticPlayer)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Levels 3 and 6, and level 6 with four times the enemies.
+void BM_LevelByTheAutomaticPlayer(benchmark::State& state) {
+    PlayLevel(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_LevelByTheAutomaticPlayer)
+    ->Args({3, 1})
+    ->Args({6, 1})
+    ->Args({6, 4})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

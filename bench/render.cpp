@@ -15,6 +15,7 @@
 #include "app/desktop/front_end.h"
 #include "app/sidestrike/game_session.h"
 #include "app/sidestrike/options.h"
+#include "bench/more_enemies.h"
 #include "engine/assets/assets.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
@@ -36,7 +37,7 @@ struct Drawn {
 
 // Runs the game as `sidestrike --headless --stats` does, counting the frames after `skip`.
 Drawn Run(sidestrike::Options options, bool fullDetail, int64_t skip, benchmark::State& state,
-          const std::function<void()>& registerScenes = {}) {
+          const std::function<void()>& registerScenes = {}, int enemyTimes = 1) {
     const fs::path data = fs::temp_directory_path() / ("bench_render_" + std::to_string(getpid()));
     fs::remove_all(data);
     options.headless = true;
@@ -70,6 +71,7 @@ Drawn Run(sidestrike::Options options, bool fullDetail, int64_t skip, benchmark:
             state.SkipWithError(error.c_str());
             return drawn;
         }
+        bench::MultiplyEnemies(enemyTimes);
         const double frameTime = 1.0 / 60.0;
         app.SetFrameTime(frameTime);
         while (!session.Done(-1)) {
@@ -136,21 +138,30 @@ BENCHMARK(BM_DrawStress1000)->Iterations(1)->Unit(benchmark::kSecond);
 
 // A level of a fresh save set there, fought by the automatic player: the frames from 20 s of
 // game time on, when the street, the hero, the enemies of the first waves, their drops and the
-// HUD are up. Level 3 brings 10 enemies in three waves, level 6 21.
+// HUD are up. Level 3 brings 10 enemies in three waves, level 6 21; the second argument
+// multiplies every spawn (the aim with four times the enemies is a p95 under 12 ms).
 void BM_DrawRunningLevel(benchmark::State& state) {
     for (auto _ : state) {
         sidestrike::Options options;
         options.level = static_cast<int>(state.range(0));
+        const int times = static_cast<int>(state.range(1));
         options.autoplay = true;
         options.frames = 60 * 50;
         const int64_t skip = 60 * 20;
-        const Drawn game = Run(options, false, skip, state);
-        const Drawn full = Run(options, true, skip, state);
+        const Drawn game = Run(options, false, skip, state, {}, times);
+        const Drawn full = Run(options, true, skip, state, {}, times);
         const Drawn floor = Floor(state);
-        const std::string title = "Level " + std::to_string(options.level) + ", seconds 20 to 50:";
+        std::string title = "Level " + std::to_string(options.level);
+        if (times > 1) title += " with " + std::to_string(times) + "x enemies";
+        title += ", seconds 20 to 50:";
         if (game.ok && full.ok && floor.ok) Report(state, title.c_str(), game, full, floor);
     }
 }
-BENCHMARK(BM_DrawRunningLevel)->Arg(3)->Arg(6)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_DrawRunningLevel)
+    ->Args({3, 1})
+    ->Args({6, 1})
+    ->Args({6, 4})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "app/desktop/sprite_palette.h"
 #include "app/desktop/view_volume.h"
 #include "engine/core/game_object.h"
-#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -23,6 +22,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
 #include "engine/render/shader.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -67,23 +67,6 @@ struct SceneRenderer::Trail {
     int layer = 0;
     std::vector<Vector3> points;
     std::vector<Color> colors;
-};
-
-// An object's world matrix, worked out once a frame from its parent's and only when asked.
-struct SceneRenderer::WorldFrame {
-    const WorldFrame* parent = nullptr;
-    const engine::Transform* transform = nullptr;
-    mutable bool known = false;
-    mutable Matrix4x4 world{1.0f};
-    const Matrix4x4& Get() const {
-        if (!known) {
-            world =
-                engine::TRS(transform->localPosition(), transform->localRotation(), transform->localScale());
-            if (parent) world = parent->Get() * world;
-            known = true;
-        }
-        return world;
-    }
 };
 
 namespace {
@@ -186,10 +169,7 @@ struct EffectVertex {
 };
 
 Matrix4x4 WorldMatrix(const engine::Transform* t) {
-    Matrix4x4 m = engine::TRS(t->localPosition(), t->localRotation(), t->localScale());
-    for (const engine::Transform* p = t->parent(); p; p = p->parent())
-        m = engine::TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
-    return m;
+    return t->localToWorldMatrix();
 }
 
 bool Unlit(const engine::Material* m) {
@@ -434,122 +414,111 @@ void SceneRenderer::Add(Item& item) {
     items_.push_back(item);
 }
 
-void SceneRenderer::CollectTree(const engine::GameObject& go, const WorldFrame* parent) {
-    if (!go.activeInHierarchy()) return;
-    const WorldFrame place{parent, go.transform()};
-    CollectObject(go, place);
-    for (size_t i = 0; i < go.ChildCount(); ++i) CollectTree(*go.Child(i), &place);
-}
-
-void SceneRenderer::CollectObject(const engine::GameObject& go, const WorldFrame& place) {
-    auto matrix = [&]() -> const Matrix4x4& { return place.Get(); };
-    for (const auto& owned : go.components()) {
-        engine::Component* c = owned.get();
-        const Kind kind = KindOf(*c);
-        if (kind == Kind::None || !c->isActiveAndEnabled()) continue;
-        if (auto* mr = As<engine::MeshRenderer>(c, kind, Kind::Mesh)) {
-            auto* filter = go.GetComponent<engine::MeshFilter>();
-            engine::Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
-            if (!mesh) continue;
-            engine::Material* m = mr->sharedMaterial();
-            // A texture named but not there (the front end knows only the colour cells by name)
-            // draws nothing rather than a blank shape.
-            static const int kMainTex = engine::Shader::PropertyToID("_MainTex");
-            Color cell = Color::white;
-            if (m) {
-                const engine::TextureProperty texture = m->properties().GetTexture(kMainTex);
-                if (texture.name == kColorCells)
-                    cell = ColorCell(texture.offset.x);
-                else if (!texture.name.empty() && !texture.texture)
-                    continue;
-            }
-            Item item;
-            item.layer = go.layer();
-            item.lit = !Unlit(m);
-            item.color = ShownColor(*mr, m, cell);
-            if (mesh->isPrimitive) {
-                item.shape = mesh->primitiveType;
-                item.model = matrix();
-            } else {
-                item.model = matrix() * engine::TRS(mesh->bounds.center, engine::Quaternion(1, 0, 0, 0),
-                                                    mesh->bounds.size());
-            }
-            Add(item);
-        } else if (auto* skinned = As<engine::SkinnedMeshRenderer>(c, kind, Kind::Skinned)) {
-            engine::Mesh* mesh = skinned->sharedMesh();
-            Item item;
-            item.layer = go.layer();
-            engine::Material* m = skinned->sharedMaterial();
-            item.lit = !Unlit(m);
-            item.color = ShownColor(*skinned, m);
-            const engine::Transform* frame = skinned->rootBone() ? skinned->rootBone() : go.transform();
-            engine::Bounds b = skinned->localBounds;
-            if (b.extents == Vector3(0) && mesh) b = mesh->bounds;
-            if (mesh && mesh->isPrimitive) {
-                item.shape = mesh->primitiveType;
-                item.model = matrix();
-            } else {
-                item.model =
-                    WorldMatrix(frame) * engine::TRS(b.center, engine::Quaternion(1, 0, 0, 0), b.size());
-            }
-            Add(item);
-        } else if (auto* sprite = As<engine::SpriteRenderer>(c, kind, Kind::Sprite)) {
-            Item item;
-            item.layer = go.layer();
-            item.lit = false;
-            const Color tinted = sprite->color() * SpritePalette::ColorOf(sprite->sprite());
-            item.color = ShownColor(*sprite, sprite->sharedMaterial(), tinted);
-            item.shape = engine::PrimitiveType::Quad;
-            const engine::Vector2 size = sprite->size();
-            item.model = matrix() * engine::TRS(Vector3(0), engine::Quaternion(1, 0, 0, 0),
-                                                Vector3(size.x * (sprite->flipX() ? -1.0f : 1.0f),
-                                                        size.y * (sprite->flipY() ? -1.0f : 1.0f), 1));
-            Add(item);
-        } else if (auto* trail = As<engine::TrailRenderer>(c, kind, Kind::Trail)) {
-            Trail t;
-            t.layer = go.layer();
-            t.points = trail->GetPositions();
-            if (trail->emitting) t.points.push_back(go.transform()->position());
-            if (t.points.size() < 2) continue;
-            const Color base = ShownColor(*trail, trail->sharedMaterial());
-            // Gradient time 0 is the head (the newest point), 1 the end of the tail.
-            const float last = static_cast<float>(t.points.size() - 1);
-            for (size_t i = 0; i < t.points.size(); ++i)
-                t.colors.push_back(base * trail->colorGradient.Evaluate(1.0f - static_cast<float>(i) / last));
-            trails_.push_back(std::move(t));
-        } else if (auto* ps = As<engine::ParticleSystem>(c, kind, Kind::Particles)) {
-            if (ps->particles().empty()) continue;
-            Particles p;
-            p.layer = go.layer();
-            const auto& main = ps->main();
-            Matrix4x4 toWorld(1.0f);
-            if (main.simulationSpace == engine::ParticleSystemSimulationSpace::Local) toWorld = matrix();
-            if (main.simulationSpace == engine::ParticleSystemSimulationSpace::Custom)
-                toWorld =
-                    main.customSimulationSpace ? WorldMatrix(main.customSimulationSpace.get()) : matrix();
-            // Particles scale with the system's own transform, as on the original platform: a
-            // system shrunk to nothing shows nothing.
-            const Vector3 own = glm::abs(go.transform()->localScale());
-            const float scale = std::max({own.x, own.y, own.z});
-            if (scale <= 0) continue;
-            for (const auto& particle : ps->particles())
-                p.quads.push_back({engine::MultiplyPoint3x4(toWorld, particle.position),
-                                   particle.startSize * scale, ps->CurrentColor(particle)});
-            particles_.push_back(std::move(p));
-        } else if (auto* light = As<engine::Light>(c, kind, Kind::Light)) {
-            if (static_cast<int>(lights_.size()) >= kMaxLights) continue;
-            Light l;
-            const Color lc = light->color() * light->intensity();
-            l.color = {lc.r, lc.g, lc.b};
-            l.range = light->range();
-            if (light->type() == engine::LightType::Directional) {
-                const Vector3 forward = go.transform()->forward();
-                l.vector = Vector4(-forward, 0.0f);
-            } else {
-                l.vector = Vector4(go.transform()->position(), 1.0f);
-            }
-            lights_.push_back(l);
+void SceneRenderer::CollectDrawn(engine::Component* c) {
+    const engine::GameObject& go = *c->gameObject();
+    auto matrix = [&] { return go.transform()->localToWorldMatrix(); };
+    const Kind kind = KindOf(*c);
+    if (kind == Kind::None) return;
+    if (auto* mr = As<engine::MeshRenderer>(c, kind, Kind::Mesh)) {
+        auto* filter = go.GetComponent<engine::MeshFilter>();
+        engine::Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
+        if (!mesh) return;
+        engine::Material* m = mr->sharedMaterial();
+        // A texture named but not there (the front end knows only the colour cells by name)
+        // draws nothing rather than a blank shape.
+        static const int kMainTex = engine::Shader::PropertyToID("_MainTex");
+        Color cell = Color::white;
+        if (m) {
+            const engine::TextureProperty texture = m->properties().GetTexture(kMainTex);
+            if (texture.name == kColorCells)
+                cell = ColorCell(texture.offset.x);
+            else if (!texture.name.empty() && !texture.texture)
+                return;
         }
+        Item item;
+        item.layer = go.layer();
+        item.lit = !Unlit(m);
+        item.color = ShownColor(*mr, m, cell);
+        if (mesh->isPrimitive) {
+            item.shape = mesh->primitiveType;
+            item.model = matrix();
+        } else {
+            item.model = matrix() * engine::TRS(mesh->bounds.center, engine::Quaternion(1, 0, 0, 0),
+                                                mesh->bounds.size());
+        }
+        Add(item);
+    } else if (auto* skinned = As<engine::SkinnedMeshRenderer>(c, kind, Kind::Skinned)) {
+        engine::Mesh* mesh = skinned->sharedMesh();
+        Item item;
+        item.layer = go.layer();
+        engine::Material* m = skinned->sharedMaterial();
+        item.lit = !Unlit(m);
+        item.color = ShownColor(*skinned, m);
+        const engine::Transform* frame = skinned->rootBone() ? skinned->rootBone() : go.transform();
+        engine::Bounds b = skinned->localBounds;
+        if (b.extents == Vector3(0) && mesh) b = mesh->bounds;
+        if (mesh && mesh->isPrimitive) {
+            item.shape = mesh->primitiveType;
+            item.model = matrix();
+        } else {
+            item.model = WorldMatrix(frame) * engine::TRS(b.center, engine::Quaternion(1, 0, 0, 0), b.size());
+        }
+        Add(item);
+    } else if (auto* sprite = As<engine::SpriteRenderer>(c, kind, Kind::Sprite)) {
+        Item item;
+        item.layer = go.layer();
+        item.lit = false;
+        const Color tinted = sprite->color() * SpritePalette::ColorOf(sprite->sprite());
+        item.color = ShownColor(*sprite, sprite->sharedMaterial(), tinted);
+        item.shape = engine::PrimitiveType::Quad;
+        const engine::Vector2 size = sprite->size();
+        item.model = matrix() * engine::TRS(Vector3(0), engine::Quaternion(1, 0, 0, 0),
+                                            Vector3(size.x * (sprite->flipX() ? -1.0f : 1.0f),
+                                                    size.y * (sprite->flipY() ? -1.0f : 1.0f), 1));
+        Add(item);
+    } else if (auto* trail = As<engine::TrailRenderer>(c, kind, Kind::Trail)) {
+        Trail t;
+        t.layer = go.layer();
+        t.points = trail->GetPositions();
+        if (trail->emitting) t.points.push_back(go.transform()->position());
+        if (t.points.size() < 2) return;
+        const Color base = ShownColor(*trail, trail->sharedMaterial());
+        // Gradient time 0 is the head (the newest point), 1 the end of the tail.
+        const float last = static_cast<float>(t.points.size() - 1);
+        for (size_t i = 0; i < t.points.size(); ++i)
+            t.colors.push_back(base * trail->colorGradient.Evaluate(1.0f - static_cast<float>(i) / last));
+        trails_.push_back(std::move(t));
+    } else if (auto* ps = As<engine::ParticleSystem>(c, kind, Kind::Particles)) {
+        if (ps->particles().empty()) return;
+        Particles p;
+        p.layer = go.layer();
+        const auto& main = ps->main();
+        Matrix4x4 toWorld(1.0f);
+        if (main.simulationSpace == engine::ParticleSystemSimulationSpace::Local) toWorld = matrix();
+        if (main.simulationSpace == engine::ParticleSystemSimulationSpace::Custom)
+            toWorld = main.customSimulationSpace ? WorldMatrix(main.customSimulationSpace.get()) : matrix();
+        // Particles scale with the system's own transform, as on the original platform: a
+        // system shrunk to nothing shows nothing.
+        const Vector3 own = glm::abs(go.transform()->localScale());
+        const float scale = std::max({own.x, own.y, own.z});
+        if (scale <= 0) return;
+        for (const auto& particle : ps->particles())
+            p.quads.push_back({engine::MultiplyPoint3x4(toWorld, particle.position),
+                               particle.startSize * scale, ps->CurrentColor(particle)});
+        particles_.push_back(std::move(p));
+    } else if (auto* light = As<engine::Light>(c, kind, Kind::Light)) {
+        if (static_cast<int>(lights_.size()) >= kMaxLights) return;
+        Light l;
+        const Color lc = light->color() * light->intensity();
+        l.color = {lc.r, lc.g, lc.b};
+        l.range = light->range();
+        if (light->type() == engine::LightType::Directional) {
+            const Vector3 forward = go.transform()->forward();
+            l.vector = Vector4(-forward, 0.0f);
+        } else {
+            l.vector = Vector4(go.transform()->position(), 1.0f);
+        }
+        lights_.push_back(l);
     }
 }
 
@@ -560,12 +529,9 @@ void SceneRenderer::Collect() {
     trails_.clear();
     tint_ = Color(GlobalShade("_GlobalShadeValueR"), GlobalShade("_GlobalShadeValueG"),
                   GlobalShade("_GlobalShadeValueB"), 1);
-    std::vector<engine::Scene> scenes;
-    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
-        scenes.push_back(engine::SceneManager::GetSceneAt(i));
-    scenes.push_back(engine::SceneManager::KeptScene());
-    for (const engine::Scene& scene : scenes)
-        for (engine::GameObject* root : scene.GetRootGameObjects()) CollectTree(*root, nullptr);
+    // The engine keeps what is enabled: walking every object for it was a quarter of a frame.
+    if (auto* system = engine::detail::RenderSystem::Find())
+        for (engine::Component* c : system->Drawn()) CollectDrawn(c);
     // A scene without lights still shows its shapes: a sun from above, over the shoulder.
     if (lights_.empty()) {
         Light sun;

@@ -15,6 +15,7 @@
 
 namespace engine {
 class Camera;
+class Component;
 class GameObject;
 class Object;
 }  // namespace engine
@@ -53,7 +54,6 @@ public:
     struct Light;
     struct Particles;
     struct Trail;
-    struct WorldFrame;
 
 private:
     struct Target {
@@ -62,8 +62,8 @@ private:
         int width = 0, height = 0;
     };
     void Collect();
-    void CollectTree(const engine::GameObject& go, const WorldFrame* parent);
-    void CollectObject(const engine::GameObject& go, const WorldFrame& place);
+    // One enabled renderer, particle system or light, into this frame's lists.
+    void CollectDrawn(engine::Component* c);
     void Add(Item& item);
     Target& TargetFor(engine::RenderTexture& texture);
     void DrawCamera(engine::Camera& camera, GLuint fbo, bool clearColor);

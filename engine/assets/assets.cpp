@@ -335,8 +335,17 @@ void Assets::RegisterFolder(const std::string& folder,
 }
 
 std::vector<std::string> Assets::CheckAll() {
+    return CheckUnder({});
+}
+
+std::vector<std::string> Assets::CheckFolder(std::string_view folder) {
+    return CheckUnder(std::string(folder) + "/");
+}
+
+std::vector<std::string> Assets::CheckUnder(const std::string& prefix) {
     std::vector<std::string> errors;
     for (const std::string& path : List(errors)) {
+        if (!path.starts_with(prefix)) continue;
         try {
             const auto slash = path.find('/');
             if (slash != std::string::npos) {

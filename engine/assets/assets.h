@@ -87,6 +87,8 @@ public:
     // and returns one message per broken file, however many files refer to it. Other files (CSV
     // sheets, text) are left alone.
     static std::vector<std::string> CheckAll();
+    // As CheckAll, for the files under one top folder ("audio") alone.
+    static std::vector<std::string> CheckFolder(std::string_view folder);
     // Paths (without extension) of every .json file under the root, sorted.
     static std::vector<std::string> List();
     // As above; a place under the root that cannot be read (an unreadable folder, a symlink
@@ -98,6 +100,7 @@ public:
 
 private:
     static Object* Named(Object* loaded, const std::string& path);
+    static std::vector<std::string> CheckUnder(const std::string& prefix);
 };
 
 template <class T>

@@ -54,6 +54,8 @@ GameObject* Core::CreateObject(std::string name, Transform* parent) {
 void Core::AttachTo(std::unique_ptr<GameObject> go, Transform* parent, int sceneHandle) {
     ++attached;
     go->transform_->parent_ = parent;
+    // Its world pose now comes from another parent.
+    go->transform_->Moved();
     GameObject* raw = go.get();
     if (parent) {
         parent->children_.push_back(std::move(go));

@@ -1,5 +1,8 @@
 #include "engine/core/transform.h"
 
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/matrix.hpp>
 #include <sstream>
 
 #include "engine/core/core.h"
@@ -49,6 +52,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         localScale_ = parent ? SafeDivide(worldScale, parent->lossyScale()) : worldScale;
+        Moved();
     }
     core.OnActiveChanged(*gameObject());
 }
@@ -114,19 +118,70 @@ Vector3 Transform::localEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const Vector3& d) {
     localRotation_ = Euler(d);
+    Moved();
+}
+
+void Transform::MarkTreeDirty() {
+    dirty_ = true;
+    inverseKnown_ = false;
+    for (auto& child : children_) child->transform()->Moved();
+}
+
+void Transform::Refresh() const {
+    const Matrix3x3 own = glm::mat3_cast(localRotation_) * Matrix3x3(glm::vec3(localScale_.x, 0, 0),
+                                                                     glm::vec3(0, localScale_.y, 0),
+                                                                     glm::vec3(0, 0, localScale_.z));
+    if (parent_) {
+        const WorldPose& up = parent_->World();
+        // Rotation and scale compose in the order the parent-by-parent reads always did.
+        world_.position = up.position + up.linear * localPosition_;
+        world_.rotation = up.rotation * localRotation_;
+        world_.scale = up.scale * localScale_;
+        world_.linear = up.linear * own;
+    } else {
+        world_.position = localPosition_;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+        world_.linear = own;
+    }
+    inverseKnown_ = false;
+    dirty_ = false;
+}
+
+bool Transform::Invertible() const {
+    const WorldPose& w = World();
+    if (!inverseKnown_) {
+        const float det = glm::determinant(w.linear);
+        invertible_ = det != 0.0f && std::isfinite(det);
+        if (invertible_) world_.inverse = glm::inverse(w.linear);
+        inverseKnown_ = true;
+    }
+    return invertible_;
+}
+
+Vector3 Transform::ChainInverseTransformPoint(const Vector3& p) const {
+    Vector3 v = parent_ ? parent_->ChainInverseTransformPoint(p) : p;
+    return SafeDivide(glm::inverse(localRotation_) * (v - localPosition_), localScale_);
+}
+
+Vector3 Transform::ChainInverseTransformVector(const Vector3& v) const {
+    Vector3 r = parent_ ? parent_->ChainInverseTransformVector(v) : v;
+    return SafeDivide(glm::inverse(localRotation_) * r, localScale_);
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    return parent_ ? World().position : localPosition_;
 }
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Moved();
 }
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    return parent_ ? World().rotation : localRotation_;
 }
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+    Moved();
 }
 Vector3 Transform::eulerAngles() const {
     return EulerAngles(rotation());
@@ -135,7 +190,7 @@ void Transform::SetEulerAngles(const Vector3& d) {
     SetRotation(Euler(d));
 }
 Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    return parent_ ? World().scale : localScale_;
 }
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetPosition(p);
@@ -156,12 +211,12 @@ void Transform::SetForward(const Vector3& f) {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    Vector3 v = localPosition_ + localRotation_ * (localScale_ * p);
-    return parent_ ? parent_->TransformPoint(v) : v;
+    const WorldPose& w = World();
+    return w.position + w.linear * p;
 }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    Vector3 v = parent_ ? parent_->InverseTransformPoint(p) : p;
-    return SafeDivide(glm::inverse(localRotation_) * (v - localPosition_), localScale_);
+    if (!Invertible()) return ChainInverseTransformPoint(p);
+    return world_.inverse * (p - world_.position);
 }
 Vector3 Transform::TransformDirection(const Vector3& d) const {
     return rotation() * d;
@@ -170,12 +225,18 @@ Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
     return glm::inverse(rotation()) * d;
 }
 Vector3 Transform::TransformVector(const Vector3& v) const {
-    Vector3 r = localRotation_ * (localScale_ * v);
-    return parent_ ? parent_->TransformVector(r) : r;
+    return World().linear * v;
 }
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
-    Vector3 r = parent_ ? parent_->InverseTransformVector(v) : v;
-    return SafeDivide(glm::inverse(localRotation_) * r, localScale_);
+    if (!Invertible()) return ChainInverseTransformVector(v);
+    return world_.inverse * v;
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    const WorldPose& w = World();
+    Matrix4x4 m(w.linear);
+    m[3] = glm::vec4(w.position, 1.0f);
+    return m;
 }
 
 void Transform::Translate(const Vector3& delta, Space space) {
@@ -187,10 +248,12 @@ void Transform::Translate(const Vector3& delta, Space space) {
 
 void Transform::Rotate(const Vector3& eulerDegrees, Space space) {
     Quaternion q = Euler(eulerDegrees);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * q);
-    else
+        Moved();
+    } else {
         SetRotation(glm::normalize(q * rotation()));
+    }
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/math/matrix.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
@@ -13,8 +14,9 @@ namespace engine {
 
 enum class Space { World = 0, Self = 1 };
 
-// Placement of an object and owner of its children. Local values are stored; world values are
-// derived through the parents on every read.
+// Placement of an object and owner of its children. Local values are stored; the world pose is
+// cached, worked out from the parent's on the first read after this transform or an ancestor
+// moved, was re-parented or was made.
 class Transform : public Component {
 public:
     Transform() { kind_ = detail::ObjectKind::Transform; }
@@ -39,11 +41,20 @@ public:
     Transform* Find(const std::string& path) const;
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Moved();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Moved();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Moved();
+    }
     Vector3 localEulerAngles() const;
     void SetLocalEulerAngles(const Vector3& degrees);
 
@@ -75,15 +86,45 @@ public:
     void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Vector3(0, 1, 0));
     void LookAt(const Transform* target, const Vector3& worldUp = Vector3(0, 1, 0));
 
+    // Local to world, skew of non-uniform scales under rotations included.
+    Matrix4x4 localToWorldMatrix() const;
+
 private:
     friend class GameObject;
     friend class detail::Core;
+
+    // The world pose, valid while !dirty_. A dirty transform's descendants are all dirty, so
+    // marking stops at the first one already marked and a refresh needs only its parent's pose.
+    struct WorldPose {
+        Vector3 position{0, 0, 0};
+        Quaternion rotation{1, 0, 0, 0};
+        Vector3 scale{1, 1, 1};
+        Matrix3x3 linear{1.0f};   // rotation and scale of the whole chain
+        Matrix3x3 inverse{1.0f};  // of linear, worked out on the first inverse transform
+    };
+    void Moved() {
+        if (!dirty_) MarkTreeDirty();
+    }
+    void MarkTreeDirty();
+    const WorldPose& World() const {
+        if (dirty_) Refresh();
+        return world_;
+    }
+    void Refresh() const;
+    // False when the chain scales an axis to nothing: inverse transforms then go up the chain.
+    bool Invertible() const;
+    Vector3 ChainInverseTransformPoint(const Vector3& p) const;
+    Vector3 ChainInverseTransformVector(const Vector3& v) const;
 
     Transform* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
+    mutable bool dirty_ = true;
+    mutable bool inverseKnown_ = false;
+    mutable bool invertible_ = true;
+    mutable WorldPose world_;
 };
 
 }  // namespace engine

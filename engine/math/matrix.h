@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "engine/math/quaternion.h"
@@ -9,6 +10,7 @@
 namespace engine {
 
 using Matrix4x4 = glm::mat4;
+using Matrix3x3 = glm::mat3;
 
 // Scale first, then rotation, then translation.
 Matrix4x4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale);

@@ -1,8 +1,17 @@
 #include "engine/render/light.h"
 
 #include "engine/assets/fields.h"
+#include "engine/render/render_system.h"
 
 namespace engine {
+
+void Light::OnEnable() {
+    detail::RenderSystem::Get().AddDrawn(*this, drawnSlot_);
+}
+
+void Light::OnDisable() {
+    if (auto* system = detail::RenderSystem::Find()) system->RemoveDrawn(drawnSlot_);
+}
 
 void Light::Reflect(Fields& f) {
     // Not "type": a component's "type" names the component in data.

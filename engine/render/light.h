@@ -36,6 +36,9 @@ public:
     // lightType, color, intensity, range, spotAngle, shadows, cullingMask
     void Reflect(Fields& f);
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     LightType type_ = LightType::Point;
     Color color_ = Color::white;
@@ -44,6 +47,7 @@ private:
     float spotAngle_ = 30.0f;
     LightShadows shadows_ = LightShadows::None;
     int cullingMask_ = ~0;
+    int drawnSlot_ = -1;
 };
 
 }  // namespace engine

@@ -63,11 +63,16 @@ void ParticleSystem::Reflect(Fields& f) {
     f("randomSeed", randomSeed);
 }
 
+void ParticleSystem::OnDisable() {
+    if (auto* system = detail::RenderSystem::Find()) system->RemoveDrawn(drawnSlot_);
+}
+
 void ParticleSystem::Awake() {
     detail::RenderSystem::Get().AddSimulated(*this);
 }
 
 void ParticleSystem::OnEnable() {
+    detail::RenderSystem::Get().AddDrawn(*this, drawnSlot_);
     // Every activation starts a fresh run, as pooled effects expect.
     if (!main_.playOnAwake) return;
     particles_.clear();

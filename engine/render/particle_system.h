@@ -104,6 +104,7 @@ public:
     void Advance(float deltaTime);
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Reflect(Fields& f);  // main, emission, colorOverLifetime, randomSeed
 
 private:
@@ -123,6 +124,7 @@ private:
     double emitCredit_ = 0.0;
     uint32_t rng_ = 1;
     std::vector<Particle> particles_;
+    int drawnSlot_ = -1;
 };
 
 }  // namespace engine

@@ -48,6 +48,36 @@ void RenderSystem::AddSimulated(Component& component) {
     simulated_.emplace_back(&component);
 }
 
+void RenderSystem::AddDrawn(Component& component, int& slot) {
+    if (slot >= 0) return;
+    slot = static_cast<int>(drawn_.size());
+    drawn_.push_back({&component, &slot});
+    drawnChanged_ = true;
+}
+
+void RenderSystem::RemoveDrawn(int& slot) {
+    if (slot < 0 || slot >= static_cast<int>(drawn_.size())) return;
+    // A hole until the next read: parked and woken objects come and go by the dozen a frame.
+    drawn_[slot] = {nullptr, nullptr};
+    slot = -1;
+    drawnChanged_ = true;
+}
+
+const std::vector<Component*>& RenderSystem::Drawn() {
+    if (!drawnChanged_) return drawnView_;
+    size_t kept = 0;
+    for (const DrawnEntry& e : drawn_) {
+        if (!e.component) continue;
+        *e.slot = static_cast<int>(kept);
+        drawn_[kept++] = e;
+    }
+    drawn_.resize(kept);
+    drawnView_.clear();
+    for (const DrawnEntry& e : drawn_) drawnView_.push_back(e.component);
+    drawnChanged_ = false;
+    return drawnView_;
+}
+
 void RenderSystem::Advance() {
     simulated_.erase(
         std::remove_if(simulated_.begin(), simulated_.end(), [](const Ref<Component>& r) { return !r; }),

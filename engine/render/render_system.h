@@ -28,8 +28,23 @@ public:
     // ParticleSystem or TrailRenderer.
     void AddSimulated(Component& component);
 
+    // What the front end draws (renderers, particle systems, lights) joins in OnEnable and leaves
+    // in OnDisable, which every removal runs first; `slot` is the component's own, -1 while out.
+    void AddDrawn(Component& component, int& slot);
+    void RemoveDrawn(int& slot);
+    // Enabled and active in the hierarchy, in the order they became so. Valid until the next
+    // AddDrawn or RemoveDrawn.
+    const std::vector<Component*>& Drawn();
+
 private:
     void Advance();
+    struct DrawnEntry {
+        Component* component;
+        int* slot;
+    };
+    std::vector<DrawnEntry> drawn_;
+    std::vector<Component*> drawnView_;
+    bool drawnChanged_ = false;
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<Component>> simulated_;
 };

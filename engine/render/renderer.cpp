@@ -6,10 +6,19 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/geometry_utility.h"
+#include "engine/render/render_system.h"
 
 namespace engine {
 
 Renderer::~Renderer() = default;
+
+void Renderer::OnEnable() {
+    detail::RenderSystem::Get().AddDrawn(*this, drawnSlot_);
+}
+
+void Renderer::OnDisable() {
+    if (auto* system = detail::RenderSystem::Find()) system->RemoveDrawn(drawnSlot_);
+}
 
 void Renderer::Reflect(Fields& f) {
     f("sortingOrder", sortingOrder_);

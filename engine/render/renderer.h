@@ -58,6 +58,10 @@ public:
     // sortingOrder, sortingLayerName, shadowCastingMode, receiveShadows, sharedMaterials
     void Reflect(Fields& f);
 
+    // Join and leave the drawn list; a renderer kind that overrides them calls these.
+    void OnEnable() override;
+    void OnDisable() override;
+
 protected:
     Renderer() { receivesFrameCallbacks_ = false; }
 
@@ -70,6 +74,7 @@ private:
     std::vector<Ref<Material>> slots_;
     std::vector<std::unique_ptr<Material>> owned_;
     MaterialPropertyBlock block_;
+    int drawnSlot_ = -1;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "game/combat/drop.h"
 
 #include <algorithm>
+#include <memory>
+#include <type_traits>
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -46,13 +48,14 @@ void Drop::Setup() {
 }
 
 template <class T>
-T* Drop::Launch(const engine::Ref<T>& objectTemplate, engine::Vector3 from) {
+T* Drop::Launch(const engine::Ref<T>& objectTemplate, engine::Vector3 from, std::shared_ptr<CoinSpin> spin) {
     const T* source = objectTemplate.get();
     if (!source) return nullptr;
     Runtime* runtime = Runtime::Instance();
     engine::GameObject* copy = Pool::Instance()->Get(
         source->gameObject(), runtime ? runtime->transform() : nullptr, from, engine::QuaternionIdentity);
     T* pickup = copy->GetComponent<T>();
+    if constexpr (std::is_same_v<T, DropCoin>) pickup->spin = std::move(spin);
     pickup->Launch(from);
     return pickup;
 }
@@ -74,29 +77,34 @@ void Drop::DropMoney(engine::Vector3 from, bool golden, int dropObjectCount) {
         }
     }
     const engine::Ref<DropCoin>& coin = golden ? dropGoldenCoinTemplate : dropCoinTemplate;
+    const auto spin = std::make_shared<CoinSpin>();
     for (int i = 0; i < dropObjectCount; ++i)
-        if (DropCoin* launched = Launch(coin, from)) {
+        if (DropCoin* launched = Launch(coin, from, spin)) {
             droppedCoins.emplace_back(launched);
             ++cashInWorldCount;
         }
 }
 
 void Drop::DropBossMoney(engine::Vector3 from) {
+    const auto spin = std::make_shared<CoinSpin>();
     for (int i = 0; i < cashFromBoss; ++i)
-        if (DropCoin* launched = Launch(dropGoldenCoinTemplate, from)) droppedCoins.emplace_back(launched);
+        if (DropCoin* launched = Launch(dropGoldenCoinTemplate, from, spin))
+            droppedCoins.emplace_back(launched);
 }
 
 void Drop::DropTokens(engine::Vector3 from, int dropObjectCount) {
+    const auto spin = std::make_shared<CoinSpin>();
     for (int i = 0; i < dropObjectCount; ++i)
-        if (DropCoin* launched = Launch(dropTokenTemplate, from)) {
+        if (DropCoin* launched = Launch(dropTokenTemplate, from, spin)) {
             droppedTokens.emplace_back(launched);
             ++tokensInWorldCount;
         }
 }
 
 void Drop::DropKeys(engine::Vector3 from, int dropObjectCount) {
+    const auto spin = std::make_shared<CoinSpin>();
     for (int i = 0; i < dropObjectCount; ++i)
-        if (DropCoin* launched = Launch(dropKeyTemplate, from)) {
+        if (DropCoin* launched = Launch(dropKeyTemplate, from, spin)) {
             droppedKeys.emplace_back(launched);
             ++keysInWorldCount;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -93,9 +94,11 @@ public:
     engine::Ref<Location> location;
 
 private:
-    // A pooled copy of the template under the game state, placed at `from` and launched.
+    // A pooled copy of the template under the game state, placed at `from` and launched; a coin
+    // turns with `spin` once landed.
     template <class T>
-    T* Launch(const engine::Ref<T>& objectTemplate, engine::Vector3 from);
+    T* Launch(const engine::Ref<T>& objectTemplate, engine::Vector3 from,
+              std::shared_ptr<CoinSpin> spin = nullptr);
     // The template for the item's saved level, or null below level 1. A level past the end of
     // the array takes the last template, logged once per item and level.
     template <class T>

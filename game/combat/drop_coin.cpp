@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/transform.h"
+#include "engine/math/quaternion.h"
 #include "engine/math/random.h"
 #include "engine/math/scalar.h"
 #include "engine/tween/transform_tweens.h"
+#include "engine/tween/tweens.h"
 #include "game/combat/drop.h"
 #include "game/core/utility/pool.h"
 #include "game/save/inventory.h"
@@ -75,25 +77,55 @@ void DropCoin::SetHitGround(bool value) {
 }
 
 void DropCoin::FlyToCounter() {
+    StopRotation();
     flyingToCounter = true;
     passedTime = 0;
     if (calculatedFlyTime == 0) calculatedFlyTime = DrawFlyTime();
 }
 
 void DropCoin::StartRotate() {
-    if (rotateTween.IsActive()) return;
-    generatedRotateDuration = engine::Random::Range(rotateDurationRange.x, rotateDurationRange.y);
-    const engine::Vector3 euler = transform()->eulerAngles();
-    const bool atZero = engine::Approximately(euler.y, 0) || engine::Approximately(euler.y, 360);
-    const engine::Vector3 to{euler.x, atZero ? 180.0f : 360.0f, euler.z};
-    rotateTween = engine::TransformTweens::Rotate(transform(), to, generatedRotateDuration,
-                                                  engine::RotateMode::FastBeyond360)
-                      .SetEase(engine::Ease::Linear)
-                      .SetLoops(-1, engine::LoopType::Incremental);
+    if (rotateTween.IsActive() || flyingToCounter) return;
+    if (!spin) spin = std::make_shared<CoinSpin>();
+    spinBase = transform()->rotation();
+    spin->coins.emplace_back(this);
+    if (!spin->tween.IsActive()) {
+        // One half turn in a time drawn once for the whole drop, endlessly. The first coin to land
+        // carries it: coins leave a level's scene together.
+        generatedRotateDuration = engine::Random::Range(rotateDurationRange.x, rotateDurationRange.y);
+        std::weak_ptr<CoinSpin> weak = spin;
+        spin->angle = 0;
+        spin->tween = engine::Tweens::To(
+                          [weak] {
+                              auto s = weak.lock();
+                              return s ? s->angle : 0.0f;
+                          },
+                          [weak](float angle) {
+                              auto s = weak.lock();
+                              if (!s) return;
+                              s->angle = angle;
+                              const engine::Quaternion turn = engine::Euler(0, angle, 0);
+                              for (const auto& ref : s->coins)
+                                  if (DropCoin* coin = ref.get())
+                                      coin->transform()->SetRotation(turn * coin->spinBase);
+                          },
+                          180.0f, generatedRotateDuration, gameObject())
+                          .SetEase(engine::Ease::Linear)
+                          .SetLoops(-1, engine::LoopType::Incremental);
+    }
+    rotateTween = spin->tween;
 }
 
 void DropCoin::StopRotation() {
-    rotateTween.Kill();
+    if (spin) {
+        auto& coins = spin->coins;
+        coins.erase(std::remove_if(coins.begin(), coins.end(),
+                                   [this](const engine::Ref<DropCoin>& c) { return !c || c.get() == this; }),
+                    coins.end());
+        if (coins.empty()) {
+            spin->tween.Kill();
+            spin->tween = {};
+        }
+    }
     rotateTween = {};
 }
 
@@ -198,6 +230,7 @@ void DropCoin::ReturnToPool() {
     flyingToCounter = false;
     SetHitGround(false);
     StopRotation();
+    spin.reset();
     Pool::Instance()->Return(this);
 }
 

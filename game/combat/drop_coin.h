@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/render/particle_system.h"
 #include "engine/tween/tween.h"
@@ -12,6 +14,16 @@
 #include "game/core/utility/i_pool_object.h"
 
 namespace Orvik::RuntimeFlow {
+
+class DropCoin;
+
+// The one spin of the landed coins of one drop: a single tween turns them all about the world's
+// up, each from the rotation it landed with. A drop of a hundred coins costs one tween.
+struct CoinSpin {
+    float angle = 0;  // degrees turned since the spin began
+    std::vector<engine::Ref<DropCoin>> coins;
+    engine::Tween tween;
+};
 
 // A coin, golden coin, token or key: the pickup the player never touches. It lies in the street
 // spinning until the drop manager collects the wave, then flies to its counter at the top of the
@@ -31,7 +43,10 @@ public:
     // Starts the flight to the counter. A coin that has not landed yet draws its flight time now;
     // one that landed keeps the time drawn then.
     void FlyToCounter();
+    // Joins the coin's spin (its own when the drop manager gave it none), starting it when it is
+    // the first to land. A coin flying to its counter does not spin.
     void StartRotate();
+    // Leaves the spin, which ends with its last coin.
     void StopRotation();
     // Run only as delayed calls by name, after the UI manager's counterHideDelay.
     void HideTokens();
@@ -60,7 +75,11 @@ public:
     bool flyingToCounter = false;
     // Not cleared on the way back to the pool: a coin launched again keeps it until it lands.
     float calculatedFlyTime = 0;
+    // The running spin's tween while this coin turns with it.
     engine::Tween rotateTween;
+    // Shared by the coins of one drop; set by the drop manager before the launch.
+    std::shared_ptr<CoinSpin> spin;
+    engine::Quaternion spinBase{1, 0, 0, 0};  // the world rotation it landed with
 
 private:
     void Arrive();

@@ -75,7 +75,11 @@ bool Boot::Start(const Options& options) {
     }
     engine::Log::Info("Boot: game data from " + root.string());
 
-    const auto errors = engine::Assets::CheckAll();
+    // Every file under assets/ is checked by the tests, which load the whole tree. A start
+    // loads only what it reads, each file once, where it is needed: the audio declarations
+    // here, the tables, the fighters and the first scene below. Loading stays strict, so a file
+    // broken later fails with the same message naming the file and the path.
+    const auto errors = engine::Assets::CheckFolder("audio");
     for (const auto& e : errors) engine::Log::Error(e);
     if (!errors.empty()) return false;
     engine::SceneFiles::Use();

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "engine/core/exception.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
@@ -171,6 +177,66 @@ TEST(ScreenTest, APortraitPhoneByDefaultSettableAndResetBetweenApplications) {
     EXPECT_EQ(engine::Screen::width(), 1080);
     EXPECT_EQ(engine::Screen::safeArea().width, 1080.0f);
     engine::Log::SetEcho(true);
+}
+
+}  // namespace
+
+namespace {
+
+using engine::detail::RenderSystem;
+
+bool Drawn(const engine::Component* c) {
+    const auto& drawn = RenderSystem::Get().Drawn();
+    return std::find(drawn.begin(), drawn.end(), c) != drawn.end();
+}
+
+class DrawnListTest : public AppFixture {};
+
+TEST_F(DrawnListTest, FollowsEnableDisableAndDestroyWithinOneFrame) {
+    auto renderer = [](const char* name) {
+        auto* go = engine::CreatePrimitive(engine::PrimitiveType::Cube);
+        go->SetName(name);
+        return go->GetComponent<MeshRenderer>();
+    };
+    MeshRenderer* a = renderer("a");
+    MeshRenderer* b = renderer("b");
+    MeshRenderer* c = renderer("c");
+    auto* light = MakeObject("light")->AddComponent<engine::Light>();
+    auto* particles = MakeObject("particles")->AddComponent<engine::ParticleSystem>();
+    auto* parked = MakeObject("parked");
+    parked->SetActive(false);
+    MeshRenderer* inside =
+        engine::CreatePrimitive(engine::PrimitiveType::Sphere)->GetComponent<MeshRenderer>();
+    inside->transform()->SetParent(parked->transform());
+    for (const engine::Component* shown :
+         std::initializer_list<const engine::Component*>{a, b, c, light, particles})
+        EXPECT_TRUE(Drawn(shown));
+    EXPECT_FALSE(Drawn(inside)) << "under an inactive parent";
+
+    // All in one frame: off and on again, switched off, destroyed now and at the frame's end.
+    a->SetEnabled(false);
+    EXPECT_FALSE(Drawn(a));
+    a->SetEnabled(true);
+    light->SetEnabled(false);
+    engine::Destroy(b->gameObject());
+    engine::DestroyImmediate(particles);
+    c->gameObject()->SetActive(false);
+    parked->SetActive(true);
+    EXPECT_TRUE(Drawn(a));
+    EXPECT_TRUE(Drawn(b)) << "alive until the removal at the end of the frame";
+    EXPECT_FALSE(Drawn(c));
+    EXPECT_FALSE(Drawn(light));
+    EXPECT_FALSE(Drawn(particles));
+    EXPECT_TRUE(Drawn(inside));
+    const auto& order = RenderSystem::Get().Drawn();
+    EXPECT_EQ(order.back(), inside) << "joins in the order enabled";
+    EXPECT_EQ(std::count(order.begin(), order.end(), a), 1);
+
+    engine::Ref<MeshRenderer> gone(b);
+    Step();
+    EXPECT_FALSE(gone);
+    const auto& after = RenderSystem::Get().Drawn();
+    EXPECT_EQ(after, (std::vector<engine::Component*>{a, inside}));
 }
 
 }  // namespace

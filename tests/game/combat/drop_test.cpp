@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <set>
@@ -12,9 +13,11 @@
 #include "engine/core/find.h"
 #include "engine/core/tags.h"
 #include "engine/core/transform.h"
+#include "engine/math/quaternion.h"
 #include "engine/math/random.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game/flow/eye.h"
 #include "game/flow/location.h"
@@ -262,6 +265,52 @@ TEST_F(DropFlightTest, ACoinCollectedInTheAirFliesFromItsLaunchPointAndCreditsOn
     EXPECT_TRUE(StepUntil([&] { return !coin->gameObject()->activeSelf(); }, 600));
     EXPECT_EQ(save->Coins.Value(), before + 12);
     EXPECT_EQ(coin->transform()->localScale(), coin->startScale);
+}
+
+TEST_F(DropFlightTest, TheLandedCoinsOfOneDropTurnWithOneSpinAndStopForTheFlightAndThePool) {
+    drop->DropMoney(kKill, false, 3);
+    const std::vector<DropCoin*> first = Coins();
+    drop->DropMoney(kKill + Vector3(2, 0, 0), false, 2);
+    const std::vector<DropCoin*> all = Coins();
+    ASSERT_EQ(all.size(), 5u);
+    ASSERT_TRUE(StepUntil(
+        [&] { return std::all_of(all.begin(), all.end(), [](DropCoin* c) { return c->HitGround(); }); },
+        600));
+    for (DropCoin* coin : all) EXPECT_TRUE(coin->rotateTween.IsActive()) << "every landed coin turns";
+    EXPECT_EQ(first[0]->rotateTween, first[2]->rotateTween) << "one spin for one drop";
+    EXPECT_EQ(all[3]->rotateTween, all[4]->rotateTween);
+    EXPECT_NE(first[0]->rotateTween, all[3]->rotateTween) << "another drop, another spin";
+    const engine::Quaternion before = first[1]->transform()->rotation();
+    Step(3);
+    const engine::Quaternion turned = first[1]->transform()->rotation();
+    EXPECT_LT(std::abs(engine::Dot(before, turned)), 0.9999f) << "it turns";
+    // Each from the rotation it landed with, by the spin's one angle.
+    for (DropCoin* coin : first)
+        EXPECT_GT(std::abs(engine::Dot(coin->transform()->rotation(),
+                                       engine::Euler(0, coin->spin->angle, 0) * coin->spinBase)),
+                  0.9999f);
+
+    engine::Tween spin = first[0]->rotateTween;
+    drop->InitWave(5);
+    drop->CollectWaveGold();
+    for (DropCoin* coin : all) EXPECT_FALSE(coin->rotateTween.IsActive()) << "no spin on the way";
+    EXPECT_FALSE(spin.IsActive()) << "the spin ends with its last coin";
+    const engine::Quaternion flying = first[1]->transform()->rotation();
+    Step(3);
+    EXPECT_EQ(first[1]->transform()->rotation(), flying);
+
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return std::none_of(all.begin(), all.end(),
+                                [](DropCoin* c) { return c->gameObject()->activeSelf(); });
+        },
+        600));
+    const auto& drawn = engine::detail::RenderSystem::Get().Drawn();
+    for (DropCoin* coin : all) {
+        EXPECT_EQ(coin->spin, nullptr);
+        EXPECT_EQ(std::find(drawn.begin(), drawn.end(), coin->meshRenderer.get()), drawn.end())
+            << "a parked coin is not drawn";
+    }
 }
 
 TEST_F(DropFlightTest, KeysAndTokensAreBookedOnTheLevelAndTheirCountersHideAfterTheLast) {
