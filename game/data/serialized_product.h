@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/ref.h"
-#include "game/services/purchase_object.h"
+#include "game/data/purchase_object.h"
 
 namespace Orvik::Data {
 

@@ -1,6 +1,7 @@
 #include "game/data/table_purchases.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/assets/assets.h"
 #include "engine/core/exception.h"
@@ -21,11 +22,13 @@ PurchaseObject* TablePurchases::GetPurchaseObject(PurchaseKey key) {
 }
 
 BundlePurchaseObject* TablePurchases::GetBundlePurchaseObject(PurchaseKey key) {
-    return dynamic_cast<BundlePurchaseObject*>(GetPurchaseObject(key));
+    PurchaseObject* object = GetPurchaseObject(key);
+    return object ? object->AsBundle() : nullptr;
 }
 
 StarterPackPurchaseObject* TablePurchases::GetStarterPackPurchaseObject(PurchaseKey key) {
-    return dynamic_cast<StarterPackPurchaseObject*>(GetPurchaseObject(key));
+    PurchaseObject* object = GetPurchaseObject(key);
+    return object ? object->AsStarterPack() : nullptr;
 }
 
 StarterPackPurchaseObject* TablePurchases::GetActiveOffer() {
@@ -36,16 +39,6 @@ std::vector<BundlePurchaseObject*> TablePurchases::GetWeekendOffers() {
     return {GetBundlePurchaseObject(PurchaseKey::WEEKEND_OFFER_BUNDLE1),
             GetBundlePurchaseObject(PurchaseKey::WEEKEND_OFFER_BUNDLE2)};
 }
-
-namespace {
-
-template <class TTable, class TKey>
-bool HasRecord(const TTable& table, TKey key) {
-    const auto& items = table.Items();
-    return std::any_of(items.begin(), items.end(), [key](const auto& item) { return item.Key() == key; });
-}
-
-}  // namespace
 
 void TablePurchases::CheckContents(const TableSkins* skins, const TableAbilities* abilities,
                                    const TableSuperpowers* superpowers) const {
@@ -62,17 +55,8 @@ void TablePurchases::CheckContents(const TableSkins* skins, const TableAbilities
                     return p.purchase && p.purchase->key == key;
                 }))
                 fault("groupPurchases", engine::EnumToString(key), "purchases");
-        const auto* bundle = dynamic_cast<const BundlePurchaseObject*>(object);
-        if (!bundle) continue;
-        if (skins)
-            for (SkinData::ItemID id : bundle->skins)
-                if (!HasRecord(*skins, id)) fault("skins", engine::EnumToString(id), "skins");
-        if (abilities)
-            for (AbilityData::ItemID id : bundle->abilities)
-                if (!HasRecord(*abilities, id)) fault("abilities", engine::EnumToString(id), "abilities");
-        if (superpowers && bundle->superPower != SuperpowerData::ItemID::NONE &&
-            !HasRecord(*superpowers, bundle->superPower))
-            fault("superPower", engine::EnumToString(bundle->superPower), "superpowers");
+        if (const std::string why = object->ContentsFault(skins, abilities, superpowers); !why.empty())
+            throw engine::Exception(file + ": " + why);
     }
     const auto find = [this](PurchaseKey key) -> const PurchaseObject* {
         for (const SerializedProduct& p : items)

@@ -6,7 +6,11 @@
 #include "game/data/purchase_key.h"
 #include "game/data/serialized_product.h"
 #include "game/data/table.h"
-#include "game/services/bundle_purchase_object.h"
+
+namespace Orvik::Purchasing {
+class BundlePurchaseObject;
+class StarterPackPurchaseObject;
+}  // namespace Orvik::Purchasing
 
 namespace Orvik::Data {
 

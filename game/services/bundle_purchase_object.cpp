@@ -11,7 +11,9 @@
 #include "game/core/utility/time_manager.h"
 #include "game/data/db.h"
 #include "game/data/shared_game_data.h"
+#include "game/data/table_abilities.h"
 #include "game/data/table_skins.h"
+#include "game/data/table_superpowers.h"
 #include "game/flow/location.h"
 #include "game/meta/abilities_preview_scene.h"
 #include "game/save/inventory.h"
@@ -23,6 +25,12 @@ namespace Orvik::Purchasing {
 namespace {
 
 constexpr int kFlyingPieces = 50;
+
+template <class TTable, class TKey>
+bool HasRecord(const TTable& table, TKey key) {
+    const auto& items = table.Items();
+    return std::any_of(items.begin(), items.end(), [key](const auto& item) { return item.Key() == key; });
+}
 
 template <class T>
 bool Holds(const std::vector<T>& list, const T& value) {
@@ -125,6 +133,25 @@ int64_t StarterPackPurchaseObject::GetRemainingTime() const {
     if (firstEnd >= save.lastLoginTime.Value()) return 0;
     const int64_t lastChanceEnd = save.starterPackLastChanceTime.Value();
     return now < lastChanceEnd ? lastChanceEnd - now : 0;
+}
+
+std::string BundlePurchaseObject::ContentsFault(const Orvik::Data::TableSkins* skinTable,
+                                                const Orvik::Data::TableAbilities* abilityTable,
+                                                const Orvik::Data::TableSuperpowers* superpowerTable) const {
+    const auto fault = [](const char* field, const std::string& value, const char* table) {
+        return engine::Format("{0} {1}: the {2} table has no such record", field, value, table);
+    };
+    if (skinTable)
+        for (Orvik::Data::SkinData::ItemID id : skins)
+            if (!HasRecord(*skinTable, id)) return fault("skins", engine::EnumToString(id), "skins");
+    if (abilityTable)
+        for (Orvik::Data::AbilityData::ItemID id : abilities)
+            if (!HasRecord(*abilityTable, id))
+                return fault("abilities", engine::EnumToString(id), "abilities");
+    if (superpowerTable && superPower != Orvik::Data::SuperpowerData::ItemID::NONE &&
+        !HasRecord(*superpowerTable, superPower))
+        return fault("superPower", engine::EnumToString(superPower), "superpowers");
+    return {};
 }
 
 }  // namespace Orvik::Purchasing

@@ -7,9 +7,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "game/data/ability_data.h"
+#include "game/data/purchase_object.h"
 #include "game/data/skin_data.h"
 #include "game/data/superpower_data.h"
-#include "game/services/purchase_object.h"
 
 namespace Orvik::Purchasing {
 
@@ -51,6 +51,12 @@ public:
     // tutorial stage is done.
     void ApplyPurchaseEffectCommon();
 
+    BundlePurchaseObject* AsBundle() override { return this; }
+    // A skin, ability or superpower that its table lacks.
+    std::string ContentsFault(const Orvik::Data::TableSkins* skins,
+                              const Orvik::Data::TableAbilities* abilities,
+                              const Orvik::Data::TableSuperpowers* superpowers) const override;
+
     DescValue coins;
     DescValue tokens;
     std::vector<Orvik::Data::SkinData::ItemID> skins;  // the first is selected on purchase
@@ -77,6 +83,7 @@ public:
     // Seconds left in the offer's current window: the first until it ends, then the last chance,
     // unless the game was last started before the first ended.
     int64_t GetRemainingTime() const;
+    StarterPackPurchaseObject* AsStarterPack() override { return this; }
 
     float lifeTime = 0;        // minutes of the first window
     float lastChanceTime = 0;  // minutes of the last-chance window

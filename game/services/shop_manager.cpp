@@ -15,7 +15,7 @@
 #include "game/data/db.h"
 #include "game/data/table_purchases.h"
 #include "game/save/inventory.h"
-#include "game/services/purchase_object.h"
+#include "game/data/purchase_object.h"
 #include "game/ui/loader_node.h"
 #include "game/ui/popup_no_internet.h"
 #include "game/ui/ui_manager.h"

@@ -10,7 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/services/purchase_object.h"
+#include "game/data/purchase_object.h"
 #include "game/services/purchasing/purchase_info_cards.h"
 
 namespace Orvik::Purchasing {

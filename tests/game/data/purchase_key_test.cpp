@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/services/purchase_object.h"
+#include "game/data/purchase_object.h"
 
 namespace {
 

@@ -10,7 +10,16 @@
 #include "engine/core/ref.h"
 #include "game/data/purchase_key.h"
 
+namespace Orvik::Data {
+class TableAbilities;
+class TableSkins;
+class TableSuperpowers;
+}  // namespace Orvik::Data
+
 namespace Orvik::Purchasing {
+
+class BundlePurchaseObject;
+class StarterPackPurchaseObject;
 
 // As the purchasing package names the kinds of product.
 enum class ProductType : int { Consumable = 0, NonConsumable = 1, Subscription = 2 };
@@ -47,6 +56,21 @@ public:
     virtual void ApplyPurchaseEffectInstant() {}
     // The grant of a purchase the store delivers without a request.
     virtual void ApplyPurchaseEffectRestoreAndroid() {}
+
+    // The product as its kind, or null when it is not one: the kinds are the store's, above the
+    // catalogue.
+    virtual BundlePurchaseObject* AsBundle() { return nullptr; }
+    virtual StarterPackPurchaseObject* AsStarterPack() { return nullptr; }
+    // Why the catalogue refuses what the product grants, as "field value: the name table has no
+    // such record", or empty. A table that is null is not checked.
+    virtual std::string ContentsFault(const Orvik::Data::TableSkins* skins,
+                                      const Orvik::Data::TableAbilities* abilities,
+                                      const Orvik::Data::TableSuperpowers* superpowers) const {
+        (void)skins;
+        (void)abilities;
+        (void)superpowers;
+        return {};
+    }
 
     std::string purchaseName;  // localisation term of the display name
     Orvik::Data::PurchaseKey key = Orvik::Data::PurchaseKey::NO_ADS;
