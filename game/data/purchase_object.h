@@ -61,6 +61,8 @@ public:
     // catalogue.
     virtual BundlePurchaseObject* AsBundle() { return nullptr; }
     virtual StarterPackPurchaseObject* AsStarterPack() { return nullptr; }
+    // Minutes of an offer's first window; 0 for a product that is no offer.
+    virtual float OfferLifeTime() const { return 0; }
     // Why the catalogue refuses what the product grants, as "field value: the name table has no
     // such record", or empty. A table that is null is not checked.
     virtual std::string ContentsFault(const Orvik::Data::TableSkins* skins,

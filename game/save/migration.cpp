@@ -61,12 +61,11 @@ void Migration::From_1_to_2(Inventory& inventory) {
 void Migration::From_2_to_3(Inventory& inventory) {
     engine::Log::Info("Migration: upgrading 2->3");
     if (inventory.starterPackStartedTime.Value() > 0) {
-        auto* pack =
-            Orvik::Data::DB::Instance()->purchases()->GetStarterPackPurchaseObject(PurchaseKey::STARTER_PACK);
-        if (!pack)
+        auto* pack = Orvik::Data::DB::Instance()->purchases()->GetPurchaseObject(PurchaseKey::STARTER_PACK);
+        if (!pack || !pack->AsStarterPack())
             throw engine::Exception("Migration: the purchases table has no starter pack under STARTER_PACK");
         // Minutes of the offer window, truncated, against the 30 days the old builds counted.
-        const int64_t lifeMinutes = static_cast<int64_t>(std::trunc(pack->lifeTime));
+        const int64_t lifeMinutes = static_cast<int64_t>(std::trunc(pack->OfferLifeTime()));
         inventory.starterPackStartedTime.SetValue(inventory.starterPackStartedTime.Value() +
                                                   lifeMinutes * 60 - 2592000);
     }

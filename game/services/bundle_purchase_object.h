@@ -84,6 +84,7 @@ public:
     // unless the game was last started before the first ended.
     int64_t GetRemainingTime() const;
     StarterPackPurchaseObject* AsStarterPack() override { return this; }
+    float OfferLifeTime() const override { return lifeTime; }
 
     float lifeTime = 0;        // minutes of the first window
     float lastChanceTime = 0;  // minutes of the last-chance window

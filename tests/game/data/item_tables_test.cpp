@@ -16,6 +16,7 @@
 #include "game/data/table_skins.h"
 #include "game/data/table_superpowers.h"
 #include "game/data/table_talents.h"
+#include "game/services/bundle_purchase_object.h"
 #include "tests/support/app_fixture.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "game/data/table_purchases.h"
 #include "game/save/inventory.h"
 #include "game/services/analytics_aggregator.h"
+#include "game/services/bundle_purchase_object.h"
 #include "game/ui/coins_counter.h"
 #include "game/ui/results/over_ui_object.h"
 #include "game/ui/results/widget_game_over_ui.h"
