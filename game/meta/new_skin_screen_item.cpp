@@ -65,16 +65,6 @@ void NewSkinScreenItem::ScreenShown() {
     ShowBadge(!status->seen);
 }
 
-void NewSkinScreenItem::ScreenHidden() {
-    StopListeningToCoins();
-    ShowBadge(false);
-    RuntimeSkinStatus* status = Status();
-    if (status && status->found) {
-        status->seen = true;
-        SaveStatuses();
-    }
-}
-
 void NewSkinScreenItem::SelectHidden() {
     if (!_data.inApp) return;
     const int level = Inventory::Instance()->completion.Value().level;

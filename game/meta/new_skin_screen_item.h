@@ -27,7 +27,6 @@ public:
     void Setup(const SkinData& data, RuntimeSkinStatus& status, NewScreenSkins& screenSkins,
                SkinsTab& skinsTab, engine::PagedSlideScroller* scroller);
     void ScreenShown();
-    void ScreenHidden();
     // A bundle granted the skin: the owned look, without the select button (it comes with the next
     // build).
     void UpdateInAppSkin();

@@ -74,16 +74,6 @@ void OldSkinScreenItem::ScreenShown() {
     UpdateBuyBtnState();
 }
 
-void OldSkinScreenItem::ScreenHidden() {
-    StopListeningToCoins();
-    ShowBadge(false);
-    RuntimeSkinStatus* status = Status();
-    if (status && status->found) {
-        status->seen = true;
-        SaveStatuses();
-    }
-}
-
 void OldSkinScreenItem::ClaimByRewardedVideo() {
     if (AfterDrag()) return;
     if (!Status()) return;

@@ -32,7 +32,6 @@ public:
     void Setup(const SkinData& data, RuntimeSkinStatus& status, OldScreenSkins& parent);
     // Follows the coins and refreshes the buy button; nothing else.
     void ScreenShown();
-    void ScreenHidden();
 
     // Bound to the card's controls.
     void ClaimByRewardedVideo();

@@ -84,6 +84,16 @@ engine::Image* SkinScreenItemBase::SelectionGlow() const {
     return own ? own->_selectionGlow.get() : nullptr;
 }
 
+void SkinScreenItemBase::ScreenHidden() {
+    StopListeningToCoins();
+    ShowBadge(false);
+    RuntimeSkinStatus* status = Status();
+    if (status && status->found) {
+        status->seen = true;
+        SaveStatuses();
+    }
+}
+
 void SkinScreenItemBase::SaveStatuses() {
     Inventory::Instance()->skinsStatus.Save();
 }

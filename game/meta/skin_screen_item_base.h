@@ -66,6 +66,8 @@ public:
     static RuntimeSkinStatus* StatusFoundByLevel(const SkinData& skin);
     // The skin's saved status; null when the save has none (then the card was never set up).
     RuntimeSkinStatus* Status() const;
+    // Stops following the coins and drops the badge; a found skin counts as seen from now on.
+    void ScreenHidden();
     SkinData::ItemID SkinId() const { return _data.itemId; }
 
     engine::Ref<engine::Button> _hiddenState;
