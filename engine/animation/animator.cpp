@@ -116,30 +116,33 @@ void Animator::ApplyClip(const AnimationClip* clip, double time, float weight,
 
 void Animator::WritePose() {
     if (!controller_ || poseTransforms_.empty()) return;
-    std::vector<Vector3> positions = restPositions_;
-    std::vector<Quaternion> rotations = restRotations_;
+    PoseBuffers& b = pose_;
+    b.positions.assign(restPositions_.begin(), restPositions_.end());
+    b.rotations.assign(restRotations_.begin(), restRotations_.end());
+    std::vector<Vector3>& positions = b.positions;
+    std::vector<Quaternion>& rotations = b.rotations;
     for (int l = 0; l < layerCount(); ++l) {
         const LayerRuntime& r = layers_[l];
         if (r.current < 0) continue;
         const float weight = l == 0 ? 1.0f : std::clamp(r.weight, 0.0f, 1.0f);
         if (weight <= 0) continue;
-        std::vector<Vector3> layerPositions = positions;
-        std::vector<Quaternion> layerRotations = rotations;
-        ApplyClip(states_[l][r.current].clip, r.time, 1.0f, layerPositions, layerRotations);
+        b.layerPositions.assign(positions.begin(), positions.end());
+        b.layerRotations.assign(rotations.begin(), rotations.end());
+        ApplyClip(states_[l][r.current].clip, r.time, 1.0f, b.layerPositions, b.layerRotations);
         if (r.next >= 0) {
-            std::vector<Vector3> nextPositions = positions;
-            std::vector<Quaternion> nextRotations = rotations;
-            ApplyClip(states_[l][r.next].clip, r.nextTime, 1.0f, nextPositions, nextRotations);
+            b.nextPositions.assign(positions.begin(), positions.end());
+            b.nextRotations.assign(rotations.begin(), rotations.end());
+            ApplyClip(states_[l][r.next].clip, r.nextTime, 1.0f, b.nextPositions, b.nextRotations);
             const float f =
                 r.duration > 0 ? static_cast<float>(std::clamp(r.elapsed / r.duration, 0.0, 1.0)) : 1.0f;
             for (size_t i = 0; i < positions.size(); ++i) {
-                layerPositions[i] = LerpUnclamped(layerPositions[i], nextPositions[i], f);
-                layerRotations[i] = Slerp(layerRotations[i], nextRotations[i], f);
+                b.layerPositions[i] = LerpUnclamped(b.layerPositions[i], b.nextPositions[i], f);
+                b.layerRotations[i] = Slerp(b.layerRotations[i], b.nextRotations[i], f);
             }
         }
         for (size_t i = 0; i < positions.size(); ++i) {
-            positions[i] = LerpUnclamped(positions[i], layerPositions[i], weight);
-            rotations[i] = Slerp(rotations[i], layerRotations[i], weight);
+            positions[i] = LerpUnclamped(positions[i], b.layerPositions[i], weight);
+            rotations[i] = Slerp(rotations[i], b.layerRotations[i], weight);
         }
     }
     for (size_t i = 0; i < poseTransforms_.size(); ++i) {

@@ -211,6 +211,11 @@ private:
     std::vector<std::string> poseNames_;
     std::vector<Vector3> restPositions_;
     std::vector<Quaternion> restRotations_;
+    // Reused by WritePose every frame, so that posing allocates nothing once warm.
+    struct PoseBuffers {
+        std::vector<Vector3> positions, layerPositions, nextPositions;
+        std::vector<Quaternion> rotations, layerRotations, nextRotations;
+    } pose_;
     std::unordered_map<const AnimationClip*, std::vector<int>> curveTargets_;
 };
 
