@@ -18,6 +18,7 @@ Collider::Collider() : state_(std::make_unique<detail::ColliderState>()) {
 Collider::~Collider() {
     if (state_->registered)
         if (auto* w = PhysicsWorld::Find()) w->Unregister(*this);
+    PhysicsWorld::ForgetIgnored(*this);
 }
 
 void Collider::Reflect(Fields& f) {

@@ -60,6 +60,19 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
     return !PhysicsWorld::Get().LayersCollide(layer1, layer2);
 }
 
+void Physics::IgnoreCollision(Collider* collider1, Collider* collider2, bool ignore) {
+    if (!collider1 || !collider2) {
+        Log::Error("Physics.IgnoreCollision: both colliders are needed");
+        return;
+    }
+    if (collider1 == collider2) return;
+    PhysicsWorld::Get().SetIgnoreCollision(*collider1, *collider2, ignore);
+}
+
+bool Physics::GetIgnoreCollision(const Collider* collider1, const Collider* collider2) {
+    return collider1 && collider2 && PhysicsWorld::CollisionIgnored(*collider1, *collider2);
+}
+
 bool Physics::queriesHitTriggers() {
     return PhysicsWorld::Get().queriesHitTriggers;
 }

@@ -38,6 +38,12 @@ public:
     // The layer collision matrix (all pairs collide by default).
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layer1, int layer2);
+    // Whether the two colliders may touch (collide or trigger), whatever their layers say. An
+    // ignored pair that touches now parts at the next step; a restored one touches again at the
+    // next step. The choice outlives disabling either collider and is forgotten when either is
+    // destroyed.
+    static void IgnoreCollision(Collider* collider1, Collider* collider2, bool ignore = true);
+    static bool GetIgnoreCollision(const Collider* collider1, const Collider* collider2);
 
     // Whether queries see triggers when they ask for UseGlobal (default true).
     static bool queriesHitTriggers();

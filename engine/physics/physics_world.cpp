@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
@@ -36,6 +37,7 @@ bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
     auto* ca = static_cast<Collider*>(a->getUserPointer());
     auto* cb = static_cast<Collider*>(b->getUserPointer());
     if (!ca || !cb) return true;
+    if (PhysicsWorld::CollisionIgnored(*ca, *cb)) return false;
     return g_world->LayersCollide(ca->gameObject()->layer(), cb->gameObject()->layer());
 }
 
@@ -445,9 +447,69 @@ bool PhysicsWorld::ShouldPair(const btCollisionObject* a, const btCollisionObjec
     if (!sa.home && !sb.home) return false;
     // Solid contacts need something that moves under forces; triggers need any body.
     if (!sa.trigger && !sb.trigger && !sa.dynamic && !sb.dynamic) return false;
+    if (ObjectsIgnored(*ProxyOf(a), *ProxyOf(b))) return false;
     for (int i = 0; i < 32; ++i)
         if (((sa.layers >> i) & 1u) && (collides_[i] & sb.layers)) return true;
     return false;
+}
+
+bool PhysicsWorld::CollisionIgnored(const Collider& a, const Collider& b) {
+    const auto& ignored = a.state_->ignored;
+    return std::find(ignored.begin(), ignored.end(), &b) != ignored.end();
+}
+
+bool PhysicsWorld::ObjectsIgnored(const PhysicsProxy& a, const PhysicsProxy& b) {
+    auto colliders = [](const PhysicsProxy& p) {
+        return p.collider ? std::span<Collider* const>(&p.collider, 1)
+                          : std::span<Collider* const>(p.body->state_->solids);
+    };
+    const auto as = colliders(a), bs = colliders(b);
+    if (as.empty() || bs.empty()) return false;
+    for (const Collider* ca : as) {
+        if (ca->state_->ignored.empty()) return false;
+        for (const Collider* cb : bs)
+            if (!CollisionIgnored(*ca, *cb)) return false;
+    }
+    return true;
+}
+
+void PhysicsWorld::ForgetIgnored(Collider& c) {
+    for (Collider* other : c.state_->ignored) std::erase(other->state_->ignored, &c);
+    c.state_->ignored.clear();
+}
+
+btCollisionObject* PhysicsWorld::ObjectOf(const Collider& c) const {
+    const ColliderState& cs = *c.state_;
+    if (!cs.registered) return nullptr;
+    if (cs.inCompound) return cs.home && cs.home->state_->inWorld ? cs.home->state_->body.get() : nullptr;
+    return cs.objectInWorld ? cs.object.get() : nullptr;
+}
+
+void PhysicsWorld::SetIgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    if (CollisionIgnored(a, b) == ignore) return;
+    if (ignore) {
+        a.state_->ignored.push_back(&b);
+        b.state_->ignored.push_back(&a);
+    } else {
+        std::erase(a.state_->ignored, &b);
+        std::erase(b.state_->ignored, &a);
+    }
+    btCollisionObject* oa = ObjectOf(a);
+    btCollisionObject* ob = ObjectOf(b);
+    if (!oa || !ob || oa == ob) return;
+    btBroadphaseProxy* pa = oa->getBroadphaseHandle();
+    btBroadphaseProxy* pb = ob->getBroadphaseHandle();
+    if (!pa || !pb) return;
+    // The pair is made again under the new choice: Bullet itself looks for pairs only around
+    // objects that moved.
+    btOverlappingPairCache& pairs = *broadphase_->getOverlappingPairCache();
+    pairs.removeOverlappingPair(pa, pb, dispatcher_.get());
+    if (TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax))
+        pairs.addOverlappingPair(pa, pb);
+    // Sleeping bodies keep their touches as they were; awake, they part or meet at the next step.
+    for (const Collider* c : {&a, &b})
+        if (Rigidbody* home = c->state_->home; home && !home->isKinematic())
+            home->state_->body->activate(true);
 }
 
 // --- membership ---------------------------------------------------------------------------

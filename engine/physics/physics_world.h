@@ -98,6 +98,8 @@ struct ColliderState {
     ColliderShape built;
     // Its transform and those above it up to its body's (or to the root without one).
     std::vector<Transform*> chain;
+    // Colliders it never touches; each of a pair lists the other.
+    std::vector<Collider*> ignored;
     Vector3 placedPosition{0, 0, 0};
     Quaternion placedRotation{1, 0, 0, 0};
 };
@@ -130,6 +132,10 @@ public:
     bool queriesHitTriggers = true;
     void SetLayerCollision(int a, int b, bool collide);
     bool LayersCollide(int a, int b) const;
+    void SetIgnoreCollision(Collider& a, Collider& b, bool ignore);
+    static bool CollisionIgnored(const Collider& a, const Collider& b);
+    // Forgets every pair the collider is in (when it is destroyed).
+    static void ForgetIgnored(Collider& collider);
 
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
@@ -182,6 +188,10 @@ private:
     };
     using PairKey = std::pair<uint64_t, uint64_t>;
 
+    // Whether every pair of colliders of the two Bullet objects is ignored.
+    static bool ObjectsIgnored(const PhysicsProxy& a, const PhysicsProxy& b);
+    // The Bullet object a collider is part of in the world, or null.
+    btCollisionObject* ObjectOf(const Collider& collider) const;
     void RebuildBody(Rigidbody& body);
     void RemoveBodyFromWorld(Rigidbody& body);
     void AddBodyToWorld(Rigidbody& body);

@@ -13,6 +13,8 @@
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/scalar.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -121,6 +123,15 @@ void Ragdoll::Reflect(engine::Fields& f) {
 
 void Ragdoll::Awake() {
     SetActiveRagdoll(_activeRagdoll);
+    // The parts of one body pass through each other: their bounds overlap all the time, and
+    // testing those pairs cost the world more than everything else a limp body touches.
+    std::vector<engine::Collider*> parts;
+    for (auto& body : _rigidbodys)
+        if (body)
+            for (engine::Collider* c : body->gameObject()->GetComponents<engine::Collider>())
+                parts.push_back(c);
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j) engine::Physics::IgnoreCollision(parts[i], parts[j]);
     enemy = GetComponentInParent<Orvik::RuntimeFlow::Enemy>();
     if (!enemy) return;
     // A skinned body without a mesh (one that only carries blend-shape weights) has no extent.

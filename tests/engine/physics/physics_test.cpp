@@ -236,6 +236,76 @@ TEST_F(PhysicsTest, MatrixChangesAndLayerChangesApplyToBodiesAlreadyTouching) {
     EXPECT_LT(ball->transform()->position().y, -0.5f);
 }
 
+TEST_F(PhysicsTest, AnIgnoredPairPartsAtTheNextStepAndOnlyThatPairOfABodysShapes) {
+    BoxCollider* ground = Ground();
+    Rigidbody* ball = Ball("ball", Vector3(-3, 0.5f, 0));
+    auto* ballLog = ball->gameObject()->AddComponent<Contacts>();
+    // A bar with a sphere at each end, lying across the ground.
+    GameObject* bar = MakeObject("bar");
+    bar->transform()->SetPosition(Vector3(3, 0.5f, 0));
+    auto end = [&](const char* name, float x) {
+        GameObject* go = MakeObject(name, bar->transform());
+        go->transform()->SetPosition(Vector3(3 + x, 0.5f, 0));
+        return go->AddComponent<SphereCollider>();
+    };
+    SphereCollider* left = end("left", -1);
+    SphereCollider* right = end("right", 1);
+    bar->AddComponent<Rigidbody>();
+    Step(200);
+    ASSERT_TRUE(ball->IsSleeping());
+
+    Collider* ballShape = ball->GetComponent<Collider>();
+    Physics::IgnoreCollision(ballShape, ground);
+    Physics::IgnoreCollision(left, ground);
+    EXPECT_TRUE(Physics::GetIgnoreCollision(ground, ballShape));
+    EXPECT_FALSE(Physics::GetIgnoreCollision(right, ground));
+    Step();
+    EXPECT_EQ(ballLog->log, (std::vector<std::string>{"CollisionEnter:ground", "CollisionExit:ground"}));
+    Step(30);
+    EXPECT_LT(ball->transform()->position().y, -1.0f);  // asleep on the ground, it still fell through
+    EXPECT_LT(left->transform()->position().y, right->transform()->position().y - 0.3f);  // tipped
+    EXPECT_GT(right->transform()->position().y, 0.3f);
+
+    Physics::IgnoreCollision(right, ground);
+    Step(30);
+    EXPECT_LT(right->transform()->position().y, -1.0f);
+    Physics::IgnoreCollision(nullptr, ground);
+    EXPECT_TRUE(
+        engine::Log::Contains("Physics.IgnoreCollision: both colliders are needed", engine::LogLevel::Error));
+}
+
+TEST_F(PhysicsTest, ARestoredPairTouchesAgainWithoutMovingAndTheChoiceOutlivesDisablingNotDestroying) {
+    Rigidbody* a = Ball("a", Vector3(0, 0, 0));
+    Rigidbody* b = Ball("b", Vector3(0.6f, 0, 0));
+    for (Rigidbody* ball : {a, b}) ball->SetUseGravity(false);
+    Collider* sa = a->GetComponent<Collider>();
+    Collider* sb = b->GetComponent<Collider>();
+    auto* log = a->gameObject()->AddComponent<Contacts>();
+    Physics::IgnoreCollision(sa, sb);
+    sb->SetEnabled(false);
+    sb->SetEnabled(true);
+    Step(5);
+    EXPECT_TRUE(log->log.empty());
+    EXPECT_EQ(b->transform()->position(), Vector3(0.6f, 0, 0));  // left overlapping
+
+    Physics::IgnoreCollision(sb, sa, false);
+    EXPECT_FALSE(Physics::GetIgnoreCollision(sa, sb));
+    Step();
+    EXPECT_EQ(log->log, (std::vector<std::string>{"CollisionEnter:b"}));
+    Step(10);
+    EXPECT_GT(glm::distance(a->transform()->position(), b->transform()->position()), 0.9f);
+
+    // A destroyed partner leaves nothing behind that the survivor's later pairs or end would read.
+    Physics::IgnoreCollision(sa, sb);
+    engine::DestroyImmediate(b->gameObject());
+    Rigidbody* c = Ball("c", a->transform()->position() + Vector3(0.6f, 0, 0));
+    c->SetUseGravity(false);
+    Step();
+    EXPECT_EQ(log->Count("CollisionEnter:c"), 1);
+    engine::DestroyImmediate(a->gameObject());
+    Step();
+}
+
 class QueryTest : public PhysicsTest {
 protected:
     QueryTest() {
