@@ -26,6 +26,7 @@ PhysicsWorld* g_world = nullptr;
 // Contact points nearer than this count as touching.
 constexpr float kTouchDistance = 0.01f;
 constexpr float kEpsilon = 1e-6f;
+constexpr float kSleepDelay = 0.4f;  // seconds
 
 // What the world hung on a Bullet object: its body or its own collider.
 PhysicsProxy* ProxyOf(const btCollisionObject* object) {
@@ -220,7 +221,14 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
-    void UpdateAwakeBounds() { btCollisionWorld::updateAabbs(); }
+    // After a step only the bodies Bullet moved have new bounds: static and kinematic objects
+    // were placed, and their bounds worked out, before it.
+    void UpdateMovedBounds() {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isStaticOrKinematicObject() && body->isActive()) updateSingleAabb(body);
+        }
+    }
 
 protected:
     void updateAabbs() override {
@@ -329,6 +337,10 @@ PhysicsWorld::PhysicsWorld() {
     world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                              configuration_.get());
     world_->setGravity(ToBt(gravity));
+    // Bodies sleep after 0.4 s below their thresholds, as the original platform's do (Bullet
+    // waits 2 s): a ragdoll at rest then sleeps well before it is taken away. Bullet keeps this
+    // for every world; there is one at a time.
+    gDeactivationTime = kSleepDelay;
     // Bounds of sleeping bodies stay as they were; what moves them by hand updates them itself.
     world_->setForceUpdateAllAabbs(false);
     auto filter = std::make_unique<PairFilter>();
@@ -695,12 +707,8 @@ void PhysicsWorld::AddBodyToWorld(Rigidbody& rb) {
     if (st.inWorld) return;
     world_->addRigidBody(st.body.get());
     st.inWorld = true;
-    if (rb.isKinematic()) {
-        st.body->forceActivationState(DISABLE_DEACTIVATION);
-    } else {
-        if (st.body->getActivationState() == DISABLE_DEACTIVATION) st.body->forceActivationState(ACTIVE_TAG);
-        st.body->activate(true);
-    }
+    st.body->activate(true);
+    st.kinematicMoved = true;
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& rb) {
@@ -772,12 +780,12 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     body.setFriction(0.6f);
     // A body may fall asleep below 0.1 m/s and the turning speed of the same kinetic energy per
     // unit of mass about its stiffest axis (Bullet's defaults freeze slow slides). A fixed 0.1
-    // rad/s kept light limbs of a ragdoll at rest awake forever with their joints' jitter.
+    // rad/s, or any cap on the turn, kept light limbs of a ragdoll at rest awake with their
+    // joints' jitter until the body was gone.
     constexpr float kSleepSpeed = 0.1f;
-    constexpr float kMaxSleepTurn = 1.0f;
     const float stiffest = std::max({inertia.x(), inertia.y(), inertia.z()});
     const float turn = stiffest > 0 ? kSleepSpeed * std::sqrt(mass / stiffest) : kSleepSpeed;
-    body.setSleepingThresholds(kSleepSpeed, std::clamp(turn, kSleepSpeed, kMaxSleepTurn));
+    body.setSleepingThresholds(kSleepSpeed, std::max(turn, kSleepSpeed));
 
     const btTransform pose(ToBt(rotation), ToBt(position) + quatRotate(ToBt(rotation), com));
     body.setWorldTransform(pose);
@@ -853,7 +861,8 @@ void PhysicsWorld::Teleport(Rigidbody& rb) {
     st.body->setWorldTransform(pose);
     st.body->setInterpolationWorldTransform(pose);
     st.motion->setWorldTransform(pose);
-    if (!rb.isKinematic()) st.body->activate(true);
+    st.body->activate(true);
+    st.kinematicMoved = true;
     // Within a step Bullet works out the bounds of the (now awake) body itself.
     if (st.inWorld && !stepping_) world_->updateSingleAabb(st.body.get());
     st.proxy.placed = true;
@@ -1025,6 +1034,8 @@ void PhysicsWorld::ApplyPending(float dt) {
         if (kinematic) {
             if (st.hasMoveTarget) {
                 st.proxy.placed = true;
+                st.kinematicMoved = true;
+                body.activate(true);
                 st.motion->setWorldTransform(
                     btTransform(ToBt(st.moveRotation),
                                 ToBt(st.movePosition) + quatRotate(ToBt(st.moveRotation), st.com)));
@@ -1062,13 +1073,17 @@ void PhysicsWorld::ApplyPending(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-    std::vector<std::pair<int, Rigidbody*>> order;
-    for (Rigidbody* rb : bodies_)
-        if (rb->state_->inWorld) order.emplace_back(Depth(rb->transform()), rb);
-    // Parents first: a child's world pose is written relative to its parent's new one.
-    std::stable_sort(order.begin(), order.end(),
+    // Dynamic bodies and kinematic ones with a move target write their objects, parents first: a
+    // child's world pose is written relative to its parent's new one.
+    writers_.clear();
+    for (Rigidbody* rb : bodies_) {
+        const BodyState& st = *rb->state_;
+        if (st.inWorld && (!rb->isKinematic() || st.hasMoveTarget))
+            writers_.emplace_back(Depth(rb->transform()), rb);
+    }
+    std::stable_sort(writers_.begin(), writers_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [depth, rb] : order) {
+    for (auto& [depth, rb] : writers_) {
         BodyState& st = *rb->state_;
         Transform* t = rb->transform();
         if (rb->isKinematic()) {
@@ -1091,8 +1106,9 @@ void PhysicsWorld::WriteBack() {
         t->SetRotation(FromBt(pose.getRotation()));
         t->SetPosition(FromBt(pose.getOrigin() - pose.getBasis() * st.com));
     }
-    for (auto& [depth, rb] : order) {
+    for (Rigidbody* rb : bodies_) {
         BodyState& st = *rb->state_;
+        if (!st.inWorld) continue;
         if (st.unchanged) {
             st.unchanged = false;
             continue;
@@ -1276,11 +1292,28 @@ void PhysicsWorld::Step(float dt) {
     ApplyPending(dt);
     world_->stepSimulation(dt, 0, dt);
     // Bullet updates bounds before it integrates; queries after the step need the new ones.
-    static_cast<DynamicsWorld&>(*world_).UpdateAwakeBounds();
+    static_cast<DynamicsWorld&>(*world_).UpdateMovedBounds();
     WriteBack();
+    SettleKinematics();
     CollectContacts();
     SettleStatics();
     stepping_ = false;
+}
+
+// A kinematic body left where it was for a step sleeps: Bullet then skips its bounds, its
+// velocity and its pairs with sleeping bodies, and a body resting against it may fall asleep.
+// Moving it wakes it, and it wakes what it touches.
+void PhysicsWorld::SettleKinematics() {
+    for (Rigidbody* rb : bodies_) {
+        BodyState& st = *rb->state_;
+        if (!rb->isKinematic() || !st.inWorld) continue;
+        btRigidBody& body = *st.body;
+        if (st.kinematicMoved || !body.getLinearVelocity().isZero() || !body.getAngularVelocity().isZero()) {
+            st.kinematicMoved = false;
+            continue;
+        }
+        body.setActivationState(ISLAND_SLEEPING);
+    }
 }
 
 void PhysicsWorld::Send(Collider& self, Collider& other, EventKind kind, const Touch& touch, bool selfIsA) {

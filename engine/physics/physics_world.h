@@ -80,7 +80,8 @@ struct BodyState {
     float dampedDrag = -1;
     float dampedAngularDrag = -1;
     float dampedStep = 0;
-    bool unchanged = false;  // left alone by the last write-back
+    bool unchanged = false;       // left alone by the last write-back
+    bool kinematicMoved = false;  // placed or moved since the last step ended
 };
 
 struct ColliderState {
@@ -213,6 +214,7 @@ private:
     void UnbuildJointsOf(Rigidbody& body, std::vector<Joint*>& removed);
     void ApplyPending(float dt);
     void WriteBack();
+    void SettleKinematics();
     void CollectContacts();
     void MarkQuiet();
     bool Quiet(const Touch& touch) const;
@@ -241,6 +243,7 @@ private:
     // Touching pairs after the last step, in pair order; the other two are reused scratch.
     std::vector<std::pair<PairKey, Touch>> touching_, next_, found_;
     std::vector<uint32_t> order_;
+    std::vector<std::pair<int, Rigidbody*>> writers_;     // WriteBack's scratch: depth, body
     std::vector<uint32_t> quiet_;                         // indices into touching_
     std::vector<std::pair<uint32_t, uint32_t>> carried_;  // next_ slot, touching_ index
     std::vector<uint8_t> isCarried_;

@@ -658,4 +658,28 @@ TEST_F(PhysicsTest, AKinematicBodyPlacedOnARestingBodyTouchesItInTheNextStep) {
     }
 }
 
+TEST_F(PhysicsTest, AStillKinematicBodyLetsABodyAgainstItSleepAndMovedWakesIt) {
+    for (bool byMove : {false, true}) {
+        BoxCollider* ground = Ground();
+        Rigidbody* ball = Ball("ball", Vector3(0, 0.5f, 0));
+        BoxCollider* wall = Box("wall", Vector3(1, 0.5f, 0));
+        auto* wallBody = wall->gameObject()->AddComponent<Rigidbody>();
+        wallBody->SetIsKinematic(true);
+        Step(200);
+        EXPECT_TRUE(ball->IsSleeping()) << byMove;
+        for (int i = 0; i < 5; ++i) {
+            const Vector3 to = wall->transform()->position() - Vector3(0.1f, 0, 0);
+            if (byMove)
+                wallBody->MovePosition(to);
+            else
+                wall->transform()->SetPosition(to);
+            Step();
+        }
+        EXPECT_FALSE(ball->IsSleeping()) << byMove;
+        EXPECT_LT(ball->transform()->position().x, -0.15f) << byMove;  // pushed out of the way
+        for (engine::Component* c : std::initializer_list<engine::Component*>{ground, ball, wall})
+            engine::DestroyImmediate(c->gameObject());
+    }
+}
+
 }  // namespace

@@ -9,7 +9,10 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
@@ -174,6 +177,35 @@ TEST_F(RagdollTest, ABodyDrawnOnItsBonesTakesTheUnionOfItsMeshesWithoutWhatItCar
 
     ExpectNear(drawn->bodyBounds.min(), {-0.3f, 0.5f, -0.15f});
     ExpectNear(drawn->bodyBounds.max(), {0.6f, 1.5f, 0.15f});
+}
+
+TEST_F(RagdollTest, ALimpBodysPartsPassThroughEachOtherButLandOnTheStreet) {
+    GameObject* street = MakeObject("Street");
+    street->transform()->SetPosition({0, -0.5f, 0});
+    street->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+    GameObject* frame = MakeObject("Body");
+    frame->SetActive(false);
+    Ragdoll* limp = frame->AddComponent<Ragdoll>();
+    std::vector<engine::Collider*> parts;
+    for (float x : {0.0f, 0.3f, 0.6f}) {  // overlapping spheres
+        GameObject* part = MakeObject("Part", frame->transform());
+        part->transform()->SetPosition({x, 1, 0});
+        parts.push_back(part->AddComponent<engine::SphereCollider>());
+        limp->_rigidbodys.emplace_back(part->AddComponent<engine::Rigidbody>());
+    }
+    frame->SetActive(true);
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = 0; j < parts.size(); ++j)
+            EXPECT_EQ(engine::Physics::GetIgnoreCollision(parts[i], parts[j]), i != j) << i << j;
+
+    limp->SetActiveRagdoll(true);
+    app->SetFrameTime(0.02);
+    Step(100);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const Vector3 p = parts[i]->transform()->position();
+        EXPECT_NEAR(p.y, 0.5f, 0.05f);           // resting on the street
+        EXPECT_NEAR(p.x, 0.3f * i, 1e-3f) << i;  // not pushed apart
+    }
 }
 
 TEST_F(RagdollTest, DressingBindsBonesByNameTakesMeshAndMaterialAndKeepsTheRootBoneChange) {
