@@ -43,6 +43,17 @@ void Physics::Simulate(float step) {
     world.Deliver();
 }
 
+int Physics::defaultSolverIterations() {
+    return PhysicsWorld::Get().solverIterations();
+}
+void Physics::SetDefaultSolverIterations(int iterations) {
+    if (iterations < 1) {
+        Log::Error("Physics.defaultSolverIterations: at least one iteration is needed");
+        return;
+    }
+    PhysicsWorld::Get().SetSolverIterations(iterations);
+}
+
 void Physics::SyncTransforms() {
     PhysicsWorld::Get().SyncTransforms();
 }

@@ -33,6 +33,10 @@ public:
     // Steps the world by `step` seconds at once and delivers that step's trigger and collision
     // callbacks before returning. Not allowed from inside a physics callback.
     static void Simulate(float step);
+    // Solver passes over the joints and contacts of each group of touching or jointed bodies in
+    // a step (6 by default); more make chains and stacks stiffer at a cost. At least 1.
+    static int defaultSolverIterations();
+    static void SetDefaultSolverIterations(int iterations);
     static void SyncTransforms();
 
     // The layer collision matrix (all pairs collide by default).

@@ -341,6 +341,8 @@ PhysicsWorld::PhysicsWorld() {
     // waits 2 s): a ragdoll at rest then sleeps well before it is taken away. Bullet keeps this
     // for every world; there is one at a time.
     gDeactivationTime = kSleepDelay;
+    // The original platform's default; Bullet's is 10.
+    SetSolverIterations(6);
     // Bounds of sleeping bodies stay as they were; what moves them by hand updates them itself.
     world_->setForceUpdateAllAabbs(false);
     auto filter = std::make_unique<PairFilter>();

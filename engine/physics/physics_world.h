@@ -130,6 +130,8 @@ public:
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     void SetGravity(const Vector3& g);
     bool autoSimulation = true;
+    int solverIterations() const { return world_->getSolverInfo().m_numIterations; }
+    void SetSolverIterations(int iterations) { world_->getSolverInfo().m_numIterations = iterations; }
     bool queriesHitTriggers = true;
     void SetLayerCollision(int a, int b, bool collide);
     bool LayersCollide(int a, int b) const;
