@@ -80,4 +80,11 @@ private:
     std::unique_ptr<nlohmann::json> value_;
 };
 
+namespace detail {
+// The quick parse Parse tries first: true with the value in `out` when the text is well formed
+// JSON that Parse would take as it is (no repeated key, within the depth), else false with `out`
+// in no useful state. Parse then reads the text again the slow way, which names the fault.
+bool ParseWellFormedJson(std::string_view text, nlohmann::json& out);
+}  // namespace detail
+
 }  // namespace engine

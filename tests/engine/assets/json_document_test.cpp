@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/assets/json_view.h"
@@ -67,6 +69,136 @@ TEST(JsonDocumentTest, DescribeShowsTheStartOfAValueWhateverItsSize) {
     for (const Case& c : cases) {
         const JsonDocument doc = JsonDocument::Parse(c.text, "t");
         EXPECT_EQ(doc.root().Describe(), c.shown);
+    }
+}
+
+// Same value, kind for kind: nlohmann's own == takes 1 (unsigned) and 1 (signed) for equal.
+::testing::AssertionResult Same(const nlohmann::json& a, const nlohmann::json& b,
+                                const std::string& at = "") {
+    if (a.type() != b.type())
+        return ::testing::AssertionFailure() << at << ": " << a.type_name() << " " << a.dump() << " against "
+                                             << b.type_name() << " " << b.dump();
+    if (a.is_number_float()) {
+        const double x = a.get<double>(), y = b.get<double>();
+        if (std::memcmp(&x, &y, sizeof x) != 0)
+            return ::testing::AssertionFailure() << at << ": " << a.dump() << " against " << b.dump();
+    } else if (a.is_array() || a.is_object()) {
+        if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": sizes differ";
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+            const std::string step = a.is_object() ? at + "." + i.key() : at + "[]";
+            if (a.is_object() && i.key() != j.key())
+                return ::testing::AssertionFailure() << step << ": key " << j.key() << " against " << i.key();
+            if (auto same = Same(*i, *j, step); !same) return same;
+        }
+    } else if (a != b) {
+        return ::testing::AssertionFailure() << at << ": " << a.dump() << " against " << b.dump();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(JsonDocumentTest, WellFormedTextReadsAsNlohmannReadsItKindsIncluded) {
+    const std::string texts[] = {
+        // Integers that fit stay integers, signed when negative; longer ones become doubles.
+        "[0,-0,1,-1,9223372036854775807,9223372036854775808,-9223372036854775808,-9223372036854775809,"
+        "18446744073709551615,18446744073709551616,123456789012345678901234567890]",
+        "[0.1,-0.0,0.0,1e5,1E-5,2.5e+3,-2.5E-3,0.30000000000000004,4.9e-324,2.2250738585072011e-308,"
+        "1.7976931348623157e308,1e23,9007199254740993,3.14159265358979323846264338327950288]",
+        R"(["\" \\ \/ \b \f \n \r \t","\u0000x","\u00e9\u20AC\u00C9","\uD83D\uDE00\udbff\udfff",""])",
+        "[\"\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF \xED\x9F\xBF \x7F\"]",
+        // A byte-order mark first, and every kind of space JSON allows.
+        "\xEF\xBB\xBF \t\r\n{ \"z\" : [ ] , \"\" : { } ,\"a\":[true,false,null]}\n",
+        "true",
+        " null ",
+        "\"x\"",
+        "42",
+        "-7",
+        "[]",
+        "{}",
+        R"({"m_Value":[{"skinId":3,"found":true,"name":"Red \"Fox\""},{"skinId":4,"found":false}]})",
+        Nested(JsonDocument::kMaxDepth, "[", "]"),
+        Nested(JsonDocument::kMaxDepth, "{\"a\":", "}", "1"),
+    };
+    for (const std::string& text : texts) {
+        nlohmann::json fast;
+        ASSERT_TRUE(engine::detail::ParseWellFormedJson(text, fast)) << text;
+        EXPECT_TRUE(Same(fast, nlohmann::json::parse(text))) << text;
+        EXPECT_TRUE(Same(JsonDocument::Parse(text, "t").root().raw(), fast)) << text;
+    }
+}
+
+TEST(JsonDocumentTest, TextTheQuickParseLeavesIsReadTheSlowWay) {
+    struct Case {
+        std::string text;
+        std::string message;  // empty: read as nlohmann reads it
+    };
+    const Case cases[] = {
+        // Taken as nlohmann takes them: an underflow rounds, text after a NUL byte is ignored.
+        {"[1e-400,-1e-400]", ""},
+        {std::string("{\"a\":1}\0junk", 12), ""},
+        {"",
+         "save: line 1, column 1: syntax error while parsing value - unexpected end of input; expected "
+         "'[', '{', or a literal"},
+        {"[1,]",
+         "save: line 1, column 4: syntax error while parsing value - unexpected ']'; expected '[', "
+         "'{', or a literal"},
+        {R"({"a":1,})",
+         "save: line 1, column 8: syntax error while parsing object key - unexpected '}'; "
+         "expected string literal"},
+        {"01",
+         "save: line 1, column 2: syntax error while parsing value - unexpected number literal; "
+         "expected end of input"},
+        {"1.",
+         "save: line 1, column 3: syntax error while parsing value - invalid number; expected digit "
+         "after '.'; last read: '1.'"},
+        {"-",
+         "save: line 1, column 2: syntax error while parsing value - invalid number; expected digit "
+         "after '-'; last read: '-'"},
+        {"1e+",
+         "save: line 1, column 4: syntax error while parsing value - invalid number; expected digit "
+         "after exponent sign; last read: '1e+'"},
+        {"tru",
+         "save: line 1, column 4: syntax error while parsing value - invalid literal; last read: "
+         "'tru'"},
+        {"[1 2]",
+         "save: line 1, column 4: syntax error while parsing array - unexpected number literal; "
+         "expected ']'"},
+        {"\"a\x01"
+         "b\"",
+         "save: line 1, column 3: syntax error while parsing value - invalid string: "
+         "control character U+0001 (SOH) must be escaped to \\u0001; last read: '\"a<U+0001>'"},
+        {R"("\x")",
+         "save: line 1, column 3: syntax error while parsing value - invalid string: forbidden "
+         "character after backslash; last read: '\"\\x'"},
+        {R"("\uD800")",
+         "save: line 1, column 8: syntax error while parsing value - invalid string: surrogate "
+         "U+D800..U+DBFF must be followed by U+DC00..U+DFFF; last read: '\"\\uD800\"'"},
+        {R"("\uDC00")",
+         "save: line 1, column 7: syntax error while parsing value - invalid string: surrogate "
+         "U+DC00..U+DFFF must follow U+D800..U+DBFF; last read: '\"\\uDC00'"},
+        {"\"\xC0\xAF\"",
+         "save: line 1, column 2: syntax error while parsing value - invalid string: "
+         "ill-formed UTF-8 byte; last read: '\"\xC0'"},
+        {"\"\xED\xA0\x80\"",
+         "save: line 1, column 3: syntax error while parsing value - invalid string: "
+         "ill-formed UTF-8 byte; last read: '\"\xED\xA0'"},
+        {"\xEF\xBB{}",
+         "save: line 1, column 3: syntax error while parsing value - invalid BOM; must be 0xEF "
+         "0xBB 0xBF if given; last read: '\xEF\xBB{'"},
+        {"[1] x",
+         "save: line 1, column 5: syntax error while parsing value - invalid literal; last read: "
+         "'1] x'; expected end of input"},
+        {"1e400", "save: number overflow parsing '1e400'"},
+        {R"({"a":1,"a":2})", "save: duplicate key \"a\""},
+        {R"({"k":[{"a":1,"b":{"c":2,"c":3}}]})", "save: k[0].b: duplicate key \"c\""},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json fast;
+        EXPECT_FALSE(engine::detail::ParseWellFormedJson(c.text, fast)) << c.text;
+        if (c.message.empty())
+            EXPECT_TRUE(Same(JsonDocument::Parse(c.text, "save").root().raw(), nlohmann::json::parse(c.text)))
+                << c.text;
+        else
+            EXPECT_EQ(ParseError(c.text), c.message);
     }
 }
 
