@@ -392,6 +392,8 @@ std::string Assets::Write(const DataAsset& asset) {
 namespace detail {
 
 Object* LoadAssetReference(std::string_view path, ReadContext& ctx) {
+    // A file read once is not looked for on disk again.
+    if (Object* o = Loaded(Normalise(path))) return o;
     if (!Assets::Exists(path))
         ctx.Fail("no asset at \"@" + std::string(path) + "\" (" +
                  Assets::DisplayName(Normalise(path) + ".json") + ")");

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/core/exception.h"
 #include "engine/math/quaternion.h"
@@ -12,34 +14,62 @@ namespace engine::detail {
 
 namespace {
 
+// Reflect functions whose listed names were found free of repeats in a strict read: a type's
+// Reflect lists the same names every time, so the check runs once per type.
+std::unordered_set<ReflectFn>& CheckedReflects() {
+    static std::unordered_set<ReflectFn> checked;
+    return checked;
+}
+
 class RecordReader : public Fields {
 public:
-    RecordReader(JsonView object, ReadContext& ctx) : object_(object), ctx_(ctx) {}
+    RecordReader(JsonView object, ReadContext& ctx, std::initializer_list<std::string_view> reserved,
+                 size_t reservedPresent, bool checkRepeats)
+        : object_(object),
+          ctx_(ctx),
+          reserved_(reserved),
+          unread_(object.size() - reservedPresent),
+          checkRepeats_(checkRepeats) {}
     void Field(std::string_view name, void* value, const FieldOps& ops) override {
         if (ctx_.strict) {
-            if (Declared(std::string(name)))
+            if (checkRepeats_ && Declared(name))
                 throw Exception("Reflect lists \"" + std::string(name) + "\" twice");
-            declared_.emplace_back(name);
+            // Names are the Reflect's literals, which outlive the read.
+            declared_.push_back(name);
         }
+        // In a strict read no name repeats, so once every member is read no later field can match
+        // one (a field named like a reserved member is looked up all the same).
+        const bool reserved = IsReserved(name);
+        if (ctx_.strict && unread_ == 0 && !reserved) return;
         auto member = object_.Find(name);
         if (!member) return;
         ++matched_;
+        if (!reserved) --unread_;
         ReadContext::Step step(ctx_, name);
         ops.read(*member, value, ctx_);
     }
     ReadContext* reading() override { return &ctx_; }
     size_t matched() const { return matched_; }
-    bool Declared(const std::string& key) const {
-        for (auto& d : declared_)
+    bool Declared(std::string_view key) const {
+        for (auto d : declared_)
             if (d == key) return true;
         return false;
     }
 
 private:
+    bool IsReserved(std::string_view name) const {
+        for (auto r : reserved_)
+            if (r == name) return true;
+        return false;
+    }
+
     JsonView object_;
     ReadContext& ctx_;
+    std::initializer_list<std::string_view> reserved_;
     size_t matched_ = 0;
-    std::vector<std::string> declared_;
+    size_t unread_;  // members no field has read yet, the reserved ones left out
+    bool checkRepeats_;
+    std::vector<std::string_view> declared_;
 };
 
 class RecordWriter : public Fields {
@@ -82,11 +112,13 @@ private:
 
 void ReadRecord(JsonView value, void* object, ReflectFn reflect, ReadContext& ctx, std::string_view typeName,
                 std::initializer_list<std::string_view> reserved) {
-    RecordReader reader(value, ctx);
-    reflect(object, reader);
     size_t reservedPresent = 0;
     for (auto key : reserved)
         if (value.Find(key)) ++reservedPresent;
+    const bool checkRepeats = ctx.strict && !CheckedReflects().contains(reflect);
+    RecordReader reader(value, ctx, reserved, reservedPresent, checkRepeats);
+    reflect(object, reader);
+    if (checkRepeats) CheckedReflects().insert(reflect);
     if (!ctx.strict || reader.matched() + reservedPresent == value.size()) return;
     value.ForEachMember([&](const std::string& key, JsonView) {
         for (auto r : reserved)

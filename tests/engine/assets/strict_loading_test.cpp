@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/instantiate.h"
+#include "engine/assets/json.h"
 #include "tests/engine/assets/asset_fixture.h"
 
 namespace assets_test {
@@ -52,6 +53,27 @@ TEST(TypesTest, AComponentWhoseReflectListsTypeOrEnabledIsRefusedEveryTime) {
                   "Plate: Reflect lists \"enabled\", which data writes beside the fields; give the field "
                   "another name");
         EXPECT_EQ(engine::Types::Find("Lamp"), nullptr);
+    }
+}
+
+struct Twice {
+    int a = 0, b = 0;
+    void Reflect(engine::Fields& f) {
+        f("a", a);
+        f("b", b);
+        f("a", b);
+    }
+};
+
+TEST(TypesTest, AReflectThatListsANameTwiceIsRefusedOnEveryStrictRead) {
+    for (const char* text : {R"({"a":1})", R"({"b":2})", R"({})", R"({"a":1})"}) {
+        Twice twice;
+        try {
+            engine::Json::Read(text, twice, {.name = "t", .strict = true});
+            ADD_FAILURE() << text << " was read";
+        } catch (const engine::Exception& e) {
+            EXPECT_STREQ(e.what(), "Reflect lists \"a\" twice");
+        }
     }
 }
 
