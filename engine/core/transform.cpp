@@ -127,6 +127,13 @@ void Transform::MarkTreeDirty() {
     for (auto& child : children_) child->transform()->Moved();
 }
 
+void Transform::MarkLayoutMoved() {
+    layoutMoved_ = true;
+    // Not stopping at this one: it may have come from another parent, whose chain has its mark.
+    for (Transform* t = parent_; t && t->layoutPlaced_ && !t->layoutMoved_; t = t->parent_)
+        t->layoutMoved_ = true;
+}
+
 void Transform::Refresh() const {
     const Matrix3x3 own = glm::mat3_cast(localRotation_) * Matrix3x3(glm::vec3(localScale_.x, 0, 0),
                                                                      glm::vec3(0, localScale_.y, 0),

@@ -89,6 +89,15 @@ public:
     // Local to world, skew of non-uniform scales under rotations included.
     Matrix4x4 localToWorldMatrix() const;
 
+    // For the UI layout, which places transforms and wants to look only where something moved.
+    // Once placed, a move of this transform (its move to another parent included) marks it and
+    // the placed transforms above it, up to one already marked, until the layout takes the mark.
+    void SetLayoutPlaced() { layoutPlaced_ = true; }
+    bool layoutMoved() const { return layoutMoved_; }
+    void ClearLayoutMoved() { layoutMoved_ = false; }
+    // Marks as a move would, for a change the layout must see that moves nothing.
+    void MarkLayoutMoved();
+
 private:
     friend class GameObject;
     friend class detail::Core;
@@ -104,6 +113,7 @@ private:
     };
     void Moved() {
         if (!dirty_) MarkTreeDirty();
+        if (layoutPlaced_) MarkLayoutMoved();
     }
     void MarkTreeDirty();
     const WorldPose& World() const {
@@ -124,6 +134,8 @@ private:
     mutable bool dirty_ = true;
     mutable bool inverseKnown_ = false;
     mutable bool invertible_ = true;
+    bool layoutPlaced_ = false;
+    bool layoutMoved_ = false;
     mutable WorldPose world_;
 };
 
