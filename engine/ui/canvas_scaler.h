@@ -36,6 +36,20 @@ public:
     float ComputeScale(Vector2 screenSize) const;
 
 private:
+    // What a scale is worked out from: the layout asks every frame, and the answer seldom changes.
+    struct Inputs {
+        ScaleMode mode;
+        float scaleFactor;
+        Vector2 referenceResolution;
+        ScreenMatchMode match;
+        float matchWidthOrHeight;
+        Vector2 screen;
+        bool operator==(const Inputs&) const = default;
+    };
+    float Compute(const Inputs& in) const;
+    mutable Inputs lastInputs_{};
+    mutable float lastScale_ = 0;  // 0: none worked out yet
+
     ScaleMode uiScaleMode_ = ScaleMode::ConstantPixelSize;
     float scaleFactor_ = 1.0f;
     Vector2 referenceResolution_{800.0f, 600.0f};
