@@ -2,6 +2,7 @@
 
 #include "engine/assets/fields.h"
 #include "engine/ui/canvas_camera_bridge.h"
+#include "engine/ui/canvas_list.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/component_kinds.h"
 #include "engine/ui/rect_transform.h"
@@ -21,10 +22,19 @@ void Canvas::Reflect(Fields& f) {
     f("planeDistance", planeDistance_);
 }
 
+Canvas::~Canvas() {
+    if (auto* list = detail::CanvasList::Find()) list->Remove(listSlot_);
+}
+
 void Canvas::Awake() {
+    detail::CanvasList::Get().Add(*this, listSlot_);
     rectTransform();
     // Code that wakes with the canvas reads the screen-sized rectangle, not a default one.
     UpdateRootPlacement();
+}
+
+void Canvas::OnDestroy() {
+    if (auto* list = detail::CanvasList::Find()) list->Remove(listSlot_);
 }
 
 Component* Canvas::eventCamera() const {
@@ -56,14 +66,14 @@ Canvas* Canvas::sortingCanvas() {
 }
 
 float Canvas::scaleFactor() {
-    return rootCanvas()->OwnScaleFactor();
+    return rootCanvas()->OwnScaleFactor(UIScreen::size());
 }
 
-float Canvas::OwnScaleFactor() const {
+float Canvas::OwnScaleFactor(Vector2 screen) const {
     if (renderMode_ == RenderMode::WorldSpace) return 1.0f;
     auto* scaler = detail::FindKind<CanvasScaler>(*gameObject(), detail::kCanvasScaler);
     if (!scaler || !scaler->enabled()) return 1.0f;
-    return scaler->ComputeScale(UIScreen::size());
+    return scaler->ComputeScale(screen);
 }
 
 Rect Canvas::pixelRect() {
@@ -91,12 +101,23 @@ Canvas* Canvas::Of(const GameObject& object) {
 
 void Canvas::UpdateRootPlacement(bool syncTree) {
     if (!isRootCanvas() || renderMode_ == RenderMode::WorldSpace) return;
+    PlaceAsRoot(UIScreen::size());
+    if (syncTree) rectTransform()->SyncTree();
+}
+
+void Canvas::PlaceAsRoot(Vector2 screen) {
+    if (renderMode_ == RenderMode::WorldSpace) return;
     RectTransform* rt = rectTransform();
-    const float scale = OwnScaleFactor();
-    const Vector2 screen = UIScreen::size();
-    rt->SetPivot(Vector2(0.5f, 0.5f));
-    rt->SetAnchors(Vector2(0, 0), Vector2(0, 0));
-    rt->SetSizeDelta(screen / scale);
+    const float scale = OwnScaleFactor(screen);
+    const Vector2 pivot(0.5f, 0.5f), anchor(0, 0), size = screen / scale;
+    // Each setter first adopts a foreign write of the position, which the layout's own sync
+    // does as well; with no rectangle above, the adopted position is exactly the one written.
+    if (rt->pivot() != pivot || rt->anchorMin() != anchor || rt->anchorMax() != anchor ||
+        rt->sizeDelta() != size || rt->parentRect()) {
+        rt->SetPivot(pivot);
+        rt->SetAnchors(anchor, anchor);
+        rt->SetSizeDelta(size);
+    }
 
     Vector3 position(screen.x * 0.5f, screen.y * 0.5f, 0.0f);
     Quaternion rotation(1, 0, 0, 0);
@@ -121,7 +142,6 @@ void Canvas::UpdateRootPlacement(bool syncTree) {
     const Vector3 local(divide(worldScale, parentScale.x), divide(worldScale, parentScale.y),
                         divide(worldScale, parentScale.z));
     if (t->localScale() != local) t->SetLocalScale(local);
-    if (syncTree) rt->SyncTree();
 }
 
 }  // namespace engine

@@ -31,9 +31,11 @@ ENGINE_ENUM_NAMES(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
 class Canvas : public Behaviour {
 public:
     Canvas();
+    ~Canvas() override;
     void Reflect(Fields& f);
     // Gives the object its RectTransform, sized to the screen when it is a root canvas.
     void Awake() override;
+    void OnDestroy() override;
 
     RenderMode renderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
@@ -79,8 +81,12 @@ public:
     static Canvas* Of(const GameObject& object);
 
 private:
-    // The scale factor of this canvas as a root.
-    float OwnScaleFactor() const;
+    friend class UISystem;
+
+    // The scale factor of this canvas as a root, on a screen of that size.
+    float OwnScaleFactor(Vector2 screen) const;
+    // UpdateRootPlacement for a canvas known to be a root, without the sync of the tree.
+    void PlaceAsRoot(Vector2 screen);
 
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     bool overrideSorting_ = false;
@@ -89,6 +95,9 @@ private:
     float planeDistance_ = 100.0f;
     // The object's RectTransform, asked for several times by every layout pass.
     Ref<RectTransform> rect_;
+    int listSlot_ = -1;  // in the application's CanvasList
+    // The layout pass that last placed this canvas's tree (UISystem::UpdateLayout).
+    uint64_t laidOutPass_ = 0;
 };
 
 }  // namespace engine

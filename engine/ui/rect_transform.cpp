@@ -40,12 +40,33 @@ void RectAnchoredPosition::Set(Vector2 value) {
 
 }  // namespace detail
 
+namespace {
+uint64_t g_madeOrRemoved = 0;
+}  // namespace
+
+RectTransform::RectTransform() {
+    ++g_madeOrRemoved;
+}
+
+RectTransform::~RectTransform() {
+    ++g_madeOrRemoved;
+}
+
+void RectTransform::OnDestroy() {
+    ++g_madeOrRemoved;
+}
+
+uint64_t RectTransform::madeOrRemoved() {
+    return g_madeOrRemoved;
+}
+
 void RectTransform::Reflect(Fields& f) {
     // Only data reads an element that is on no object yet: its values, given or left at their
     // defaults, hold at the first look.
     if (!gameObject()) placed_ = true;
     // Whatever data writes here bypasses the setters that keep the elements below in line.
     reread_ = true;
+    if (gameObject()) transform()->MarkLayoutMoved();
     f("anchorMin", anchorMin_);
     f("anchorMax", anchorMax_);
     f("pivot", pivot_);
@@ -116,6 +137,7 @@ void RectTransform::WriteLocal() {
     written_ = true;
     writtenParent_ = transform()->parent();
     writtenParentRect_ = parentRect();
+    transform()->SetLayoutPlaced();
 }
 
 void RectTransform::Sync() {
@@ -136,7 +158,10 @@ bool RectTransform::InPlace() const {
     return local.x == lastWritten_.x && local.y == lastWritten_.y;
 }
 
-void RectTransform::SyncMoved() {
+void RectTransform::SyncMoved(bool byMarks) {
+    Transform* t = transform();
+    // Nothing at or below this element moved, and nothing above it can change it behind its back.
+    if (byMarks && !t->layoutMoved() && !parentRect()) return;
     Sync();
     // Data read into this element or one above it may have resized it behind its children's back.
     bool reread = false;
@@ -144,32 +169,40 @@ void RectTransform::SyncMoved() {
     if (reread)
         SyncChildren();
     else
-        SyncMovedChildren();
+        SyncMovedChildren(byMarks);
+    t->ClearLayoutMoved();
 }
 
-void RectTransform::SyncMovedChildren() {
+// A mark is taken only once everything below it is in place: the writes of the sync mark the
+// elements again, up to the first marked one, which is one still being looked at.
+void RectTransform::SyncMovedChildren(bool byMarks) {
     Transform* t = transform();
-    for (size_t i = 0; i < t->childCount(); ++i)
-        if (auto* child =
-                detail::FindKind<RectTransform>(*t->GetChild(i)->gameObject(), detail::kRectTransform)) {
+    for (size_t i = 0; i < t->childCount(); ++i) {
+        Transform* ct = t->GetChild(i);
+        if (byMarks && !ct->layoutMoved()) continue;
+        if (auto* child = detail::FindKind<RectTransform>(*ct->gameObject(), detail::kRectTransform)) {
             if (child->InPlace()) {
-                child->SyncMovedChildren();
+                child->SyncMovedChildren(byMarks);
             } else {
                 child->SyncSelf();
                 child->SyncChildren();
             }
         }
+        ct->ClearLayoutMoved();
+    }
 }
 
 void RectTransform::SyncChildren() {
     reread_ = false;
     Transform* t = transform();
-    for (size_t i = 0; i < t->childCount(); ++i)
-        if (auto* child =
-                detail::FindKind<RectTransform>(*t->GetChild(i)->gameObject(), detail::kRectTransform)) {
+    for (size_t i = 0; i < t->childCount(); ++i) {
+        Transform* ct = t->GetChild(i);
+        if (auto* child = detail::FindKind<RectTransform>(*ct->gameObject(), detail::kRectTransform)) {
             child->SyncSelf();
             child->SyncChildren();
+            ct->ClearLayoutMoved();
         }
+    }
 }
 
 Vector2 RectTransform::anchoredPosition() {

@@ -55,7 +55,14 @@ public:
     enum class Edge : int { Left = 0, Right = 1, Top = 2, Bottom = 3 };
     ENGINE_ENUM_NAMES_FRIEND(Edge, Left, Right, Top, Bottom)
 
+    RectTransform();
+    ~RectTransform() override;
     void Reflect(Fields& f);
+    void OnDestroy() override;
+
+    // Counts RectTransforms made and removed, ever: a layout that saw the same count, and no
+    // object put under a parent since, knows that every element it placed is still the one there.
+    static uint64_t madeOrRemoved();
 
     // A new UI object under `parent` (null: a root of the active scene) with a RectTransform.
     static RectTransform* Create(const std::string& name, Transform* parent = nullptr);
@@ -104,8 +111,11 @@ public:
     // The same result as SyncTree, looking only where something may have moved: an element the
     // last sync placed, under the same parent, whose Transform nobody moved since, is in place,
     // and so is what is below it unless its rectangle changed without them hearing (data read
-    // into it); below an element out of place everything is synced.
-    void SyncMoved();
+    // into it); below an element out of place everything is synced. With `byMarks` (the layout's
+    // pass, when no element was made or attached since it last placed this tree) only the
+    // elements whose Transforms are marked as moved (Transform::layoutMoved) are looked at: an
+    // unmarked one and all below it are as the last sync left them.
+    void SyncMoved(bool byMarks = false);
 
 private:
     friend struct detail::RectAnchoredPosition;
@@ -115,7 +125,7 @@ private:
     void SyncSelf();
     void WriteLocal();
     void SyncChildren();
-    void SyncMovedChildren();
+    void SyncMovedChildren(bool byMarks);
     bool InPlace() const;
     Vector2 AnchorReference() const;
 

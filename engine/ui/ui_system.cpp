@@ -5,9 +5,11 @@
 
 #include "engine/core/application.h"
 #include "engine/core/component_index.h"
+#include "engine/core/core.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_camera_bridge.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_list.h"
 #include "engine/ui/component_kinds.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/graphic.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/ui_screen.h"
 
 namespace engine {
 
@@ -24,32 +27,18 @@ namespace {
 
 using detail::KindsOf;
 
-Canvas* CanvasOn(const GameObject& go) {
-    return detail::FindKind<Canvas>(go, detail::kCanvas);
-}
-
-bool HasCanvasAbove(const GameObject& go) {
-    for (const GameObject* p = go.ParentObject(); p; p = p->ParentObject())
-        if (CanvasOn(*p)) return true;
-    return false;
-}
-
-// Canvases on objects active in the hierarchy with none above them (those below belong to their
-// tree). Found through the component index: walking every object of the street each frame to
-// find a handful of canvases was most of a frame's UI time. `inSceneOrder` puts them in the
-// scenes' order (load order, hierarchy order), which costs a look at every root of the scenes;
-// the layout needs no order, as no two of these trees share an element.
+// Root canvases on objects active in the hierarchy, from the application's list of canvases:
+// searching the components for a handful of canvases each frame was most of a frame's UI time.
+// `inSceneOrder` puts them in the scenes' order (load order, hierarchy order), which costs a
+// look at every root of the scenes; the layout needs no order, as no two of these trees share
+// an element.
 std::vector<Ref<Canvas>> RootCanvases(bool inSceneOrder = true) {
     std::vector<Ref<Canvas>> out;
     if (!Application::Current()) return out;
-    std::vector<Component*> found;
-    detail::ComponentIndex::Collect<Canvas>(found);
-    std::erase_if(found, [](Component* c) {
-        const GameObject* go = c->gameObject();
-        if (!c->IsAlive() || !go || !go->IsAlive()) return true;
-        // An object's first canvas stands for it.
-        return !go->activeInHierarchy() || CanvasOn(*go) != c || HasCanvasAbove(*go);
-    });
+    auto* list = detail::CanvasList::Find();
+    if (!list) return out;
+    const std::vector<Canvas*>& roots = list->Roots();
+    std::vector<Component*> found(roots.begin(), roots.end());
     if (inSceneOrder) detail::ComponentIndex::KeepInSceneOrder(found, true, false);
     for (Component* c : found) out.emplace_back(static_cast<Canvas*>(c));
     return out;
@@ -114,19 +103,22 @@ void FitAndArrange(GameObject& top, std::vector<SizedNode>& nodes) {
 // Objects holding an enabled fitter or group, active in the hierarchy: most frames of a level
 // have none, and then the canvases' trees need no look for them.
 std::vector<const GameObject*> SizedObjects() {
-    // Whether each exact type is a fitter or a group, worked out once per type.
-    static std::vector<int8_t> sizer;
-    const size_t count = detail::ComponentIndex::TypeCount();
-    if (sizer.size() < count) sizer.resize(count, -1);
-    std::vector<const GameObject*> out;
-    for (size_t i = 0; i < count; ++i) {
+    // The exact types that are fitters or groups, each worked out once from one of its
+    // components; a type whose components are all gone is asked about again later.
+    static std::vector<size_t> sizerTypes, undecided;
+    static size_t typesSeen = 0;
+    for (const size_t count = detail::ComponentIndex::TypeCount(); typesSeen < count; ++typesSeen)
+        undecided.push_back(typesSeen);
+    std::erase_if(undecided, [](size_t i) {
         const auto& list = detail::ComponentIndex::OfType(i);
-        if (list.empty()) continue;
-        if (sizer[i] < 0) sizer[i] = (KindsOf(*list.front()) & kSizers) != 0;
-        if (!sizer[i]) continue;
-        for (Component* c : list)
+        if (list.empty()) return false;
+        if (KindsOf(*list.front()) & kSizers) sizerTypes.push_back(i);
+        return true;
+    });
+    std::vector<const GameObject*> out;
+    for (size_t i : sizerTypes)
+        for (Component* c : detail::ComponentIndex::OfType(i))
             if (c->IsAlive() && c->isActiveAndEnabled() && c->gameObject()) out.push_back(c->gameObject());
-    }
     return out;
 }
 
@@ -273,16 +265,32 @@ void UISystem::LayoutSubtree(RectTransform& rect) {
 }
 
 void UISystem::UpdateLayout() {
+    if (!Application::Current()) return;
+    auto* list = detail::CanvasList::Find();
+    if (!list) return;
+    // The marks of moved elements tell where to look when the elements are the ones the last pass
+    // placed: no object put under a parent and no RectTransform made or removed since.
+    const uint64_t pass = ++list->passes;
+    const uint64_t attached = detail::Core::Get().attached, rects = RectTransform::madeOrRemoved();
+    const bool sameElements = attached == list->attachedSeen && rects == list->rectsSeen;
+    list->attachedSeen = attached;
+    list->rectsSeen = rects;
+
     const std::vector<const GameObject*> sized = SizedObjects();
+    const Vector2 screen = UIScreen::size();
     std::vector<SizedNode> nodes;
     for (auto& ref : RootCanvases(false)) {
         Canvas* c = ref.get();
         if (!c) continue;
         // The layout's own sync of the tree, after the fitters and groups, places what is below.
-        c->UpdateRootPlacement(false);
+        c->PlaceAsRoot(screen);
         RectTransform* rect = c->rectTransform();
         if (HoldsAny(*c->gameObject(), sized)) FitAndArrange(*c->gameObject(), nodes);
-        rect->SyncMoved();
+        // A tree the last pass left out (a canvas woken, activated or newly a root) is looked at
+        // whole: what was put in it meanwhile was never placed, so no mark tells of it.
+        const bool byMarks = sameElements && c->laidOutPass_ + 1 == pass;
+        c->laidOutPass_ = pass;
+        rect->SyncMoved(byMarks);
     }
 }
 

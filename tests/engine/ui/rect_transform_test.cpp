@@ -6,6 +6,7 @@
 
 #include "engine/assets/field_context.h"
 #include "engine/assets/fields.h"
+#include "engine/assets/instantiate.h"
 #include "engine/assets/json_view.h"
 #include "engine/ui/canvas_camera_bridge.h"
 #include "engine/ui/canvas_scaler.h"
@@ -252,6 +253,7 @@ TEST_F(RectTransformTest, LayoutPassPlacesAsAFullSyncWouldAfterEachKindOfChange)
         RectTransform *panel, *item, *fill, *dot, *other;
         engine::GameObject* plain;
         RectTransform* loose;
+        RectTransform* copy = nullptr;
     };
     const auto build = [&](const std::string& name) {
         Tree t;
@@ -320,6 +322,56 @@ TEST_F(RectTransformTest, LayoutPassPlacesAsAFullSyncWouldAfterEachKindOfChange)
          [](Tree& t) {
              ExpectNear(t.item->transform()->position(), {490, 690, 0});
          }},
+        {"a new screen size while the canvas is disabled",
+         [](Tree& t) {
+             t.canvas->SetEnabled(false);
+             engine::UIScreen::SetSize(600, 800);
+         },
+         [](Tree& t) {
+             ExpectNear(t.item->transform()->position(), {490, 690, 0});
+         }},
+        {"a foreign write after a pass took the one before",
+         [](Tree& t) {
+             t.fill->transform()->SetLocalPosition({3, 4, 1});
+             engine::UISystem::UpdateLayout();
+             t.fill->transform()->SetLocalPosition({5, 6, 1});
+         },
+         [](Tree& t) { EXPECT_EQ(t.fill->anchoredPosition(), Vector2(55, 31)); }},
+        {"a foreign write to the canvas's own Transform",
+         [](Tree& t) {
+             t.canvas->transform()->SetPosition({1, 2, 3});
+         },
+         [](Tree& t) {
+             ExpectNear(t.canvas->transform()->position(), {500, 500, 0});
+             ExpectNear(t.item->transform()->position(), {890, 890, 0});
+         }},
+        {"an element deactivated, moved and activated again",
+         [](Tree& t) {
+             t.item->gameObject()->SetActive(false);
+             engine::UISystem::UpdateLayout();
+             t.item->transform()->SetLocalPosition({0, 0, 0});
+             engine::UISystem::UpdateLayout();
+             t.item->gameObject()->SetActive(true);
+         },
+         [](Tree& t) { EXPECT_EQ(t.item->anchoredPosition(), Vector2(-400, -400)); }},
+        {"an element destroyed beside a moved one",
+         [](Tree& t) {
+             engine::DestroyImmediate(t.item->gameObject());
+             t.other->transform()->SetLocalPosition({0, 0, 0});
+         },
+         [](Tree& t) { EXPECT_EQ(t.other->anchoredPosition(), Vector2(500, 500)); }},
+        {"a copy put in the tree while its canvas is inactive",
+         [](Tree& t) {
+             t.canvas->gameObject()->SetActive(false);
+             engine::UISystem::UpdateLayout();
+             t.copy = engine::Instantiate(t.item, t.other->transform());
+             engine::UISystem::UpdateLayout();
+             engine::UISystem::UpdateLayout();
+             t.canvas->gameObject()->SetActive(true);
+         },
+         [](Tree& t) {
+             ExpectNear(t.copy->transform()->position(), {340, 240, 0});
+         }},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -355,4 +407,82 @@ TEST_F(RectTransformTest, LayoutPassFollowsDataReadIntoAnElementAboveACanvas) {
     ReadInto(*stand, R"({"sizeDelta": [400, 300]})");
     engine::UISystem::UpdateLayout();
     ExpectNear(corner->transform()->localPosition(), {200, 150, 0});
+}
+
+// Root canvases are kept in a list as canvases wake, go and move: a change made within one frame
+// decides which canvases the next pass sizes to the screen.
+TEST_F(RectTransformTest, LayoutPassSizesTheRootCanvasesLeftAfterChangesWithinAFrame) {
+    struct Canvases {
+        engine::Canvas *outer, *nested, *lone;
+    };
+    struct Case {
+        const char* change;
+        std::function<engine::Canvas*(Canvases&)> apply;  // the canvas to look at
+        bool sized;
+    };
+    const Case cases[] = {
+        {"a canvas disabled and enabled again",
+         [](Canvases& c) {
+             c.lone->SetEnabled(false);
+             c.lone->SetEnabled(true);
+             return c.lone;
+         },
+         true},
+        {"a canvas's object deactivated",
+         [](Canvases& c) {
+             c.lone->gameObject()->SetActive(false);
+             return c.lone;
+         },
+         false},
+        {"a canvas's object deactivated and activated again",
+         [](Canvases& c) {
+             c.lone->gameObject()->SetActive(false);
+             c.lone->gameObject()->SetActive(true);
+             return c.lone;
+         },
+         true},
+        {"the canvas above a nested one destroyed",
+         [](Canvases& c) {
+             engine::DestroyImmediate(c.outer);
+             return c.nested;
+         },
+         true},
+        {"a nested canvas moved to the scene's root",
+         [](Canvases& c) {
+             c.nested->transform()->SetParent(nullptr);
+             return c.nested;
+         },
+         true},
+        {"a root canvas put under another canvas",
+         [](Canvases& c) {
+             c.lone->transform()->SetParent(c.outer->transform());
+             return c.lone;
+         },
+         false},
+        {"a canvas added to the object above a root canvas",
+         [&](Canvases& c) {
+             auto* holder = MakeObject("holder");
+             c.lone->transform()->SetParent(holder->transform());
+             engine::UISystem::UpdateLayout();
+             holder->AddComponent<engine::Canvas>();
+             return c.lone;
+         },
+         false},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.change);
+        engine::UIScreen::SetSize(1000, 1000);
+        const std::string tag = std::to_string(n++);
+        Canvases c;
+        c.outer = MakeCanvas("outer" + tag);
+        c.nested = MakeCanvas("nested" + tag, 0, true, c.outer->transform());
+        c.nested->rectTransform()->SetSizeDelta({100, 100});
+        c.lone = MakeCanvas("lone" + tag);
+        engine::UISystem::UpdateLayout();
+        engine::Canvas* canvas = k.apply(c);
+        engine::UIScreen::SetSize(700, 900);
+        engine::UISystem::UpdateLayout();
+        EXPECT_EQ(canvas->rectTransform()->rect().size() == Vector2(700, 900), k.sized);
+    }
 }
