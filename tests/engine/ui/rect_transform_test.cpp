@@ -12,6 +12,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/ui_types.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 using engine::RectTransform;
@@ -362,6 +363,7 @@ TEST_F(RectTransformTest, LayoutPassPlacesAsAFullSyncWouldAfterEachKindOfChange)
          [](Tree& t) { EXPECT_EQ(t.other->anchoredPosition(), Vector2(500, 500)); }},
         {"a copy put in the tree while its canvas is inactive",
          [](Tree& t) {
+             engine::RegisterUITypes();  // a copy goes through the types' fields
              t.canvas->gameObject()->SetActive(false);
              engine::UISystem::UpdateLayout();
              t.copy = engine::Instantiate(t.item, t.other->transform());
