@@ -60,10 +60,11 @@ struct TweenState {
     bool updated : 1 = false;   // had its first update (a sequence is locked from then on)
     bool advanced : 1 = false;  // its clock has been set at least once since it was made or rewound
     bool snapping : 1 = false;
+    bool hasDelay : 1 = false;  // a delay was set: an update must look at the delay's clock
     // The enums are signed: each field holds its largest value with a bit to spare.
     AxisConstraint axis : 6 = AxisConstraint::None;
     UpdateKind updateKind : 3 = UpdateKind::Normal;
-    Ease ease : 8 = Ease::Unset;
+    Ease ease : 7 = Ease::Unset;
 };
 static_assert(sizeof(TweenState) == sizeof(uint32_t));
 
@@ -99,18 +100,22 @@ private:
 };
 
 // The record of one tween or sequence; the handles (Tween, Sequence) name it by TweenId. What an
-// update of a running tween reads lies in the record's first cache line, the rest follows.
+// update of a running float tween without a target reads lies in the record's first cache line
+// (its value's ends and setter included); the rest follows.
 struct alignas(64) TweenCore {
-    uint64_t serial = 0;  // 0 while the slot is free
-    double elapsed = 0;   // played time over all loops, delay excluded
-    double duration = 0;  // seconds; the speed, for a speed-based tween until it starts
+    uint64_t serial = 0;         // 0 while the slot is free
+    double elapsed = 0;          // played time over all loops, delay excluded
+    double duration = 0;         // seconds; the speed, for a speed-based tween until it starts
+    uint32_t parent = kNoTween;  // the sequence it is nested in
+    int loops = 1;               // -1 endless
+    float timeScale = 1;
+    TweenState state;
+    FloatLane lane;  // a float value tween's ends and setter (lane.call set); unused by others
+
+    // Read by an update only when state.hasDelay.
     double delay = 0;
     double delayElapsed = 0;
     std::unique_ptr<TweenPlugin> plugin;  // none for sequences and plain timers
-    uint32_t parent = kNoTween;           // the sequence it is nested in
-    int loops = 1;                        // -1 endless
-    float timeScale = 1;
-    TweenState state;
 
     TweenCallback onUpdate;
     EaseFunction customEase;
@@ -141,6 +146,10 @@ struct alignas(64) TweenCore {
     void SetOnUpdate(TweenCallback callback) {
         state.hasOnUpdate = callback != nullptr;
         onUpdate = std::move(callback);
+    }
+    void SetDelay(double seconds) {
+        delay = seconds;
+        state.hasDelay = seconds > 0;
     }
     void SetCustomEase(EaseFunction function) {
         state.hasCustomEase = function != nullptr;

@@ -80,7 +80,7 @@ Self& TweenHandle<Self>::SetLoops(int loops, LoopType type) {
 
 template <class Self>
 Self& TweenHandle<Self>::SetDelay(float seconds) {
-    if (auto* t = Live()) t->delay = std::max(0.0f, seconds);
+    if (auto* t = Live()) t->SetDelay(std::max(0.0f, seconds));
     return self();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/core/application.h"
 #include "engine/core/core.h"
@@ -24,6 +25,12 @@ namespace {
 uint64_t g_nextSerial = 0;
 
 constexpr size_t kBatch = 32;
+
+// What a float tween's update reads stays in the record's first cache line.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(TweenCore, lane) + sizeof(detail::FloatLane) <= 64);
+#pragma GCC diagnostic pop
 
 // Frame times summed in doubles miss round durations by a hair; the routines use the same margin.
 constexpr double kEpsilon = 1e-6;
@@ -171,6 +178,7 @@ TweenId TweenManager::Create(std::unique_ptr<detail::TweenPlugin> plugin, float 
     TweenCore& t = NewRecord(target);
     t.duration = std::max(0.0f, duration);
     t.plugin = std::move(plugin);
+    if (t.plugin) t.plugin->Bind(t.lane);
     return {t.index, t.serial};
 }
 
@@ -291,7 +299,6 @@ void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDelt
             if (t.serial != e.serial || t.parent != kNoTween || !running(t.state)) continue;
             if (PlanRunning(t, t.state.unscaled ? unscaledDeltaTime : deltaTime, quick, plan)) {
                 plan.t = &t;
-                __builtin_prefetch(t.plugin.get());  // written in the second half
                 plan.progress = quick.Progress(t.state.ease, plan.elapsed, t.duration);
             }
         }
@@ -321,7 +328,8 @@ void TweenManager::ManualStep(TweenCore& t, double deltaTime, double unscaledDel
 // same arithmetic as Step and AdvanceTo; false for anything else, which goes the long way.
 template <class Quick>
 inline bool TweenManager::PlanRunning(const TweenCore& t, double dt, const Quick& quick, Plan& plan) const {
-    if (t.loops != 1 || !t.plugin || t.delayElapsed < t.delay || !TargetAlive(t) || !quick.Has(t.state.ease))
+    if (t.loops != 1 || !(t.lane.call || t.plugin) || (t.state.hasDelay && t.delayElapsed < t.delay) ||
+        !TargetAlive(t) || !quick.Has(t.state.ease))
         return false;
     // Never below the clock it had: the step is not negative. Both margins hold only for a tween
     // longer than two of them, so a zero-length one goes the long way too.
@@ -333,15 +341,14 @@ inline bool TweenManager::PlanRunning(const TweenCore& t, double dt, const Quick
 
 // The rest of Step for a planned tween: its clock, its value and its update callback.
 inline void TweenManager::StepPlanned(TweenCore& t, double elapsed, float progress) {
-    // Read before the flags are written: a load right after a store to the same word stalls.
-    detail::TweenPlugin& plugin = *t.plugin;
-    const bool plainFloat = plugin.plainFloat;
     t.state.updated = true;
     t.state.advanced = true;
     t.elapsed = elapsed;
-    if (plainFloat) {
-        if (!Run(t, [&] { static_cast<detail::ValuePlugin<float>&>(plugin).Write(progress); })) return;
-    } else if (!Run(t, [&] { plugin.Apply(t, progress, 0); })) {
+    if (t.lane.call) {
+        const detail::FloatLane& lane = t.lane;
+        if (!Run(t, [&] { lane.Set(detail::TweenValue<float>::At(lane.start, lane.end, progress, 0)); }))
+            return;
+    } else if (!Run(t, [&] { t.plugin->Apply(t, progress, 0); })) {
         return;
     }
     if (t.state.hasOnUpdate) Fire(t, t.onUpdate);

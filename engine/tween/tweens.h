@@ -41,9 +41,10 @@ public:
     static Tween To(Getter getter, Setter setter, std::type_identity_t<T> end, float duration,
                     const Object* target = nullptr) {
         static_assert(std::is_invocable_v<Setter&, T>, "the setter must take the getter's value type");
-        return Make(std::make_unique<detail::ValuePlugin<T>>(std::function<T()>(std::move(getter)),
-                                                             std::function<void(T)>(std::move(setter)), end),
-                    duration, target);
+        // The setter goes as it is: a small float one is kept without std::function.
+        return Make(
+            std::make_unique<detail::ValuePlugin<T>>(std::function<T()>(std::move(getter)), setter, end),
+            duration, target);
     }
 
     // A tween of a colour's alpha alone (fades); the other channels stay as they are at each step.

@@ -128,40 +128,57 @@ struct TweenValue<Color> {
 };
 
 // A tween from a getter to a setter. The start value is read when the tween starts (when its
-// delay has run out; a from-tween at its first update). What each update reads (the setter and
-// the two ends) comes first, in one cache line.
+// delay has run out; a from-tween at its first update). A float tween's ends live in a FloatLane:
+// its own until a tween binds it, then the tween's, whose updates write through it.
 template <class T>
-class alignas(64) ValuePlugin final : public TweenPlugin {
+class ValuePlugin final : public TweenPlugin {
 public:
     using Traits = TweenValue<T>;
+    static constexpr bool kFloat = std::is_same_v<T, float>;
 
     ValuePlugin(std::function<T()> getter, std::function<void(T)> setter, T end)
         : setter_(std::move(setter)), getter_(std::move(getter)), value_(std::move(end)) {
-        plainFloat = std::is_same_v<T, float>;
+        if constexpr (kFloat) {
+            own_.Refer(&setter_);
+            lane_ = &own_;
+        }
+    }
+    // A float setter small enough to ride in the lane: an update calls it without std::function.
+    template <class Setter>
+    requires(kFloat&& FloatLane::kInline<Setter>)
+        ValuePlugin(std::function<T()> getter, const Setter& setter, T end)
+        : ValuePlugin(std::move(getter), std::function<void(T)>(setter), end) {
+        own_.Hold(setter);
+    }
+    ValuePlugin(const ValuePlugin&) = delete;
+    ValuePlugin& operator=(const ValuePlugin&) = delete;
+
+    void Bind(FloatLane& lane) override {
+        if constexpr (kFloat) {
+            lane = *lane_;
+            lane_ = &lane;
+        }
     }
 
     float Startup(const TweenCore& t) override {
         const T current = getter_();
         const T value = resolveEnd ? resolveEnd(current) : value_;
         if (t.isFrom) {
-            start_ = t.isRelative ? Traits::Add(current, value) : value;
-            end_ = current;
+            Start() = t.isRelative ? Traits::Add(current, value) : value;
+            End() = current;
         } else {
-            start_ = current;
-            end_ = t.isRelative ? Traits::Add(current, value) : value;
+            Start() = current;
+            End() = t.isRelative ? Traits::Add(current, value) : value;
         }
-        return Traits::Distance(start_, end_);
+        return Traits::Distance(Start(), End());
     }
 
     void Apply(const TweenCore& t, float progress, int cycles) override {
-        T v = Traits::At(start_, end_, progress, cycles);
+        T v = Traits::At(Start(), End(), progress, cycles);
         if (t.state.snapping) v = Traits::Snap(v);
         if (t.state.axis != AxisConstraint::None) v = Traits::Constrain(getter_(), v, t.state.axis);
         setter_(v);
     }
-
-    // Apply without loops' change, snapping or axes.
-    void Write(float progress) { setter_(Traits::At(start_, end_, progress, 0)); }
 
     bool ChangeEnd(const std::any& value, const TweenCore& t) override {
         T v;
@@ -170,21 +187,34 @@ public:
         resolveEnd = nullptr;
         if (!t.state.startedUp) return true;
         if (t.isFrom)
-            start_ = t.isRelative ? Traits::Add(end_, v) : v;
+            Start() = t.isRelative ? Traits::Add(End(), v) : v;
         else
-            end_ = t.isRelative ? Traits::Add(start_, v) : v;
+            End() = t.isRelative ? Traits::Add(Start(), v) : v;
         return true;
     }
 
-    const T& start() const { return start_; }
-    const T& end() const { return end_; }
-
 private:
+    struct Ends {
+        T start{}, end{};
+    };
+    T& Start() {
+        if constexpr (kFloat)
+            return lane_->start;
+        else
+            return own_.start;
+    }
+    T& End() {
+        if constexpr (kFloat)
+            return lane_->end;
+        else
+            return own_.end;
+    }
+
     std::function<void(T)> setter_;
-    T start_{};
-    T end_{};
     std::function<T()> getter_;
     T value_;
+    std::conditional_t<kFloat, FloatLane, Ends> own_;
+    FloatLane* lane_ = nullptr;  // floats: own_ until bound
 
 public:
     // Computes the end value from the start value (look-at, rotation modes); replaces `end`.

@@ -517,6 +517,57 @@ TEST_F(TweenTest, RunningFloatTweensFollowSnappingCustomEasesAndCallbacksSetOnTh
     EXPECT_NEAR(eased, 21.0f / 60, 1e-5);
 }
 
+// A setter as small as a pointer is kept in the tween itself; any other is called through its
+// std::function. Both must write the same values through a delay, a from-tween and a new end.
+TEST_F(TweenTest, FloatTweensWriteTheSameWhateverTheirSetterHolds) {
+    struct Case {
+        const char* what;
+        Tween (*make)(float& v, float* also);
+    };
+    const Case cases[] = {
+        {"one pointer",
+         [](float& v, float*) {
+             return Tweens::To([&v] { return v; }, [&v](float x) { v = x; }, 10.0f, 1.0f);
+         }},
+        {"two pointers",
+         [](float& v, float* also) {
+             return Tweens::To([&v] { return v; }, [&v, also](float x) { v = *also = x; }, 10.0f, 1.0f);
+         }},
+        {"std::function",
+         [](float& v, float*) {
+             std::function<void(float)> set = [&v](float x) { v = x; };
+             return Tweens::To([&v] { return v; }, set, 10.0f, 1.0f);
+         }},
+        {"mutable",
+         [](float& v, float*) {
+             return Tweens::To([&v] { return v; }, [p = &v](float x) mutable { *p = x; }, 10.0f, 1.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        float plain = 0, delayed = 0, from = 3, also = 0;
+        Tween p = c.make(plain, &also).SetEase(Ease::Linear);
+        c.make(delayed, &also).SetEase(Ease::Linear).SetDelay(0.5f);
+        Tween f = c.make(from, &also).SetEase(Ease::Linear).From();
+        Step(30);
+        EXPECT_NEAR(plain, 5, 1e-4);
+        EXPECT_NEAR(delayed, 0, 1e-4);
+        EXPECT_NEAR(from, 6.5f, 1e-4);
+        p.ChangeEndValue(20.0f);
+        f.ChangeEndValue(13.0f);  // a from-tween's new end is where it comes from
+        Step();
+        EXPECT_NEAR(plain, 20.0f * 31 / 60, 1e-4);
+        EXPECT_NEAR(from, 13 - 10.0f * 31 / 60, 1e-4);
+        Step(29);
+        EXPECT_EQ(plain, 20);
+        EXPECT_NEAR(delayed, 5, 1e-4);
+        EXPECT_EQ(from, 3);
+        Step(31);
+        EXPECT_EQ(delayed, 10);
+        EXPECT_EQ(Tweens::ActiveCount(), 0);
+    }
+}
+
 TEST_F(TweenTest, TweensWithoutATargetLiveAcrossSceneLoadsAndTargetsInTheOldSceneDie) {
     engine::SceneManager::Register("next", [](engine::Scene) {});
     auto* go = MakeObject("in the first scene");
