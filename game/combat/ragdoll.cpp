@@ -10,6 +10,7 @@
 #include "engine/core/format.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/tags.h"
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/scalar.h"
@@ -122,16 +123,8 @@ void Ragdoll::Reflect(engine::Fields& f) {
 }
 
 void Ragdoll::Awake() {
+    CollectParts();
     SetActiveRagdoll(_activeRagdoll);
-    // The parts of one body pass through each other: their bounds overlap all the time, and
-    // testing those pairs cost the world more than everything else a limp body touches.
-    std::vector<engine::Collider*> parts;
-    for (auto& body : _rigidbodys)
-        if (body)
-            for (engine::Collider* c : body->gameObject()->GetComponents<engine::Collider>())
-                parts.push_back(c);
-    for (size_t i = 0; i < parts.size(); ++i)
-        for (size_t j = i + 1; j < parts.size(); ++j) engine::Physics::IgnoreCollision(parts[i], parts[j]);
     enemy = GetComponentInParent<Orvik::RuntimeFlow::Enemy>();
     if (!enemy) return;
     // A skinned body without a mesh (one that only carries blend-shape weights) has no extent.
@@ -167,8 +160,43 @@ engine::Bounds Ragdoll::MeshBounds() {
     return bounds.value_or(engine::Bounds());
 }
 
+// Limp bodies lying and tumbling among the fighters cost the world most of its step in their
+// contacts with each other, with their own parts and with the living fighters' bones: they keep
+// only what a kill shows, a body thrown onto the street.
+void Ragdoll::CollectParts() {
+    _parts.clear();
+    std::vector<engine::Rigidbody*> bodies;
+    for (auto& body : _rigidbodys)
+        if (body) bodies.push_back(body.get());
+    for (engine::Collider* c : GetComponentsInChildren<engine::Collider>(true)) {
+        if (c->isTrigger()) continue;
+        engine::GameObject* part = c->gameObject();
+        engine::Rigidbody* home = nullptr;
+        for (engine::Transform* t = c->transform(); t && !home; t = t->parent())
+            home = t->gameObject()->GetComponent<engine::Rigidbody>();
+        if (std::find(bodies.begin(), bodies.end(), home) == bodies.end()) continue;
+        if (std::any_of(_parts.begin(), _parts.end(),
+                        [part](const Part& p) { return p.object.get() == part; }))
+            continue;
+        _parts.push_back({engine::Ref<engine::GameObject>(part), part->layer()});
+    }
+    const int limp = engine::LayerMask::NameToLayer(LimpLayer);
+    const int fighter = engine::LayerMask::NameToLayer(FighterLayer);
+    if (limp < 0 || _parts.empty()) return;
+    // Every change of the matrix has the world pair its objects again: only the first body sets it.
+    if (!engine::Physics::GetIgnoreLayerCollision(limp, limp))
+        engine::Physics::IgnoreLayerCollision(limp, limp);
+    if (fighter >= 0 && !engine::Physics::GetIgnoreLayerCollision(limp, fighter))
+        engine::Physics::IgnoreLayerCollision(limp, fighter);
+}
+
 void Ragdoll::SetActiveRagdoll(bool active) {
     _activeRagdoll = active;
+    // Before the bodies change kind, so that they join the world on their new layer.
+    const int limp = engine::LayerMask::NameToLayer(LimpLayer);
+    if (limp >= 0)
+        for (Part& part : _parts)
+            if (engine::GameObject* go = part.object.get()) go->SetLayer(active ? limp : part.layer);
     if (engine::Animator* animator = _animator.get()) animator->SetEnabled(!active);
     for (auto& body : _rigidbodys)
         if (body) body->SetIsKinematic(!active);

@@ -97,6 +97,11 @@ public:
 
     static constexpr const char* RimBlur = "_RimBlur";
     static constexpr const char* RimOffset = "_RimOffset";
+    // A limp body's solid parts go on LimpLayer, which touches neither another limp body nor the
+    // fighters' animated bones (on FighterLayer): only the street, the scenery and the props. Its
+    // parts take back their own layers when the body is animated again.
+    static constexpr const char* LimpLayer = "Ragdoll";
+    static constexpr const char* FighterLayer = "Character";
 
     Ragdoll();
     void Reflect(engine::Fields& f);
@@ -162,8 +167,17 @@ public:
     std::vector<engine::Ref<engine::Renderer>> _renderers;
 
 private:
+    // A solid part of the body and the layer its object has while animated.
+    struct Part {
+        engine::Ref<engine::GameObject> object;
+        int layer = 0;
+    };
+
     void WriteDissolve(float value, const char* targetTag);
     engine::Bounds MeshBounds();
+    void CollectParts();
+
+    std::vector<Part> _parts;
 
     int _layer = 0;
     int _stencilProperty;

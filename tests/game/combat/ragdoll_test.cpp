@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/tags.h"
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/box_collider.h"
@@ -194,9 +195,6 @@ TEST_F(RagdollTest, ALimpBodysPartsPassThroughEachOtherButLandOnTheStreet) {
         limp->_rigidbodys.emplace_back(part->AddComponent<engine::Rigidbody>());
     }
     frame->SetActive(true);
-    for (size_t i = 0; i < parts.size(); ++i)
-        for (size_t j = 0; j < parts.size(); ++j)
-            EXPECT_EQ(engine::Physics::GetIgnoreCollision(parts[i], parts[j]), i != j) << i << j;
 
     limp->SetActiveRagdoll(true);
     app->SetFrameTime(0.02);
@@ -206,6 +204,58 @@ TEST_F(RagdollTest, ALimpBodysPartsPassThroughEachOtherButLandOnTheStreet) {
         EXPECT_NEAR(p.y, 0.5f, 0.05f);           // resting on the street
         EXPECT_NEAR(p.x, 0.3f * i, 1e-3f) << i;  // not pushed apart
     }
+}
+
+// A limp body touches the street and what lies about, but passes through the fighters' animated
+// bones and through other limp bodies; animated again, its parts take back their own layers.
+TEST_F(RagdollTest, ALimpBodyPassesThroughFightersAndOtherLimpBodiesButNotThroughAProp) {
+    const int fighterLayer = engine::LayerMask::NameToLayer(Ragdoll::FighterLayer);
+    const int limpLayer = engine::LayerMask::NameToLayer(Ragdoll::LimpLayer);
+    GameObject* street = MakeObject("Street");
+    street->transform()->SetPosition({0, -0.5f, 0});
+    street->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+    // A limp body of two parts (the second moves with the first) above each obstacle.
+    auto body = [&](float x, float y, int layer) {
+        GameObject* frame = MakeObject("Body");
+        frame->SetActive(false);
+        Ragdoll* r = frame->AddComponent<Ragdoll>();
+        GameObject* part = MakeObject("Part", frame->transform());
+        part->SetLayer(layer);
+        part->transform()->SetPosition({x, y, 0});
+        part->AddComponent<engine::SphereCollider>()->SetRadius(0.25f);
+        r->_rigidbodys.emplace_back(part->AddComponent<engine::Rigidbody>());
+        GameObject* hand = MakeObject("Hand", part->transform());
+        hand->SetLayer(layer);
+        hand->transform()->SetLocalPosition({0, 0, 0.3f});
+        hand->AddComponent<engine::SphereCollider>()->SetRadius(0.1f);
+        frame->SetActive(true);
+        return r;
+    };
+    Ragdoll* fighter = body(0, 0.25f, fighterLayer);  // animated: kinematic, on the street
+    Ragdoll* onFighter = body(0, 1.5f, fighterLayer);
+    Ragdoll* lying = body(3, 0.25f, fighterLayer);
+    Ragdoll* onLying = body(3, 1.5f, fighterLayer);
+    GameObject* crate = MakeObject("Crate");
+    crate->transform()->SetPosition({6, 0.25f, 0});
+    crate->AddComponent<engine::BoxCollider>()->SetSize({1, 0.5f, 1});
+    Ragdoll* onCrate = body(6, 1.5f, fighterLayer);
+    lying->SetActiveRagdoll(true);
+    for (Ragdoll* r : {onFighter, onLying, onCrate}) r->SetActiveRagdoll(true);
+    EXPECT_EQ(onFighter->_rigidbodys[0]->gameObject()->layer(), limpLayer);
+    EXPECT_EQ(onFighter->_rigidbodys[0]->transform()->GetChild(0)->gameObject()->layer(), limpLayer);
+    EXPECT_EQ(fighter->_rigidbodys[0]->gameObject()->layer(), fighterLayer);
+
+    app->SetFrameTime(0.02);
+    Step(100);
+    auto height = [](Ragdoll* r) { return r->_rigidbodys[0]->transform()->position().y; };
+    EXPECT_NEAR(height(fighter), 0.25f, 1e-4f);
+    EXPECT_NEAR(height(onFighter), 0.25f, 0.05f);  // through the fighter to the street
+    EXPECT_NEAR(height(onLying), 0.25f, 0.05f);    // through the other limp body
+    EXPECT_NEAR(height(onCrate), 0.75f, 0.05f);    // on the crate
+
+    onFighter->SetActiveRagdoll(false);
+    EXPECT_EQ(onFighter->_rigidbodys[0]->gameObject()->layer(), fighterLayer);
+    EXPECT_EQ(onFighter->_rigidbodys[0]->transform()->GetChild(0)->gameObject()->layer(), fighterLayer);
 }
 
 TEST_F(RagdollTest, DressingBindsBonesByNameTakesMeshAndMaterialAndKeepsTheRootBoneChange) {
