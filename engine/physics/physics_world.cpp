@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 
 #include <algorithm>
 #include <cmath>
@@ -251,6 +252,134 @@ protected:
     }
 };
 
+// The face of a box that a capsule sinks into least, as a plane in the box's frame, where the box
+// is that plane for the capsule: the capsule stays within the face's flat part (inside the box's
+// rounded edges) by more than it sinks into the face. Then no point of the capsule is nearer
+// another face, and the shortest way out of the box is straight out of that face, so distance,
+// depth and normal are the plane's.
+bool FaceUnder(const btCapsuleShape& capsule, const btTransform& capsuleInBox, const btBoxShape& box,
+               btVector3& normal, btScalar& constant) {
+    const btVector3 h = box.getHalfExtentsWithMargin();
+    const btScalar rounding = box.getMargin();
+    const btVector3 c = capsuleInBox.getOrigin();
+    const btVector3 half = capsuleInBox.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+    const btScalar r = capsule.getRadius();
+    btVector3 lo, hi;
+    int k = 0;
+    btScalar side = 1, depth = 0;
+    for (int i = 0; i < 3; ++i) {
+        lo[i] = c[i] - std::fabs(half[i]) - r;
+        hi[i] = c[i] + std::fabs(half[i]) + r;
+        // How far the capsule sinks past the face on either side of this axis.
+        const btScalar above = h[i] - lo[i], below = hi[i] + h[i];
+        if (i == 0 || above < depth || below < depth) {
+            k = i;
+            side = above <= below ? 1 : -1;
+            depth = std::min(above, below);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (i == k) continue;
+        const btScalar flat = h[i] - rounding;
+        const btScalar inside = std::min(flat - hi[i], lo[i] + flat);
+        if (!(inside >= 0) || inside < depth) return false;
+    }
+    normal = btVector3(0, 0, 0);
+    normal[k] = side;
+    constant = h[k];
+    return true;
+}
+
+// A capsule against a box: where the box is a face's plane for the capsule (a limb on the
+// street) the contacts are the capsule's two cap centres against the plane, each within reach;
+// elsewhere Bullet's general convex test. Both write one manifold, so the contacts carry over
+// when the capsule moves from one case to the other.
+class CapsuleBoxAlgorithm : public btCollisionAlgorithm {
+public:
+    CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, bool swapped,
+                        btCollisionAlgorithmCreateFunc* general)
+        : btCollisionAlgorithm(ci), manifold_(ci.m_manifold), general_(general), swapped_(swapped) {}
+
+    ~CapsuleBoxAlgorithm() override {
+        if (convex_) {
+            convex_->~btCollisionAlgorithm();
+            m_dispatcher->freeCollisionAlgorithm(convex_);
+        }
+        if (ownManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
+    }
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo& info, btManifoldResult* result) override {
+        if (!manifold_) {
+            manifold_ =
+                m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
+            ownManifold_ = true;
+        }
+        result->setPersistentManifold(manifold_);
+        const btCollisionObjectWrapper* capsuleWrap = swapped_ ? body1 : body0;
+        const btCollisionObjectWrapper* boxWrap = swapped_ ? body0 : body1;
+        const auto& capsule = *static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
+        const auto& box = *static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
+        const btTransform& boxPose = boxWrap->getWorldTransform();
+        const btTransform& capsulePose = capsuleWrap->getWorldTransform();
+        btVector3 normal;
+        btScalar constant;
+        if (FaceUnder(capsule, boxPose.inverseTimes(capsulePose), box, normal, constant)) {
+            const btVector3 n = boxPose.getBasis() * normal;
+            const btScalar offset = n.dot(boxPose.getOrigin()) + constant;
+            const btVector3 half =
+                capsulePose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+            const btScalar r = capsule.getRadius();
+            // Bullet reads the normal and the point as on the manifold's second body.
+            const bool boxSecond = manifold_->getBody1() == boxWrap->getCollisionObject();
+            for (btScalar end : {btScalar(-1), btScalar(1)}) {
+                const btVector3 centre = capsulePose.getOrigin() + half * end;
+                const btScalar distance = n.dot(centre) - offset - r;
+                if (distance >= manifold_->getContactBreakingThreshold()) continue;
+                if (boxSecond)
+                    result->addContactPoint(n, centre - n * (r + distance), distance);
+                else
+                    result->addContactPoint(-n, centre - n * r, distance);
+            }
+        } else {
+            btCollisionAlgorithmConstructionInfo ci(m_dispatcher, 1);
+            ci.m_manifold = manifold_;
+            if (!convex_) convex_ = general_->CreateCollisionAlgorithm(ci, body0, body1);
+            convex_->processCollision(body0, body1, info, result);
+        }
+        if (ownManifold_ && manifold_->getNumContacts()) result->refreshContactPoints();
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (manifold_ && ownManifold_) manifolds.push_back(manifold_);
+    }
+
+private:
+    btPersistentManifold* manifold_;
+    btCollisionAlgorithmCreateFunc* general_;
+    btCollisionAlgorithm* convex_ = nullptr;
+    bool ownManifold_ = false;
+    bool swapped_;
+};
+
+// Bullet's pool of algorithms holds blocks the size of its largest own algorithm.
+static_assert(sizeof(CapsuleBoxAlgorithm) <= sizeof(btConvexConvexAlgorithm));
+
+struct CapsuleBoxCreateFunc : btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithmCreateFunc* general = nullptr;
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper*,
+                                                   const btCollisionObjectWrapper*) override {
+        void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleBoxAlgorithm));
+        return new (memory) CapsuleBoxAlgorithm(ci, m_swapped, general);
+    }
+};
+
 struct CandidateRay : btBroadphaseRayCallback {
     std::vector<const btCollisionObject*> objects;
     bool process(const btBroadphaseProxy* proxy) override {
@@ -332,6 +461,19 @@ BodyState::BodyState() {
 PhysicsWorld::PhysicsWorld() {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    for (bool swapped : {false, true}) {
+        auto capsuleBox = std::make_unique<CapsuleBoxCreateFunc>();
+        capsuleBox->general =
+            configuration_->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
+        capsuleBox->m_swapped = swapped;
+        if (swapped)
+            dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                                                     capsuleBox.get());
+        else
+            dispatcher_->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                                     capsuleBox.get());
+        capsuleBox_[swapped] = std::move(capsuleBox);
+    }
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),

@@ -231,6 +231,8 @@ private:
     void Expand(const std::vector<const btCollisionObject*>& objects, std::vector<Collider*>& out) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    // Capsule against box, and box against capsule.
+    std::array<std::unique_ptr<btCollisionAlgorithmCreateFunc>, 2> capsuleBox_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;

@@ -493,6 +493,73 @@ TEST_F(PhysicsTest, AKinematicRagdollHoldsStillThenFallsAndFliesWhenSwitchedToDy
     }
 }
 
+// A capsule on a box meets the box's face as a plane only where the face holds it: lying or
+// standing on a floor, on a turned box's side, against a wall; beyond the edge it falls by.
+TEST(PhysicsContactTest, ACapsuleRestsOnABoxsFacesAndFallsPastItsEdges) {
+    struct Case {
+        const char* name;
+        Vector3 boxAt, boxSize, boxTurn;
+        int axis;  // of the capsule (radius 0.1, height 0.6)
+        Vector3 from;
+        Vector3 velocity;
+        float wantY;  // where the capsule's centre ends, up or down
+        float wantX;
+    };
+    const Case cases[] = {
+        {"lying on a floor", {0, -0.1f, 0}, {20, 0.2f, 3}, {0, 0, 0}, 0, {2, 0.5f, 0}, {0, 0, 0}, 0.1f, 2},
+        {"standing on a floor",
+         {0, -0.1f, 0},
+         {20, 0.2f, 3},
+         {0, 0, 0},
+         1,
+         {-3, 0.6f, 1},
+         {0, 0, 0},
+         0.3f,
+         -3},
+        {"on a turned box's side", {0, 0, 0}, {2, 4, 2}, {0, 0, 90}, 2, {0, 1.5f, 0}, {0, 0, 0}, 1.1f, 0},
+        {"across the edge, mostly on",
+         {0, -0.1f, 0},
+         {4, 0.2f, 3},
+         {0, 0, 0},
+         0,
+         {1.85f, 0.5f, 0},
+         {0, 0, 0},
+         0.1f,
+         1.85f},
+        {"past the edge", {0, -0.1f, 0}, {4, 0.2f, 3}, {0, 0, 0}, 0, {2.5f, 0.5f, 0}, {0, 0, 0}, -1, 2.5f},
+        {"thrown at a wall", {3, 1, 0}, {0.4f, 2, 3}, {0, 0, 0}, 1, {0, 1, 0}, {6, 0, 0}, -1, 2.7f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Application app;
+        app.SetFrameTime(0.02);
+        GameObject* boxObject = GameObject::Create("box");
+        boxObject->transform()->SetPosition(c.boxAt);
+        boxObject->transform()->SetEulerAngles(c.boxTurn);
+        boxObject->AddComponent<BoxCollider>()->SetSize(c.boxSize);
+        GameObject* limb = GameObject::Create("limb");
+        limb->transform()->SetPosition(c.from);
+        auto* capsule = limb->AddComponent<engine::CapsuleCollider>();
+        capsule->SetRadius(0.1f);
+        capsule->SetHeight(0.6f);
+        capsule->SetDirection(c.axis);
+        auto* body = limb->AddComponent<Rigidbody>();
+        body->SetFreezeRotation(true);
+        if (c.velocity != Vector3(0)) {
+            body->SetUseGravity(false);
+            body->SetVelocity(c.velocity);
+        }
+        app.StepFrames(100);
+        const Vector3 p = limb->transform()->position();
+        if (c.wantY < 0 && c.velocity == Vector3(0))
+            EXPECT_LT(p.y, c.wantY);
+        else if (c.velocity == Vector3(0))
+            EXPECT_NEAR(p.y, c.wantY, 0.02f);
+        EXPECT_NEAR(p.x, c.wantX, 0.02f);
+        EXPECT_TRUE(c.velocity != Vector3(0) || body->IsSleeping() || c.wantY < 0);
+    }
+}
+
 // A scene with stacked boxes, balls and a jointed chain; every pose written as raw bits.
 std::vector<uint32_t> RunScene() {
     engine::Application app;
