@@ -242,6 +242,25 @@ protected:
         }
     }
 
+    // A kinematic body's velocity is its move over the step. One placed where its object is (all
+    // but those given a move target) starts the step where it is: it has none.
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+            auto* proxy = ProxyOf(body);
+            if (!proxy || proxy->steered) {
+                body->saveKinematicState(timeStep);
+                continue;
+            }
+            const btVector3 zero(0, 0, 0);
+            body->setLinearVelocity(zero);
+            body->setAngularVelocity(zero);
+            body->setInterpolationLinearVelocity(zero);
+            body->setInterpolationAngularVelocity(zero);
+        }
+    }
+
     void predictUnconstraintMotion(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -1176,6 +1195,7 @@ void PhysicsWorld::ApplyPending(float dt) {
         btRigidBody& body = *st.body;
         const bool kinematic = rb->isKinematic();
         if (kinematic) {
+            st.proxy.steered = st.hasMoveTarget;
             if (st.hasMoveTarget) {
                 st.proxy.placed = true;
                 st.kinematicMoved = true;

@@ -44,9 +44,10 @@ inline Quaternion FromBt(const btQuaternion& q) {
 struct PhysicsProxy {
     Rigidbody* body = nullptr;
     Collider* collider = nullptr;
-    bool asleep = false;  // at the last contact collection
-    bool quiet = false;   // asleep at the last two
-    bool placed = false;  // moved since its bounds were last worked out
+    bool asleep = false;   // at the last contact collection
+    bool quiet = false;    // asleep at the last two
+    bool placed = false;   // moved since its bounds were last worked out
+    bool steered = false;  // kinematic, with a move target in the step being taken
 };
 
 struct BodyState {

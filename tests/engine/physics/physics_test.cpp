@@ -128,6 +128,24 @@ TEST_F(PhysicsTest, KinematicBodiesIgnoreForcesAndFollowTheirTransform) {
     EXPECT_NEAR(hit.point.y, 0.5f, 1e-5f);
 }
 
+// A kinematic body moves as fast as its move target takes it over a step; placed, or left where it
+// is, it has no velocity at all.
+TEST_F(PhysicsTest, AKinematicBodysVelocityIsItsMoveOverTheStepAndNoneWhenPlaced) {
+    Rigidbody* body = Ball("body", Vector3(0, 0, 0));
+    body->SetIsKinematic(true);
+    body->MovePosition(Vector3(0.5f, 0, 0));
+    body->MoveRotation(engine::Euler(0, 0, 4.5f));
+    Step();
+    EXPECT_NEAR(body->velocity().x, 25.0f, 1e-3f);
+    EXPECT_NEAR(body->angularVelocity().z, glm::radians(4.5f) / 0.02f, 1e-3f);
+    for (bool placed : {true, false}) {
+        if (placed) body->transform()->SetPosition(Vector3(3, 0, 0));
+        Step();
+        EXPECT_EQ(body->velocity(), Vector3(0)) << placed;
+        EXPECT_EQ(body->angularVelocity(), Vector3(0)) << placed;
+    }
+}
+
 TEST_F(PhysicsTest, AngularVelocityNeverExceedsItsMaximum) {
     Rigidbody* body = Ball("body", Vector3(0, 0, 0));
     body->SetUseGravity(false);
