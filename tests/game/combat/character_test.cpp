@@ -380,6 +380,17 @@ TEST_F(CharacterTest, TheHeroTemplateWiresItsBodyAndControllers) {
     for (BoneType bone : {BoneType::Head, BoneType::Body, BoneType::Pelvis, BoneType::LeftHand,
                           BoneType::RightHand, BoneType::LeftLeg, BoneType::RightLeg, BoneType::Spine2})
         ASSERT_NE(body->GetBone(bone), nullptr) << engine::EnumToString(bone);
+    // The hands ride on the forearms and the chest on the spine: their bones name the bodies that
+    // carry them, which weigh what both bones did.
+    EXPECT_EQ(body->_rigidbodys.size(), 11u);
+    EXPECT_FLOAT_EQ(body->TotalMass(), 70);
+    for (BoneType bone : {BoneType::LeftHand, BoneType::RightHand, BoneType::Body}) {
+        ::Ragdoll::Bone* carried = body->GetBone(bone);
+        ASSERT_NE(carried->Rigidbody(), nullptr) << engine::EnumToString(bone);
+        EXPECT_EQ(carried->Transform()->GetComponent<engine::Rigidbody>(), nullptr);
+        EXPECT_EQ(carried->Rigidbody()->transform(), carried->Transform()->parent());
+        EXPECT_FLOAT_EQ(carried->Mass(), 10);
+    }
     // The skin's primitive sits on a child of the body bone, so its size stays off the bones below.
     EXPECT_EQ(body->GetBone(BoneType::Body)->Transform(), templated->Skin()->transform()->parent());
     body->GetBone(BoneType::RightHand)->SetEmission(true);

@@ -258,6 +258,39 @@ TEST_F(RagdollTest, ALimpBodyPassesThroughFightersAndOtherLimpBodiesButNotThroug
     EXPECT_EQ(onFighter->_rigidbodys[0]->transform()->GetChild(0)->gameObject()->layer(), fighterLayer);
 }
 
+// A bone without a body of its own (a hand on its forearm) is named like any other: its collider
+// moves with the body above it, which takes the bone's impulses.
+TEST_F(RagdollTest, ACarriedBonesImpulseThrowsTheBodyThatCarriesIt) {
+    GameObject* frame = MakeObject("Body");
+    frame->SetActive(false);
+    Ragdoll* limp = frame->AddComponent<Ragdoll>();
+    GameObject* forearm = MakeObject("LeftForeArm", frame->transform());
+    forearm->transform()->SetPosition({0, 2, 0});
+    forearm->AddComponent<engine::SphereCollider>()->SetRadius(0.1f);
+    auto* carrier = forearm->AddComponent<engine::Rigidbody>();
+    carrier->SetUseGravity(false);
+    GameObject* handObject = MakeObject("LeftHand", forearm->transform());
+    handObject->transform()->SetLocalPosition({0, -0.3f, 0});
+    auto* palm = handObject->AddComponent<engine::SphereCollider>();
+    palm->SetRadius(0.05f);
+    limp->_rigidbodys.emplace_back(carrier);
+    Ragdoll::Bone bone;
+    bone._key = BoneType::LeftHand;
+    bone._transform = handObject->transform();
+    bone._rigidbody = carrier;
+    limp->_bones.push_back(bone);
+    frame->SetActive(true);
+    limp->SetActiveRagdoll(true);
+    EXPECT_EQ(handObject->layer(), engine::LayerMask::NameToLayer(Ragdoll::LimpLayer));
+
+    limp->GetBone(BoneType::LeftHand)->AddForce({carrier->mass() * 2, 0, 0});  // 2 m/s along x
+    app->SetFrameTime(0.02);
+    Step(25);
+    EXPECT_EQ(palm->attachedRigidbody(), carrier);
+    EXPECT_NEAR(forearm->transform()->position().x, 1.0f, 0.05f);
+    ExpectNear(handObject->transform()->position() - forearm->transform()->position(), {0, -0.3f, 0});
+}
+
 TEST_F(RagdollTest, DressingBindsBonesByNameTakesMeshAndMaterialAndKeepsTheRootBoneChange) {
     auto bodyPart = Container(Part::Body, "Enemies/Fighter/Body", {"Pelvis", "Nope", "Head"});
     bodyPart.changeTransform = true;
