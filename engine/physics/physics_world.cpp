@@ -502,6 +502,10 @@ PhysicsWorld::PhysicsWorld() {
     // waits 2 s): a ragdoll at rest then sleeps well before it is taken away. Bullet keeps this
     // for every world; there is one at a time.
     gDeactivationTime = kSleepDelay;
+    // Bullet pairs bounds again, searching its tree, whenever a body leaves the box it was filed
+    // under, which is its bounds grown by this margin (5 cm by default): the living fighters'
+    // animated bones left theirs every other step. Also one for every world.
+    gDbvtMargin = 0.2f;
     // The original platform's default; Bullet's is 10.
     SetSolverIterations(6);
     // Bounds of sleeping bodies stay as they were; what moves them by hand updates them itself.
