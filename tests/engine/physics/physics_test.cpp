@@ -569,12 +569,14 @@ TEST(PhysicsContactTest, ACapsuleRestsOnABoxsFacesAndFallsPastItsEdges) {
         }
         app.StepFrames(100);
         const Vector3 p = limb->transform()->position();
-        if (c.wantY < 0 && c.velocity == Vector3(0))
+        const bool thrown = c.velocity != Vector3(0);
+        if (c.wantY < 0 && !thrown) {
             EXPECT_LT(p.y, c.wantY);
-        else if (c.velocity == Vector3(0))
+        } else if (!thrown) {
             EXPECT_NEAR(p.y, c.wantY, 0.02f);
+            EXPECT_TRUE(body->IsSleeping());
+        }
         EXPECT_NEAR(p.x, c.wantX, 0.02f);
-        EXPECT_TRUE(c.velocity != Vector3(0) || body->IsSleeping() || c.wantY < 0);
     }
 }
 
