@@ -245,9 +245,12 @@ protected:
     // A kinematic body's velocity is its move over the step. One placed where its object is (all
     // but those given a move target) starts the step where it is: it has none.
     void saveKinematicState(btScalar timeStep) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+        // Kinematic bodies have no mass, which Bullet counts as static: they are not among its
+        // non-static bodies.
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!body || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
+                continue;
             auto* proxy = ProxyOf(body);
             if (!proxy || proxy->steered) {
                 body->saveKinematicState(timeStep);
