@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/assets/asset_ref.h"
 #include "engine/assets/json_view.h"
 #include "engine/assets/object_template.h"
 #include "engine/assets/scene_files.h"
@@ -44,6 +45,9 @@ Database& db() {
     static Database d;
     return d;
 }
+
+// How many checks of the tree are running: AssetRefs read meanwhile load at once.
+int atOnceDepth = 0;
 
 bool Inside(const fs::path& file, const fs::path& folder) {
     const fs::path rel = file.lexically_normal().lexically_relative(folder.lexically_normal());
@@ -343,6 +347,11 @@ std::vector<std::string> Assets::CheckFolder(std::string_view folder) {
 }
 
 std::vector<std::string> Assets::CheckUnder(const std::string& prefix) {
+    // References that would wait for their first use load here, so that their faults show.
+    ++atOnceDepth;
+    struct Leave {
+        ~Leave() { --atOnceDepth; }
+    } leave;
     std::vector<std::string> errors;
     for (const std::string& path : List(errors)) {
         if (!path.starts_with(prefix)) continue;
@@ -391,12 +400,24 @@ std::string Assets::Write(const DataAsset& asset) {
 
 namespace detail {
 
-Object* LoadAssetReference(std::string_view path, ReadContext& ctx) {
-    // A file read once is not looked for on disk again.
-    if (Object* o = Loaded(Normalise(path))) return o;
+bool LoadReferencesAtOnce() {
+    return atOnceDepth > 0;
+}
+
+Object* LoadedAsset(std::string_view path) {
+    return Loaded(Normalise(path));
+}
+
+void CheckAssetReference(std::string_view path, ReadContext& ctx) {
     if (!Assets::Exists(path))
         ctx.Fail("no asset at \"@" + std::string(path) + "\" (" +
                  Assets::DisplayName(Normalise(path) + ".json") + ")");
+}
+
+Object* LoadAssetReference(std::string_view path, ReadContext& ctx) {
+    // A file read once is not looked for on disk again.
+    if (Object* o = Loaded(Normalise(path))) return o;
+    CheckAssetReference(path, ctx);
     return Assets::LoadObject(path);
 }
 
