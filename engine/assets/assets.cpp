@@ -300,16 +300,23 @@ std::vector<std::string> Assets::List() {
 }
 
 std::vector<std::string> Assets::List(std::vector<std::string>& errors) {
+    return ListUnder({}, errors);
+}
+
+std::vector<std::string> Assets::ListUnder(const std::string& folder, std::vector<std::string>& errors) {
     std::vector<std::string> out;
     std::error_code ec;
     const fs::path root = Root();
     if (!fs::is_directory(root, ec)) return out;
+    // One folder's files alone: a start checks its audio declarations without walking the tree.
+    const fs::path start = folder.empty() ? root : root / folder;
+    if (!folder.empty() && !fs::is_directory(start, ec)) return out;
     auto fault = [&](const fs::path& where, const std::error_code& why) {
         errors.push_back("Assets: cannot read " + where.string() + ": " + why.message());
     };
-    fs::recursive_directory_iterator it(root, ec);
-    if (ec) fault(root, ec);
-    fs::path last = root;
+    fs::recursive_directory_iterator it(start, ec);
+    if (ec) fault(start, ec);
+    fs::path last = start;
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const fs::path path = it->path();
         last = path;
@@ -343,7 +350,9 @@ std::vector<std::string> Assets::CheckAll() {
 }
 
 std::vector<std::string> Assets::CheckFolder(std::string_view folder) {
-    return CheckUnder(std::string(folder) + "/");
+    std::string prefix(folder);
+    while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+    return CheckUnder(prefix + "/");
 }
 
 std::vector<std::string> Assets::CheckUnder(const std::string& prefix) {
@@ -353,7 +362,8 @@ std::vector<std::string> Assets::CheckUnder(const std::string& prefix) {
         ~Leave() { --atOnceDepth; }
     } leave;
     std::vector<std::string> errors;
-    for (const std::string& path : List(errors)) {
+    for (const std::string& path :
+         ListUnder(prefix.empty() ? prefix : prefix.substr(0, prefix.size() - 1), errors)) {
         if (!path.starts_with(prefix)) continue;
         try {
             const auto slash = path.find('/');
