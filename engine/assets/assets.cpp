@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/assets/asset_ref.h"
 #include "engine/assets/json_view.h"
 #include "engine/assets/object_template.h"
 #include "engine/assets/scene_files.h"
@@ -44,6 +45,9 @@ Database& db() {
     static Database d;
     return d;
 }
+
+// How many checks of the tree are running: AssetRefs read meanwhile load at once.
+int atOnceDepth = 0;
 
 bool Inside(const fs::path& file, const fs::path& folder) {
     const fs::path rel = file.lexically_normal().lexically_relative(folder.lexically_normal());
@@ -296,16 +300,23 @@ std::vector<std::string> Assets::List() {
 }
 
 std::vector<std::string> Assets::List(std::vector<std::string>& errors) {
+    return ListUnder({}, errors);
+}
+
+std::vector<std::string> Assets::ListUnder(const std::string& folder, std::vector<std::string>& errors) {
     std::vector<std::string> out;
     std::error_code ec;
     const fs::path root = Root();
     if (!fs::is_directory(root, ec)) return out;
+    // One folder's files alone: a start checks its audio declarations without walking the tree.
+    const fs::path start = folder.empty() ? root : root / folder;
+    if (!folder.empty() && !fs::is_directory(start, ec)) return out;
     auto fault = [&](const fs::path& where, const std::error_code& why) {
         errors.push_back("Assets: cannot read " + where.string() + ": " + why.message());
     };
-    fs::recursive_directory_iterator it(root, ec);
-    if (ec) fault(root, ec);
-    fs::path last = root;
+    fs::recursive_directory_iterator it(start, ec);
+    if (ec) fault(start, ec);
+    fs::path last = start;
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const fs::path path = it->path();
         last = path;
@@ -339,12 +350,20 @@ std::vector<std::string> Assets::CheckAll() {
 }
 
 std::vector<std::string> Assets::CheckFolder(std::string_view folder) {
-    return CheckUnder(std::string(folder) + "/");
+    std::string prefix(folder);
+    while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+    return CheckUnder(prefix + "/");
 }
 
 std::vector<std::string> Assets::CheckUnder(const std::string& prefix) {
+    // References that would wait for their first use load here, so that their faults show.
+    ++atOnceDepth;
+    struct Leave {
+        ~Leave() { --atOnceDepth; }
+    } leave;
     std::vector<std::string> errors;
-    for (const std::string& path : List(errors)) {
+    for (const std::string& path :
+         ListUnder(prefix.empty() ? prefix : prefix.substr(0, prefix.size() - 1), errors)) {
         if (!path.starts_with(prefix)) continue;
         try {
             const auto slash = path.find('/');
@@ -391,12 +410,24 @@ std::string Assets::Write(const DataAsset& asset) {
 
 namespace detail {
 
-Object* LoadAssetReference(std::string_view path, ReadContext& ctx) {
-    // A file read once is not looked for on disk again.
-    if (Object* o = Loaded(Normalise(path))) return o;
+bool LoadReferencesAtOnce() {
+    return atOnceDepth > 0;
+}
+
+Object* LoadedAsset(std::string_view path) {
+    return Loaded(Normalise(path));
+}
+
+void CheckAssetReference(std::string_view path, ReadContext& ctx) {
     if (!Assets::Exists(path))
         ctx.Fail("no asset at \"@" + std::string(path) + "\" (" +
                  Assets::DisplayName(Normalise(path) + ".json") + ")");
+}
+
+Object* LoadAssetReference(std::string_view path, ReadContext& ctx) {
+    // A file read once is not looked for on disk again.
+    if (Object* o = Loaded(Normalise(path))) return o;
+    CheckAssetReference(path, ctx);
     return Assets::LoadObject(path);
 }
 

@@ -101,6 +101,8 @@ public:
 private:
     static Object* Named(Object* loaded, const std::string& path);
     static std::vector<std::string> CheckUnder(const std::string& prefix);
+    // List's paths under one top folder ("audio"), walking only it; the whole tree for "".
+    static std::vector<std::string> ListUnder(const std::string& folder, std::vector<std::string>& errors);
 };
 
 template <class T>

@@ -1,6 +1,20 @@
 #include "game/combat/health.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/assets/assets.h"
+#include "engine/core/exception.h"
+#include "engine/core/format.h"
+#include "engine/core/game_object.h"
+
+void Health::CheckTemplate(const engine::GameObject& root, const char* kind) {
+    const float health = Value();
+    if (health >= 1 && std::isfinite(health)) return;
+    throw engine::Exception(
+        engine::Format("{0}: {1} _health {2}: a fighter needs a finite health of at least 1",
+                       engine::Assets::DisplayName(engine::Assets::PathOf(root) + ".json"), kind, health));
+}
 
 void Health::SetCurrentValue(float value) {
     _currentValue = std::max(0.0f, std::min(value, Value()));

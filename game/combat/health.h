@@ -4,6 +4,10 @@
 
 #include "game/data/parametr.h"
 
+namespace engine {
+class GameObject;
+}
+
 // A stat whose value is the maximum of a current value kept between 0 and that maximum.
 class Health : public Parametr {
 public:
@@ -23,6 +27,11 @@ public:
     // The current value moves by the change of the maximum.
     std::shared_ptr<Modifier> AddModifier(float value, ModifierType type, ModifierSource source) override;
     void AddUniqueModifier(float value, ModifierType type, int key) override;
+
+    // Refuses the fighter of a template whose maximum is 0, negative or no number, throwing
+    // engine::Exception naming the template's file and `kind` (its component): that fighter dies
+    // as it lands or never dies, and the level it is in can never end.
+    void CheckTemplate(const engine::GameObject& root, const char* kind);
 
 private:
     float _currentValue = 0;

@@ -1,13 +1,10 @@
 #include "game/core/boot.h"
 
-#include <cmath>
-
 #include "engine/assets/assets.h"
 #include "engine/assets/engine_types.h"
 #include "engine/assets/scene_files.h"
 #include "engine/core/clock.h"
 #include "engine/core/exception.h"
-#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/math/random.h"
 #include "engine/prefs/prefs.h"
@@ -15,7 +12,6 @@
 #include "game/core/game_types.h"
 #include "game/data/db.h"
 #include "game/data/table_purchases.h"
-#include "game/enemies/enemy.h"
 #include "game/tools/debug_options.h"
 #include "platform/store/store.h"
 
@@ -23,26 +19,12 @@ namespace {
 
 constexpr const char* kHeroTemplate = "templates/hero";
 
-// A fighter whose health is 0, negative or no number either dies as it lands or never dies: the
-// level it is in can never end.
-void CheckHealth(engine::GameObject* root, const char* kind, float health) {
-    if (health >= 1 && std::isfinite(health)) return;
-    throw engine::Exception(
-        engine::Format("{0}: {1} _health {2}: a fighter needs a finite health of at least 1",
-                       engine::Assets::DisplayName(engine::Assets::PathOf(*root) + ".json"), kind, health));
-}
-
-void CheckFighters(Orvik::Data::DB& db) {
+// The hero plays every level. An enemy's template is checked where it loads, at its first use
+// (EnemiesData), so a start reads none of them.
+void CheckHero() {
     if (auto* hero = engine::Assets::TryLoad<engine::GameObject>(kHeroTemplate))
         if (auto* character = hero->GetComponent<Orvik::RuntimeFlow::Character>())
-            CheckHealth(hero, "Character", character->Health().Value());
-    for (auto& group : db.A_B_Groups) {
-        if (!group.enemies) continue;
-        for (const auto& record : group.enemies->Items())
-            if (engine::GameObject* root = record.Template.get())
-                if (auto* enemy = root->GetComponent<Orvik::RuntimeFlow::Enemy>())
-                    CheckHealth(root, "Enemy", enemy->Health().Value());
-    }
+            character->Health().CheckTemplate(*hero, "Character");
 }
 
 // A bundle that grants what no table holds would fail only when a player has paid for it.
@@ -106,7 +88,7 @@ bool Boot::Start(const Options& options) {
     try {
         // What the tables say of one another (kinds, locations, the level table's bounds) is
         // checked here: found in play, a fault only repeats an error line every frame.
-        CheckFighters(*Orvik::Data::DB::Instance());
+        CheckHero();
         CheckPurchases(*Orvik::Data::DB::Instance());
         engine::SceneFiles::Build(kFirstSceneFile);
     } catch (const engine::Exception& e) {

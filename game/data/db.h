@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_ref.h"
 #include "engine/core/ref.h"
 #include "game/core/utility/resources_singleton.h"
 #include "game/data/enemy_spot_jump_settings.h"
@@ -41,28 +42,29 @@ public:
     // as this layer does not see them.
     static inline int (*abilityLevelCount)(const engine::DataAsset& ability) = nullptr;
 
-    // One set of table references; any may be empty.
+    // One set of table references; any may be empty. Each table loads when it is first read:
+    // what a start never reads (the enemies' skins, the quests) waits for its first use.
     struct ABGroup {
-        std::vector<engine::Ref<TableDamage>> damages;  // by punch state
-        engine::Ref<TableAbilities> abilities;
-        engine::Ref<TableSuperpowers> superpowers;
-        engine::Ref<TableEquipment> equipment;
-        engine::Ref<TableTalents> talents;
-        engine::Ref<TableLocations> locations;
-        engine::Ref<TableEnergy> energy;
-        engine::Ref<TableEnemies> enemies;
-        engine::Ref<TableEnemySkins> enemySkins;
-        engine::Ref<TableSkins> skins;
-        engine::Ref<TableGamePlus> gamePlus;
-        engine::Ref<TablePurchases> purchases;
-        engine::Ref<TableBoosters> boosters;
-        engine::Ref<SharedGameData> sharedGameData;
-        engine::Ref<TableProgression> progression;
-        engine::Ref<SuperPunchMeterSettings> superPunchMeterSettings;
-        engine::Ref<SpotJumpSettings> characterSpotJumpSettings;
-        engine::Ref<EnemySpotJumpSettings> enemySpotJumpSettings;
-        engine::Ref<TableLaboratory> laboratory;
-        engine::Ref<TableQuests> quests;
+        std::vector<engine::AssetRef<TableDamage>> damages;  // by punch state
+        engine::AssetRef<TableAbilities> abilities;
+        engine::AssetRef<TableSuperpowers> superpowers;
+        engine::AssetRef<TableEquipment> equipment;
+        engine::AssetRef<TableTalents> talents;
+        engine::AssetRef<TableLocations> locations;
+        engine::AssetRef<TableEnergy> energy;
+        engine::AssetRef<TableEnemies> enemies;
+        engine::AssetRef<TableEnemySkins> enemySkins;
+        engine::AssetRef<TableSkins> skins;
+        engine::AssetRef<TableGamePlus> gamePlus;
+        engine::AssetRef<TablePurchases> purchases;
+        engine::AssetRef<TableBoosters> boosters;
+        engine::AssetRef<SharedGameData> sharedGameData;
+        engine::AssetRef<TableProgression> progression;
+        engine::AssetRef<SuperPunchMeterSettings> superPunchMeterSettings;
+        engine::AssetRef<SpotJumpSettings> characterSpotJumpSettings;
+        engine::AssetRef<EnemySpotJumpSettings> enemySpotJumpSettings;
+        engine::AssetRef<TableLaboratory> laboratory;
+        engine::AssetRef<TableQuests> quests;
 
         void Reflect(engine::Fields& f);
     };
@@ -120,7 +122,7 @@ private:
     void CheckTalents(engine::ReadContext& ctx);
 
     template <class T>
-    T* Pick(engine::Ref<T> ABGroup::*table) {
+    T* Pick(engine::AssetRef<T> ABGroup::*table) {
         int group = GroupIndex();
         if (group < 0) return nullptr;
         if (T* own = (A_B_Groups[group].*table).get()) return own;

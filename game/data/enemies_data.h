@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_ref.h"
 #include "engine/assets/field_context.h"
 #include "engine/assets/fields.h"
 #include "engine/core/enum_names.h"
@@ -165,7 +166,8 @@ public:
 
     ItemID id = ItemID::Fighter;
     Orvik::UI::WorldUIKey hpBarType = Orvik::UI::WorldUIKey::EnemyBar;
-    engine::Ref<engine::GameObject> Template;
+    // Loaded on first use: a start reads no enemy's template.
+    engine::AssetRef<engine::GameObject> Template;
     SoundsContainer sounds;
     float force = 0;  // push given when a thrown prop hits the enemy
     BoneType bone = BoneType::Head;
@@ -176,6 +178,9 @@ public:
     // the template. The enemies set it when they register their types, as this layer does not
     // see them.
     static inline std::string (*templateFault)(const engine::GameObject& root) = nullptr;
+    // Further checks of an enemy's template, which throw naming its file (its health). Set with
+    // templateFault.
+    static inline void (*checkTemplate)(engine::GameObject& root) = nullptr;
 
 private:
     void CheckTemplate(engine::ReadContext& ctx);

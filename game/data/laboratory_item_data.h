@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_ref.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -33,8 +34,8 @@ public:
     std::string nextLevelDescr_value;
     std::string icon;
     // The item's model in the hero-base room at this level ("template" in data).
-    engine::Ref<engine::GameObject> template_;
-    int tokensToUnlock = 0;  // tokens to invest to reach the next level
+    engine::AssetRef<engine::GameObject> template_;  // loaded when the room first shows it
+    int tokensToUnlock = 0;                          // tokens to invest to reach the next level
     // The percent of health a heart restores, or the hits a berserk or weapon pickup gives.
     float value = 0;
     // Punch damage factor in whole percent while the hero holds a weapon (WEAPONS).

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_ref.h"
 #include "engine/assets/fields.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
@@ -74,7 +75,8 @@ public:
     ItemID Key() const { return itemId; }
 
     ItemID itemId = ItemID::LOCATION_1;
-    engine::Ref<engine::GameObject> world;
+    // The street, loaded when a level first plays here.
+    engine::AssetRef<engine::GameObject> world;
     // Where the hero lands at level start; the level launch picks one by the saved counter.
     std::vector<float> positionsCharacter{5, 10, 20, 40};
     engine::Ref<engine::GameObject> announcer;

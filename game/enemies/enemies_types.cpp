@@ -33,6 +33,10 @@
 
 void RegisterEnemiesTypes() {
     Orvik::Data::EnemiesData::templateFault = &Orvik::RuntimeFlow::Enemy::TemplateFault;
+    Orvik::Data::EnemiesData::checkTemplate = [](engine::GameObject& root) {
+        if (auto* enemy = root.GetComponent<Orvik::RuntimeFlow::Enemy>())
+            enemy->Health().CheckTemplate(root, "Enemy");
+    };
     engine::Types::Register<Orvik::RuntimeFlow::Enemy>("Enemy");
     engine::Types::Register<RedAreaController>("RedAreaController");
     engine::Types::Register<WarningCircleTracker>("WarningCircleTracker");

@@ -18,6 +18,7 @@
 #include "game/core/boot.h"
 #include "game/core/runtime.h"
 #include "game/core/utility/time_manager.h"
+#include "game/data/db.h"
 #include "game/flow/cutscene.h"
 #include "game/save/inventory.h"
 #include "game/services/analytics_aggregator.h"
@@ -47,6 +48,12 @@ TEST_F(LoadingScreenTest, StartUpRoadFromTheFirstSceneToTheFirstFight) {
     options.seed = 7;
     ASSERT_TRUE(Boot::Start(options));
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "") << "the first scene is the engine's unnamed one";
+    // A start reads no enemy's template, nor the tables only a fight reads: each loads, and is
+    // checked, at its first use.
+    Orvik::Data::DB& db = *Orvik::Data::DB::Instance();
+    for (const auto& record : db.enemies()->Items())
+        EXPECT_FALSE(record.Template.IsLoaded()) << engine::EnumToString(record.id);
+    EXPECT_FALSE(db.A_B_Groups[0].enemySkins.IsLoaded());
 
     double startSent = -1, menuActive = -1;
     float pictureAlpha = -1, overlayAlpha = -1;

@@ -295,7 +295,8 @@ namespace {
 
 class EnemyDataTest : public GameFixture {};
 
-TEST_F(EnemyDataTest, AnEnemyTemplateWithoutItsPartsIsRefusedNamingItWhenTheTableLoads) {
+// The table loads without its templates; the first use of a broken one refuses it, naming it.
+TEST_F(EnemyDataTest, AnEnemyTemplateWithoutItsPartsIsRefusedNamingItWhenFirstUsed) {
     struct Case {
         const char* name;
         const char* components;
@@ -314,6 +315,11 @@ TEST_F(EnemyDataTest, AnEnemyTemplateWithoutItsPartsIsRefusedNamingItWhenTheTabl
             {"type": "AI", "invulnerabilityTypes": ["AffectorFire", "Fireball"]}, {"type": "Animator"},
             {"type": "Ragdoll"})",
          "invulnerabilityTypes: \"Fireball\" names no registered type"},
+        {"no health",
+         R"({"type": "Enemy", "_ragdoll": "#:Ragdoll", "_animator": "#:Animator", "_health": {"_value": 0}},
+            {"type": "AI"}, {"type": "Animator"}, {"type": "Ragdoll"})",
+         "assets/templates/test/broken4.json: Enemy _health 0: a fighter needs a finite health of at least "
+         "1"},
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -325,8 +331,10 @@ TEST_F(EnemyDataTest, AnEnemyTemplateWithoutItsPartsIsRefusedNamingItWhenTheTabl
         Write("tables/test_enemies" + n + ".json",
               R"({"type": "TableEnemies", "items": [{"id": "Fighter", "Template": "@templates/test/broken)" +
                   n + "\"}]}");
+        auto* table = engine::Assets::Load<Orvik::Data::TableEnemies>("tables/test_enemies" + n);
+        EXPECT_FALSE(table->Items()[0].Template.IsLoaded());
         try {
-            engine::Assets::Load<Orvik::Data::TableEnemies>("tables/test_enemies" + n);
+            table->Items()[0].Template.get();
             ADD_FAILURE() << "loaded";
         } catch (const engine::Exception& e) {
             EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();

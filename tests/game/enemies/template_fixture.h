@@ -25,10 +25,12 @@ protected:
                   n + "\"}]}");
         return LoadError("tables/test_enemies" + n);
     }
-    // The error of loading that enemies table, or "loaded".
+    // The error of loading that enemies table and its templates, which load (and are checked) at
+    // their first use, or "loaded".
     static std::string LoadError(const std::string& table) {
         try {
-            engine::Assets::Load<Orvik::Data::TableEnemies>(table);
+            for (auto& record : engine::Assets::Load<Orvik::Data::TableEnemies>(table)->Items())
+                record.Template.get();
             return "loaded";
         } catch (const engine::Exception& e) {
             return e.what();
