@@ -1,7 +1,9 @@
 #include "engine/animation/animator.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 #include "engine/animation/animation_system.h"
 #include "engine/assets/fields.h"
@@ -87,24 +89,39 @@ void Animator::SetRestPose(Transform* t) {
         }
 }
 
-const std::vector<int>& Animator::CurveTargets(const AnimationClip& clip) {
+const Animator::CurveBinding& Animator::CurveTargets(const AnimationClip& clip) {
     auto [it, made] = curveTargets_.try_emplace(&clip);
     if (made) {
+        CurveBinding& binding = it->second;
         for (auto& curve : clip.transforms) {
             int target = -1;
             for (size_t i = 0; i < poseNames_.size() && target < 0; ++i)
                 if (poseNames_[i] == curve.name) target = static_cast<int>(i);
-            it->second.push_back(target);
+            binding.targets.push_back(target);
+            if (target >= 0) binding.posed.push_back(target);
         }
+        std::sort(binding.posed.begin(), binding.posed.end());
+        binding.posed.erase(std::unique(binding.posed.begin(), binding.posed.end()), binding.posed.end());
     }
     return it->second;
+}
+
+const std::vector<int>& Animator::PosedBy(const AnimationClip* clip, const AnimationClip* next) {
+    static const std::vector<int> none;
+    const std::vector<int>& a = clip ? CurveTargets(*clip).posed : none;
+    const std::vector<int>& b = next ? CurveTargets(*next).posed : none;
+    if (b.empty()) return a;
+    if (a.empty()) return b;
+    pose_.posed.clear();
+    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(pose_.posed));
+    return pose_.posed;
 }
 
 void Animator::ApplyClip(const AnimationClip* clip, double time, float weight,
                          std::vector<Vector3>& positions, std::vector<Quaternion>& rotations) {
     if (!clip || clip->transforms.empty()) return;
     const float t = clip->CurveTime(time);
-    const std::vector<int>& targets = CurveTargets(*clip);
+    const std::vector<int>& targets = CurveTargets(*clip).targets;
     for (size_t c = 0; c < clip->transforms.size(); ++c) {
         const int i = targets[c];
         if (i < 0) continue;
@@ -126,21 +143,26 @@ void Animator::WritePose() {
         if (r.current < 0) continue;
         const float weight = l == 0 ? 1.0f : std::clamp(r.weight, 0.0f, 1.0f);
         if (weight <= 0) continue;
+        const AnimationClip* clip = states_[l][r.current].clip;
+        const AnimationClip* next = r.next >= 0 ? states_[l][r.next].clip : nullptr;
+        // Elsewhere the layer's pose is the pose below it, which blending leaves as it is.
+        const std::vector<int>& posed = PosedBy(clip, next);
+        if (posed.empty()) continue;
         b.layerPositions.assign(positions.begin(), positions.end());
         b.layerRotations.assign(rotations.begin(), rotations.end());
-        ApplyClip(states_[l][r.current].clip, r.time, 1.0f, b.layerPositions, b.layerRotations);
+        ApplyClip(clip, r.time, 1.0f, b.layerPositions, b.layerRotations);
         if (r.next >= 0) {
             b.nextPositions.assign(positions.begin(), positions.end());
             b.nextRotations.assign(rotations.begin(), rotations.end());
-            ApplyClip(states_[l][r.next].clip, r.nextTime, 1.0f, b.nextPositions, b.nextRotations);
+            ApplyClip(next, r.nextTime, 1.0f, b.nextPositions, b.nextRotations);
             const float f =
                 r.duration > 0 ? static_cast<float>(std::clamp(r.elapsed / r.duration, 0.0, 1.0)) : 1.0f;
-            for (size_t i = 0; i < positions.size(); ++i) {
+            for (const int i : posed) {
                 b.layerPositions[i] = LerpUnclamped(b.layerPositions[i], b.nextPositions[i], f);
                 b.layerRotations[i] = Slerp(b.layerRotations[i], b.nextRotations[i], f);
             }
         }
-        for (size_t i = 0; i < positions.size(); ++i) {
+        for (const int i : posed) {
             positions[i] = LerpUnclamped(positions[i], b.layerPositions[i], weight);
             rotations[i] = Slerp(rotations[i], b.layerRotations[i], weight);
         }

@@ -173,8 +173,13 @@ private:
 
     void Bind();
     void CaptureRestPose();
-    // For each transform curve of the clip, the index of the kept transform it poses (-1: none).
-    const std::vector<int>& CurveTargets(const AnimationClip& clip);
+    struct CurveBinding {
+        std::vector<int> targets;  // for each transform curve, the kept transform it poses (-1: none)
+        std::vector<int> posed;    // the kept transforms the clip poses, ascending, each once
+    };
+    const CurveBinding& CurveTargets(const AnimationClip& clip);
+    // The kept transforms that either clip poses (null counts as none), ascending.
+    const std::vector<int>& PosedBy(const AnimationClip* clip, const AnimationClip* next);
     // Blends the clip's pose at `time` into `positions` and `rotations` by `weight`.
     void ApplyClip(const AnimationClip* clip, double time, float weight, std::vector<Vector3>& positions,
                    std::vector<Quaternion>& rotations);
@@ -215,8 +220,9 @@ private:
     struct PoseBuffers {
         std::vector<Vector3> positions, layerPositions, nextPositions;
         std::vector<Quaternion> rotations, layerRotations, nextRotations;
+        std::vector<int> posed;
     } pose_;
-    std::unordered_map<const AnimationClip*, std::vector<int>> curveTargets_;
+    std::unordered_map<const AnimationClip*, CurveBinding> curveTargets_;
 };
 
 }  // namespace engine

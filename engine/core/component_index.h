@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -27,16 +28,38 @@ public:
     // The listed components that are a T (derived types count), in no particular order.
     template <class T>
     static void Collect(std::vector<Component*>& out) {
-        // Whether each exact type is a T, worked out once from one of its components.
-        static std::vector<int8_t> fits;
-        const size_t count = TypeCount();
-        if (fits.size() < count) fits.resize(count, -1);
-        for (size_t i = 0; i < count; ++i) {
-            const auto& list = OfType(i);
-            if (list.empty()) continue;
-            if (fits[i] < 0) fits[i] = dynamic_cast<T*>(list.front()) != nullptr;
-            if (fits[i]) out.insert(out.end(), list.begin(), list.end());
+        // Whether each exact type is a T is worked out once, from one of its components; the
+        // types not yet worked out are those whose lists were empty whenever they were looked at.
+        static std::vector<size_t> fitting, unknown;
+        static size_t seen = 0;
+        for (const size_t count = TypeCount(); seen < count; ++seen) unknown.push_back(seen);
+        for (size_t k = 0; k < unknown.size();) {
+            const auto& list = OfType(unknown[k]);
+            if (list.empty()) {
+                ++k;
+                continue;
+            }
+            if (dynamic_cast<T*>(list.front())) fitting.push_back(unknown[k]);
+            unknown[k] = unknown.back();
+            unknown.pop_back();
         }
+        for (const size_t i : fitting) {
+            const auto& list = OfType(i);
+            out.insert(out.end(), list.begin(), list.end());
+        }
+    }
+
+    // Whether c's class is exactly T (a subclass does not match), as typeid would tell, with the
+    // type names compared once per exact type instead of on every call.
+    template <class T>
+    static bool IsExactly(const Component& c) {
+        static std::vector<int8_t> exact;  // by type number; -1 while not worked out
+        const int number = TypeNumber(c);
+        if (number < 0) return typeid(c) == typeid(T);
+        const auto n = static_cast<size_t>(number);
+        if (exact.size() <= n) exact.resize(n + 1, -1);
+        if (exact[n] < 0) exact[n] = typeid(c) == typeid(T);
+        return exact[n] != 0;
     }
 
     // Keeps those of `found` that a walk of the loaded scenes would reach (live, on a live object

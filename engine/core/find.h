@@ -8,6 +8,13 @@
 
 namespace engine {
 
+// Whether c's class is exactly T (a subclass does not match), as typeid(c) == typeid(T) tells, but
+// with the class names compared once per class instead of on every call.
+template <class T>
+bool IsExactly(const Component& c) {
+    return detail::ComponentIndex::IsExactly<T>(c);
+}
+
 // The first component that is a T (derived types count) on an object active in the hierarchy, in
 // the loaded scenes in load and hierarchy order; null when there is none. Objects not yet woken
 // (a scene still being built) are found too. The component's own enabled switch does not matter.

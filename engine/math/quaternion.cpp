@@ -104,6 +104,10 @@ Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
         cosTheta = -cosTheta;
     }
     if (cosTheta > 1.0f - 1e-6f) return Normalize(a + (end - a) * t);
+    // At either end the sine weights below are exactly 0 and 1: the same sum without the sines,
+    // which a pose blended at full weight asks for on every bone of every frame.
+    if (t == 1.0f) return Normalize(a * 0.0f + end);
+    if (t == 0.0f) return Normalize(a + end * 0.0f);
     float theta = std::acos(std::min(cosTheta, 1.0f));
     float sinTheta = std::sin(theta);
     return Normalize(a * (std::sin((1.0f - t) * theta) / sinTheta) + end * (std::sin(t * theta) / sinTheta));

@@ -44,8 +44,12 @@ std::vector<Camera*> RenderSystem::Cameras() const {
     return out;
 }
 
-void RenderSystem::AddSimulated(Component& component) {
-    simulated_.emplace_back(&component);
+void RenderSystem::AddSimulated(ParticleSystem& system) {
+    simulated_.push_back({Ref<Component>(&system), true});
+}
+
+void RenderSystem::AddSimulated(TrailRenderer& trail) {
+    simulated_.push_back({Ref<Component>(&trail), false});
 }
 
 void RenderSystem::AddDrawn(Component& component, int& slot) {
@@ -79,18 +83,17 @@ const std::vector<Component*>& RenderSystem::Drawn() {
 }
 
 void RenderSystem::Advance() {
-    simulated_.erase(
-        std::remove_if(simulated_.begin(), simulated_.end(), [](const Ref<Component>& r) { return !r; }),
-        simulated_.end());
+    std::erase_if(simulated_, [](const SimulatedEntry& e) { return !e.component; });
     // What wakes during this pass joins at the next one.
     const size_t count = simulated_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = simulated_[i].get();
+        Component* c = simulated_[i].component.get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+        if (simulated_[i].particles) {
+            auto* ps = static_cast<ParticleSystem*>(c);
             ps->Advance(ps->main().useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
-        } else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) {
-            trail->Advance(Time::deltaTime());
+        } else {
+            static_cast<TrailRenderer*>(c)->Advance(Time::deltaTime());
         }
     }
 }

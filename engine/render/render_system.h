@@ -10,6 +10,8 @@
 namespace engine {
 class Camera;
 class Component;
+class ParticleSystem;
+class TrailRenderer;
 }  // namespace engine
 
 namespace engine::detail {
@@ -25,8 +27,8 @@ public:
     void RemoveCamera(Camera& camera);
     std::vector<Camera*> Cameras() const;
 
-    // ParticleSystem or TrailRenderer.
-    void AddSimulated(Component& component);
+    void AddSimulated(ParticleSystem& system);
+    void AddSimulated(TrailRenderer& trail);
 
     // What the front end draws (renderers, particle systems, lights) joins in OnEnable and leaves
     // in OnDisable, which every removal runs first; `slot` is the component's own, -1 while out.
@@ -46,7 +48,12 @@ private:
     std::vector<Component*> drawnView_;
     bool drawnChanged_ = false;
     std::vector<Ref<Camera>> cameras_;
-    std::vector<Ref<Component>> simulated_;
+    // The kind is kept so that the pass each frame needs no type test.
+    struct SimulatedEntry {
+        Ref<Component> component;
+        bool particles;
+    };
+    std::vector<SimulatedEntry> simulated_;
 };
 
 }  // namespace engine::detail

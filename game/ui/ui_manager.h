@@ -9,6 +9,7 @@
 
 #include "engine/assets/fields.h"
 #include "engine/core/exception.h"
+#include "engine/core/find.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
@@ -65,7 +66,7 @@ public:
     template <class T>
     T* GetScreen() const {
         for (const auto& ref : screens)
-            if (Screen* screen = ref.get(); screen && typeid(*screen) == typeid(T))
+            if (Screen* screen = ref.get(); screen && engine::IsExactly<T>(*screen))
                 return static_cast<T*>(screen);
         return nullptr;
     }

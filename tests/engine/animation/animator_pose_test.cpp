@@ -117,6 +117,18 @@ TEST_F(AnimatorPoseTest, KeyedLocalPosesInterpolateScrubAtSpeedZeroAndBlendInACr
     EXPECT_NEAR(hand->localEulerAngles().z, 90.0f, 0.01f);
 }
 
+// A layer blends only the bones its clips pose: those that only the clip faded into poses move too.
+TEST_F(AnimatorPoseTest, AFadeIntoAClipTurnsWhatOnlyThatClipPoses) {
+    animator->Play("Idle", 0, 0.0f);
+    Step();
+    animator->CrossFadeInFixedTime("Wave", 0.4f, 0);
+    Step(2);  // half of the fade
+    EXPECT_NEAR(hand->localEulerAngles().z, 45.0f, 0.01f);
+    ExpectNear(hand->localPosition(), {0.5f, 0.2f, 0});
+    Step(2);
+    EXPECT_NEAR(hand->localEulerAngles().z, 90.0f, 0.01f);
+}
+
 TEST_F(AnimatorPoseTest, SetRestPoseKeepsAMoveThatTheOwnerMeantToLast) {
     hand->SetLocalPosition({0.5f, 0.5f, 0});
     animator->SetRestPose(hand);

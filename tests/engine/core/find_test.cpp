@@ -14,6 +14,8 @@ public:
     virtual ~Marked() = default;
 };
 class MarkedProbe : public engine::Behaviour, public Marked {};
+class LateProbe : public Probe {};
+class EmptiedProbe : public Probe {};
 
 class FindTest : public AppFixture {};
 
@@ -80,6 +82,32 @@ TEST_F(FindTest, OrderFollowsMovesAndRemovalsAndInterfacesAreFound) {
     auto* marked = MakeObject("marked")->AddComponent<MarkedProbe>();
     EXPECT_EQ(engine::FindObjectOfType<Marked>(), static_cast<Marked*>(marked));
     EXPECT_EQ(engine::FindObjectsOfType<Marked>().size(), 1u);
+}
+
+// Searches remember which classes fit: a class first met with none of its components left, or
+// made only after a first search, must still be found once it has one.
+TEST_F(FindTest, ClassesMetLaterOrEmptiedAreFoundOnceTheyHaveComponents) {
+    engine::Destroy(MakeObject("gone")->AddComponent<EmptiedProbe>()->gameObject());
+    Step(2);  // its memory goes too, and with it its class's last listed component
+    EXPECT_EQ(engine::FindObjectOfType<Probe>(), nullptr);
+    auto* emptied = MakeObject("emptied")->AddComponent<EmptiedProbe>();
+    EXPECT_EQ(engine::FindObjectOfType<Probe>(), emptied);
+    auto* late = MakeObject("late")->AddComponent<LateProbe>();
+    EXPECT_EQ(engine::FindObjectsOfType<Probe>(), (std::vector<Probe*>{emptied, late}));
+}
+
+TEST_F(FindTest, IsExactlyMatchesTheClassItselfAndNoSubclass) {
+    auto* probe = MakeObject("probe")->AddComponent<Probe>();
+    auto* special = MakeObject("special")->AddComponent<SpecialProbe>();
+    SpecialProbe loose;                        // on no object, so in no index
+    for (int round = 0; round < 2; ++round) {  // the second round reads what the first worked out
+        EXPECT_TRUE(engine::IsExactly<Probe>(*probe));
+        EXPECT_FALSE(engine::IsExactly<Probe>(*special));
+        EXPECT_TRUE(engine::IsExactly<SpecialProbe>(*special));
+        EXPECT_FALSE(engine::IsExactly<SpecialProbe>(*probe));
+        EXPECT_FALSE(engine::IsExactly<Probe>(loose));
+        EXPECT_TRUE(engine::IsExactly<SpecialProbe>(loose));
+    }
 }
 
 }  // namespace
