@@ -488,12 +488,9 @@ PhysicsWorld::PhysicsWorld() {
         capsuleBox->general =
             configuration_->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
         capsuleBox->m_swapped = swapped;
-        if (swapped)
-            dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
-                                                     capsuleBox.get());
-        else
-            dispatcher_->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
-                                                     capsuleBox.get());
+        dispatcher_->registerCollisionCreateFunc(swapped ? BOX_SHAPE_PROXYTYPE : CAPSULE_SHAPE_PROXYTYPE,
+                                                 swapped ? CAPSULE_SHAPE_PROXYTYPE : BOX_SHAPE_PROXYTYPE,
+                                                 capsuleBox.get());
         capsuleBox_[swapped] = std::move(capsuleBox);
     }
     broadphase_ = std::make_unique<btDbvtBroadphase>();
