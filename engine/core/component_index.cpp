@@ -47,10 +47,6 @@ void ComponentIndex::Remove(Component& c) {
     c.indexType_ = c.indexSlot_ = -1;
 }
 
-int ComponentIndex::TypeNumber(const Component& c) {
-    return c.indexType_;
-}
-
 size_t ComponentIndex::TypeCount() {
     return TheLists().byType.size();
 }

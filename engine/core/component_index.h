@@ -5,11 +5,9 @@
 #include <typeinfo>
 #include <vector>
 
-namespace engine {
+#include "engine/core/component.h"
 
-class Component;
-
-namespace detail {
+namespace engine::detail {
 
 // Every component on an object, listed by its exact type, so a search by type looks only at the
 // components of the types it asks for instead of walking every object of every scene. A
@@ -21,7 +19,7 @@ public:
     static void Remove(Component& c);
 
     // Small numbers for the exact types seen so far, from 0; -1 for a component on no object.
-    static int TypeNumber(const Component& c);
+    static int TypeNumber(const Component& c) { return c.indexType_; }
     static size_t TypeCount();
     static const std::vector<Component*>& OfType(size_t number);
 
@@ -69,5 +67,4 @@ public:
     static void KeepInSceneOrder(std::vector<Component*>& found, bool includeUnloading, bool firstOnly);
 };
 
-}  // namespace detail
-}  // namespace engine
+}  // namespace engine::detail

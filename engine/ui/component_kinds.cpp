@@ -37,17 +37,13 @@ uint32_t WorkOut(const Component& c) {
 
 }  // namespace
 
-uint32_t KindsOf(const Component& c) {
-    // Types never change their bases, so the answer per type is kept for the process, under the
-    // number the component index gave the type: one array read per ask.
-    static std::vector<uint32_t> byNumber;  // kUnknown until worked out
-    constexpr uint32_t kUnknown = ~0u;
+uint32_t WorkOutKinds(const Component& c) {
     const int number = ComponentIndex::TypeNumber(c);
     if (number < 0) return WorkOut(c);  // on no object: seldom asked
     const auto n = static_cast<size_t>(number);
-    if (n >= byNumber.size()) byNumber.resize(n + 1, kUnknown);
-    if (byNumber[n] == kUnknown) byNumber[n] = WorkOut(c);
-    return byNumber[n];
+    if (n >= kindsByType.size()) kindsByType.resize(n + 1, kKindsUnknown);
+    if (kindsByType[n] == kKindsUnknown) kindsByType[n] = WorkOut(c);
+    return kindsByType[n];
 }
 
 }  // namespace engine::detail

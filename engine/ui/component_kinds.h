@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/core/component_index.h"
 #include "engine/core/game_object.h"
 
 namespace engine::detail {
@@ -22,7 +24,21 @@ enum UIKind : uint32_t {
     kCanvasScaler = 1u << 10,
 };
 
-uint32_t KindsOf(const Component& c);
+// The roles of each exact type worked out so far, by the component index's type number; a type
+// never changes its bases, so an answer holds for the process.
+inline constexpr uint32_t kKindsUnknown = ~0u;
+inline std::vector<uint32_t> kindsByType;
+uint32_t WorkOutKinds(const Component& c);
+
+// Inline: the UI passes ask it for every component they meet, many times a frame.
+inline uint32_t KindsOf(const Component& c) {
+    const int number = ComponentIndex::TypeNumber(c);
+    if (number >= 0 && static_cast<size_t>(number) < kindsByType.size()) {
+        const uint32_t k = kindsByType[static_cast<size_t>(number)];
+        if (k != kKindsUnknown) return k;
+    }
+    return WorkOutKinds(c);
+}
 
 // The first component of the object with the role (its type T has that role), or null.
 template <class T>
