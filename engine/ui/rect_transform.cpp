@@ -150,11 +150,13 @@ void RectTransform::SyncTree() {
     SyncChildren();
 }
 
-bool RectTransform::InPlace() const {
+bool RectTransform::SameRectangle() const {
     if (!written_ || reread_) return false;
-    const Transform* t = transform();
-    if (t->parent() != writtenParent_ || parentRect() != writtenParentRect_) return false;
-    const Vector3 local = t->localPosition();
+    return transform()->parent() == writtenParent_ && parentRect() == writtenParentRect_;
+}
+
+bool RectTransform::InPlace() const {
+    const Vector3 local = transform()->localPosition();
     return local.x == lastWritten_.x && local.y == lastWritten_.y;
 }
 
@@ -181,11 +183,14 @@ void RectTransform::SyncMovedChildren(bool byMarks) {
         Transform* ct = t->GetChild(i);
         if (byMarks && !ct->layoutMoved()) continue;
         if (auto* child = detail::FindKind<RectTransform>(*ct->gameObject(), detail::kRectTransform)) {
-            if (child->InPlace()) {
-                child->SyncMovedChildren(byMarks);
-            } else {
+            if (!child->SameRectangle()) {
                 child->SyncSelf();
                 child->SyncChildren();
+            } else {
+                // Moved by someone, its rectangle as it was: what is below it stays where it is
+                // in it (a health bar following its fighter).
+                if (!child->InPlace()) child->SyncSelf();
+                child->SyncMovedChildren(byMarks);
             }
         }
         ct->ClearLayoutMoved();

@@ -111,7 +111,8 @@ public:
     // The same result as SyncTree, looking only where something may have moved: an element the
     // last sync placed, under the same parent, whose Transform nobody moved since, is in place,
     // and so is what is below it unless its rectangle changed without them hearing (data read
-    // into it); below an element out of place everything is synced. With `byMarks` (the layout's
+    // into it); below an element only moved the same holds, and below one whose rectangle may
+    // have changed everything is synced. With `byMarks` (the layout's
     // pass, when no element was made or attached since it last placed this tree) only the
     // elements whose Transforms are marked as moved (Transform::layoutMoved) are looked at: an
     // unmarked one and all below it are as the last sync left them.
@@ -126,6 +127,10 @@ private:
     void WriteLocal();
     void SyncChildren();
     void SyncMovedChildren(bool byMarks);
+    // Placed by the last sync against the same parent, nothing read into it since: its rectangle,
+    // and so where its children go in it, is as that sync left it.
+    bool SameRectangle() const;
+    // Its Transform's local position is the one last written.
     bool InPlace() const;
     Vector2 AnchorReference() const;
 

@@ -27,20 +27,19 @@ namespace {
 
 using detail::KindsOf;
 
-// Root canvases on objects active in the hierarchy, from the application's list of canvases:
-// searching the components for a handful of canvases each frame was most of a frame's UI time.
-// `inSceneOrder` puts them in the scenes' order (load order, hierarchy order), which costs a
-// look at every root of the scenes; the layout needs no order, as no two of these trees share
-// an element.
-std::vector<Ref<Canvas>> RootCanvases(bool inSceneOrder = true) {
-    std::vector<Ref<Canvas>> out;
+// Root canvases on objects active in the hierarchy, from the application's list of canvases
+// (searching the components for a handful of canvases each frame was most of a frame's UI time),
+// in the scenes' order (load order, hierarchy order), which costs a look at every root of the
+// scenes. The layout takes the list as it is: no two of these trees share an element.
+std::vector<Canvas*> RootCanvases() {
+    std::vector<Canvas*> out;
     if (!Application::Current()) return out;
     auto* list = detail::CanvasList::Find();
     if (!list) return out;
     const std::vector<Canvas*>& roots = list->Roots();
     std::vector<Component*> found(roots.begin(), roots.end());
-    if (inSceneOrder) detail::ComponentIndex::KeepInSceneOrder(found, true, false);
-    for (Component* c : found) out.emplace_back(static_cast<Canvas*>(c));
+    detail::ComponentIndex::KeepInSceneOrder(found, true, false);
+    for (Component* c : found) out.push_back(static_cast<Canvas*>(c));
     return out;
 }
 
@@ -151,18 +150,22 @@ struct Entry {
     CanvasGroup::Effect group;
     int clip;
     bool visible;
+    int depth;  // in the batch while walking, then in the whole draw order
 };
 
 struct Batch {
     int order;
     int renderClass;  // 0: camera and world canvases, 1: overlay, drawn last
     std::vector<Entry> entries;
+    int drawn = 0;  // entries, with those a raycast walk leaves out
 };
 
 struct Walker {
     std::vector<Batch> batches;
     std::vector<ClipNode> clips;
     const Component* camera = nullptr;
+    // Only the graphics a ray can hit: a pointer event looks for nothing else.
+    bool raycastOnly = false;
 
     void Walk(GameObject& go, Inherited in, Canvas* sorting, size_t batch, bool start) {
         if (!go.activeInHierarchy()) return;
@@ -203,10 +206,15 @@ struct Walker {
         in.group.interactable = in.group.interactable && mine.interactable;
         in.group.blocksRaycasts = in.group.blocksRaycasts && mine.blocksRaycasts;
 
-        for (auto& c : go.components())
-            if ((KindsOf(*c) & detail::kGraphic) && c->isActiveAndEnabled())
-                batches[batch].entries.push_back({static_cast<Graphic*>(c.get()), in.owner, sorting, camera,
-                                                  in.raycaster, in.group, in.clip, !hideOwnGraphic});
+        for (auto& c : go.components()) {
+            if (!(KindsOf(*c) & detail::kGraphic) || !c->isActiveAndEnabled()) continue;
+            auto* g = static_cast<Graphic*>(c.get());
+            Batch& b = batches[batch];
+            const int depth = b.drawn++;
+            if (raycastOnly && !(g->raycastTarget() && in.raycaster && in.group.blocksRaycasts)) continue;
+            b.entries.push_back(
+                {g, in.owner, sorting, camera, in.raycaster, in.group, in.clip, !hideOwnGraphic, depth});
+        }
         // A mask clips what is below it, not its own graphic.
         if (clips && rect) PushClip(rect, in);
         for (size_t i = 0; i < go.ChildCount(); ++i) Walk(*go.Child(i), in, sorting, batch, false);
@@ -224,11 +232,10 @@ struct DrawOrder {
     std::vector<ClipNode> clips;
 };
 
-DrawOrder BuildOrder() {
+DrawOrder BuildOrder(bool raycastOnly = false) {
     Walker w;
-    for (auto& ref : RootCanvases()) {
-        Canvas* root = ref.get();
-        if (!root) continue;
+    w.raycastOnly = raycastOnly;
+    for (Canvas* root : RootCanvases()) {
         const int cls = root->renderMode() == RenderMode::ScreenSpaceOverlay ? 1 : 0;
         w.batches.push_back({root->sortingOrder(), cls, {}});
         w.camera = root->eventCamera();
@@ -239,7 +246,12 @@ DrawOrder BuildOrder() {
         return a.order < b.order;
     });
     DrawOrder out;
-    for (auto& b : w.batches) out.entries.insert(out.entries.end(), b.entries.begin(), b.entries.end());
+    int drawn = 0;
+    for (auto& b : w.batches) {
+        for (Entry& e : b.entries) e.depth += drawn;
+        drawn += b.drawn;
+        out.entries.insert(out.entries.end(), b.entries.begin(), b.entries.end());
+    }
     out.clips = std::move(w.clips);
     return out;
 }
@@ -279,9 +291,9 @@ void UISystem::UpdateLayout() {
     const std::vector<const GameObject*> sized = SizedObjects();
     const Vector2 screen = UIScreen::size();
     std::vector<SizedNode> nodes;
-    for (auto& ref : RootCanvases(false)) {
-        Canvas* c = ref.get();
-        if (!c) continue;
+    // Sizing and placing make and remove nothing: the canvases stay alive during the pass.
+    const std::vector<Canvas*> roots = list->Roots();
+    for (Canvas* c : roots) {
         // The layout's own sync of the tree, after the fitters and groups, places what is below.
         c->PlaceAsRoot(screen);
         RectTransform* rect = c->rectTransform();
@@ -349,7 +361,7 @@ std::vector<RaycastResult> Raycast(const DrawOrder& order, Vector2 screenPoint, 
         r.graphic = g;
         r.screenPosition = screenPoint;
         r.sortingOrder = e.sorting->sortingOrder();
-        r.depth = i;
+        r.depth = e.depth;
         out.push_back(std::move(r));
         if (topOnly) break;
     }
@@ -359,18 +371,18 @@ std::vector<RaycastResult> Raycast(const DrawOrder& order, Vector2 screenPoint, 
 }  // namespace
 
 std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screenPoint) {
-    return Raycast(BuildOrder(), screenPoint, false);
+    return Raycast(BuildOrder(true), screenPoint, false);
 }
 
 RaycastResult UISystem::RaycastTop(Vector2 screenPoint) {
-    auto top = Raycast(BuildOrder(), screenPoint, true);
+    auto top = Raycast(BuildOrder(true), screenPoint, true);
     return top.empty() ? RaycastResult{} : top.front();
 }
 
 std::vector<RaycastResult> UISystem::RaycastTopEach(const std::vector<Vector2>& screenPoints) {
     std::vector<RaycastResult> out;
     if (screenPoints.empty()) return out;
-    const DrawOrder order = BuildOrder();
+    const DrawOrder order = BuildOrder(true);
     for (const Vector2& p : screenPoints) {
         auto top = Raycast(order, p, true);
         out.push_back(top.empty() ? RaycastResult{} : top.front());

@@ -295,6 +295,19 @@ TEST_F(RectTransformTest, LayoutPassPlacesAsAFullSyncWouldAfterEachKindOfChange)
              t.fill->transform()->SetLocalPosition({3, 4, 1});
          },
          [](Tree& t) { EXPECT_EQ(t.fill->anchoredPosition(), Vector2(53, 29)); }},
+        {"a foreign write to a moved element's child, and data read into another",
+         [](Tree& t) {
+             t.item->transform()->SetLocalPosition({1, 2, 0});
+             t.dot->transform()->SetLocalPosition({7, 8, 0});
+             ReadInto(*t.fill, R"({"sizeDelta": [-40, -40]})");
+         },
+         [](Tree& t) { EXPECT_EQ(t.item->anchoredPosition(), Vector2(-399, -398)); }},
+        {"a foreign write to an element after its parent was resized",
+         [](Tree& t) {
+             t.panel->SetSizeDelta({-100, -100});
+             t.item->transform()->SetLocalPosition({1, 2, 0});
+         },
+         [](Tree& t) { EXPECT_EQ(t.item->anchoredPosition(), Vector2(-449, -448)); }},
         {"a move to another parent, keeping the local position",
          [](Tree& t) { t.item->transform()->SetParent(t.other->transform(), false); },
          [](Tree& t) {

@@ -138,6 +138,15 @@ TEST_F(WidgetsTest, DrawListCarriesOrderColoursGroupAlphaAndClips) {
     // The label sticks out of its mask: no hit there, and the backdrop takes the press.
     EXPECT_EQ(engine::UISystem::RaycastTop({280, 280}).gameObject.get(), label);
     EXPECT_EQ(engine::UISystem::RaycastTop({400, 300}).gameObject.get(), back->gameObject());
+    // A hit's depth is its place in the draw list, graphics that take no rays counted too.
+    text->SetRaycastTarget(false);
+    const engine::RaycastResult under = engine::UISystem::RaycastTop({280, 280});
+    EXPECT_EQ(under.gameObject.get(), window->gameObject());
+    EXPECT_EQ(under.depth, 1);
+    window->SetRaycastTarget(false);
+    EXPECT_EQ(engine::UISystem::RaycastTop({280, 280}).depth, 0);
+    text->SetRaycastTarget(true);
+    EXPECT_EQ(engine::UISystem::RaycastTop({280, 280}).depth, 2);
 }
 
 // Root canvases of equal order draw in the order a walk down the scene meets them, whatever the
