@@ -60,20 +60,16 @@ public:
     template <class T>
     static T& Service() {
         auto* app = Current();
-        for (auto& s : app->services_)
-            if (s.type == std::type_index(typeid(T))) return *static_cast<T*>(s.object.get());
+        if (void* found = app->FindServiceOf(typeid(T))) return *static_cast<T*>(found);
         auto holder = std::make_shared<T>();
         T& ref = *holder;
-        app->services_.push_back({std::type_index(typeid(T)), holder});
+        app->services_.push_back({std::type_index(typeid(T)), &typeid(T), holder});
         return ref;
     }
     template <class T>
     static T* FindService() {
         auto* app = Current();
-        if (!app) return nullptr;
-        for (auto& s : app->services_)
-            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.object.get());
-        return nullptr;
+        return app ? static_cast<T*>(app->FindServiceOf(typeid(T))) : nullptr;
     }
 
     // Sends OnApplicationPause to every component of the loaded scenes.
@@ -103,8 +99,19 @@ public:
 private:
     struct ServiceEntry {
         std::type_index type;
+        const std::type_info* info;  // as the maker saw it
         std::shared_ptr<void> object;
     };
+    // Services are looked up many times a frame: the type records' addresses are compared first,
+    // and the types themselves (a comparison of their names) only when no address matches, as a
+    // type seen from another library may have a record of its own.
+    void* FindServiceOf(const std::type_info& type) const {
+        for (auto& s : services_)
+            if (s.info == &type) return s.object.get();
+        for (auto& s : services_)
+            if (s.type == std::type_index(type)) return s.object.get();
+        return nullptr;
+    }
     std::unique_ptr<detail::Core> core_;
     std::vector<ServiceEntry> services_;
 };
