@@ -18,13 +18,17 @@ void MaterialProperties::Reflect(Fields& f) {
     f("textures", textures);
 }
 
-std::string MaterialProperties::Name(int id) {
-    std::string name = Shader::IDToName(id);
+const std::string& MaterialProperties::Name(int id) {
+    const std::string& name = Shader::IDToName(id);
     if (!name.empty()) return name;
-    // Built up, not "#" + text: g++ 12 warns falsely about that form at -O3.
-    std::string unnamed(1, '#');
-    unnamed += std::to_string(id);
-    return unnamed;
+    static std::map<int, std::string> unnamed;
+    auto [it, made] = unnamed.try_emplace(id);
+    if (made) {
+        // Built up, not "#" + text: g++ 12 warns falsely about that form at -O3.
+        it->second.assign(1, '#');
+        it->second += std::to_string(id);
+    }
+    return it->second;
 }
 
 float MaterialProperties::GetFloat(int id) const {

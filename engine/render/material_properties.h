@@ -30,7 +30,10 @@ public:
     bool HasColor(int id) const { return colors.count(Name(id)) != 0; }
     bool HasVector(int id) const { return vectors.count(Name(id)) != 0; }
     bool HasTexture(int id) const { return textures.count(Name(id)) != 0; }
-    bool Has(int id) const { return HasFloat(id) || HasColor(id) || HasVector(id) || HasTexture(id); }
+    bool Has(int id) const {
+        const std::string& name = Name(id);
+        return floats.count(name) || colors.count(name) || vectors.count(name) || textures.count(name);
+    }
 
     float GetFloat(int id) const;
     void SetFloat(int id, float value) { floats[Name(id)] = value; }
@@ -55,7 +58,8 @@ public:
     std::map<std::string, TextureProperty> textures;
 
 private:
-    static std::string Name(int id);
+    // Kept for the process: effects ask by id every frame.
+    static const std::string& Name(int id);
 };
 
 }  // namespace engine

@@ -35,9 +35,10 @@ int Shader::PropertyToID(const std::string& name) {
     return id;
 }
 
-std::string Shader::IDToName(int id) {
+const std::string& Shader::IDToName(int id) {
+    static const std::string none;
     auto it = Names().find(id);
-    return it == Names().end() ? std::string() : it->second;
+    return it == Names().end() ? none : it->second;
 }
 
 void Shader::SetGlobalFloat(int id, float value) {

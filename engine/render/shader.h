@@ -15,8 +15,9 @@ class Shader {
 public:
     // Stable for a name across runs (a CRC-32 of it), so ids may be cached in statics.
     static int PropertyToID(const std::string& name);
-    // The name an id was made from, when PropertyToID has seen it; empty otherwise.
-    static std::string IDToName(int id);
+    // The name an id was made from, when PropertyToID has seen it; empty otherwise. The string
+    // lives as long as the process.
+    static const std::string& IDToName(int id);
 
     static void SetGlobalFloat(const std::string& name, float value) {
         SetGlobalFloat(PropertyToID(name), value);
