@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "engine/animation/animation_system.h"
@@ -170,8 +171,13 @@ void Animator::WritePose() {
     for (size_t i = 0; i < poseTransforms_.size(); ++i) {
         Transform* t = poseTransforms_[i].get();
         if (!t) continue;
-        t->SetLocalPosition(positions[i]);
-        t->SetLocalRotation(rotations[i]);
+        // A bone already where the pose puts it (most bones of most poses stay at rest) is left
+        // alone, so that what hangs below it keeps the world pose it worked out. Bits, not values:
+        // a write of 0 over -0 still happens.
+        const Vector3 p = t->localPosition();
+        if (std::memcmp(&p, &positions[i], sizeof p) != 0) t->SetLocalPosition(positions[i]);
+        const Quaternion q = t->localRotation();
+        if (std::memcmp(&q, &rotations[i], sizeof q) != 0) t->SetLocalRotation(rotations[i]);
     }
 }
 

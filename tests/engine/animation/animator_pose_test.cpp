@@ -129,6 +129,20 @@ TEST_F(AnimatorPoseTest, AFadeIntoAClipTurnsWhatOnlyThatClipPoses) {
     EXPECT_NEAR(hand->localEulerAngles().z, 90.0f, 0.01f);
 }
 
+// A bone already where the pose puts it is not written again; one moved by someone since is.
+TEST_F(AnimatorPoseTest, TheRestPoseUndoesAMoveBetweenFramesAndWorldPosesFollow) {
+    animator->Play("Raise", 0, 0.0f);
+    Step();
+    ExpectNear(hand->position(), {0, 2.2f, 0});
+    pelvis->SetLocalPosition({2, 0, 0});  // not keyed by the clip
+    ExpectNear(hand->position(), {2, 1.2f, 0});
+    Step();
+    ExpectNear(pelvis->localPosition(), {0, 1, 0});
+    ExpectNear(hand->position(), {0, 2.4f, 0});
+    Step();
+    ExpectNear(hand->position(), {0, 2.6f, 0});
+}
+
 TEST_F(AnimatorPoseTest, SetRestPoseKeepsAMoveThatTheOwnerMeantToLast) {
     hand->SetLocalPosition({0.5f, 0.5f, 0});
     animator->SetRestPose(hand);
