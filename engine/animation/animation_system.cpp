@@ -18,25 +18,22 @@ AnimationSystem& AnimationSystem::Get() {
 }
 
 void AnimationSystem::Add(Behaviour& member) {
-    members_.emplace_back(&member);
+    members_.push_back({Ref<Behaviour>(&member), dynamic_cast<Animator*>(&member) != nullptr});
 }
 
 void AnimationSystem::Advance() {
-    members_.erase(
-        std::remove_if(members_.begin(), members_.end(), [](const Ref<Behaviour>& r) { return !r; }),
-        members_.end());
+    std::erase_if(members_, [](const Member& m) { return !m.behaviour; });
     // What wakes during this pass joins at the next one.
     const size_t count = members_.size();
+    const float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = members_[i].get();
+        Behaviour* b = members_[i].behaviour.get();
         if (!b || !b->isActiveAndEnabled()) continue;
-        if (auto* animator = dynamic_cast<Animator*>(b)) {
-            const float dt = animator->updateMode() == AnimatorUpdateMode::UnscaledTime
-                                 ? Time::unscaledDeltaTime()
-                                 : Time::deltaTime();
-            animator->Update(dt);
+        if (members_[i].animator) {
+            auto* animator = static_cast<Animator*>(b);
+            animator->Update(animator->updateMode() == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);
         } else if (auto* animation = dynamic_cast<Animation*>(b)) {
-            animation->Advance(Time::deltaTime());
+            animation->Advance(scaled);
         }
     }
 }

@@ -20,8 +20,12 @@ public:
     void Add(Behaviour& member);
 
 private:
+    struct Member {
+        Ref<Behaviour> behaviour;
+        bool animator;  // else an Animation, told apart once when it joins
+    };
     void Advance();
-    std::vector<Ref<Behaviour>> members_;
+    std::vector<Member> members_;
 };
 
 }  // namespace engine::detail

@@ -603,23 +603,23 @@ void Animator::CheckTransitions(int layer, double from, double to) {
     };
     const AnimatorStateTransition* chosen = nullptr;
     int destination = -1;
+    // The conditions first: they only read, and most fail, where the destination is a search.
     for (auto& t : data.anyStateTransitions) {
+        if (!taken(t)) continue;
         const int d = FindState(layer, StringToHash(t.destinationState));
         if (d < 0 || (!t.canTransitionToSelf && d == r.current)) continue;
-        if (taken(t)) {
-            chosen = &t;
-            destination = d;
-            break;
-        }
+        chosen = &t;
+        destination = d;
+        break;
     }
     if (!chosen)
         for (auto& t : data.states[r.current].transitions) {
+            if (!taken(t)) continue;
             const int d = FindState(layer, StringToHash(t.destinationState));
-            if (d >= 0 && taken(t)) {
-                chosen = &t;
-                destination = d;
-                break;
-            }
+            if (d < 0) continue;
+            chosen = &t;
+            destination = d;
+            break;
         }
     if (!chosen) return;
     for (auto& cond : chosen->conditions) {
