@@ -174,6 +174,8 @@ Color ParticleSystem::CurrentColor(const Particle& p) const {
 
 void ParticleSystem::Advance(float deltaTime) {
     if (state_ == State::Paused) return;
+    // Most systems of a level are stopped and empty most of the time.
+    if (state_ == State::Stopped && !stopPending_ && particles_.empty()) return;
     const float dt = deltaTime * main_.simulationSpeed;
     if (!(dt > 0)) return;
     const Vector3 gravity =

@@ -86,14 +86,15 @@ void RenderSystem::Advance() {
     std::erase_if(simulated_, [](const SimulatedEntry& e) { return !e.component; });
     // What wakes during this pass joins at the next one.
     const size_t count = simulated_.size();
+    const float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
     for (size_t i = 0; i < count; ++i) {
         Component* c = simulated_[i].component.get();
         if (!c || !c->isActiveAndEnabled()) continue;
         if (simulated_[i].particles) {
             auto* ps = static_cast<ParticleSystem*>(c);
-            ps->Advance(ps->main().useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+            ps->Advance(ps->main().useUnscaledTime ? unscaled : scaled);
         } else {
-            static_cast<TrailRenderer*>(c)->Advance(Time::deltaTime());
+            static_cast<TrailRenderer*>(c)->Advance(scaled);
         }
     }
 }
