@@ -351,6 +351,7 @@ public:
     float DamageDistance() const { return _damageDistance; }
     float Radius() const override { return _radius; }
     bool IsDead() const override { return isDead_; }
+    Character* AsCharacter() override { return this; }
     bool IsAllowAttack() const override { return isAllowAttack_; }
     void SetIsAllowAttack(bool allow) { isAllowAttack_ = allow; }
 

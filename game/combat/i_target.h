@@ -7,6 +7,11 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+namespace Orvik::RuntimeFlow {
+class Character;
+class Enemy;
+}  // namespace Orvik::RuntimeFlow
+
 // Whatever an attacker can pick, approach and strike. Implemented by engine components, so
 // engine::Ref<ITarget> can hold one.
 class ITarget {
@@ -25,4 +30,9 @@ public:
     virtual bool IsAllowAttack() const = 0;
     virtual engine::GameObject* gameObject() const = 0;
     virtual engine::Transform* transform() const = 0;
+
+    // The fighter behind the target, as a dynamic_cast would find it: the AI asks every frame, and
+    // a cast from this interface searches the class graph.
+    virtual Orvik::RuntimeFlow::Character* AsCharacter() { return nullptr; }
+    virtual Orvik::RuntimeFlow::Enemy* AsEnemy() { return nullptr; }
 };

@@ -185,7 +185,7 @@ void AI::UpdatePosition(float lerpTime) {
     ITarget* target = _target.get();
     class Enemy* enemy = Enemy();
     if (!target || target->IsDead() || !enemy || enemy->IsDead()) return;
-    if (auto* other = dynamic_cast<class Enemy*>(target);
+    if (class Enemy* other = target->AsEnemy();
         other && other->Ragdoll() && other->Ragdoll()->ActiveRagdoll()) {
         RefindTarget();
         return;
@@ -651,7 +651,8 @@ void AI::RemoveTossForbidden() {
 }
 
 bool AI::TargetIsHero() const {
-    return dynamic_cast<Character*>(_target.get()) != nullptr;
+    ITarget* target = _target.get();
+    return target && target->AsCharacter();
 }
 
 bool AI::HasLiveTarget() const {

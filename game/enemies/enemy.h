@@ -89,6 +89,7 @@ public:
     // IDamageable
     std::vector<engine::Ref<Affector>>& Affectors() override { return _affectors; }
     bool IsDead() const override { return isDead; }
+    Enemy* AsEnemy() override { return this; }
     Affector* AddAffectorFrom(Affector* affector) override;
     // The first active effect that is a T (derived classes count), or null.
     template <class T>
