@@ -59,12 +59,14 @@ void ComponentIndex::KeepInSceneOrder(std::vector<Component*>& found, bool inclu
     Core& core = Core::Get();
     // A component's place in the walk, read from the root down: scene, root, one plus each
     // child's place among its siblings, then 0 and the component's place on its object (an
-    // object's own components come before its children's). Built from the object up, so the
-    // root's two numbers come last and are filled in by one pass over the scenes' roots.
+    // object's own components come before its children's). Worked out only when more than one
+    // is kept (a lookup of a single object finds one), after one pass over the scenes' roots
+    // has told which roots are loaded and where.
     struct Placed {
         std::vector<uint32_t> place;
         const GameObject* root;
         Component* component;
+        uint32_t scene = 0, index = 0;  // of the root
     };
     std::vector<Placed> placed;
     placed.reserve(found.size());
@@ -73,14 +75,6 @@ void ComponentIndex::KeepInSceneOrder(std::vector<Component*>& found, bool inclu
         if (c->removing_) continue;
         GameObject* go = c->gameObject_;
         if (!go || !go->IsAlive() || !go->activeInHierarchy()) continue;
-        Placed p{{}, nullptr, c};
-        const auto& components = go->components();
-        for (uint32_t i = 0; i < components.size(); ++i)
-            if (components[i].get() == c) {
-                p.place.push_back(i);
-                break;
-            }
-        p.place.push_back(0);
         // The walk goes down only through objects active in the hierarchy.
         bool reached = true;
         const GameObject* node = go;
@@ -89,16 +83,11 @@ void ComponentIndex::KeepInSceneOrder(std::vector<Component*>& found, bool inclu
                 reached = false;
                 break;
             }
-            const size_t count = parent->ChildCount();
-            uint32_t index = 0;
-            while (index < count && parent->Child(index) != node) ++index;
-            p.place.push_back(index + 1);
             node = parent;
         }
         if (!reached) continue;
-        p.root = node;
         roots.push_back(node);
-        placed.push_back(std::move(p));
+        placed.push_back({{}, node, c});
     }
     std::sort(roots.begin(), roots.end());
     roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
@@ -127,20 +116,43 @@ void ComponentIndex::KeepInSceneOrder(std::vector<Component*>& found, bool inclu
         const auto at = std::lower_bound(roots.begin(), roots.end(), p.root) - roots.begin();
         const RootPlace& root = rootPlaces[static_cast<size_t>(at)];
         if (!root.loaded) continue;
-        p.place.push_back(root.index);
-        p.place.push_back(root.scene);
-        std::reverse(p.place.begin(), p.place.end());
-        if (firstOnly && kept > 0) {
-            if (p.place < placed.front().place) placed.front() = std::move(p);
-            continue;
-        }
+        p.scene = root.scene;
+        p.index = root.index;
         if (&placed[kept] != &p) placed[kept] = std::move(p);
         ++kept;
     }
     placed.resize(kept);
-    if (!firstOnly)
-        std::sort(placed.begin(), placed.end(),
-                  [](const Placed& a, const Placed& b) { return a.place < b.place; });
+    if (placed.size() > 1) {
+        for (Placed& p : placed) {
+            const GameObject* go = p.component->gameObject_;
+            const auto& components = go->components();
+            for (uint32_t i = 0; i < components.size(); ++i)
+                if (components[i].get() == p.component) {
+                    p.place.push_back(i);
+                    break;
+                }
+            p.place.push_back(0);
+            for (const GameObject* node = go; node != p.root;) {
+                const GameObject* parent = node->ParentObject();
+                const size_t count = parent->ChildCount();
+                uint32_t index = 0;
+                while (index < count && parent->Child(index) != node) ++index;
+                p.place.push_back(index + 1);
+                node = parent;
+            }
+            p.place.push_back(p.index);
+            p.place.push_back(p.scene);
+            std::reverse(p.place.begin(), p.place.end());
+        }
+        const auto before = [](const Placed& a, const Placed& b) { return a.place < b.place; };
+        if (firstOnly) {
+            auto first = std::min_element(placed.begin(), placed.end(), before);
+            if (first != placed.begin()) placed.front() = std::move(*first);
+            placed.resize(1);
+        } else {
+            std::sort(placed.begin(), placed.end(), before);
+        }
+    }
     found.clear();
     for (const Placed& p : placed) found.push_back(p.component);
 }
