@@ -1,17 +1,17 @@
 #pragma once
 
+#include "engine/assets/asset_ref.h"
 #include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
-#include "engine/core/ref.h"
 #include "game/data/enemies_data.h"
 
 namespace Orvik::RuntimeFlow {
 
 // One enemy kind of the level: its object template and the side-queue layer its enemies take
-// unless a spawn overrides it.
+// unless a spawn overrides it. The template loads at its first use unless the launch loaded it.
 struct EnemyContainer {
     Orvik::Data::EnemiesData::ItemID key = Orvik::Data::EnemiesData::ItemID::Fighter;
-    engine::Ref<engine::GameObject> Template;
+    engine::AssetRef<engine::GameObject> Template;
     int layer = 0;
 
     void Reflect(engine::Fields& f) {

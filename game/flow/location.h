@@ -71,7 +71,7 @@ public:
     // cut-scene's enemy). A template without an Enemy gets one. It may carry one of the level's key
     // and token drops, which fall on the level's last enemies but one unless an earlier play of
     // the level received them already. Records the kind as met. Null when the level has no
-    // template for the kind.
+    // template for the kind; throws, with the load's message, when the kind's template is broken.
     Enemy* CreateEnemy(Orvik::Data::EnemiesData::ItemID key, engine::Vector3 point, int layerOverride,
                        NodeSpawnGroupEnemy* modificator, bool isHard, const std::string& selfName);
 

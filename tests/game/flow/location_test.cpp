@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/enum_names.h"
+#include "engine/core/exception.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
@@ -132,6 +134,45 @@ TEST_F(LocationTest, TheLaunchBuildsTheLevelTheGameStatePickedBonusLevelsInTheir
             EXPECT_EQ(location->EnemyContainers()[i].layer, 0);
         }
     }
+}
+
+TEST_F(LocationTest, TheLaunchLoadsTheTemplatesOfTheKindsTheLevelSpawnsAndTheOthersAtTheirFirstSpawn) {
+    using Kind = Orvik::Data::EnemiesData::ItemID;
+    // Archers in a wave, a big fighter in the hard lobby; the ninja's template is broken.
+    Write("graphs/location.json", R"({"type": "FlowGraph", "graph": {"type": "Location"},
+        "nodes": [{"id": "launch", "type": "LaunchLocation"},
+                  {"id": "lobby", "type": "HardLevelCutscene", "enemies": [{"key": "BigFighter"}]}]})");
+    WriteData(
+        R"([{"itemId": "LOCATION_1", "so": "@graphs/location", "world": "@templates/worlds/test_street"}])",
+        R"([{"type": "Normal", "levelIndex": 0, "location": 0, "waves": [{"enemiesOnLevel": 2,
+                  "commands": [{"type": "NodeSpawnGroupEnemy", "enemies": [{"key": "Archer"}, {"key": "Archer"}],
+                                "directions": [0, 1], "offsets": [3, 3]}]}]}])");
+    Write("templates/enemies/ninja.json",
+          R"({"type": "GameObject", "name": "Ninja", "components": [{"type": "NoSuchComponent"}]})");
+    SetCompletion(0);
+    Location* location = LoadMenu()->CurrentLocation();
+    ASSERT_NE(location, nullptr);
+    ASSERT_EQ(location->EnemyContainers().size(), DB::Instance()->enemies()->Items().size());
+    for (const auto& container : location->EnemyContainers())
+        EXPECT_EQ(container.Template.IsLoaded(),
+                  container.key == Kind::Archer || container.key == Kind::BigFighter)
+            << engine::EnumToString(container.key);
+
+    // A kind the level does not name still spawns; a broken one fails there as its load does.
+    EXPECT_NE(location->CreateEnemy(Kind::Gangster, {0, 0, 1}, -1, nullptr, false, ""), nullptr);
+    std::string spawnError = "no error", loadError = "no error";
+    try {
+        location->CreateEnemy(Kind::Ninja, {0, 0, 1}, -1, nullptr, false, "");
+    } catch (const engine::Exception& e) {
+        spawnError = e.what();
+    }
+    try {
+        engine::Assets::Load<engine::GameObject>("templates/enemies/ninja");
+    } catch (const engine::Exception& e) {
+        loadError = e.what();
+    }
+    EXPECT_NE(spawnError.find("templates/enemies/ninja.json"), std::string::npos) << spawnError;
+    EXPECT_EQ(spawnError, loadError);
 }
 
 TEST_F(LocationTest, WithoutTheGameStatesPickTheLaunchPicksTheSameStreetItself) {
