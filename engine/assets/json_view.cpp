@@ -1,7 +1,10 @@
 #include "engine/assets/json_view.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -12,76 +15,127 @@
 
 namespace engine {
 
+using detail::JsonNode;
 using nlohmann::json;
 
-JsonView::Type JsonView::type() const {
-    switch (value_->type()) {
-        case json::value_t::null:
-            return Type::Null;
-        case json::value_t::boolean:
-            return Type::Bool;
-        case json::value_t::number_integer:
-            return Type::Integer;
-        case json::value_t::number_unsigned:
-            return Type::Unsigned;
-        case json::value_t::number_float:
-            return Type::Float;
-        case json::value_t::string:
-            return Type::String;
-        case json::value_t::array:
-            return Type::Array;
-        case json::value_t::object:
-            return Type::Object;
+struct JsonDocument::Storage {
+    std::vector<JsonNode> nodes;      // a container's elements together; the root last
+    std::deque<std::string> strings;  // strings and keys, which never move
+};
+
+namespace {
+
+const char* TypeName(JsonView::Type type) {
+    switch (type) {
+        case JsonView::Type::Null:
+            return "null";
+        case JsonView::Type::Bool:
+            return "boolean";
+        case JsonView::Type::String:
+            return "string";
+        case JsonView::Type::Array:
+            return "array";
+        case JsonView::Type::Object:
+            return "object";
         default:
-            return Type::Null;
+            return "number";
     }
 }
 
-bool JsonView::IsInteger() const {
-    return value_->is_number_integer();
-}
-bool JsonView::IsNumber() const {
-    return value_->is_number();
-}
-bool JsonView::GetBool() const {
-    return value_->get<bool>();
-}
-int64_t JsonView::GetInt() const {
-    return value_->get<int64_t>();
-}
-uint64_t JsonView::GetUnsigned() const {
-    return value_->get<uint64_t>();
-}
-double JsonView::GetDouble() const {
-    return value_->get<double>();
-}
-const std::string& JsonView::GetString() const {
-    return value_->get_ref<const std::string&>();
+[[noreturn]] void WrongType(const char* wanted, JsonView::Type type) {
+    throw Exception(std::string("type must be ") + wanted + ", but is " + TypeName(type));
 }
 
-size_t JsonView::size() const {
-    return value_->is_array() || value_->is_object() ? value_->size() : 0;
+template <class T>
+T NumberAs(const JsonNode& n, JsonView::Type type) {
+    switch (type) {
+        case JsonView::Type::Integer:
+            return static_cast<T>(n.i);
+        case JsonView::Type::Unsigned:
+            return static_cast<T>(n.u);
+        case JsonView::Type::Float:
+            return static_cast<T>(n.d);
+        case JsonView::Type::Bool:
+            return static_cast<T>(n.b);
+        default:
+            WrongType("number", type);
+    }
 }
-JsonView JsonView::operator[](size_t index) const {
-    return JsonView((*value_)[index]);
+
+}  // namespace
+
+bool JsonView::GetBool() const {
+    if (!IsBool()) WrongType("boolean", type());
+    return node_->b;
+}
+int64_t JsonView::GetInt() const {
+    return NumberAs<int64_t>(*node_, type());
+}
+uint64_t JsonView::GetUnsigned() const {
+    return NumberAs<uint64_t>(*node_, type());
+}
+double JsonView::GetDouble() const {
+    return NumberAs<double>(*node_, type());
+}
+const std::string& JsonView::GetString() const {
+    if (!IsString()) WrongType("string", type());
+    return *node_->s;
 }
 
 std::optional<JsonView> JsonView::Find(std::string_view key) const {
-    if (!value_->is_object()) return std::nullopt;
-    auto it = value_->find(key);
-    if (it == value_->end()) return std::nullopt;
-    return JsonView(*it);
-}
-
-void JsonView::ForEachMemberErased(bool (*visit)(void*, const std::string&, JsonView), void* f) const {
-    if (!value_->is_object()) return;
-    for (auto it = value_->begin(); it != value_->end(); ++it)
-        if (!visit(f, it.key(), JsonView(it.value()))) return;
+    if (!IsObject()) return std::nullopt;
+    const JsonNode* begin = node_->first;
+    const JsonNode* end = begin + node_->count;
+    // Members are in key order; a short object is quicker to walk.
+    if (node_->count <= 8) {
+        for (const JsonNode* m = begin; m != end; ++m)
+            if (std::string_view(*m->key) == key) return JsonView(*m);
+        return std::nullopt;
+    }
+    const JsonNode* m = std::lower_bound(
+        begin, end, key, [](const JsonNode& n, std::string_view k) { return std::string_view(*n.key) < k; });
+    if (m != end && std::string_view(*m->key) == key) return JsonView(*m);
+    return std::nullopt;
 }
 
 std::string JsonView::Dump() const {
-    return value_->dump();
+    return detail::ToNlohmann(*this).dump();
 }
+
+namespace detail {
+
+nlohmann::json ToNlohmann(JsonView value) {
+    switch (value.type()) {
+        case JsonView::Type::Null:
+            return nullptr;
+        case JsonView::Type::Bool:
+            return value.GetBool();
+        case JsonView::Type::Integer:
+            return value.GetInt();
+        case JsonView::Type::Unsigned:
+            return value.GetUnsigned();
+        case JsonView::Type::Float:
+            return value.GetDouble();
+        case JsonView::Type::String:
+            return value.GetString();
+        case JsonView::Type::Array: {
+            json out = json::array();
+            for (size_t i = 0; i < value.size(); ++i) out.push_back(ToNlohmann(value[i]));
+            return out;
+        }
+        case JsonView::Type::Object: {
+            json out = json::object();
+            value.ForEachMember([&](const std::string& key, JsonView member) {
+                out[key] = ToNlohmann(member);
+                return true;
+            });
+            return out;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace detail
 
 namespace {
 
@@ -100,39 +154,39 @@ void DescribeString(const std::string& text, std::string& out, size_t limit) {
 
 // Compact text of `value`, stopping soon after `out` passes `limit`: a value of any size or depth
 // costs only what is shown.
-void DescribeInto(const json& value, std::string& out, size_t limit) {
+void DescribeInto(JsonView value, std::string& out, size_t limit) {
     if (out.size() > limit) return;
     switch (value.type()) {
-        case json::value_t::object: {
+        case JsonView::Type::Object: {
             out += '{';
             bool first = true;
-            for (auto it = value.begin(); it != value.end() && out.size() <= limit; ++it) {
+            value.ForEachMember([&](const std::string& key, JsonView member) {
+                if (out.size() > limit) return false;
                 if (!first) out += ',';
                 first = false;
-                DescribeString(it.key(), out, limit);
-                if (out.size() > limit) break;
+                DescribeString(key, out, limit);
+                if (out.size() > limit) return false;
                 out += ':';
-                DescribeInto(it.value(), out, limit);
-            }
+                DescribeInto(member, out, limit);
+                return out.size() <= limit;
+            });
             out += '}';
             break;
         }
-        case json::value_t::array: {
+        case JsonView::Type::Array: {
             out += '[';
-            bool first = true;
-            for (auto it = value.begin(); it != value.end() && out.size() <= limit; ++it) {
-                if (!first) out += ',';
-                first = false;
-                DescribeInto(*it, out, limit);
+            for (size_t i = 0; i < value.size() && out.size() <= limit; ++i) {
+                if (i) out += ',';
+                DescribeInto(value[i], out, limit);
             }
             out += ']';
             break;
         }
-        case json::value_t::string:
-            DescribeString(value.get_ref<const std::string&>(), out, limit);
+        case JsonView::Type::String:
+            DescribeString(value.GetString(), out, limit);
             break;
         default:
-            out += value.dump();
+            out += detail::ToNlohmann(value).dump();
     }
 }
 
@@ -140,7 +194,7 @@ void DescribeInto(const json& value, std::string& out, size_t limit) {
 
 std::string JsonView::Describe(size_t limit) const {
     std::string text;
-    DescribeInto(*value_, text, limit);
+    DescribeInto(*this, text, limit);
     if (text.size() > limit) text = std::string(Prefix(text, limit)) + "...";
     return text;
 }
@@ -264,31 +318,180 @@ private:
 
 namespace {
 
+// Lays a document's nodes out as they are read: the values of the containers still open wait on
+// a stack, and a container's elements move together into the document when it closes.
+class Builder {
+public:
+    explicit Builder(JsonDocument::Storage& storage) : s_(storage) {}
+
+    // A new null value in the innermost open container (or the root); returns where it waits.
+    size_t Add(const std::string* key = nullptr) {
+        JsonNode& n = open_.emplace_back();
+        n.key = key;
+        n.u = 0;
+        return open_.size() - 1;
+    }
+    std::string& NewString() { return s_.strings.emplace_back(); }
+    void SetBool(size_t at, bool v) { Set(at, JsonView::Type::Bool).b = v; }
+    void SetInt(size_t at, int64_t v) { Set(at, JsonView::Type::Integer).i = v; }
+    void SetUnsigned(size_t at, uint64_t v) { Set(at, JsonView::Type::Unsigned).u = v; }
+    void SetDouble(size_t at, double v) { Set(at, JsonView::Type::Float).d = v; }
+    void SetString(size_t at, const std::string& v) { Set(at, JsonView::Type::String).s = &v; }
+
+    // The elements added from here on belong to the container being opened.
+    size_t Open() const { return open_.size(); }
+    // Makes `at` the container of the elements added since `start`; false when an object
+    // repeats a key.
+    bool Close(size_t at, JsonView::Type type, size_t start) {
+        const auto first = open_.begin() + static_cast<std::ptrdiff_t>(start);
+        if (type == JsonView::Type::Object) {
+            // In key order, as nlohmann keeps them.
+            std::sort(first, open_.end(),
+                      [](const JsonNode& a, const JsonNode& b) { return *a.key < *b.key; });
+            for (auto m = first; m != open_.end() && m + 1 != open_.end(); ++m)
+                if (*m->key == *(m + 1)->key) return false;
+        }
+        JsonNode& n = Set(at, type);
+        n.firstIndex = s_.nodes.size();
+        n.count = static_cast<uint32_t>(open_.size() - start);
+        s_.nodes.insert(s_.nodes.end(), first, open_.end());
+        open_.resize(start);
+        return true;
+    }
+    // Once the root is read: the root goes last, and containers point at their elements.
+    void Finish() {
+        s_.nodes.push_back(open_.front());
+        open_.clear();
+        JsonNode* base = s_.nodes.data();
+        for (JsonNode& n : s_.nodes) {
+            const auto type = static_cast<JsonView::Type>(n.type);
+            if (type == JsonView::Type::Array || type == JsonView::Type::Object)
+                n.first = base + n.firstIndex;
+        }
+    }
+
+    // The same nodes from a value nlohmann holds, or from a view of another document.
+    void From(const json& v, size_t at) {
+        switch (v.type()) {
+            case json::value_t::boolean:
+                SetBool(at, v.get<bool>());
+                break;
+            case json::value_t::number_integer:
+                SetInt(at, v.get<int64_t>());
+                break;
+            case json::value_t::number_unsigned:
+                SetUnsigned(at, v.get<uint64_t>());
+                break;
+            case json::value_t::number_float:
+                SetDouble(at, v.get<double>());
+                break;
+            case json::value_t::string:
+                SetString(at, NewString() = v.get_ref<const std::string&>());
+                break;
+            case json::value_t::array: {
+                const size_t start = Open();
+                for (const json& e : v) From(e, Add());
+                Close(at, JsonView::Type::Array, start);
+                break;
+            }
+            case json::value_t::object: {
+                const size_t start = Open();
+                for (auto it = v.begin(); it != v.end(); ++it)
+                    From(it.value(), Add(&(NewString() = it.key())));
+                Close(at, JsonView::Type::Object, start);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    void From(JsonView v, size_t at) {
+        switch (v.type()) {
+            case JsonView::Type::Bool:
+                SetBool(at, v.GetBool());
+                break;
+            case JsonView::Type::Integer:
+                SetInt(at, v.GetInt());
+                break;
+            case JsonView::Type::Unsigned:
+                SetUnsigned(at, v.GetUnsigned());
+                break;
+            case JsonView::Type::Float:
+                SetDouble(at, v.GetDouble());
+                break;
+            case JsonView::Type::String:
+                SetString(at, NewString() = v.GetString());
+                break;
+            case JsonView::Type::Array: {
+                const size_t start = Open();
+                for (size_t i = 0; i < v.size(); ++i) From(v[i], Add());
+                Close(at, JsonView::Type::Array, start);
+                break;
+            }
+            case JsonView::Type::Object: {
+                const size_t start = Open();
+                v.ForEachMember([&](const std::string& key, JsonView member) {
+                    From(member, Add(&(NewString() = key)));
+                    return true;
+                });
+                Close(at, JsonView::Type::Object, start);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+private:
+    JsonNode& Set(size_t at, JsonView::Type type) {
+        JsonNode& n = open_[at];
+        n.type = static_cast<uint8_t>(type);
+        return n;
+    }
+
+    JsonDocument::Storage& s_;
+    std::vector<JsonNode> open_;
+};
+
 // The one-pass parse of well-formed text: the same values nlohmann would make, without its
 // lexer's token copies. It gives up (false) at the first thing it does not take, whatever the
 // reason; the caller then parses the text the slow way, which says what is wrong.
 class FastParser {
 public:
-    explicit FastParser(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    FastParser(std::string_view text, JsonDocument::Storage& storage)
+        : p_(text.data()), end_(text.data() + text.size()), build_(storage) {}
 
-    bool Document(json& out) {
+    bool Document() {
         // nlohmann skips a byte-order mark at the very start, and nowhere else.
         if (end_ - p_ >= 3 && static_cast<unsigned char>(p_[0]) == 0xEF &&
             static_cast<unsigned char>(p_[1]) == 0xBB && static_cast<unsigned char>(p_[2]) == 0xBF)
             p_ += 3;
         SkipSpace();
-        if (!Value(out, 0)) return false;
+        if (!Value(build_.Add(), 0)) return false;
         SkipSpace();
-        return p_ == end_;
+        if (p_ != end_) return false;
+        build_.Finish();
+        return true;
     }
 
 private:
     // Bytes a string copies as they are: printable ASCII other than '"' and '\\'.
-    static bool Plain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+    static bool Plain(unsigned char c) { return kClass[c] & kPlain; }
 
     void SkipSpace() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+        while (p_ < end_ && (kClass[static_cast<unsigned char>(*p_)] & kSpace)) ++p_;
     }
+
+    // One table lookup per byte in the two loops that read most of a file (a space is both).
+    static constexpr unsigned char kPlain = 1, kSpace = 2;
+    static constexpr std::array<unsigned char, 256> kClass = [] {
+        std::array<unsigned char, 256> table{};
+        for (int c = 0x20; c < 0x80; ++c) table[static_cast<size_t>(c)] = kPlain;
+        table['"'] = table['\\'] = 0;
+        table[' '] |= kSpace;
+        table['\n'] = table['\r'] = table['\t'] = kSpace;
+        return table;
+    }();
 
     bool Literal(std::string_view word) {
         if (static_cast<size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
@@ -297,58 +500,57 @@ private:
         return true;
     }
 
-    // `depth` counts the containers around the value, as the slow path's limit does.
-    bool Value(json& out, size_t depth) {
+    // Fills the building node `at`. `depth` counts the containers around the value, as the slow
+    // path's limit does.
+    bool Value(size_t at, size_t depth) {
         if (p_ == end_) return false;
         switch (*p_) {
             case '{':
-                return depth < JsonDocument::kMaxDepth && Object(out, depth + 1);
+                return depth < JsonDocument::kMaxDepth && Object(at, depth + 1);
             case '[':
-                return depth < JsonDocument::kMaxDepth && Array(out, depth + 1);
+                return depth < JsonDocument::kMaxDepth && Array(at, depth + 1);
             case '"': {
-                out = json::value_t::string;
-                return String(*out.get_ptr<json::string_t*>());
+                std::string& text = build_.NewString();
+                build_.SetString(at, text);
+                return String(text);
             }
             case 't':
-                out = true;
+                build_.SetBool(at, true);
                 return Literal("true");
             case 'f':
-                out = false;
+                build_.SetBool(at, false);
                 return Literal("false");
             case 'n':
-                out = nullptr;
                 return Literal("null");
             default:
-                return Number(out);
+                return Number(at);
         }
     }
 
-    bool Object(json& out, size_t depth) {
+    bool Object(size_t at, size_t depth) {
         ++p_;
-        out = json::value_t::object;
-        auto& members = *out.get_ptr<json::object_t*>();
+        const size_t start = build_.Open();
         SkipSpace();
         if (p_ < end_ && *p_ == '}') {
             ++p_;
-            return true;
+            return build_.Close(at, JsonView::Type::Object, start);
         }
-        std::string key;
         while (true) {
             if (p_ == end_ || *p_ != '"') return false;
-            key.clear();
+            std::string& key = build_.NewString();
             if (!String(key)) return false;
             SkipSpace();
             if (p_ == end_ || *p_ != ':') return false;
             ++p_;
             SkipSpace();
-            auto [member, added] = members.try_emplace(key);
-            if (!added) return false;  // a repeated key: the slow path names it
-            if (!Value(member->second, depth)) return false;
+            const size_t member = build_.Add(&key);
+            if (!Value(member, depth)) return false;
             SkipSpace();
             if (p_ == end_) return false;
             if (*p_ == '}') {
                 ++p_;
-                return true;
+                // A repeated key fails here: the slow path names it.
+                return build_.Close(at, JsonView::Type::Object, start);
             }
             if (*p_ != ',') return false;
             ++p_;
@@ -356,22 +558,21 @@ private:
         }
     }
 
-    bool Array(json& out, size_t depth) {
+    bool Array(size_t at, size_t depth) {
         ++p_;
-        out = json::value_t::array;
-        auto& elements = *out.get_ptr<json::array_t*>();
+        const size_t start = build_.Open();
         SkipSpace();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
-            return true;
+            return build_.Close(at, JsonView::Type::Array, start);
         }
         while (true) {
-            if (!Value(elements.emplace_back(), depth)) return false;
+            if (!Value(build_.Add(), depth)) return false;
             SkipSpace();
             if (p_ == end_) return false;
             if (*p_ == ']') {
                 ++p_;
-                return true;
+                return build_.Close(at, JsonView::Type::Array, start);
             }
             if (*p_ != ',') return false;
             ++p_;
@@ -387,7 +588,7 @@ private:
 
     // The JSON grammar, then the text's value: an integer that fits stays one (negative ones
     // signed, the rest unsigned), a longer one becomes the nearest double, as nlohmann does.
-    bool Number(json& out) {
+    bool Number(size_t at) {
         const char* start = p_;
         const bool negative = *p_ == '-';
         if (negative) ++p_;
@@ -413,13 +614,13 @@ private:
             if (negative) {
                 int64_t v = 0;
                 if (std::from_chars(start, p_, v).ec == std::errc()) {
-                    out = v;
+                    build_.SetInt(at, v);
                     return true;
                 }
             } else {
                 uint64_t v = 0;
                 if (std::from_chars(start, p_, v).ec == std::errc()) {
-                    out = v;
+                    build_.SetUnsigned(at, v);
                     return true;
                 }
             }
@@ -428,7 +629,7 @@ private:
         // Out of range both ways: nlohmann refuses an overflow and keeps an underflow's rounding,
         // which the slow path works out.
         if (std::from_chars(start, p_, v).ec != std::errc()) return false;
-        out = v;
+        build_.SetDouble(at, v);
         return true;
     }
 
@@ -571,30 +772,53 @@ private:
 
     const char* p_;
     const char* end_;
+    Builder build_;
 };
 
 }  // namespace
 
 namespace detail {
 
-bool ParseWellFormedJson(std::string_view text, nlohmann::json& out) {
-    return FastParser(text).Document(out);
+bool ParseWellFormedJson(std::string_view text, JsonDocument& out) {
+    out.storage_ = std::make_unique<JsonDocument::Storage>();
+    // Most data files hold a value per 16 to 50 bytes of text: the list seldom grows.
+    out.storage_->nodes.reserve(text.size() / 16 + 1);
+    return FastParser(text, *out.storage_).Document();
 }
 
 }  // namespace detail
 
-JsonDocument::JsonDocument() : value_(std::make_unique<json>()) {}
+JsonDocument::JsonDocument() : storage_(std::make_unique<Storage>()) {
+    storage_->nodes.emplace_back().u = 0;
+}
 JsonDocument::~JsonDocument() = default;
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
+JsonView JsonDocument::root() const {
+    return JsonView(storage_->nodes.back());
+}
+
 JsonDocument JsonDocument::Parse(std::string_view text, const std::string& name) {
     JsonDocument doc;
-    if (detail::ParseWellFormedJson(text, *doc.value_)) return doc;
+    if (detail::ParseWellFormedJson(text, doc)) return doc;
     // Whatever the fast parse gave up on, the builder below finds and names.
-    *doc.value_ = json();
-    DocumentBuilder builder(*doc.value_, name);
+    json value;
+    DocumentBuilder builder(value, name);
     json::sax_parse(text.begin(), text.end(), &builder);
+    doc.storage_ = std::make_unique<Storage>();
+    Builder nodes(*doc.storage_);
+    nodes.From(value, nodes.Add());
+    nodes.Finish();
+    return doc;
+}
+
+JsonDocument JsonDocument::Copy(JsonView value) {
+    JsonDocument doc;
+    doc.storage_ = std::make_unique<Storage>();
+    Builder nodes(*doc.storage_);
+    nodes.From(value, nodes.Add());
+    nodes.Finish();
     return doc;
 }
 

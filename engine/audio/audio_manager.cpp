@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -77,29 +76,31 @@ public:
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
         throw Exception(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
     }
-    static std::string Got(const nlohmann::json& j) { return JsonView(j).Describe(37); }
-    void Expect(bool ok, const nlohmann::json& j, const std::string& where, const char* kind) const {
+    static std::string Got(JsonView j) { return j.Describe(37); }
+    void Expect(bool ok, JsonView j, const std::string& where, const char* kind) const {
         if (!ok) Fail(where, std::string("expected ") + kind + ", got " + Got(j));
     }
-    std::string String(const nlohmann::json& j, const std::string& where) const {
-        Expect(j.is_string(), j, where, "a string");
-        return j.get<std::string>();
+    std::string String(JsonView j, const std::string& where) const {
+        Expect(j.IsString(), j, where, "a string");
+        return j.GetString();
     }
-    float Number(const nlohmann::json& j, const std::string& where) const {
-        Expect(j.is_number(), j, where, "a number");
-        return j.get<float>();
+    float Number(JsonView j, const std::string& where) const {
+        Expect(j.IsNumber(), j, where, "a number");
+        if (j.type() == JsonView::Type::Integer) return static_cast<float>(j.GetInt());
+        if (j.type() == JsonView::Type::Unsigned) return static_cast<float>(j.GetUnsigned());
+        return static_cast<float>(j.GetDouble());
     }
-    int Integer(const nlohmann::json& j, const std::string& where) const {
-        Expect(j.is_number_integer(), j, where, "an integer");
-        return j.get<int>();
+    int Integer(JsonView j, const std::string& where) const {
+        Expect(j.IsInteger(), j, where, "an integer");
+        return static_cast<int>(j.GetInt());
     }
-    void OnlyMembers(const nlohmann::json& j, const std::string& where,
-                     std::initializer_list<const char*> allowed) const {
-        for (auto it = j.begin(); it != j.end(); ++it) {
+    void OnlyMembers(JsonView j, const std::string& where, std::initializer_list<const char*> allowed) const {
+        j.ForEachMember([&](const std::string& key, JsonView) {
             bool known = false;
-            for (const char* a : allowed) known = known || it.key() == a;
-            if (!known) Fail(where, "unknown member \"" + it.key() + "\"");
-        }
+            for (const char* a : allowed) known = known || key == a;
+            if (!known) Fail(where, "unknown member \"" + key + "\"");
+            return true;
+        });
     }
 
 private:
@@ -128,17 +129,17 @@ void AudioManager::LoadFile(const std::filesystem::path& file) {
     text << in.rdbuf();
     // Strict and bounded in depth, like every asset.
     const JsonDocument doc = JsonDocument::Parse(text.str(), name + ": malformed JSON");
-    const nlohmann::json& root = doc.root().raw();
+    const JsonView root = doc.root();
     Reader r(name);
-    r.Expect(root.is_object(), root, "", "an object");
+    r.Expect(root.IsObject(), root, "", "an object");
     r.OnlyMembers(root, "", {"buses", "soundGroups", "playlists"});
 
     std::set<std::string> buses = S().buses;
     std::vector<SoundGroup> groups;
     std::vector<Playlist> playlists;
-    if (root.contains("buses")) {
-        const auto& list = root["buses"];
-        r.Expect(list.is_array(), list, "buses", "an array");
+    if (const auto found = root.Find("buses")) {
+        const JsonView list = *found;
+        r.Expect(list.IsArray(), list, "buses", "an array");
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string where = "buses[" + std::to_string(i) + "]";
             std::string bus = r.String(list[i], where);
@@ -148,57 +149,57 @@ void AudioManager::LoadFile(const std::filesystem::path& file) {
         }
     }
     std::set<std::string> seen;
-    if (root.contains("soundGroups")) {
-        const auto& list = root["soundGroups"];
-        r.Expect(list.is_array(), list, "soundGroups", "an array");
+    if (const auto found = root.Find("soundGroups")) {
+        const JsonView list = *found;
+        r.Expect(list.IsArray(), list, "soundGroups", "an array");
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string where = "soundGroups[" + std::to_string(i) + "]";
-            const auto& e = list[i];
-            r.Expect(e.is_object(), e, where, "an object");
+            const JsonView e = list[i];
+            r.Expect(e.IsObject(), e, where, "an object");
             r.OnlyMembers(e, where, {"name", "bus", "duration", "voices", "volume"});
-            if (!e.contains("name")) r.Fail(where, "missing member \"name\"");
+            if (!e.Find("name")) r.Fail(where, "missing member \"name\"");
             SoundGroup g;
-            g.name = r.String(e["name"], where + ".name");
+            g.name = r.String(*e.Find("name"), where + ".name");
             if (g.name.empty()) r.Fail(where + ".name", "empty name");
             if (!seen.insert(g.name).second)
                 r.Fail(where + ".name", "duplicate sound group \"" + g.name + "\"");
-            if (e.contains("bus")) {
-                g.bus = r.String(e["bus"], where + ".bus");
+            if (e.Find("bus")) {
+                g.bus = r.String(*e.Find("bus"), where + ".bus");
                 if (!g.bus.empty() && !buses.count(g.bus))
                     r.Fail(where + ".bus", "undeclared bus \"" + g.bus + "\"");
             }
-            if (e.contains("duration")) {
-                g.duration = r.Number(e["duration"], where + ".duration");
+            if (e.Find("duration")) {
+                g.duration = r.Number(*e.Find("duration"), where + ".duration");
                 if (!(g.duration > 0)) r.Fail(where + ".duration", "must be above 0");
             }
-            if (e.contains("voices")) {
-                g.voices = r.Integer(e["voices"], where + ".voices");
+            if (e.Find("voices")) {
+                g.voices = r.Integer(*e.Find("voices"), where + ".voices");
                 if (g.voices < 1) r.Fail(where + ".voices", "must be at least 1");
             }
-            if (e.contains("volume")) {
-                g.volume = r.Number(e["volume"], where + ".volume");
+            if (e.Find("volume")) {
+                g.volume = r.Number(*e.Find("volume"), where + ".volume");
                 if (g.volume < 0) r.Fail(where + ".volume", "must not be negative");
             }
             groups.push_back(std::move(g));
         }
     }
     seen.clear();
-    if (root.contains("playlists")) {
-        const auto& list = root["playlists"];
-        r.Expect(list.is_array(), list, "playlists", "an array");
+    if (const auto found = root.Find("playlists")) {
+        const JsonView list = *found;
+        r.Expect(list.IsArray(), list, "playlists", "an array");
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string where = "playlists[" + std::to_string(i) + "]";
-            const auto& e = list[i];
-            r.Expect(e.is_object(), e, where, "an object");
+            const JsonView e = list[i];
+            r.Expect(e.IsObject(), e, where, "an object");
             r.OnlyMembers(e, where, {"name", "songs"});
-            if (!e.contains("name")) r.Fail(where, "missing member \"name\"");
+            if (!e.Find("name")) r.Fail(where, "missing member \"name\"");
             Playlist p;
-            p.name = r.String(e["name"], where + ".name");
+            p.name = r.String(*e.Find("name"), where + ".name");
             if (p.name.empty()) r.Fail(where + ".name", "empty name");
             if (!seen.insert(p.name).second) r.Fail(where + ".name", "duplicate playlist \"" + p.name + "\"");
-            if (e.contains("songs")) {
-                const auto& songs = e["songs"];
-                r.Expect(songs.is_array(), songs, where + ".songs", "an array");
+            if (e.Find("songs")) {
+                const JsonView songs = *e.Find("songs");
+                r.Expect(songs.IsArray(), songs, where + ".songs", "an array");
                 for (size_t k = 0; k < songs.size(); ++k)
                     p.songs.push_back(r.String(songs[k], where + ".songs[" + std::to_string(k) + "]"));
             }

@@ -1,6 +1,5 @@
 #include "engine/graph/graph_asset.h"
 
-#include <nlohmann/json.hpp>
 #include <typeindex>
 
 #include "engine/assets/json_view.h"
@@ -215,7 +214,7 @@ struct Codec<GraphFileNodes> {
                 RefuseOtherMembers(binding, {"variable"}, ctx);
                 input.variable = RequireString(binding, "variable", ctx);
             } else {
-                input.constant = std::make_shared<const nlohmann::json>(binding.raw());
+                input.constant = std::make_shared<const JsonDocument>(JsonDocument::Copy(binding));
             }
             node.inputs.push_back(std::move(input));
             return true;
@@ -237,7 +236,7 @@ struct Codec<GraphFileNodes> {
                 for (auto& input : node.inputs) {
                     w.Key(input.id);
                     if (input.constant) {
-                        w.Raw(input.constant->dump());
+                        w.Raw(input.constant->root().Dump());
                     } else {
                         w.BeginObject();
                         w.Key("variable");
@@ -354,7 +353,7 @@ void GraphAsset::Build(ReadContext& ctx) {
                     // Bare messages: the graph's builder puts the file and the path in front.
                     ReadContext reader("");
                     try {
-                        return kind->read(JsonView(*constant), reader);
+                        return kind->read(constant->root(), reader);
                     } catch (const Exception& e) {
                         std::string message = e.what();
                         if (message.rfind(": ", 0) == 0) message.erase(0, 2);

@@ -2,7 +2,6 @@
 
 #include <any>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -36,8 +35,8 @@ struct GraphFileBlackboard : GraphFilePart {
 };
 struct GraphFileInput {
     std::string id;
-    std::string variable;                            // bound to a blackboard variable, or
-    std::shared_ptr<const nlohmann::json> constant;  // a constant, read once the input's type is known
+    std::string variable;                          // bound to a blackboard variable, or
+    std::shared_ptr<const JsonDocument> constant;  // a constant, read once the input's type is known
 };
 struct GraphFileNode {
     std::string id;

@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -35,15 +34,15 @@ TextsState& S() {
 std::map<std::string, std::string> Parse(const std::string& json, const std::string& source) {
     // Strict and bounded in depth, like every asset.
     const JsonDocument doc = JsonDocument::Parse(json, source + ": malformed JSON");
-    const nlohmann::json& root = doc.root().raw();
-    if (!root.is_object()) throw Exception(source + ": expected an object of \"key\": \"text\"");
+    const JsonView root = doc.root();
+    if (!root.IsObject()) throw Exception(source + ": expected an object of \"key\": \"text\"");
     std::map<std::string, std::string> out;
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        if (!it.value().is_string())
-            throw Exception(source + ": " + ShownText(it.key()) + ": expected a string, got " +
-                            JsonView(it.value()).Describe());
-        out[it.key()] = it.value().get<std::string>();
-    }
+    root.ForEachMember([&](const std::string& key, JsonView value) {
+        if (!value.IsString())
+            throw Exception(source + ": " + ShownText(key) + ": expected a string, got " + value.Describe());
+        out.emplace_hint(out.end(), key, value.GetString());
+        return true;
+    });
     return out;
 }
 

@@ -72,6 +72,32 @@ TEST(JsonDocumentTest, DescribeShowsTheStartOfAValueWhateverItsSize) {
     }
 }
 
+TEST(JsonDocumentTest, FindReachesEveryMemberOfShortAndLongObjectsInKeyOrderAndNothingElse) {
+    for (int count : {0, 1, 8, 9, 40}) {
+        SCOPED_TRACE(count);
+        std::string text = "{";
+        for (int i = count - 1; i >= 0; --i)
+            text += (i == count - 1 ? "\"k" : ",\"k") + std::to_string(i) + "\":" + std::to_string(i);
+        const JsonDocument doc = JsonDocument::Parse(text + "}", "t");
+        const engine::JsonView root = doc.root();
+        ASSERT_EQ(root.size(), static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const auto member = root.Find("k" + std::to_string(i));
+            ASSERT_TRUE(member.has_value()) << i;
+            EXPECT_EQ(member->GetInt(), i);
+        }
+        for (const char* missing : {"", "k", "j0", "k00", "l"}) EXPECT_FALSE(root.Find(missing)) << missing;
+        std::string last;
+        int visited = 0;
+        root.ForEachMember([&](const std::string& key, engine::JsonView) {
+            EXPECT_LT(last, key);
+            last = key;
+            return ++visited < 3 || count < 20;  // a visitor that returns false stops the walk
+        });
+        EXPECT_EQ(visited, count < 20 ? count : 3);
+    }
+}
+
 // Same value, kind for kind: nlohmann's own == takes 1 (unsigned) and 1 (signed) for equal.
 ::testing::AssertionResult Same(const nlohmann::json& a, const nlohmann::json& b,
                                 const std::string& at = "") {
@@ -119,10 +145,16 @@ TEST(JsonDocumentTest, WellFormedTextReadsAsNlohmannReadsItKindsIncluded) {
         Nested(JsonDocument::kMaxDepth, "{\"a\":", "}", "1"),
     };
     for (const std::string& text : texts) {
-        nlohmann::json fast;
+        JsonDocument fast;
         ASSERT_TRUE(engine::detail::ParseWellFormedJson(text, fast)) << text;
-        EXPECT_TRUE(Same(fast, nlohmann::json::parse(text))) << text;
-        EXPECT_TRUE(Same(JsonDocument::Parse(text, "t").root().raw(), fast)) << text;
+        EXPECT_TRUE(Same(engine::detail::ToNlohmann(fast.root()), nlohmann::json::parse(text))) << text;
+        EXPECT_TRUE(Same(engine::detail::ToNlohmann(JsonDocument::Parse(text, "t").root()),
+                         engine::detail::ToNlohmann(fast.root())))
+            << text;
+        // A copy holds the same value.
+        EXPECT_TRUE(Same(engine::detail::ToNlohmann(JsonDocument::Copy(fast.root()).root()),
+                         engine::detail::ToNlohmann(fast.root())))
+            << text;
     }
 }
 
@@ -192,10 +224,11 @@ TEST(JsonDocumentTest, TextTheQuickParseLeavesIsReadTheSlowWay) {
         {R"({"k":[{"a":1,"b":{"c":2,"c":3}}]})", "save: k[0].b: duplicate key \"c\""},
     };
     for (const Case& c : cases) {
-        nlohmann::json fast;
+        JsonDocument fast;
         EXPECT_FALSE(engine::detail::ParseWellFormedJson(c.text, fast)) << c.text;
         if (c.message.empty())
-            EXPECT_TRUE(Same(JsonDocument::Parse(c.text, "save").root().raw(), nlohmann::json::parse(c.text)))
+            EXPECT_TRUE(Same(engine::detail::ToNlohmann(JsonDocument::Parse(c.text, "save").root()),
+                             nlohmann::json::parse(c.text)))
                 << c.text;
         else
             EXPECT_EQ(ParseError(c.text), c.message);
