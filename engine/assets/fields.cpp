@@ -31,10 +31,9 @@ public:
           unread_(object.size() - reservedPresent),
           checkRepeats_(checkRepeats) {}
     void Field(std::string_view name, void* value, const FieldOps& ops) override {
-        if (ctx_.strict) {
-            if (checkRepeats_ && Declared(name))
-                throw Exception("Reflect lists \"" + std::string(name) + "\" twice");
-            // Names are the Reflect's literals, which outlive the read.
+        // Once per Reflect: names are the Reflect's literals, which outlive the read.
+        if (checkRepeats_) {
+            if (Declared(name)) throw Exception("Reflect lists \"" + std::string(name) + "\" twice");
             declared_.push_back(name);
         }
         // In a strict read no name repeats, so once every member is read no later field can match
@@ -50,13 +49,13 @@ public:
     }
     ReadContext* reading() override { return &ctx_; }
     size_t matched() const { return matched_; }
+
+private:
     bool Declared(std::string_view key) const {
         for (auto d : declared_)
             if (d == key) return true;
         return false;
     }
-
-private:
     bool IsReserved(std::string_view name) const {
         for (auto r : reserved_)
             if (r == name) return true;
@@ -70,6 +69,18 @@ private:
     size_t unread_;  // members no field has read yet, the reserved ones left out
     bool checkRepeats_;
     std::vector<std::string_view> declared_;
+};
+
+// The names a Reflect declares, without reading or running its checks (reading() is null).
+class NameCollector : public Fields {
+public:
+    void Field(std::string_view name, void*, const FieldOps&) override { names.push_back(name); }
+    bool Declared(std::string_view key) const {
+        for (auto n : names)
+            if (n == key) return true;
+        return false;
+    }
+    std::vector<std::string_view> names;
 };
 
 class RecordWriter : public Fields {
@@ -120,10 +131,13 @@ void ReadRecord(JsonView value, void* object, ReflectFn reflect, ReadContext& ct
     reflect(object, reader);
     if (checkRepeats) CheckedReflects().insert(reflect);
     if (!ctx.strict || reader.matched() + reservedPresent == value.size()) return;
+    // A member no field read: the first one in key order is named.
+    NameCollector declared;
+    reflect(object, declared);
     value.ForEachMember([&](const std::string& key, JsonView) {
         for (auto r : reserved)
             if (r == key) return true;
-        if (reader.Declared(key)) return true;
+        if (declared.Declared(key)) return true;
         ReadContext::Step step(ctx, key);
         ctx.Fail(typeName.empty() ? "unknown field" : "unknown field of " + std::string(typeName));
     });
