@@ -38,7 +38,8 @@ std::array<std::string, 32>& LayerTable() {
                                "Prop",
                                "Projectile",
                                "Trigger",
-                               "Hero"};
+                               "Hero",
+                               "Street"};
         for (size_t i = 0; i < std::size(names); ++i) l[i] = names[i];
         return l;
     }();

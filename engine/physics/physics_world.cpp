@@ -982,10 +982,12 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     st.registered = true;
     st.serial = nextSerial_++;
     bodies_.push_back(&rb);
-    // Colliders below it that moved with another body, or were static, are its now.
+    // Colliders below it that moved with another body, or were static, are its now; no other
+    // collider's nearest body changes.
     std::vector<Rigidbody*> touched{&rb};
+    const Transform* t = rb.transform();
     for (Collider* c : colliders_)
-        if (NearestBody(*c) != c->state_->home) {
+        if (c->transform()->IsChildOf(t) && NearestBody(*c) != c->state_->home) {
             Detach(*c, touched);
             Attach(*c, touched);
         }

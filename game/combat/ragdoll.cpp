@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/tags.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/scalar.h"
@@ -134,6 +135,32 @@ void Ragdoll::Awake() {
         bodyBounds = MeshBounds();
 }
 
+void Ragdoll::FixedUpdate() {
+    if (!_activeRagdoll) {
+        _restTime = 0;
+        return;
+    }
+    bool asleep = true;
+    for (auto& ref : _rigidbodys) {
+        engine::Rigidbody* body = ref.get();
+        if (!body || body->isKinematic()) continue;
+        if (engine::SqrMagnitude(body->velocity()) > RestSpeed * RestSpeed) {
+            _restTime = 0;
+            return;
+        }
+        asleep = asleep && body->IsSleeping();
+    }
+    if (asleep) {
+        _restTime = 0;
+        return;
+    }
+    _restTime += engine::Time::fixedDeltaTime();
+    if (_restTime < RestTime) return;
+    _restTime = 0;
+    for (auto& ref : _rigidbodys)
+        if (engine::Rigidbody* body = ref.get()) body->Sleep();
+}
+
 engine::Bounds Ragdoll::MeshBounds() {
     engine::Transform* root = transform();
     auto carried = [root](engine::Transform* t) {
@@ -188,6 +215,14 @@ void Ragdoll::CollectParts() {
         engine::Physics::IgnoreLayerCollision(limp, limp);
     if (fighter >= 0 && !engine::Physics::GetIgnoreLayerCollision(limp, fighter))
         engine::Physics::IgnoreLayerCollision(limp, fighter);
+    const int street = engine::LayerMask::NameToLayer(StreetLayer);
+    if (street < 0 || engine::Physics::GetIgnoreLayerCollision(street, street)) return;
+    for (int layer = 0; layer < 32; ++layer)
+        if (layer != limp) engine::Physics::IgnoreLayerCollision(street, layer);
+    // The prop groups' ground lies level with the street's floor, which covers it: a limp body
+    // resting on both would be solved twice.
+    if (const int ground = engine::LayerMask::NameToLayer("Ground"); ground >= 0)
+        engine::Physics::IgnoreLayerCollision(limp, ground);
 }
 
 void Ragdoll::SetActiveRagdoll(bool active) {

@@ -102,6 +102,9 @@ public:
     // parts take back their own layers when the body is animated again.
     static constexpr const char* LimpLayer = "Ragdoll";
     static constexpr const char* FighterLayer = "Character";
+    // The street's floor under every chunk, which only limp bodies touch; drops and props keep
+    // to the prop groups' ground, which limp bodies pass through.
+    static constexpr const char* StreetLayer = "Street";
 
     Ragdoll();
     void Reflect(engine::Fields& f);
@@ -150,6 +153,13 @@ public:
     void CollectRigidbody();
 
     void Awake() override;
+    // A limp body whose parts have all moved slower than RestSpeed for RestTime is put to sleep:
+    // lying on the street, its limbs' joints jitter too much for the world ever to let it sleep
+    // before it is taken away. Whatever pushes a part (a blow, a blast, a body falling on it)
+    // wakes the whole body again.
+    void FixedUpdate() override;
+    static constexpr float RestSpeed = 0.2f;  // metres per second
+    static constexpr float RestTime = 0.5f;   // seconds of game time
 
     // Editor-set.
     std::vector<engine::Ref<engine::Rigidbody>> _rigidbodys;
@@ -180,6 +190,7 @@ private:
     std::vector<Part> _parts;
 
     int _layer = 0;
+    float _restTime = 0;  // how long the limp body has been at rest, awake
     int _stencilProperty;
     int _damageColorProperty;
     int _dissolveKey;

@@ -159,6 +159,27 @@ TEST_F(PhysicsTest, AngularVelocityNeverExceedsItsMaximum) {
     EXPECT_NEAR(glm::length(body->angularVelocity()), 50.0f, 1e-3f);
 }
 
+// A body added later takes the colliders below it, static ones and those of a body above it,
+// but not those below a body of their own nor those elsewhere.
+TEST_F(PhysicsTest, ABodyAddedLaterTakesTheCollidersBelowItUpToTheNextBody) {
+    GameObject* outer = MakeObject("outer");
+    Rigidbody* outerBody = outer->AddComponent<Rigidbody>();
+    GameObject* root = MakeObject("root", outer->transform());
+    auto* own = root->AddComponent<SphereCollider>();
+    auto* below = MakeObject("below", root->transform())->AddComponent<SphereCollider>();
+    GameObject* inner = MakeObject("inner", root->transform());
+    Rigidbody* innerBody = inner->AddComponent<Rigidbody>();
+    auto* underInner = MakeObject("underInner", inner->transform())->AddComponent<SphereCollider>();
+    auto* elsewhere = MakeObject("elsewhere")->AddComponent<SphereCollider>();
+    EXPECT_EQ(below->attachedRigidbody(), outerBody);
+
+    Rigidbody* body = root->AddComponent<Rigidbody>();
+    EXPECT_EQ(own->attachedRigidbody(), body);
+    EXPECT_EQ(below->attachedRigidbody(), body);
+    EXPECT_EQ(underInner->attachedRigidbody(), innerBody);
+    EXPECT_EQ(elsewhere->attachedRigidbody(), nullptr);
+}
+
 TEST_F(PhysicsTest, CollisionCallbacksReachTheColliderObjectAndTheBodyObject) {
     auto* ground = Ground();
     auto* groundLog = ground->gameObject()->AddComponent<Contacts>();

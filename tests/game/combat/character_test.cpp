@@ -380,16 +380,26 @@ TEST_F(CharacterTest, TheHeroTemplateWiresItsBodyAndControllers) {
     for (BoneType bone : {BoneType::Head, BoneType::Body, BoneType::Pelvis, BoneType::LeftHand,
                           BoneType::RightHand, BoneType::LeftLeg, BoneType::RightLeg, BoneType::Spine2})
         ASSERT_NE(body->GetBone(bone), nullptr) << engine::EnumToString(bone);
-    // The hands ride on the forearms and the chest on the spine: their bones name the bodies that
-    // carry them, which weigh what both bones did.
-    EXPECT_EQ(body->_rigidbodys.size(), 11u);
+    // The hands ride with the forearms on the upper arms, the shins on the thighs and the chest
+    // on the spine: their bones name the bodies that carry them, which weigh what their bones did.
+    EXPECT_EQ(body->_rigidbodys.size(), 7u);
     EXPECT_FLOAT_EQ(body->TotalMass(), 70);
-    for (BoneType bone : {BoneType::LeftHand, BoneType::RightHand, BoneType::Body}) {
-        ::Ragdoll::Bone* carried = body->GetBone(bone);
-        ASSERT_NE(carried->Rigidbody(), nullptr) << engine::EnumToString(bone);
+    const struct {
+        BoneType bone;
+        const char* carrier;
+        float mass;
+    } carriedBones[] = {{BoneType::LeftHand, "LeftArm", 15},
+                        {BoneType::RightHand, "RightArm", 15},
+                        {BoneType::LeftLeg, "LeftUpLeg", 10},
+                        {BoneType::RightLeg, "RightUpLeg", 10},
+                        {BoneType::Body, "Spine2", 10}};
+    for (const auto& c : carriedBones) {
+        ::Ragdoll::Bone* carried = body->GetBone(c.bone);
+        ASSERT_NE(carried->Rigidbody(), nullptr) << engine::EnumToString(c.bone);
         EXPECT_EQ(carried->Transform()->GetComponent<engine::Rigidbody>(), nullptr);
-        EXPECT_EQ(carried->Rigidbody()->transform(), carried->Transform()->parent());
-        EXPECT_FLOAT_EQ(carried->Mass(), 10);
+        EXPECT_EQ(carried->Rigidbody()->gameObject()->name(), c.carrier);
+        EXPECT_TRUE(carried->Transform()->IsChildOf(carried->Rigidbody()->transform()));
+        EXPECT_FLOAT_EQ(carried->Mass(), c.mass);
     }
     // The skin's primitive sits on a child of the body bone, so its size stays off the bones below.
     EXPECT_EQ(body->GetBone(BoneType::Body)->Transform(), templated->Skin()->transform()->parent());

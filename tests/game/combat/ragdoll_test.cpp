@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +257,84 @@ TEST_F(RagdollTest, ALimpBodyPassesThroughFightersAndOtherLimpBodiesButNotThroug
     onFighter->SetActiveRagdoll(false);
     EXPECT_EQ(onFighter->_rigidbodys[0]->gameObject()->layer(), fighterLayer);
     EXPECT_EQ(onFighter->_rigidbodys[0]->transform()->GetChild(0)->gameObject()->layer(), fighterLayer);
+}
+
+// The street's floor is there for limp bodies alone: a loose ball falls through it.
+TEST_F(RagdollTest, OnlyALimpBodyLandsOnTheStreetsFloor) {
+    GameObject* floor = MakeObject("Floor");
+    floor->SetLayer(engine::LayerMask::NameToLayer(Ragdoll::StreetLayer));
+    floor->transform()->SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+    GameObject* frame = MakeObject("Body");
+    frame->SetActive(false);
+    Ragdoll* limp = frame->AddComponent<Ragdoll>();
+    GameObject* part = MakeObject("Part", frame->transform());
+    part->transform()->SetPosition({0, 1.5f, 0});
+    part->AddComponent<engine::SphereCollider>()->SetRadius(0.25f);
+    limp->_rigidbodys.emplace_back(part->AddComponent<engine::Rigidbody>());
+    frame->SetActive(true);
+    limp->SetActiveRagdoll(true);
+    GameObject* ball = MakeObject("Ball");
+    ball->transform()->SetPosition({3, 1.5f, 0});
+    ball->AddComponent<engine::SphereCollider>()->SetRadius(0.25f);
+    ball->AddComponent<engine::Rigidbody>();
+
+    app->SetFrameTime(0.02);
+    Step(60);
+    EXPECT_NEAR(part->transform()->position().y, 0.25f, 0.05f);
+    EXPECT_LT(ball->transform()->position().y, -1.0f);
+}
+
+// A limp body at rest sleeps, though a part still spins in place (which would keep the world's
+// own rule from ever sending it to sleep), and never while it falls; a blow wakes it, throws it,
+// and it sleeps again where it lands.
+TEST_F(RagdollTest, ALimpBodyAtRestSleepsAndABlowWakesAndThrowsIt) {
+    GameObject* street = MakeObject("Street");
+    street->transform()->SetPosition({0, -0.5f, 0});
+    street->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 20});
+    GameObject* frame = MakeObject("Body");
+    frame->SetActive(false);
+    Ragdoll* limp = frame->AddComponent<Ragdoll>();
+    std::vector<engine::Rigidbody*> parts;
+    for (float x : {0.0f, 0.6f}) {  // a box that slides to a stop, a ball that spins
+        GameObject* part = MakeObject("Part", frame->transform());
+        part->transform()->SetPosition({x, 3, 0});
+        if (x == 0)
+            part->AddComponent<engine::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+        else
+            part->AddComponent<engine::SphereCollider>()->SetRadius(0.25f);
+        parts.push_back(part->AddComponent<engine::Rigidbody>());
+        parts.back()->SetAngularDrag(0);
+        limp->_rigidbodys.emplace_back(parts.back());
+    }
+    Ragdoll::Bone bone;
+    bone._key = BoneType::Pelvis;
+    bone._transform = parts[0]->transform();
+    bone._rigidbody = parts[0];
+    limp->_bones.push_back(bone);
+    frame->SetActive(true);
+    limp->SetActiveRagdoll(true);
+    app->SetFrameTime(0.02);
+    auto asleep = [&] {
+        return std::all_of(parts.begin(), parts.end(), [](engine::Rigidbody* b) { return b->IsSleeping(); });
+    };
+
+    Step(30);  // 0.6 s of falling, slow only at the top
+    EXPECT_FALSE(asleep());
+    Step(20);                                 // on the street by now
+    parts[1]->SetAngularVelocity({0, 3, 0});  // a turn about the vertical meets no friction
+    Step(5);
+    EXPECT_FALSE(asleep());
+    Step(40);
+    EXPECT_TRUE(asleep());
+    EXPECT_NEAR(parts[0]->transform()->position().y, 0.25f, 0.05f);
+
+    limp->GetBone(BoneType::Pelvis)->AddForce({parts[0]->mass() * 4, 0, 0});
+    Step(5);
+    EXPECT_FALSE(asleep());
+    EXPECT_GT(parts[0]->transform()->position().x, 0.2f);
+    Step(150);
+    EXPECT_TRUE(asleep());
 }
 
 // A bone without a body of its own (a hand on its forearm) is named like any other: its collider

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
+#include "engine/core/tags.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/combat/ragdoll.h"
 #include "game/flow/world.h"
 #include "game/save/inventory.h"
 #include "tests/game/core/game_fixture.h"
@@ -47,6 +51,18 @@ TEST_F(StreetDataTest, EveryLocationsStreetHasGroundUnderTheWalkingLineAndBuildi
             }
             EXPECT_TRUE(ground) << chunk->gameObject()->name();
             EXPECT_TRUE(behind) << chunk->gameObject()->name();
+            // The floor limp bodies land on, level with the street, across the chunk and 5 m to
+            // either side of the walking line.
+            bool floor = false;
+            for (const auto* collider : chunk->GetComponentsInChildren<engine::Collider>()) {
+                const engine::Bounds b = collider->bounds();
+                if (collider->gameObject()->layer() == engine::LayerMask::NameToLayer(Ragdoll::StreetLayer) &&
+                    b.min().x <= x - world->_width / 2 + 0.01f &&
+                    b.max().x >= x + world->_width / 2 - 0.01f && std::fabs(b.max().y) < 0.01f &&
+                    b.min().z <= 1 - 5 && b.max().z >= 1 + 5)
+                    floor = true;
+            }
+            EXPECT_TRUE(floor) << chunk->gameObject()->name();
         }
         engine::DestroyImmediate(street);
         engine::DestroyImmediate(eye);
