@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -37,7 +38,12 @@ public:
     void SetTag(std::string tag);
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer != layer_) ++relayers_;
+        layer_ = layer;
+    }
+    // Layer changes of any object, ever.
+    static uint64_t relayers() { return relayers_; }
 
     Scene scene() const;
     bool woken() const { return woken_; }
@@ -122,6 +128,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline uint64_t relayers_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool woken_ = false;

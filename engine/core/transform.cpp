@@ -52,6 +52,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         localScale_ = parent ? SafeDivide(worldScale, parent->lossyScale()) : worldScale;
+        ++rescales_;
         Moved();
     }
     core.OnActiveChanged(*gameObject());
@@ -123,6 +124,8 @@ void Transform::SetLocalEulerAngles(const Vector3& d) {
 
 void Transform::MarkTreeDirty() {
     dirty_ = true;
+    // Never 0, which readers may keep for "not seen yet".
+    if (++poseVersion_ == 0) poseVersion_ = 1;
     inverseKnown_ = false;
     for (auto& child : children_) child->transform()->Moved();
 }

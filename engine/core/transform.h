@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ public:
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(const Vector3& s) {
         localScale_ = s;
+        ++rescales_;
         Moved();
     }
     Vector3 localEulerAngles() const;
@@ -98,6 +100,17 @@ public:
     // Marks as a move would, for a change the layout must see that moves nothing.
     void MarkLayoutMoved();
 
+    // For the physics world, which wants to look only at objects that moved. ReadPoseVersion works
+    // the world pose out and gives a count that poseVersion() still gives only while neither the
+    // world pose (scale included) nor the parents have changed since. Never 0.
+    uint32_t ReadPoseVersion() const {
+        World();
+        return poseVersion_;
+    }
+    uint32_t poseVersion() const { return poseVersion_; }
+    // Local scales set on any transform, ever.
+    static uint64_t rescales() { return rescales_; }
+
 private:
     friend class GameObject;
     friend class detail::Core;
@@ -136,6 +149,9 @@ private:
     mutable bool invertible_ = true;
     bool layoutPlaced_ = false;
     bool layoutMoved_ = false;
+    // Counts the times the world pose went from worked out to stale.
+    uint32_t poseVersion_ = 1;
+    static inline uint64_t rescales_ = 0;
     mutable WorldPose world_;
 };
 

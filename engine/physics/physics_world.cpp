@@ -5,10 +5,12 @@
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <span>
 
 #include "engine/core/application.h"
+#include "engine/core/core.h"
 #include "engine/core/game_object.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
@@ -28,6 +30,15 @@ PhysicsWorld* g_world = nullptr;
 constexpr float kTouchDistance = 0.01f;
 constexpr float kEpsilon = 1e-6f;
 constexpr float kSleepDelay = 0.4f;  // seconds
+// How far from a body under forces or a trigger a kinematic body is always placed where its object
+// is: well beyond the distance at which Bullet reports contacts.
+constexpr float kWatchMargin = 0.1f;
+
+bool BoxesOverlap(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin,
+                  const btVector3& bMax) {
+    return aMin.x() <= bMax.x() && bMin.x() <= aMax.x() && aMin.y() <= bMax.y() && bMin.y() <= aMax.y() &&
+           aMin.z() <= bMax.z() && bMin.z() <= aMax.z();
+}
 
 // What the world hung on a Bullet object: its body or its own collider.
 PhysicsProxy* ProxyOf(const btCollisionObject* object) {
@@ -54,6 +65,14 @@ struct PairFilter : btOverlapFilterCallback {
 bool SameShape(const ColliderShape& a, const ColliderShape& b) {
     return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius &&
            a.halfSegment == b.halfSegment && a.axis == b.axis;
+}
+
+// The product of the local scales up the parents: the world scale without working the world pose
+// out, for telling whether it changed.
+Vector3 ChainScale(const Transform* t) {
+    Vector3 scale = t->localScale();
+    for (const Transform* up = t->parent(); up; up = up->parent()) scale *= up->localScale();
+    return scale;
 }
 
 bool Finite(const Vector3& v) {
@@ -471,9 +490,10 @@ float ShapeVolume(const ColliderShape& s) {
     return 0;
 }
 
+// Without a motion state: Bullet would write one for every moving body each step, and the world
+// reads the bodies' own poses.
 BodyState::BodyState() {
-    motion = std::make_unique<btDefaultMotionState>();
-    btRigidBody::btRigidBodyConstructionInfo info(1.0f, motion.get(), &EmptyShape(), btVector3(1, 1, 1));
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &EmptyShape(), btVector3(1, 1, 1));
     body = std::make_unique<btRigidBody>(info);
     body->setUserPointer(&proxy);
 }
@@ -726,6 +746,7 @@ bool PhysicsWorld::SameChain(const Collider& collider) const {
 void PhysicsWorld::RebuildShape(Collider& c) {
     ColliderState& cs = *c.state_;
     cs.built = c.Shape();
+    cs.builtScale = ChainScale(c.transform());
     cs.shape = MakeBulletShape(cs.built);
     cs.shape->setUserPointer(&c);
     if (cs.object) cs.object->setCollisionShape(cs.shape.get());
@@ -849,6 +870,8 @@ void PhysicsWorld::RemoveOwnObject(Collider& c) {
 void PhysicsWorld::PlaceOwnObject(Collider& c, bool force) {
     ColliderState& cs = *c.state_;
     if (!cs.object) return;
+    if (!force && c.transform()->poseVersion() == cs.placedVersion) return;
+    cs.placedVersion = c.transform()->ReadPoseVersion();
     const Vector3 p = c.worldCenter();
     const Quaternion r = c.worldRotation();
     if (!force && p == cs.placedPosition && r == cs.placedRotation) return;
@@ -895,11 +918,16 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     btVector3 com(0, 0, 0);
     float volume = 0;
     st.layers = 0;
+    st.reach = 0;
     for (Collider* c : st.solids) {
         if (!SameShape(c->state_->built, c->Shape()) || !c->state_->shape) RebuildShape(*c);
         const Vector3 rel = inverse * (c->worldCenter() - position);
         const Quaternion relRot = glm::normalize(inverse * c->worldRotation());
         locals.emplace_back(ToBt(relRot), ToBt(rel));
+        btVector3 centre;
+        btScalar radius;
+        c->state_->shape->getBoundingSphere(centre, radius);
+        st.reach = std::max(st.reach, glm::length(rel) + centre.length() + radius);
         const float v = std::max(ShapeVolume(c->state_->built), 1e-9f);
         com += ToBt(rel) * v;
         volume += v;
@@ -957,11 +985,12 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     const btTransform pose(ToBt(rotation), ToBt(position) + quatRotate(ToBt(rotation), com));
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
-    st.motion->setWorldTransform(pose);
     body.updateInertiaTensor();
     st.writtenPosition = position;
     st.writtenRotation = rotation;
+    st.writtenVersion = t->ReadPoseVersion();
     st.hasWritten = true;
+    st.parked = false;
     rb.ApplyFactors();
 
     AddBodyToWorld(rb);
@@ -1029,7 +1058,6 @@ void PhysicsWorld::Teleport(Rigidbody& rb) {
     const btTransform pose(ToBt(r), ToBt(p) + quatRotate(ToBt(r), st.com));
     st.body->setWorldTransform(pose);
     st.body->setInterpolationWorldTransform(pose);
-    st.motion->setWorldTransform(pose);
     st.body->activate(true);
     st.kinematicMoved = true;
     // Within a step Bullet works out the bounds of the (now awake) body itself.
@@ -1037,7 +1065,13 @@ void PhysicsWorld::Teleport(Rigidbody& rb) {
     st.proxy.placed = true;
     st.writtenPosition = p;
     st.writtenRotation = r;
+    st.writtenVersion = t->ReadPoseVersion();
     st.hasWritten = true;
+    st.parked = false;
+}
+
+void PhysicsWorld::Unpark(Rigidbody& rb) {
+    if (rb.state_->parked) Teleport(rb);
 }
 
 void PhysicsWorld::Register(Collider& c) {
@@ -1117,6 +1151,9 @@ void PhysicsWorld::BuildJoint(Joint& j) {
     Rigidbody* b = j.connectedBody();
     if (b == a) return;
     if (b && !b->state_->inWorld) return;
+    // Its frames come from where Bullet has the bodies.
+    Unpark(*a);
+    if (b) Unpark(*b);
 
     Transform* t = j.transform();
     const Vector3 anchor = t->TransformPoint(j.anchor());
@@ -1158,24 +1195,37 @@ void PhysicsWorld::ReaddAll() {
         }
 }
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncTransforms(uint32_t exactLayers) {
     if (matrixChanged_) {
         matrixChanged_ = false;
         ReaddAll();
     }
-    // Re-parenting, layer and scale changes show up here.
+    // Re-parenting, layer and scale changes show up here, each looked for only after one somewhere;
+    // a shape follows its world scale alone.
     std::vector<Rigidbody*> touched;
-    const std::vector<Collider*> colliders = colliders_;
-    for (Collider* c : colliders) {
+    const std::array<uint64_t, 3> changes{Core::Get().attached, Transform::rescales(),
+                                          GameObject::relayers()};
+    const bool reparenting = changes[0] != structureSeen_[0];
+    const bool rescaling = changes[1] != structureSeen_[1];
+    const bool relayering = changes[2] != structureSeen_[2];
+    structureSeen_ = changes;
+    for (size_t i = 0; (reparenting || rescaling || relayering) && i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
         ColliderState& cs = *c->state_;
         if (!cs.registered) continue;
+        const bool relayered = relayering && c->gameObject()->layer() != cs.layer;
         bool moved = false;
-        if (!SameChain(*c)) {
+        if (reparenting && !SameChain(*c)) {
             moved = NearestBody(*c) != cs.home;
             if (!moved) KeepChain(*c);
         }
-        const bool reshaped = !SameShape(cs.built, c->Shape());
-        const bool relayered = c->gameObject()->layer() != cs.layer;
+        bool reshaped = false;
+        if (rescaling) {
+            if (const Vector3 scale = ChainScale(c->transform()); scale != cs.builtScale) {
+                reshaped = !SameShape(cs.built, c->Shape());
+                if (!reshaped) cs.builtScale = scale;
+            }
+        }
         if (moved || reshaped || (relayered && cs.objectInWorld)) {
             Detach(*c, touched);
             if (reshaped) RebuildShape(*c);
@@ -1185,14 +1235,98 @@ void PhysicsWorld::SyncTransforms() {
         }
     }
     RebuildAll(touched);
+    // Triggers first: where they are now decides which kinematic bodies must be placed.
+    for (Collider* c : colliders_)
+        if (c->state_->objectInWorld) PlaceOwnObject(*c, false);
+    // The living fighters' animated bones move every step, mostly far from anything they could
+    // touch; those stay where Bullet has them (asleep) until something comes near. A parked
+    // body's object has moved since it was placed, so it is looked at again at every sync.
+    // Until then, nothing needs its pose worked out.
+    parkable_.clear();
     for (Rigidbody* rb : bodies_) {
         BodyState& st = *rb->state_;
         Transform* t = rb->transform();
-        if (!st.hasWritten || t->position() != st.writtenPosition || t->rotation() != st.writtenRotation)
+        if (st.hasWritten && t->poseVersion() == st.writtenVersion) continue;
+        if (st.hasWritten && st.inWorld && rb->isKinematic() && !st.hasMoveTarget &&
+            !(st.layers & exactLayers)) {
+            parkable_.push_back(rb);
+        } else if (st.hasWritten && t->position() == st.writtenPosition &&
+                   t->rotation() == st.writtenRotation) {
+            st.writtenVersion = t->ReadPoseVersion();
+            st.parked = false;
+        } else {
             Teleport(*rb);
+        }
     }
-    for (Collider* c : colliders_)
-        if (c->state_->objectInWorld) PlaceOwnObject(*c, false);
+    if (parkable_.empty()) return;
+    // Between steps only queries look, and they ask for the layers they can hit.
+    if (!stepping_) {
+        for (Rigidbody* rb : parkable_) rb->state_->parked = true;
+        return;
+    }
+    Watch();
+    for (Rigidbody* rb : parkable_) {
+        BodyState& st = *rb->state_;
+        if (st.tiedSync == syncs_ || NearWatched(*rb))
+            Teleport(*rb);
+        else
+            st.parked = true;
+    }
+}
+
+void PhysicsWorld::Watch() {
+    ++syncs_;
+    watched_.clear();
+    watchedLayers_ = 0;
+    const btVector3 margin(kWatchMargin, kWatchMargin, kWatchMargin);
+    for (Rigidbody* rb : bodies_) {
+        const BodyState& st = *rb->state_;
+        if (!st.inWorld || rb->isKinematic() || st.layers == 0) continue;
+        btVector3 lo, hi;
+        // Bounds are worked out within the step for a body placed during it.
+        if (st.proxy.placed) {
+            st.body->getCollisionShape()->getAabb(st.body->getWorldTransform(), lo, hi);
+        } else {
+            const btBroadphaseProxy* handle = st.body->getBroadphaseHandle();
+            lo = handle->m_aabbMin;
+            hi = handle->m_aabbMax;
+        }
+        watched_.push_back({lo - margin, hi + margin, st.layers});
+        watchedLayers_ |= st.layers;
+    }
+    for (Collider* c : colliders_) {
+        const ColliderState& cs = *c->state_;
+        if (!cs.objectInWorld || !cs.builtTrigger) continue;
+        const btBroadphaseProxy* handle = cs.object->getBroadphaseHandle();
+        watched_.push_back({handle->m_aabbMin - margin, handle->m_aabbMax + margin, 1u << cs.layer});
+        watchedLayers_ |= 1u << cs.layer;
+    }
+    // A joint to a body under forces reads the kinematic end's pose every step.
+    for (const Joint* j : joints_) {
+        if (!j->constraint_ || !j->builtA_ || !j->builtB_) continue;
+        const bool kinematicA = j->builtA_->isKinematic();
+        if (kinematicA != j->builtB_->isKinematic())
+            (kinematicA ? j->builtA_ : j->builtB_)->state_->tiedSync = syncs_;
+    }
+}
+
+// Near where its object is now, or where Bullet has it.
+bool PhysicsWorld::NearWatched(const Rigidbody& rb) const {
+    const BodyState& st = *rb.state_;
+    uint32_t touching = 0;
+    for (uint32_t l = st.layers; l; l &= l - 1) touching |= collides_[std::countr_zero(l)];
+    if ((touching & watchedLayers_) == 0) return false;
+    const btVector3 centre = ToBt(rb.transform()->position());
+    const btVector3 reach(st.reach, st.reach, st.reach);
+    const btVector3 lo = centre - reach, hi = centre + reach;
+    const btBroadphaseProxy* handle = st.body->getBroadphaseHandle();
+    for (const Watched& w : watched_) {
+        if (!(w.layers & touching)) continue;
+        if (BoxesOverlap(lo, hi, w.min, w.max) ||
+            BoxesOverlap(handle->m_aabbMin, handle->m_aabbMax, w.min, w.max))
+            return true;
+    }
+    return false;
 }
 
 void PhysicsWorld::ApplyPending(float dt) {
@@ -1206,7 +1340,8 @@ void PhysicsWorld::ApplyPending(float dt) {
                 st.proxy.placed = true;
                 st.kinematicMoved = true;
                 body.activate(true);
-                st.motion->setWorldTransform(
+                // Bullet works out the velocity from the pose the body starts the step at.
+                body.setWorldTransform(
                     btTransform(ToBt(st.moveRotation),
                                 ToBt(st.movePosition) + quatRotate(ToBt(st.moveRotation), st.com)));
             }
@@ -1249,11 +1384,13 @@ void PhysicsWorld::WriteBack() {
     for (Rigidbody* rb : bodies_) {
         const BodyState& st = *rb->state_;
         if (st.inWorld && (!rb->isKinematic() || st.hasMoveTarget))
-            writers_.emplace_back(Depth(rb->transform()), rb);
+            writers_.push_back({Depth(rb->transform()), static_cast<uint32_t>(writers_.size()), rb});
     }
-    std::stable_sort(writers_.begin(), writers_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [depth, rb] : writers_) {
+    std::sort(writers_.begin(), writers_.end(), [](const Writer& a, const Writer& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+    });
+    for (const Writer& writer : writers_) {
+        Rigidbody* rb = writer.body;
         BodyState& st = *rb->state_;
         Transform* t = rb->transform();
         if (rb->isKinematic()) {
@@ -1265,7 +1402,7 @@ void PhysicsWorld::WriteBack() {
         // Bullet left a sleeping body where it was; unless a body above it moved it along, its
         // object is still where it was written (writing it again gives the same values).
         if (body.getActivationState() == ISLAND_SLEEPING && st.hasWritten &&
-            t->position() == st.writtenPosition && t->rotation() == st.writtenRotation) {
+            t->poseVersion() == st.writtenVersion) {
             st.unchanged = true;
             continue;
         }
@@ -1276,15 +1413,17 @@ void PhysicsWorld::WriteBack() {
         t->SetRotation(FromBt(pose.getRotation()));
         t->SetPosition(FromBt(pose.getOrigin() - pose.getBasis() * st.com));
     }
-    for (Rigidbody* rb : bodies_) {
-        BodyState& st = *rb->state_;
-        if (!st.inWorld) continue;
+    // The bodies left out were placed where their objects are, and a move since shows next step.
+    for (const Writer& writer : writers_) {
+        BodyState& st = *writer.body->state_;
         if (st.unchanged) {
             st.unchanged = false;
             continue;
         }
-        st.writtenPosition = rb->transform()->position();
-        st.writtenRotation = rb->transform()->rotation();
+        const Transform* t = writer.body->transform();
+        st.writtenPosition = t->position();
+        st.writtenRotation = t->rotation();
+        st.writtenVersion = t->ReadPoseVersion();
         st.hasWritten = true;
     }
 }
@@ -1457,7 +1596,7 @@ void PhysicsWorld::Step(float dt) {
     if (stepping_) return;
     if (!(dt > 0) || !std::isfinite(dt)) return;
     stepping_ = true;
-    SyncTransforms();
+    SyncTransforms(0);
     WakeBodiesOnMovedStatics();
     ApplyPending(dt);
     world_->stepSimulation(dt, 0, dt);
@@ -1611,7 +1750,7 @@ std::vector<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vecto
     if (!Finite(origin) || !Finite(direction) || glm::dot(direction, direction) < kEpsilon ||
         !(maxDistance > 0))
         return hits;
-    SyncTransforms();
+    SyncTransforms(static_cast<uint32_t>(mask));
     const Vector3 d = glm::normalize(direction);
     const float reach = std::min(maxDistance, 100000.0f);
     std::vector<std::pair<uint64_t, RaycastHit>> found;
@@ -1644,7 +1783,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     if (!Finite(origin) || !Finite(direction) || glm::dot(direction, direction) < kEpsilon ||
         !(maxDistance > 0) || !(radius >= 0) || !std::isfinite(radius))
         return false;
-    SyncTransforms();
+    SyncTransforms(static_cast<uint32_t>(mask));
     const Vector3 d = glm::normalize(direction);
     const float reach = std::min(maxDistance, 100000.0f);
     bool any = false;
@@ -1672,7 +1811,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
                                                    QueryTriggerInteraction query) {
     std::vector<Collider*> out;
     if (!Finite(center) || !(radius >= 0) || !std::isfinite(radius)) return out;
-    SyncTransforms();
+    SyncTransforms(static_cast<uint32_t>(mask));
     const btVector3 r(radius, radius, radius);
     for (Collider* c : Candidates(ToBt(center) - r, ToBt(center) + r)) {
         if (!QueryAccepts(*c, mask, query)) continue;
@@ -1687,7 +1826,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vec
                                                 QueryTriggerInteraction query) {
     std::vector<Collider*> out;
     if (!Finite(center) || !Finite(halfExtents)) return out;
-    SyncTransforms();
+    SyncTransforms(static_cast<uint32_t>(mask));
     btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(1e-4f))));
     btCollisionObject probe;
     probe.setCollisionShape(&box);

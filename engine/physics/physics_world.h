@@ -52,7 +52,6 @@ struct PhysicsProxy {
 
 struct BodyState {
     BodyState();
-    std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<Collider*> solids;  // compound child i is solids[i]
@@ -66,6 +65,7 @@ struct BodyState {
     // moved the object.
     Vector3 writtenPosition{0, 0, 0};
     Quaternion writtenRotation{1, 0, 0, 0};
+    uint32_t writtenVersion = 0;  // the transform's pose version then
     bool hasWritten = false;
     bool hasMoveTarget = false;
     Vector3 movePosition{0, 0, 0};
@@ -83,6 +83,10 @@ struct BodyState {
     float dampedStep = 0;
     bool unchanged = false;       // left alone by the last write-back
     bool kinematicMoved = false;  // placed or moved since the last step ended
+    // Kinematic, and left where Bullet had it while nothing it could touch was near its object.
+    bool parked = false;
+    float reach = 0;        // from its object's origin to the farthest point of its shapes
+    uint64_t tiedSync = 0;  // the sync that found it jointed to a body under forces
 };
 
 struct ColliderState {
@@ -98,6 +102,8 @@ struct ColliderState {
     bool builtTrigger = false;
     bool awakeStatic = false;
     ColliderShape built;
+    Vector3 builtScale{1, 1, 1};  // the local scales up its parents, multiplied, when built
+    uint32_t placedVersion = 0;   // its transform's pose version when its own object was placed
     // Its transform and those above it up to its body's (or to the root without one).
     std::vector<Transform*> chain;
     // Colliders it never touches; each of a pair lists the other.
@@ -155,7 +161,10 @@ public:
     // last step's. The callbacks wait in a queue for Deliver.
     void Step(float dt);
     void Deliver();
-    void SyncTransforms();
+    // Places Bullet's objects where their transforms are. A kinematic body with none of its layers
+    // in exactLayers may stay where Bullet has it: in a step, while nothing it could touch is
+    // near; between steps, until the next one (queries name the layers they can hit).
+    void SyncTransforms(uint32_t exactLayers = ~0u);
     // Places the body where its transform is now, keeping its velocity.
     void Teleport(Rigidbody& body);
     // True while a step runs or its callbacks are being delivered.
@@ -216,6 +225,11 @@ private:
     void UnbuildJoint(Joint& joint);
     void UnbuildJointsOf(Rigidbody& body, std::vector<Joint*>& removed);
     void ApplyPending(float dt);
+    // What a parked body could touch: the bounds of bodies under forces and of triggers.
+    void Watch();
+    bool NearWatched(const Rigidbody& body) const;
+    // Places a parked body where its object is (before anything reads where Bullet has it).
+    void Unpark(Rigidbody& body);
     void WriteBack();
     void SettleKinematics();
     void CollectContacts();
@@ -248,11 +262,26 @@ private:
     // Touching pairs after the last step, in pair order; the other two are reused scratch.
     std::vector<std::pair<PairKey, Touch>> touching_, next_, found_;
     std::vector<uint32_t> order_;
-    std::vector<std::pair<int, Rigidbody*>> writers_;     // WriteBack's scratch: depth, body
+    struct Writer {
+        int depth;
+        uint32_t order;
+        Rigidbody* body;
+    };
+    std::vector<Writer> writers_;                         // WriteBack's scratch
     std::vector<uint32_t> quiet_;                         // indices into touching_
     std::vector<std::pair<uint32_t, uint32_t>> carried_;  // next_ slot, touching_ index
     std::vector<uint8_t> isCarried_;
     std::vector<Event> events_;
+    struct Watched {
+        btVector3 min, max;  // grown by the margin
+        uint32_t layers;
+    };
+    std::vector<Watched> watched_;
+    uint32_t watchedLayers_ = 0;
+    // Attaches, scale changes and layer changes anywhere when the colliders were last looked at.
+    std::array<uint64_t, 3> structureSeen_{~0ull, ~0ull, ~0ull};
+    std::vector<Rigidbody*> parkable_;
+    uint64_t syncs_ = 0;
     bool stepping_ = false;
     bool delivering_ = false;
     bool matrixChanged_ = false;

@@ -134,14 +134,15 @@ Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
     return velocity() + glm::cross(angularVelocity(), worldPoint - worldCenterOfMass());
 }
 
+// A parked kinematic body is where its object is, not where Bullet has it.
 Vector3 Rigidbody::position() const {
-    if (!state_->registered) return transform()->position();
+    if (!state_->registered || state_->parked) return transform()->position();
     const btTransform& pose = state_->body->getWorldTransform();
     return FromBt(pose.getOrigin() - pose.getBasis() * state_->com);
 }
 
 Quaternion Rigidbody::rotation() const {
-    if (!state_->registered) return transform()->rotation();
+    if (!state_->registered || state_->parked) return transform()->rotation();
     return FromBt(state_->body->getWorldTransform().getRotation());
 }
 
@@ -183,6 +184,7 @@ Vector3 Rigidbody::centerOfMass() const {
 
 Vector3 Rigidbody::worldCenterOfMass() const {
     if (!state_->registered) return transform()->position();
+    if (state_->parked) return transform()->position() + transform()->rotation() * FromBt(state_->com);
     return FromBt(state_->body->getWorldTransform().getOrigin());
 }
 

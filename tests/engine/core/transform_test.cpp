@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -113,6 +114,61 @@ TEST_F(TransformTest, WorldPoseFollowsReparentingAndOutlivesTheOldParent) {
     b->transform()->SetPosition({0, 10, 0});
     ExpectPoseOfLocals(copy->transform()->GetChild(0), "copy under b");
     ExpectPoseOfLocals(grandchild->transform(), "original unchanged");
+}
+
+// A version read with the pose stays the same through reads and changes with any move above or
+// at the transform, also after several moves that nothing read in between.
+TEST_F(TransformTest, APoseVersionChangesWithEveryMoveAboveOrAtTheTransformAndOnlyThen) {
+    auto* root = MakeObject("root");
+    auto* middle = MakeObject("middle", root->transform());
+    auto* leaf = MakeObject("leaf", middle->transform())->transform();
+    auto* other = MakeObject("other");
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool changes;
+    } cases[] = {
+        {"reads",
+         [&] {
+             (void)leaf->position();
+             (void)middle->transform()->rotation();
+         },
+         false},
+        {"a sibling tree moves",
+         [&] {
+             other->transform()->SetPosition({1, 0, 0});
+         },
+         false},
+        {"the leaf moves",
+         [&] {
+             leaf->SetLocalPosition({0, 1, 0});
+         },
+         true},
+        {"the root turns",
+         [&] {
+             root->transform()->Rotate({0, 10, 0});
+         },
+         true},
+        {"two moves, no read between",
+         [&] {
+             middle->transform()->SetLocalPosition({2, 0, 0});
+             root->transform()->SetPosition({0, 0, 3});
+         },
+         true},
+        {"the middle scales",
+         [&] {
+             middle->transform()->SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"the middle moves under another parent",
+         [&] { middle->transform()->SetParent(other->transform(), false); }, true},
+    };
+    for (const Case& c : cases) {
+        const uint32_t seen = leaf->ReadPoseVersion();
+        c.act();
+        EXPECT_EQ(leaf->poseVersion() != seen, c.changes) << c.what;
+        EXPECT_NE(leaf->poseVersion(), 0u) << c.what;
+    }
 }
 
 TEST_F(TransformTest, UnderAParentScaledToNothingWorldPlacementStaysFinite) {

@@ -772,6 +772,76 @@ TEST_F(PhysicsTest, AKinematicBodyPlacedOnARestingBodyTouchesItInTheNextStep) {
     }
 }
 
+// A kinematic body moved far from every trigger and every body under forces is left where Bullet
+// had it; whatever comes near it, and every query, still meets it where its object is.
+TEST_F(PhysicsTest, AKinematicBodyMovedFarFromAnythingIsMetWhereItsObjectIs) {
+    BoxCollider* gate = Box("gate", Vector3(0, 5, 0));
+    gate->SetIsTrigger(true);
+    auto* gateLog = gate->gameObject()->AddComponent<Contacts>();
+    Rigidbody* ball = Ball("ball", Vector3(40, 20, 0), 0.25f);  // falls from above the platform
+    GameObject* platform = MakeObject("platform");
+    platform->transform()->SetPosition(Vector3(20, 5, 0));
+    platform->AddComponent<BoxCollider>()->SetSize(Vector3(4, 1, 4));
+    Rigidbody* platformBody = platform->AddComponent<Rigidbody>();
+    platformBody->SetIsKinematic(true);
+    Rigidbody* bone = Ball("bone", Vector3(20, 8, 0), 0.25f);
+    bone->SetIsKinematic(true);
+    Step();
+    // Walked away a step at a time, far from the gate and the ball.
+    for (int i = 1; i <= 10; ++i) {
+        bone->transform()->SetPosition(Vector3(20 - i, 8, 10));
+        platform->transform()->SetPosition(Vector3(20 + 2 * i, 5, 0));
+        Step();
+    }
+    EXPECT_EQ(bone->position(), Vector3(10, 8, 10));
+    EXPECT_EQ(platformBody->position(), Vector3(40, 5, 0));
+    // The ball lands on the platform where the platform is now.
+    Step(120);
+    EXPECT_NEAR(ball->transform()->position().y, 5.75f, 0.02f);
+    EXPECT_NEAR(ball->transform()->position().x, 40.0f, 1e-3f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(10, 20, 10), Vector3(0, -1, 0), hit));
+    EXPECT_EQ(hit.rigidbody(), bone);
+    EXPECT_NEAR(hit.point.y, 8.25f, 1e-5f);
+
+    // Into the gate in one move, out, then the gate onto it.
+    for (const Vector3& at : {Vector3(0, 5, 0), Vector3(-10, 8, 10)}) {
+        bone->transform()->SetPosition(at);
+        Step();
+    }
+    gate->transform()->SetPosition(Vector3(-10, 8, 10));
+    Step();
+    EXPECT_EQ(gateLog->Without("TriggerStay"),
+              (std::vector<std::string>{"TriggerEnter:bone", "TriggerExit:bone", "TriggerEnter:bone"}));
+}
+
+// Without a shape of its own nothing could touch the hand, but a joint reads where it is: when
+// the joint is made, and at every step after.
+TEST_F(PhysicsTest, AKinematicBodyJointedToABodyUnderForcesIsPlacedWhereverItGoes) {
+    GameObject* hand = MakeObject("hand");
+    hand->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    for (int i = 0; i <= 10; ++i) {
+        hand->transform()->SetPosition(Vector3(0.3f * i, 5, 0));
+        Step();
+    }
+    GameObject* bob = MakeObject("bob");
+    bob->transform()->SetPosition(Vector3(3, 5, 0));
+    auto* capsule = bob->AddComponent<engine::CapsuleCollider>();
+    capsule->SetHeight(2);
+    capsule->SetRadius(0.2f);
+    capsule->SetCenter(Vector3(0, -1, 0));
+    bob->AddComponent<Rigidbody>();
+    bob->AddComponent<engine::CharacterJoint>()->SetConnectedBody(hand->GetComponent<Rigidbody>());
+    Step(10);  // not yet asleep
+    EXPECT_LT(glm::length(bob->transform()->position() - Vector3(3, 5, 0)), 0.05f);
+    for (int i = 1; i <= 50; ++i) {
+        hand->transform()->SetPosition(Vector3(3 + 0.05f * i, 5, 0));
+        Step();
+    }
+    Step(100);
+    EXPECT_LT(glm::length(bob->transform()->position() - Vector3(5.5f, 5, 0)), 0.05f);
+}
+
 TEST_F(PhysicsTest, AStillKinematicBodyLetsABodyAgainstItSleepAndMovedWakesIt) {
     for (bool byMove : {false, true}) {
         BoxCollider* ground = Ground();
