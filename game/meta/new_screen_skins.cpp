@@ -93,7 +93,7 @@ void NewScreenSkins::CheckRarities() const {
 
 void NewScreenSkins::InitializeScreen() {
     screenType = ScreenType::NEW_SCREEN_SKINS;
-    if (built_) return;
+    if (checked_) return;
     try {
         CheckRarities();
     } catch (const engine::Exception&) {
@@ -108,18 +108,23 @@ void NewScreenSkins::InitializeScreen() {
     }
 
     _uiIdleRagdoll = AbilitiesPreviewScene::Instance()->ShowWornSkinIn(_preview.get());
-    Orvik::Data::TableSkins& table = *Orvik::Data::DB::Instance()->skins();
-
     // By rarity value: the map's order.
-    std::vector<Orvik::Data::SkinRarityData> rarities;
-    for (const auto& [rarity, record] : table._skinRarities) rarities.push_back(record);
+    for (const auto& [rarity, record] : Orvik::Data::DB::Instance()->skins()->_skinRarities) {
+        bool unseen = false;
+        planned_.push_back({record, SkinsTab::PlanCards(record, unseen)});
+        if (unseen) _notification = true;
+    }
+    checked_ = true;
+}
 
+void NewScreenSkins::MakeTabs() {
+    made_ = true;
     engine::Transform* contentRoot = _contentRoot ? _contentRoot->transform() : transform();
     engine::Transform* toggleRoot = _tabToggleRoot ? _tabToggleRoot->transform() : transform();
-    for (const auto& rarity : rarities) {
+    for (const PlannedTab& plan : planned_) {
         _tabs.emplace_back(Made<SkinsTab>(_tabPfb, contentRoot, "Tab"));
         TabToggle* toggle = Made<TabToggle>(tabTogglePfb, toggleRoot, "TabToggle");
-        toggle->Init(rarity.rarityStringOnSkinsScreen, _tabToggleRoot.get());
+        toggle->Init(plan.rarity.rarityStringOnSkinsScreen, _tabToggleRoot.get());
         _tabToggles.emplace_back(toggle);
     }
     const engine::Ref<NewScreenSkins> self(this);
@@ -129,12 +134,14 @@ void NewScreenSkins::InitializeScreen() {
         toggle->OnActivateTab.AddListener([self, index](bool on) {
             if (NewScreenSkins* screen = self.get()) screen->OnTabActivated(index, on);
         });
+        const PlannedTab& plan = planned_[t];
         const bool on = toggle->_toggle && toggle->_toggle->isOn();
-        toggle->SetColor(on ? rarities[t].selectedTabTitleColor : rarities[t].deselectedTabTitleColor);
-        _tabs[t]->Init(rarities[t], toggle, *this);
+        toggle->SetColor(on ? plan.rarity.selectedTabTitleColor : plan.rarity.deselectedTabTitleColor);
+        _tabs[t]->Init(plan.rarity, toggle, *this, plan.skins);
     }
+    planned_.clear();
     if (NewSkinScrollingMan* scroller = GetComponent<NewSkinScrollingMan>()) scroller->InitializeScreen();
-    built_ = true;
+    for (SkinID id : std::exchange(inAppLooks_, {})) UpdateInAppSkinItem(id);
 }
 
 void NewScreenSkins::OnTabActivated(int t, bool on) {
@@ -203,16 +210,18 @@ void NewScreenSkins::Refresh() {
 }
 
 void NewScreenSkins::Show(Action onComplete) {
-    if (!built_) {
+    if (!checked_) {
         if (onComplete) onComplete();
         return;
     }
+    if (!made_) MakeTabs();
     Refresh();
     Screen::Show(std::move(onComplete));
 }
 
 void NewScreenSkins::ShowInstant() {
-    if (!built_) return;
+    if (!checked_) return;
+    if (!made_) MakeTabs();
     Refresh();
     Screen::ShowInstant();
 }
@@ -258,6 +267,10 @@ void NewScreenSkins::BackToMenu() {
 }
 
 void NewScreenSkins::UpdateInAppSkinItem(SkinID skinId) {
+    if (!made_) {
+        inAppLooks_.push_back(skinId);
+        return;
+    }
     for (const auto& tabRef : _tabs)
         if (SkinsTab* tab = tabRef.get())
             for (const auto& ref : tab->_items)

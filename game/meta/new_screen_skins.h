@@ -33,11 +33,13 @@ public:
     NewScreenSkins();
     void Reflect(engine::Fields& f);
 
-    // Builds the tabs and cards once. Throws, before building anything and with the screen
-    // hidden, for a skin whose rarity has no effect object or no card parts.
+    // Checks the data and plans the tabs once: which skins the level has found, in which order
+    // their cards go, and whether one is found and unseen (the menu's badge). Throws, with the
+    // screen hidden, for a skin whose rarity has no effect object or no card parts. The tabs and
+    // cards themselves are made at the first show.
     void InitializeScreen() override;
-    // Refreshes the cards from the save, then shows. A screen that could not be built calls back
-    // at once and stays hidden.
+    // Makes the tabs and cards on the first show, refreshes them from the save, then shows. A
+    // screen that could not be set up calls back at once and stays hidden.
     void Show(Action onComplete = {}) override;
     void ShowInstant() override;
     // Reports the equip, marks found cards seen, then hides.
@@ -53,7 +55,10 @@ public:
     // The tab handler of tab t, run by its title toggle.
     void OnTabActivated(int t, bool on);
 
-    bool Built() const { return built_; }
+    // The set-up passed its checks.
+    bool Built() const { return checked_; }
+    // The tabs and cards have been made.
+    bool TabsMade() const { return made_; }
 
     engine::Ref<engine::RawImage> _preview;
     std::map<Rarity, engine::Ref<engine::GameObject>> _vfxes;
@@ -77,12 +82,22 @@ public:
 private:
     // Every skin's rarity has an effect object and card parts; throws naming the first that has not.
     void CheckRarities() const;
+    // The tabs and cards, once, from the plan of the set-up.
+    void MakeTabs();
     // Steps of a show before the base show, and of a hide before the base hide.
     void Refresh();
     void Leave();
     void BackToMenu();
 
-    bool built_ = false;
+    struct PlannedTab {
+        Orvik::Data::SkinRarityData rarity;
+        std::vector<Orvik::Data::SkinData> skins;
+    };
+    std::vector<PlannedTab> planned_;
+    // Skins given the owned look before the cards were made.
+    std::vector<SkinID> inAppLooks_;
+    bool checked_ = false;
+    bool made_ = false;
 };
 
 }  // namespace Orvik::UI

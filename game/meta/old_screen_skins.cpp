@@ -74,9 +74,6 @@ void OldScreenSkins::InitializeScreen() {
     const int count = static_cast<int>(Orvik::Data::DB::Instance()->skins()->Items().size());
     const int perPage = std::max(1, _itemsOnPage);
     _pagesCount = (count + perPage - 1) / perPage;
-    if (engine::PagedSlideScroller* space = _itemsSpace.get())
-        while (static_cast<int>(space->pageCount()) < _pagesCount)
-            if (!space->AddNewPage()) break;
 
     screenType = ScreenType::OLD_SCREEN_SKINS;
     if (engine::Button* back = _backBtn.get()) {
@@ -92,14 +89,23 @@ void OldScreenSkins::InitializeScreen() {
         });
     }
     _uiIdleRagdoll = AbilitiesPreviewScene::Instance()->ShowWornSkinIn(_preview.get());
-    InitUI();
+    // In-app skins too are found only by their purchase here.
+    for (const SkinData& skin : Orvik::Data::DB::Instance()->skins()->Items())
+        if (const RuntimeSkinStatus* status = SkinScreenItemBase::StatusFoundByLevel(skin);
+            status && status->found && !status->seen)
+            _notification = true;
 }
 
 void OldScreenSkins::InitUI() {
+    made_ = true;
+    engine::PagedSlideScroller* space = _itemsSpace.get();
+    if (space)
+        while (static_cast<int>(space->pageCount()) < _pagesCount)
+            if (!space->AddNewPage()) break;
+
     std::vector<SkinData> skins = Orvik::Data::DB::Instance()->skins()->Items();
     std::stable_sort(skins.begin(), skins.end(), ShownBefore);
-
-    engine::PagedSlideScroller* space = _itemsSpace.get();
+    Inventory& inventory = *Inventory::Instance();
     const int perPage = std::max(1, _itemsOnPage);
     int made = 0;
     for (const SkinData& skin : skins) {
@@ -108,11 +114,9 @@ void OldScreenSkins::InitUI() {
         engine::GameObject* copy = _itemPrefab ? engine::Instantiate(_itemPrefab.get(), parent) : nullptr;
         auto* card = copy ? copy->GetComponent<OldSkinScreenItem>() : nullptr;
         ++made;
-        // In-app skins too are found only by their purchase here.
-        RuntimeSkinStatus* status = SkinScreenItemBase::StatusFoundByLevel(skin);
-        if (!status) continue;
-        if (status->found && !status->seen) _notification = true;
-        if (!card) continue;
+        // Its absence was reported at the set-up.
+        RuntimeSkinStatus* status = inventory.GetSkinStatus(skin.itemId);
+        if (!status || !card) continue;
         card->Setup(skin, *status, *this);
         _items.emplace_back(card);
     }
@@ -122,6 +126,7 @@ void OldScreenSkins::InitUI() {
 }
 
 void OldScreenSkins::Show(Action onComplete) {
+    if (!made_) InitUI();
     if (engine::Camera* camera = PreviewCamera()) {
         camera->SetEnabled(true);
         if (engine::RawImage* image = _preview.get()) image->SetTexture(camera->targetTexture());
@@ -133,6 +138,11 @@ void OldScreenSkins::Show(Action onComplete) {
         if (OldSkinScreenItem* card = ref.get()) card->ScreenShown();
     _showId = inventory.selectedSkin.Value();
     Screen::Show(std::move(onComplete));
+}
+
+void OldScreenSkins::ShowInstant() {
+    if (!made_) InitUI();
+    Screen::ShowInstant();
 }
 
 void OldScreenSkins::Hide(Action onComplete) {

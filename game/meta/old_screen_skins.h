@@ -28,10 +28,15 @@ public:
 
     void Reflect(engine::Fields& f);
 
-    // Refuses (throws, naming it) a rarity of the skins table that _vfxes has no effect for.
+    // Refuses (throws, naming it) a rarity of the skins table that _vfxes has no effect for; marks
+    // the skins the level has found and sets the badge flag. The pages and cards wait for the
+    // first show.
     void InitializeScreen() override;
+    // The cards, in their pages, with the surplus pages removed.
     void InitUI();
+    // Makes the pages and cards on the first show.
     void Show(Action onComplete = {}) override;
+    void ShowInstant() override;
     void Hide(Action onComplete = {}) override;
     // The preview camera goes off as after a hide: the set-up switched it on.
     void HideInstant() override;
@@ -52,6 +57,9 @@ public:
     std::vector<engine::Ref<OldSkinScreenItem>> _items;
     // Some found skin is unseen; this screen's own flag.
     static bool _notification;
+
+private:
+    bool made_ = false;
 };
 
 }  // namespace Orvik::UI

@@ -35,6 +35,12 @@ void OldSkinScreenItem::Reflect(engine::Fields& f) {
 }
 
 void OldSkinScreenItem::Awake() {
+    KeepReachFormat();
+}
+
+void OldSkinScreenItem::KeepReachFormat() {
+    if (formatKept_) return;
+    formatKept_ = true;
     if (auto it = _rarityWidgets.find(Rarity::COMMON); it != _rarityWidgets.end())
         if (engine::Text* text = it->second._reachLevelText.get()) _reachLevelTextFormat = text->text();
 }
@@ -51,6 +57,7 @@ void OldSkinScreenItem::Setup(const SkinData& data, RuntimeSkinStatus& status, O
         if (auto* own = dynamic_cast<engine::SlideScrollerButton*>(button->get()))
             own->SetScroller(_scroller.get());
 
+    KeepReachFormat();
     const ReachLevel reach{data.levelToUnlock};
     ShowStatusLooks(data, status, StringUtility::Format(_reachLevelTextFormat, &reach));
     if (status.found && !status.unlocked)

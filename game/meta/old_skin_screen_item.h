@@ -26,7 +26,8 @@ class OldSkinScreenItem : public SkinScreenItemBase,
 public:
     void Reflect(engine::Fields& f);
 
-    // Keeps the template's reach-level text, with its placeholder, as the format.
+    // Keeps the template's reach-level text, with its placeholder, as the format (or Setup does,
+    // when it comes first: a card made inside a hidden screen wakes only once shown).
     void Awake() override;
 
     void Setup(const SkinData& data, RuntimeSkinStatus& status, OldScreenSkins& parent);
@@ -55,6 +56,8 @@ public:
 private:
     // The last press ended a page swipe: the tap it made is no choice.
     bool AfterDrag() const;
+    void KeepReachFormat();
+    bool formatKept_ = false;
     // Equips the skin unless it is worn already.
     void SelectNow();
 };

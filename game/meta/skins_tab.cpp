@@ -93,20 +93,30 @@ void SkinsTab::CheckUnseenSkins() {
     if (TabToggle* toggle = _tabToggle.get()) toggle->ShowNotification(unseen);
 }
 
-void SkinsTab::Init(const Orvik::Data::SkinRarityData& rarity, TabToggle* tabToggle, NewScreenSkins& parent) {
+std::vector<SkinsTab::SkinData> SkinsTab::PlanCards(const Orvik::Data::SkinRarityData& rarity, bool& unseen) {
+    std::vector<SkinData> skins;
+    for (const SkinData& skin : Orvik::Data::DB::Instance()->skins()->Items())
+        if (skin.rarity == rarity.rarity) skins.push_back(skin);
+    // Sorted before the level finds any: a skin found now moves forward at the first show.
+    SortSkins(skins);
+    unseen = false;
+    for (const SkinData& skin : skins)
+        if (const RuntimeSkinStatus* status = SkinScreenItemBase::StatusFoundByLevel(skin);
+            status && status->found && !status->seen)
+            unseen = true;
+    return skins;
+}
+
+void SkinsTab::Init(const Orvik::Data::SkinRarityData& rarity, TabToggle* tabToggle, NewScreenSkins& parent,
+                    const std::vector<SkinData>& skins) {
     _rarity = rarity;
     _tabToggle = tabToggle;
     _parent = &parent;
     _items.clear();
-
-    std::vector<SkinData> skins;
-    for (const SkinData& skin : Orvik::Data::DB::Instance()->skins()->Items())
-        if (skin.rarity == rarity.rarity) skins.push_back(skin);
     InitPages(static_cast<int>(skins.size()));
-    SortSkins(skins);
 
     const engine::GameObject* cardPfb = parent._itemPrefab.get();
-    bool unseen = false;
+    Inventory& inventory = *Inventory::Instance();
     int c = 0;
     for (const SkinData& skin : skins) {
         engine::GameObject* object =
@@ -116,17 +126,16 @@ void SkinsTab::Init(const Orvik::Data::SkinRarityData& rarity, TabToggle* tabTog
             engine::Log::Info("page " + std::to_string(0) + "full. items: " + std::to_string(c));
             c = 0;
         }
-        RuntimeSkinStatus* status = SkinScreenItemBase::StatusFoundByLevel(skin);
+        // Its absence was reported when the tab was planned.
+        RuntimeSkinStatus* status = inventory.GetSkinStatus(skin.itemId);
         if (!status) continue;
-        if (status->found && !status->seen) unseen = true;
         NewSkinScreenItem* card = object->GetComponent<NewSkinScreenItem>();
         if (!card) card = object->AddComponent<NewSkinScreenItem>();
         card->Setup(skin, *status, parent, *this, _itemsSpace.get());
         _items.emplace_back(card);
     }
-    if (unseen) NewScreenSkins::_notification = true;
-    if (TabToggle* toggle = _tabToggle.get()) toggle->ShowNotification(unseen);
-    if (NewSkinScrollingMan* scroller = GetComponentInParent<NewSkinScrollingMan>())
+    CheckUnseenSkins();
+    if (NewSkinScrollingMan* scroller = GetComponentInParent<NewSkinScrollingMan>(true))
         scroller->vertical.emplace_back(_pagesRoot.get());
     Layout();
 }

@@ -27,7 +27,14 @@ public:
 
     void Reflect(engine::Fields& f);
 
-    void Init(const Orvik::Data::SkinRarityData& rarity, TabToggle* tabToggle, NewScreenSkins& parent);
+    // The tab's skins in card order as the save stands, each marked found (and saved) once the
+    // player's level reaches it; `unseen` set when one of them is found and not yet seen. The
+    // screen works this out at set-up, so the badges need no cards; the cards come with Init.
+    static std::vector<SkinData> PlanCards(const Orvik::Data::SkinRarityData& rarity, bool& unseen);
+    // A card per skin of `skins` (PlanCards' list), on one page, each showing the save as it is
+    // now; a skin without a saved status gets no card.
+    void Init(const Orvik::Data::SkinRarityData& rarity, TabToggle* tabToggle, NewScreenSkins& parent,
+              const std::vector<SkinData>& skins);
     // One page and one dot, whatever the count.
     void InitPages(int count);
     static std::vector<SkinData>& SortSkins(std::vector<SkinData>& skins);

@@ -87,6 +87,9 @@ TEST_F(OldScreenSkinsTest, PagesFollowTheSkinCountAndTheSurplusIsRemoved) {
         for (size_t i = 0; i < c.before; ++i) Pages().AddNewPage();
         engine::Log::Clear();
         screen->InitializeScreen();
+        EXPECT_EQ(Pages().pageCount(), c.before) << "the pages wait for the first show";
+        EXPECT_TRUE(screen->_items.empty());
+        screen->Show();
         EXPECT_EQ(Pages().pageCount(), c.after);
         EXPECT_EQ(Pages().dotCount(), c.after);
         EXPECT_EQ(Count("Remove page from " + std::to_string(c.named)), 1);
@@ -102,6 +105,9 @@ TEST_F(OldScreenSkinsTest, PagesFollowTheSkinCountAndTheSurplusIsRemoved) {
 TEST_F(OldScreenSkinsTest, CardsGoByUnlockLevelWithWinScreenSkinsFirstAndNameTheirLevel) {
     Save().SetCompletion(3, 0, 0);
     Built();
+    EXPECT_TRUE(Status(Skin::BLACK).found) << "found at the set-up";
+    EXPECT_TRUE(OldScreenSkins::_notification) << "BLACK is found and unseen";
+    screen->Show();
     std::vector<Skin> order;
     for (const auto& card : screen->_items) order.push_back(card->SkinId());
     // Level 0: the standard skin and the three in-app ones in table order; then BLACK (3), BOXER
@@ -110,10 +116,8 @@ TEST_F(OldScreenSkinsTest, CardsGoByUnlockLevelWithWinScreenSkinsFirstAndNameThe
                                  Skin::BLACK,    Skin::BOXER,           Skin::PUNK,     Skin::METALHEAD};
     EXPECT_EQ(std::vector<Skin>(order.begin(), order.begin() + 8), head);
     EXPECT_EQ(Card(Skin::BOXER)->_rarityWidgets.at(Rarity::COMMON)._reachLevelText->text(), "REACH LVL 5");
-    EXPECT_TRUE(Status(Skin::BLACK).found);
     EXPECT_FALSE(Status(Skin::BOXER).found);
     EXPECT_FALSE(Status(Skin::VIP_WOLF).found) << "in-app skins are found only by their purchase";
-    EXPECT_TRUE(OldScreenSkins::_notification) << "BLACK is found and unseen";
     // The worn skin is the screen's selected card, with its ring.
     EXPECT_EQ(screen->_selectedItem.get(), Card(Skin::STANDARD));
     EXPECT_TRUE(screen->_vfxes.at(Rarity::COMMON)->activeSelf());
@@ -138,6 +142,7 @@ TEST_F(OldScreenSkinsTest, BadDataIsRefusedAndASkinWithoutStatusIsSkipped) {
                   [](const RuntimeSkinStatus& s) { return s.skinId == Skin::PIRATE; });
     Built();
     EXPECT_TRUE(engine::Log::Contains("Too early to get status", engine::LogLevel::Warning));
+    screen->Show();
     EXPECT_EQ(Card(Skin::PIRATE), nullptr);
     EXPECT_EQ(screen->_items.size(), Skins().size() - 1);
 }

@@ -6,6 +6,7 @@
 #include "engine/assets/instantiate.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/screen.h"
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/toggle.h"
@@ -169,7 +170,7 @@ TEST_F(SkinsScreenTest, EachShowBringsNewlyFoundSkinsForwardInTheListAndTheGrid)
 }
 
 TEST_F(SkinsScreenTest, FindRowStopsTwoRowsShortOfTheLastForTenCards) {
-    Build();
+    Shown();
     SkinsTab& tab = Tab(0);
     std::vector<engine::Ref<NewSkinScreenItem>> made;
     for (int i = 0; i < 10; ++i) {
@@ -439,6 +440,7 @@ TEST_F(SkinsScreenTest, ARarityWithoutAnEffectIsRefusedAndASkinWithoutStatusIsSk
                   [](const RuntimeSkinStatus& s) { return s.skinId == Skin::PUNK; });
     Build();
     EXPECT_TRUE(engine::Log::Contains("Too early to get status", engine::LogLevel::Warning));
+    screen->Show();
     EXPECT_EQ(Card(Skin::PUNK), nullptr);
     EXPECT_NE(Card(Skin::BLACK), nullptr);
 
@@ -459,16 +461,55 @@ TEST_F(SkinsScreenTest, ARarityWithoutAnEffectIsRefusedAndASkinWithoutStatusIsSk
     EXPECT_FALSE(broken->gameObject()->activeSelf());
 }
 
-TEST_F(SkinsScreenTest, APurchasedSkinsCardTakesTheOwnedLookAlone) {
+TEST_F(SkinsScreenTest, APurchasedSkinsCardTakesTheOwnedLookAloneAlsoWhenGrantedBeforeTheFirstShow) {
+    for (bool shownFirst : {true, false}) {
+        SCOPED_TRACE(shownFirst);
+        Build();
+        if (shownFirst) {
+            screen->Show();
+            EXPECT_TRUE(On(Card(Skin::VIP_WOLF)->HiddenStateCard()));
+        }
+        screen->UpdateInAppSkinItem(Skin::VIP_WOLF);
+        if (!shownFirst) screen->Show();
+        NewSkinScreenItem* card = Card(Skin::VIP_WOLF);
+        EXPECT_TRUE(On(card->_foundState.get()));
+        EXPECT_TRUE(On(card->_skinUnlockedImg.get()));
+        EXPECT_FALSE(On(card->_skinLockedImg.get()));
+        EXPECT_FALSE(On(card->_selectBtn.get()));
+        EXPECT_FALSE(Status(Skin::VIP_WOLF).found) << "the purchase keeps the save";
+        engine::Destroy(screen->gameObject());
+        Step();
+    }
+}
+
+TEST_F(SkinsScreenTest, TheSetUpFindsSkinsAndRaisesTheBadgeButMakesTheCardsAtTheFirstShowOnly) {
+    Save().SetCompletion(4, 0, 0);
+    Status(Skin::BLACK).seen = false;
     Build();
-    NewSkinScreenItem* card = Card(Skin::VIP_WOLF);
-    EXPECT_TRUE(On(card->HiddenStateCard()));
-    screen->UpdateInAppSkinItem(Skin::VIP_WOLF);
-    EXPECT_TRUE(On(card->_foundState.get()));
-    EXPECT_TRUE(On(card->_skinUnlockedImg.get()));
-    EXPECT_FALSE(On(card->_skinLockedImg.get()));
-    EXPECT_FALSE(On(card->_selectBtn.get()));
-    EXPECT_FALSE(Status(Skin::VIP_WOLF).found) << "the purchase keeps the save";
+    EXPECT_TRUE(screen->_tabs.empty());
+    EXPECT_TRUE(screen->_tabToggles.empty());
+    EXPECT_TRUE(Status(Skin::BLACK).found);
+    EXPECT_TRUE(FakeScreenSkins::Notification());
+    EXPECT_EQ(engine::Prefs::GetString(Save().skinsStatus.Key(), ""), Save().skinsStatus.StoredText())
+        << "the find is saved";
+
+    // Found by a purchase between the set-up and the first show: the card shows what the save
+    // says now, and the show's sort brings it forward.
+    Status(Skin::PIRATE).found = true;
+    screen->Show();
+    ASSERT_EQ(screen->_tabs.size(), 4u);
+    size_t cards = 0;
+    for (const auto& tab : screen->_tabs) cards += tab->_items.size();
+    EXPECT_EQ(cards, Skins().size());
+    EXPECT_TRUE(On(Card(Skin::PIRATE)->_foundState.get()));
+    EXPECT_EQ(Order(Tab(0))[2], Skin::PIRATE);
+    screen->Hide();
+    StepSeconds(0.4);
+    screen->Show();
+    cards = 0;
+    for (const auto& tab : screen->_tabs) cards += tab->_items.size();
+    EXPECT_EQ(screen->_tabs.size(), 4u);
+    EXPECT_EQ(cards, Skins().size()) << "a second show makes nothing";
 }
 
 TEST_F(SkinsScreenTest, TheBarButtonOpensAtTheFirstSkinLevelOrOnceTwoSkinsAreFound) {
