@@ -486,8 +486,8 @@ void UIManager::LayoutWhenCanvasReady() {
             UIManager* manager = self.get();
             if (!manager) return;
             engine::Log::Info("please Iphone die a horrible death EPIC");
-            if (auto* abilities = manager->GetScreen<ScreenAbilities>()) abilities->TrueLayout();
-            if (auto* superpowers = manager->GetScreen<ScreenSuperpowers>()) superpowers->TrueLayout();
+            if (auto* abilities = manager->GetScreen<ScreenAbilities>()) abilities->AllowLayout();
+            if (auto* superpowers = manager->GetScreen<ScreenSuperpowers>()) superpowers->AllowLayout();
         });
 }
 

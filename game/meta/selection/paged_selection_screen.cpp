@@ -34,6 +34,25 @@ ISelectableItem* PagedSelectionScreen::Item(size_t i) const {
     return dynamic_cast<ISelectableItem*>(abilityItems[i].get());
 }
 
+void PagedSelectionScreen::AllowLayout() {
+    layoutAllowed_ = true;
+    if (Shown() || showProcess) TrueLayout();
+}
+
+void PagedSelectionScreen::LayOutIfAllowed() {
+    if (layoutAllowed_ && !laidOut_) TrueLayout();
+}
+
+void PagedSelectionScreen::Show(Action onComplete) {
+    LayOutIfAllowed();
+    Screen::Show(std::move(onComplete));
+}
+
+void PagedSelectionScreen::ShowInstant() {
+    LayOutIfAllowed();
+    Screen::ShowInstant();
+}
+
 float PagedSelectionScreen::ContentX() const {
     engine::RectTransform* content = pagesRoot.get();
     return content ? content->anchoredPosition().x : 0;

@@ -29,6 +29,16 @@ public:
 
     // Slots of one page.
     virtual int ItemsPerPage() const = 0;
+    // Makes the pages and slots, once.
+    virtual void TrueLayout() = 0;
+    // The canvas has a size and the settings are in: the pages may be made. A screen on view
+    // makes them at once; any other at its next show, so a screen never opened makes none.
+    void AllowLayout();
+    bool LayoutAllowed() const { return layoutAllowed_; }
+
+    // Both make the pages first when they are allowed and not made yet.
+    void Show(Action onComplete = {}) override;
+    void ShowInstant() override;
 
     // Drag steps of the scroll area, passed on by its relay.
     void BeginDrag();
@@ -99,7 +109,10 @@ protected:
     virtual void DropSelection() = 0;
 
 private:
+    void LayOutIfAllowed();
+
     bool laidOut_ = false;
+    bool layoutAllowed_ = false;
 };
 
 template <class T>

@@ -46,8 +46,9 @@ public:
     void ManualSelect() override { logManualEquip = true; }
     void DropSelection() override { Unselect(); }
 
-    // Builds the pages and slots, once the canvas has its size.
-    void TrueLayout();
+    // Builds the pages and slots, once; the base calls it when the screen is first on view after
+    // AllowLayout.
+    void TrueLayout() override;
     // The id of the first selected ability slot; NONE when none is or before the layout.
     AbilityID SelectedId() const;
     // Whether the record is one the player picks here.

@@ -36,8 +36,9 @@ public:
     void ManualSelect() override { logManualEquip = true; }
     void DropSelection() override { Unselect(); }
 
-    // Builds the pages and slots, once the canvas has its size.
-    void TrueLayout();
+    // Builds the pages and slots, once; the base calls it when the screen is first on view after
+    // AllowLayout.
+    void TrueLayout() override;
     // Refreshes every slot not selected.
     void RefreshSuperpowers();
     void OnBack();

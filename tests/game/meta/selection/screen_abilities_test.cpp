@@ -64,6 +64,46 @@ TEST_F(ScreenAbilitiesTest, PagesHoldSixSlotsWithTheNoneSlotFirstAndPlaceholders
     items = shipped;
 }
 
+TEST_F(ScreenAbilitiesTest, AnAllowedLayoutWaitsForTheFirstShowUnlessTheScreenIsOnView) {
+    enum class Show { Animated, Instant, AlreadyOnView };
+    for (Show how : {Show::Animated, Show::Instant, Show::AlreadyOnView}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        auto* screen = AddTemplate<ScreenAbilities>("templates/ui/screen_abilities");
+        screen->InitializeScreen();
+        screen->HideInstant();
+        if (how == Show::AlreadyOnView) {
+            // Shown before the canvas had a size: nothing to lay out yet, then at once.
+            screen->Show();
+            EXPECT_FALSE(screen->LaidOut());
+            screen->AllowLayout();
+            EXPECT_TRUE(screen->LaidOut());
+            EXPECT_EQ(screen->abilities.size(), static_cast<size_t>(screen->abilitiesCount));
+        } else {
+            screen->AllowLayout();
+            EXPECT_FALSE(screen->LaidOut());
+            EXPECT_TRUE(screen->abilityItems.empty());
+            if (how == Show::Animated)
+                screen->Show();
+            else
+                screen->ShowInstant();
+            EXPECT_TRUE(screen->LaidOut());
+            ASSERT_FALSE(screen->abilityItems.empty());
+            if (how == Show::Animated) {
+                // The show that made them placed and selected them as any later show does.
+                EXPECT_NE(dynamic_cast<ScreenAbilitiesEmptyAbility*>(screen->abilityItems[0].get()), nullptr);
+                EXPECT_TRUE(screen->noneSlot->Selected());
+            }
+        }
+        const size_t made = screen->abilityItems.size();
+        screen->Hide();
+        StepSeconds(0.7);
+        screen->Show();
+        EXPECT_EQ(screen->abilityItems.size(), made) << "laid out once";
+        engine::Destroy(screen->gameObject());
+        Step();
+    }
+}
+
 TEST_F(ScreenAbilitiesTest, TheListLeavesOutBoostersSuperpowersAndTheAbilitiesTheGameGivesByItself) {
     ScreenAbilities* screen = Abilities();
     for (AbilityID left : {AbilityID::ABSORBING_SHIELD, AbilityID::SUPER_PUNCH, AbilityID::VIP_TORNADO,
