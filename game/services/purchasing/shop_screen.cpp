@@ -26,11 +26,13 @@ void ShopScreen::InitializeScreen() {
             if (ShopScreen* screen = self.get()) screen->Back();
         });
     }
+    if (!_contentRoot) engine::Log::Error("ShopScreen: no _contentRoot for the cards");
+}
+
+void ShopScreen::MakeCards() {
+    made_ = true;
     engine::Transform* root = _contentRoot.get();
-    if (!root) {
-        engine::Log::Error("ShopScreen: no _contentRoot for the cards");
-        return;
-    }
+    if (!root) return;
     Orvik::Data::TablePurchases& table = *Orvik::Data::DB::Instance()->purchases();
     for (Orvik::Data::PurchaseKey key : table.ActiveBundles) {
         Orvik::Purchasing::PurchaseObject* offer = table.GetPurchaseObject(key);
@@ -51,7 +53,8 @@ void ShopScreen::InitializeScreen() {
     }
 }
 
-std::vector<BundleCard*> ShopScreen::Offers() const {
+std::vector<BundleCard*> ShopScreen::Offers() {
+    if (!made_) MakeCards();
     std::vector<BundleCard*> cards;
     for (const engine::Ref<BundleCard>& card : _offers)
         if (BundleCard* live = card.get()) cards.push_back(live);
@@ -69,6 +72,8 @@ void ShopScreen::ShowInstant() {
 }
 
 void ShopScreen::ShowCommon() {
+    // Before the scroll goes back to the top, which the cards' height sets.
+    if (!made_) MakeCards();
     if (auto* scroll = gameObject()->GetComponentInChildren<engine::ScrollRect>(true))
         scroll->SetVerticalNormalizedPosition(1);
     for (BundleCard* card : Offers()) card->OnShow();

@@ -13,7 +13,7 @@ namespace Orvik::UI {
 class BundleCard;
 
 // The shop: one card per bundle of the purchases table's ActiveBundles, in that order, in a
-// vertical scroll, made once at set-up and refreshed on every show.
+// vertical scroll, made once when first shown or asked for and refreshed on every show.
 class ShopScreen : public Screen {
 public:
     void Reflect(engine::Fields& f);
@@ -25,8 +25,8 @@ public:
 
     // Unlocks the main menu and goes back to it.
     void Back();
-    // The live cards, in order.
-    std::vector<BundleCard*> Offers() const;
+    // The live cards, in order; made now when they were not yet.
+    std::vector<BundleCard*> Offers();
 
     engine::Ref<engine::Button> _backBtn;
     engine::Ref<engine::Transform> _contentRoot;
@@ -34,6 +34,9 @@ public:
 
 private:
     void ShowCommon();
+    void MakeCards();
+
+    bool made_ = false;
 };
 
 }  // namespace Orvik::UI

@@ -84,6 +84,20 @@ TEST_F(ShopScreensTest, TheShopShowsOneCardPerActiveBundleInOrderWithOwnedAndNoA
     for (BundleCard* card : cards) EXPECT_FALSE(card->noAds->activeSelf());
 }
 
+TEST_F(ShopScreensTest, TheCardsAreMadeOnceAtTheFirstShowNotAtTheSetUp) {
+    MakeShop();
+    EXPECT_TRUE(shopScreen->_offers.empty());
+    const size_t bundles = Orvik::Data::DB::Instance()->purchases()->ActiveBundles.size();
+    for (int visit = 0; visit < 2; ++visit) {
+        ui->GoToComposition(Composition::SHOP);
+        StepSeconds(1);
+        EXPECT_EQ(shopScreen->_offers.size(), bundles) << visit;
+        EXPECT_EQ(shopScreen->_contentRoot->childCount(), bundles) << visit;
+        ui->GoToComposition(Composition::META_MAIN);
+        StepSeconds(1);
+    }
+}
+
 TEST_F(ShopScreensTest, CardStatesSetTheLooksAndTheBuyButton) {
     MakeShop(false);
     BundleCard& card = *Cards()[0];
