@@ -33,6 +33,11 @@ void LaboratoryItemButton::Awake() {
     _canvasGroup = GetComponent<engine::CanvasGroup>();
 }
 
+engine::CanvasGroup* LaboratoryItemButton::CanvasGroup() {
+    if (!_canvasGroup) _canvasGroup = GetComponent<engine::CanvasGroup>();
+    return _canvasGroup.get();
+}
+
 void LaboratoryItemButton::InitButton(ItemID item, ScreenLaboratory* owner) {
     _itemId = item;
     _owner = owner;

@@ -31,7 +31,8 @@ public:
     void Hide() { gameObject()->SetActive(false); }
     ItemID ItemId() const { return _itemId; }
     LaboratoryItemState State() const { return _state; }
-    engine::CanvasGroup* CanvasGroup() const { return _canvasGroup.get(); }
+    // Looked up here too: a button made inside a hidden screen wakes only once shown.
+    engine::CanvasGroup* CanvasGroup();
 
     engine::Ref<engine::GameObject> _lockedState;
     engine::Ref<engine::GameObject> _unlockedState;

@@ -64,6 +64,11 @@ void ScreenLaboratory::InitializeScreen() {
     _rewardsBar = ui->GetScreen<WidgetLaboratoryRewardsBar>();
     if (WidgetLaboratoryLevelProgressBar* bar = _levelProgress.get())
         bar->SetLevel(Inventory::Instance()->laboratoryStatus.Value().GetSumItemLevel());
+}
+
+void ScreenLaboratory::MakeItems() {
+    if (made_) return;
+    made_ = true;
     engine::Transform* parent = _contentRoot ? _contentRoot->transform() : transform();
     for (const auto& record : Table().Items()) {
         if (LaboratoryUnlockItem* objectTemplate = _unlockItemPfb.get()) {
@@ -80,6 +85,7 @@ void ScreenLaboratory::InitializeScreen() {
 }
 
 void ScreenLaboratory::BeforeShow() {
+    MakeItems();
     InitRewardBar();
     PlayerPrefsData<int>& tokens = Inventory::Instance()->Tokens;
     const engine::Ref<ScreenLaboratory> self(this);
@@ -169,15 +175,18 @@ void ScreenLaboratory::ItemLevelChanged(ItemID item, int level, std::function<vo
     Laboratory::Instance()->UpdateRoomItem(item);
 }
 
-LaboratoryUnlockItem* ScreenLaboratory::GetUnlockItem(ItemID id) const {
+LaboratoryUnlockItem* ScreenLaboratory::GetUnlockItem(ItemID id) {
+    MakeItems();
     return At(_unlockItems, id);
 }
 
-LaboratoryUpgradeItem* ScreenLaboratory::GetUpgradeItem(ItemID id) const {
+LaboratoryUpgradeItem* ScreenLaboratory::GetUpgradeItem(ItemID id) {
+    MakeItems();
     return At(_upgradeItems, id);
 }
 
 void ScreenLaboratory::SetButtonsInteractable(bool on) {
+    MakeItems();
     if (engine::Button* back = _backBtn.get()) back->SetInteractable(on);
     for (const auto& ref : _unlockItems)
         if (LaboratoryUnlockItem* button = ref.get())
@@ -196,6 +205,7 @@ void ScreenLaboratory::UnlockButtons() {
 }
 
 void ScreenLaboratory::ShowBuidlingFTUE() {
+    MakeItems();
     for (const auto& ref : _unlockItems)
         if (LaboratoryUnlockItem* button = ref.get()) button->ShowFTUE();
 }

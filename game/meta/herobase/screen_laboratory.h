@@ -35,8 +35,8 @@ public:
     void Reflect(engine::Fields& f);
 
     ScreenType GetScreenType() const override { return ScreenType::WIDGET_LABORATORY_SCREEN; }
-    // The back button's listener, the two bars, and a build and an upgrade button per table
-    // record in table order.
+    // The back button's listener and the two bars. The build and upgrade buttons (one of each
+    // per table record, in table order) are made when first shown or asked for.
     void InitializeScreen() override;
     void Show(Action onComplete = {}) override;
     void ShowInstant() override;
@@ -58,8 +58,8 @@ public:
     // bar follow, the upgrade button replaces the build one, and the room model changes.
     void ItemLevelChanged(ItemID item, int level, std::function<void()> onComplete);
     // The button at the id's position; null past the table.
-    LaboratoryUnlockItem* GetUnlockItem(ItemID id) const;
-    LaboratoryUpgradeItem* GetUpgradeItem(ItemID id) const;
+    LaboratoryUnlockItem* GetUnlockItem(ItemID id);
+    LaboratoryUpgradeItem* GetUpgradeItem(ItemID id);
     void LockButtons();
     void UnlockButtons();
     // The building tutorial's turn, once the free tokens have begun to land.
@@ -81,6 +81,9 @@ public:
 private:
     void BeforeShow();
     void SetButtonsInteractable(bool on);
+    void MakeItems();
+
+    bool made_ = false;
 
     engine::Subscription tokensChanged_;
 };
