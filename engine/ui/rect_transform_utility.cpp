@@ -6,13 +6,14 @@
 
 namespace engine {
 
-bool RectTransformUtility::ScreenPointToWorldPointInRectangle(RectTransform& rect, Vector2 screenPoint,
-                                                              const Component* camera, Vector3& worldPoint) {
+namespace {
+
+bool WorldPointInSyncedRectangle(RectTransform& rect, Vector2 screenPoint, const Component* camera,
+                                 Vector3& worldPoint) {
     const CanvasCameraBridge* bridge = CanvasCameraBridge::Current();
     // Without a camera the eye looks along +z from in front of every canvas.
     Ray ray(Vector3(screenPoint.x, screenPoint.y, -100000.0f), Vector3(0, 0, 1));
     if (camera && bridge) ray = bridge->ScreenPointToRay(*camera, screenPoint);
-    rect.Sync();
     Transform* t = rect.transform();
     const Plane plane(t->rotation() * Vector3(0, 0, -1), t->position());
     float enter = 0;
@@ -22,10 +23,25 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(RectTransform& rec
     return true;
 }
 
+}  // namespace
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(RectTransform& rect, Vector2 screenPoint,
+                                                              const Component* camera, Vector3& worldPoint) {
+    rect.Sync();
+    return WorldPointInSyncedRectangle(rect, screenPoint, camera, worldPoint);
+}
+
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(RectTransform& rect, Vector2 screenPoint,
                                                               const Component* camera, Vector2& localPoint) {
+    rect.Sync();
+    return ScreenPointToLocalPointInSyncedRectangle(rect, screenPoint, camera, localPoint);
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInSyncedRectangle(RectTransform& rect, Vector2 screenPoint,
+                                                                    const Component* camera,
+                                                                    Vector2& localPoint) {
     Vector3 world;
-    if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, world)) return false;
+    if (!WorldPointInSyncedRectangle(rect, screenPoint, camera, world)) return false;
     const Vector3 local = rect.transform()->InverseTransformPoint(world);
     localPoint = Vector2(local.x, local.y);
     return true;

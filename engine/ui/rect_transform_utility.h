@@ -20,6 +20,10 @@ public:
     // The same point in the rectangle's local space (the pivot at the origin).
     static bool ScreenPointToLocalPointInRectangle(RectTransform& rect, Vector2 screenPoint,
                                                    const Component* camera, Vector2& localPoint);
+    // The same, for a rectangle already placed (RectTransform::Sync) since anything above it
+    // last moved: many points in one rectangle need one sync, not one each.
+    static bool ScreenPointToLocalPointInSyncedRectangle(RectTransform& rect, Vector2 screenPoint,
+                                                         const Component* camera, Vector2& localPoint);
     // Edges count as inside.
     static bool RectangleContainsScreenPoint(RectTransform& rect, Vector2 screenPoint,
                                              const Component* camera);

@@ -1,5 +1,7 @@
 #include "game/ui/hp_overlay.h"
 
+#include <utility>
+
 #include "engine/assets/field_context.h"
 #include "engine/core/format.h"
 #include "engine/render/camera.h"
@@ -27,18 +29,40 @@ engine::Canvas* HPOverlay::RootCanvas() {
     return rootCanvas_.get();
 }
 
+namespace {
+
+// The overlay whose elements are being stepped, placed once for all of them (elements move
+// themselves, never the overlay), and its rectangle.
+struct Stepping {
+    const HPOverlay* overlay = nullptr;
+    engine::RectTransform* rect = nullptr;
+} stepping;
+
+}  // namespace
+
 bool HPOverlay::LocalPoint(engine::Camera* camera, engine::Vector3 world, engine::Vector2& local) {
     if (!camera) return false;
     const engine::Vector3 screen = camera->WorldToScreenPoint(world);
     engine::Canvas* root = RootCanvas();
+    const engine::Component* eye = root ? root->eventCamera() : nullptr;
+    if (stepping.overlay == this)
+        return engine::RectTransformUtility::ScreenPointToLocalPointInSyncedRectangle(
+            *stepping.rect, {screen.x, screen.y}, eye, local);
     return engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-        *engine::RectTransform::Of(*gameObject()), {screen.x, screen.y}, root ? root->eventCamera() : nullptr,
-        local);
+        *engine::RectTransform::Of(*gameObject()), {screen.x, screen.y}, eye, local);
 }
 
 void HPOverlay::LateUpdate() {
     RootCanvas();
     engine::Camera* camera = Eye::Instance()->Camera();
+    engine::RectTransform* rect = engine::RectTransform::Of(*gameObject());
+    if (rect) rect->Sync();
+    // Cleared however the walk ends: a throwing element must not leave later calls unsynced.
+    struct Scope {
+        explicit Scope(Stepping now) : before(std::exchange(stepping, now)) {}
+        ~Scope() { stepping = before; }
+        Stepping before;
+    } scope({rect ? this : nullptr, rect});
     // A copy: an element's step may add or remove elements.
     const std::vector<engine::Ref<IWorldUI>> elements = _elements;
     for (const auto& ref : elements)

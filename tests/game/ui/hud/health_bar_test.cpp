@@ -12,6 +12,8 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "game/combat/heal_dig.h"
 #include "game/combat/health.h"
 #include "game/flow/eye.h"
@@ -119,6 +121,36 @@ TEST_F(HealthBarTest, TheBarSitsWhereItsTargetProjectsAndASmoothBarGlidesOnOneTw
     }
     EXPECT_TRUE(bar->IsSmoothMove);
     EXPECT_EQ(engine::Tweens::Kill(bar->transform()), 1) << "one move tween, retargeted every frame";
+}
+
+// Resizes a rectangle in the frame's updates, after the layout of the frame has run.
+class Resizer : public engine::Behaviour {
+public:
+    engine::RectTransform* rect = nullptr;
+    engine::Vector2 size;
+    void Update() override {
+        if (rect) rect->SetSizeDelta(size);
+    }
+};
+
+TEST_F(HealthBarTest, TheBarSitsWhereItsTargetProjectsAlsoWhenTheOverlayWasMovedInTheFrame) {
+    // The overlay at the top right corner of a canvas that grows during the updates (and is put
+    // back to the screen's size by the next frame's layout).
+    auto* panel = engine::RectTransform::Create("Panel");
+    panel->gameObject()->AddComponent<engine::Canvas>();
+    auto* rect = engine::RectTransform::Of(*overlay->gameObject());
+    rect->transform()->SetParent(panel->transform(), false);
+    rect->SetAnchors({1, 1}, {1, 1});
+    HealthBar* bar = SettledBar();
+    auto* resizer = MakeObject("resizer")->AddComponent<Resizer>();
+    resizer->rect = panel;
+    resizer->size = {600, 500};
+    Step();
+    engine::Vector2 expected;
+    ASSERT_TRUE(overlay->LocalPoint(Eye::Instance()->Camera(), target->position() + engine::Vector3{0, 2, 0},
+                                    expected));
+    EXPECT_EQ(bar->transform()->localPosition().x, expected.x);
+    EXPECT_EQ(bar->transform()->localPosition().y, expected.y);
 }
 
 TEST_F(HealthBarTest, ASmoothMoveEndsAfterASecondAndTheBarThenFollowsAtOnce) {
