@@ -20,7 +20,7 @@ CanvasList* CanvasList::Find() {
 void CanvasList::Add(Canvas& canvas, int& slot) {
     if (slot >= 0) return;
     slot = static_cast<int>(entries_.size());
-    entries_.push_back({&canvas, &slot, false});
+    entries_.push_back({&canvas, &slot, false, {}});
     changed_ = true;
 }
 

@@ -3,6 +3,7 @@
 // The application's canvases, kept as they wake and go, so that a layout pass or a draw list
 // finds the root canvases without a search of every component. Engine-internal.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,16 @@ public:
     // out again only after an object was put under a parent or a canvas came or went.
     const std::vector<Canvas*>& Roots();
 
+    // What the layout last found a root canvas placed for, unchanged by that pass: the screen's
+    // size, the scale and its transform's pose version then. While all three hold, placing it
+    // again would write nothing. `pose` 0 holds nothing.
+    struct Placement {
+        float width = 0, height = 0, scale = 0;
+        uint32_t pose = 0;
+    };
+    // The entry of a canvas's slot (Add's); the canvas must be in the list.
+    Placement& PlacementAt(int slot) { return entries_[static_cast<std::size_t>(slot)].placement; }
+
     // The layout's own count of its passes, and what it saw at the last one.
     uint64_t passes = 0;
     uint64_t attachedSeen = ~0ull;
@@ -38,6 +49,7 @@ private:
         Canvas* canvas;
         int* slot;
         bool root;
+        Placement placement;
     };
     std::vector<Entry> entries_;
     std::vector<Canvas*> roots_;

@@ -293,9 +293,33 @@ void UISystem::UpdateLayout() {
     std::vector<SizedNode> nodes;
     // Sizing and placing make and remove nothing: the canvases stay alive during the pass.
     const std::vector<Canvas*> roots = list->Roots();
+    // A screen-space overlay canvas that the last pass found in place, with nothing of it moved
+    // since, is in place: the placement's reads and compares are most of a pass of a still HUD.
+    auto place = [&](Canvas& c) {
+        if (c.renderMode_ != RenderMode::ScreenSpaceOverlay || c.listSlot_ < 0) {
+            c.PlaceAsRoot(screen);
+            return;
+        }
+        detail::CanvasList::Placement& last = list->PlacementAt(c.listSlot_);
+        const float scale = c.OwnScaleFactor(screen);
+        RectTransform* rt = c.rectTransform();
+        const Vector2 size = screen / scale;
+        const bool rectInPlace = rt->pivot() == Vector2(0.5f, 0.5f) && rt->anchorMin() == Vector2(0, 0) &&
+                                 rt->anchorMax() == Vector2(0, 0) && rt->sizeDelta() == size &&
+                                 !rt->parentRect();
+        Transform* t = c.transform();
+        if (rectInPlace && last.pose != 0 && last.pose == t->poseVersion() && last.width == screen.x &&
+            last.height == screen.y && last.scale == scale)
+            return;
+        const uint32_t before = t->ReadPoseVersion();
+        c.PlaceAsRoot(screen);
+        const uint32_t after = t->ReadPoseVersion();
+        // Kept only when this placement changed nothing, so that a skip stands for exactly that.
+        last = {screen.x, screen.y, scale, rectInPlace && after == before ? after : 0u};
+    };
     for (Canvas* c : roots) {
         // The layout's own sync of the tree, after the fitters and groups, places what is below.
-        c->PlaceAsRoot(screen);
+        place(*c);
         RectTransform* rect = c->rectTransform();
         if (HoldsAny(*c->gameObject(), sized)) FitAndArrange(*c->gameObject(), nodes);
         // A tree the last pass left out (a canvas woken, activated or newly a root) is looked at

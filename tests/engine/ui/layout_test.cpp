@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/math/quaternion.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -152,4 +157,82 @@ TEST_F(LayoutTest, GroupReflowsOnceEnabledAgain) {
     Step();
     EXPECT_EQ(FromTopLeft(*b).x, 80);
     EXPECT_EQ(FromTopLeft(*a).width, 80);
+}
+
+// A root canvas found in place is passed over until something of its placement changes; each
+// change below puts it back where a root belongs: centred on the screen, screen-sized in canvas
+// units, at the scale its scaler gives.
+TEST_F(LayoutTest, ARootCanvasLeftInPlaceIsPutBackAfterAnyChangeOfItsPlacement) {
+    engine::GameObject* holder = MakeObject("holder");
+    canvas->transform()->SetParent(holder->transform(), false);
+    auto* scaler = canvas->gameObject()->AddComponent<engine::CanvasScaler>();
+    scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ConstantPixelSize);
+    scaler->SetScaleFactor(2);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vector2 screen;
+        float scale;
+    };
+    RectTransform* rect = canvas->rectTransform();
+    const Case cases[] = {
+        {"nothing", [] {}, {1000, 1000}, 2},
+        {"moved",
+         [&] {
+             canvas->transform()->SetPosition({3, 4, 5});
+         },
+         {1000, 1000},
+         2},
+        {"turned", [&] { canvas->transform()->SetRotation(engine::Euler(0, 30, 0)); }, {1000, 1000}, 2},
+        {"rescaled",
+         [&] {
+             canvas->transform()->SetLocalScale({1, 1, 1});
+         },
+         {1000, 1000},
+         2},
+        {"resized",
+         [&] {
+             rect->SetSizeDelta({10, 10});
+         },
+         {1000, 1000},
+         2},
+        {"re-anchored",
+         [&] {
+             rect->SetAnchors({0.5f, 0.5f}, {1, 1});
+         },
+         {1000, 1000},
+         2},
+        {"its parent moved",
+         [&] {
+             holder->transform()->SetPosition({7, 0, 0});
+         },
+         {1000, 1000},
+         2},
+        {"its parent rescaled",
+         [&] {
+             holder->transform()->SetLocalScale({4, 4, 4});
+         },
+         {1000, 1000},
+         2},
+        {"a new screen", [] { engine::UIScreen::SetSize(800, 600); }, {800, 600}, 2},
+        {"a new scale", [&] { scaler->SetScaleFactor(4); }, {800, 600}, 4},
+        {"its scaler off", [&] { scaler->SetEnabled(false); }, {800, 600}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Twice: the second pass finds the canvas in place.
+        engine::UISystem::UpdateLayout();
+        engine::UISystem::UpdateLayout();
+        c.change();
+        engine::UISystem::UpdateLayout();
+        const engine::Vector3 at = canvas->transform()->position();
+        EXPECT_FLOAT_EQ(at.x, c.screen.x / 2);
+        EXPECT_FLOAT_EQ(at.y, c.screen.y / 2);
+        EXPECT_FLOAT_EQ(at.z, 0);
+        EXPECT_EQ(canvas->transform()->rotation(), engine::Quaternion(1, 0, 0, 0));
+        EXPECT_FLOAT_EQ(canvas->transform()->lossyScale().x, c.scale);
+        EXPECT_EQ(rect->sizeDelta(), c.screen / c.scale);
+        EXPECT_EQ(rect->anchorMin(), Vector2(0, 0));
+        EXPECT_EQ(rect->anchorMax(), Vector2(0, 0));
+    }
 }
