@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include <algorithm>
 #include <bit>
@@ -410,6 +411,7 @@ private:
 
 // Bullet's pool of algorithms holds blocks the size of its largest own algorithm.
 static_assert(sizeof(CapsuleBoxAlgorithm) <= sizeof(btConvexConvexAlgorithm));
+static_assert(sizeof(btSphereBoxCollisionAlgorithm) <= sizeof(btConvexConvexAlgorithm));
 
 struct CapsuleBoxCreateFunc : btCollisionAlgorithmCreateFunc {
     btCollisionAlgorithmCreateFunc* general = nullptr;
@@ -512,6 +514,14 @@ PhysicsWorld::PhysicsWorld() {
                                                  swapped ? CAPSULE_SHAPE_PROXYTYPE : BOX_SHAPE_PROXYTYPE,
                                                  capsuleBox.get());
         capsuleBox_[swapped] = std::move(capsuleBox);
+        // Bullet leaves its exact sphere-box test out of its default set and runs the general
+        // convex one (an iterative search) for a limp body's head and hands on the street.
+        auto sphereBox = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+        sphereBox->m_swapped = swapped;
+        dispatcher_->registerCollisionCreateFunc(swapped ? BOX_SHAPE_PROXYTYPE : SPHERE_SHAPE_PROXYTYPE,
+                                                 swapped ? SPHERE_SHAPE_PROXYTYPE : BOX_SHAPE_PROXYTYPE,
+                                                 sphereBox.get());
+        sphereBox_[swapped] = std::move(sphereBox);
     }
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

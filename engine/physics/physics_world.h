@@ -248,6 +248,8 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     // Capsule against box, and box against capsule.
     std::array<std::unique_ptr<btCollisionAlgorithmCreateFunc>, 2> capsuleBox_;
+    // Sphere against box, and box against sphere.
+    std::array<std::unique_ptr<btCollisionAlgorithmCreateFunc>, 2> sphereBox_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;

@@ -607,6 +607,94 @@ TEST(PhysicsContactTest, ACapsuleRestsOnABoxsFacesAndFallsPastItsEdges) {
     }
 }
 
+// A ball meets a box exactly, on its own or as a part of a body of several: it rests on a face
+// (of a turned box too), is pushed out of a box it starts inside, rolls off past an edge and
+// stops at a wall.
+TEST(PhysicsContactTest, ABallRestsOnABoxAndStopsAtItsWalls) {
+    struct Case {
+        const char* name;
+        Vector3 boxAt, boxSize, boxTurn;
+        Vector3 from, velocity;
+        bool compound;  // the ball is one of a body's two colliders
+        float wantY;    // where the ball's centre ends; below it when negative
+        float wantX;    // thrown: how far it gets
+    };
+    const Case cases[] = {
+        {"on a floor", {0, -0.1f, 0}, {20, 0.2f, 3}, {0, 0, 0}, {2, 0.4f, 0}, {0, 0, 0}, false, 0.1f, 2},
+        {"on a floor, in a body",
+         {0, -0.1f, 0},
+         {20, 0.2f, 3},
+         {0, 0, 0},
+         {2, 0.4f, 0},
+         {0, 0, 0},
+         true,
+         0.1f,
+         2},
+        {"on a turned box", {0, 0, 0}, {2, 4, 2}, {0, 0, 90}, {0, 1.5f, 0}, {0, 0, 0}, false, 1.1f, 0},
+        {"starting inside",
+         {0, -0.1f, 0},
+         {20, 0.2f, 3},
+         {0, 0, 0},
+         {1, -0.05f, 0},
+         {0, 0, 0},
+         false,
+         0.1f,
+         1},
+        {"past the edge",
+         {0, -0.1f, 0},
+         {4, 0.2f, 3},
+         {0, 0, 0},
+         {2.05f, 0.3f, 0},
+         {0, 0, 0},
+         false,
+         -1,
+         2.05f},
+        {"thrown at a wall", {3, 1, 0}, {0.4f, 2, 3}, {0, 0, 0}, {1, 1, 0}, {2, 0, 0}, false, -1, 2.7f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Application app;
+        app.SetFrameTime(0.02);
+        GameObject* boxObject = GameObject::Create("box");
+        boxObject->transform()->SetPosition(c.boxAt);
+        boxObject->transform()->SetEulerAngles(c.boxTurn);
+        boxObject->AddComponent<BoxCollider>()->SetSize(c.boxSize);
+        GameObject* ball = GameObject::Create("ball");
+        ball->transform()->SetPosition(c.from);
+        ball->AddComponent<SphereCollider>()->SetRadius(0.1f);
+        if (c.compound) {
+            // A smaller ball on a turned child, inside the first: the body's shape is a compound.
+            GameObject* part = GameObject::Create("part", ball->transform());
+            part->transform()->SetLocalEulerAngles(Vector3(0, 0, 30));
+            part->AddComponent<SphereCollider>()->SetRadius(0.05f);
+        }
+        auto* body = ball->AddComponent<Rigidbody>();
+        body->SetFreezeRotation(true);
+        if (c.velocity != Vector3(0)) {
+            body->SetUseGravity(false);
+            body->SetVelocity(c.velocity);
+        }
+        float reach = c.from.x;
+        for (int frame = 0; frame < 100; ++frame) {
+            app.StepFrames(1);
+            reach = std::max(reach, ball->transform()->position().x);
+        }
+        const Vector3 p = ball->transform()->position();
+        const bool thrown = c.velocity != Vector3(0);
+        if (c.wantY < 0 && !thrown) {
+            // Its centre beyond the edge, the edge pushes it off and away.
+            EXPECT_LT(p.y, c.wantY);
+            EXPECT_GT(p.x, c.wantX);
+        } else if (thrown) {
+            EXPECT_NEAR(reach, c.wantX, 0.05f);
+        } else {
+            EXPECT_NEAR(p.y, c.wantY, 0.02f);
+            EXPECT_NEAR(p.x, c.wantX, 0.02f);
+            EXPECT_TRUE(body->IsSleeping());
+        }
+    }
+}
+
 // A scene with stacked boxes, balls and a jointed chain; every pose written as raw bits.
 std::vector<uint32_t> RunScene() {
     engine::Application app;
