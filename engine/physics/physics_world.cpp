@@ -956,7 +956,10 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     if (single) {
         body.setCollisionShape(st.solids[0]->state_->shape.get());
     } else if (!st.solids.empty()) {
-        st.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(st.solids.size()));
+        // A few children are tested one by one faster than through a tree of their bounds.
+        constexpr size_t kTreeChildren = 5;
+        st.compound = std::make_unique<btCompoundShape>(st.solids.size() >= kTreeChildren,
+                                                        static_cast<int>(st.solids.size()));
         for (size_t i = 0; i < st.solids.size(); ++i) {
             locals[i].setOrigin(locals[i].getOrigin() - com);
             st.compound->addChildShape(locals[i], st.solids[i]->state_->shape.get());
