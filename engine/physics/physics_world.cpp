@@ -982,7 +982,10 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
-    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // No gyroscopic term, as on the original platform: Bullet works it out for every awake body
+    // each step, and it kept a limp body's limbs turning slowly on the street long after it
+    // landed.
+    body.setFlags((body.getFlags() | BT_DISABLE_WORLD_GRAVITY) & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     body.setMassProps(kinematic ? 0.0f : mass, inertia);
     body.setGravity(rb.useGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
     body.setFriction(0.6f);
