@@ -159,7 +159,7 @@ public:
     // wakes the whole body again.
     void FixedUpdate() override;
     static constexpr float RestSpeed = 0.2f;  // metres per second
-    static constexpr float RestTime = 0.5f;   // seconds of game time
+    static constexpr float RestTime = 0.25f;  // seconds of game time
 
     // Editor-set.
     std::vector<engine::Ref<engine::Rigidbody>> _rigidbodys;

@@ -321,7 +321,9 @@ TEST_F(RagdollTest, ALimpBodyAtRestSleepsAndABlowWakesAndThrowsIt) {
 
     Step(30);  // 0.6 s of falling, slow only at the top
     EXPECT_FALSE(asleep());
-    Step(20);                                 // on the street by now
+    // On the street by then, and still long enough to sleep.
+    for (int i = 0; i < 50 && !asleep(); ++i) Step(1);
+    ASSERT_TRUE(asleep());
     parts[1]->SetAngularVelocity({0, 3, 0});  // a turn about the vertical meets no friction
     Step(5);
     EXPECT_FALSE(asleep());
