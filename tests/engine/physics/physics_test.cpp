@@ -532,6 +532,31 @@ TEST_F(PhysicsTest, AKinematicRagdollHoldsStillThenFallsAndFliesWhenSwitchedToDy
     }
 }
 
+// A box, and a body on `shape`'s colliders dropped near it (thrown without gravity when given a
+// velocity), its rotation frozen, stepped for 100 frames of 0.02 s. Gives how far along x the body
+// got: thrown, it bounces off a little, so that is what shows a wall.
+float DropOnABox(engine::Application& app, const Vector3& boxAt, const Vector3& boxSize,
+                 const Vector3& boxTurn, GameObject& shape, const Vector3& from, const Vector3& velocity) {
+    app.SetFrameTime(0.02);
+    GameObject* boxObject = GameObject::Create("box");
+    boxObject->transform()->SetPosition(boxAt);
+    boxObject->transform()->SetEulerAngles(boxTurn);
+    boxObject->AddComponent<BoxCollider>()->SetSize(boxSize);
+    shape.transform()->SetPosition(from);
+    auto* body = shape.AddComponent<Rigidbody>();
+    body->SetFreezeRotation(true);
+    if (velocity != Vector3(0)) {
+        body->SetUseGravity(false);
+        body->SetVelocity(velocity);
+    }
+    float reach = from.x;
+    for (int frame = 0; frame < 100; ++frame) {
+        app.StepFrames(1);
+        reach = std::max(reach, shape.transform()->position().x);
+    }
+    return reach;
+}
+
 // A capsule on a box meets the box's face as a plane only where the face holds it: lying or
 // standing on a floor, on a turned box's side, against a wall; beyond the edge it falls by.
 TEST(PhysicsContactTest, ACapsuleRestsOnABoxsFacesAndFallsPastItsEdges) {
@@ -571,29 +596,13 @@ TEST(PhysicsContactTest, ACapsuleRestsOnABoxsFacesAndFallsPastItsEdges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Application app;
-        app.SetFrameTime(0.02);
-        GameObject* boxObject = GameObject::Create("box");
-        boxObject->transform()->SetPosition(c.boxAt);
-        boxObject->transform()->SetEulerAngles(c.boxTurn);
-        boxObject->AddComponent<BoxCollider>()->SetSize(c.boxSize);
         GameObject* limb = GameObject::Create("limb");
-        limb->transform()->SetPosition(c.from);
         auto* capsule = limb->AddComponent<engine::CapsuleCollider>();
         capsule->SetRadius(0.1f);
         capsule->SetHeight(0.6f);
         capsule->SetDirection(c.axis);
-        auto* body = limb->AddComponent<Rigidbody>();
-        body->SetFreezeRotation(true);
-        if (c.velocity != Vector3(0)) {
-            body->SetUseGravity(false);
-            body->SetVelocity(c.velocity);
-        }
-        // Thrown, it bounces off a little: how far it got is what shows the wall.
-        float reach = c.from.x;
-        for (int frame = 0; frame < 100; ++frame) {
-            app.StepFrames(1);
-            reach = std::max(reach, limb->transform()->position().x);
-        }
+        const float reach = DropOnABox(app, c.boxAt, c.boxSize, c.boxTurn, *limb, c.from, c.velocity);
+        const auto* body = limb->GetComponent<Rigidbody>();
         const Vector3 p = limb->transform()->position();
         const bool thrown = c.velocity != Vector3(0);
         if (c.wantY < 0 && !thrown) {
@@ -654,13 +663,7 @@ TEST(PhysicsContactTest, ABallRestsOnABoxAndStopsAtItsWalls) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Application app;
-        app.SetFrameTime(0.02);
-        GameObject* boxObject = GameObject::Create("box");
-        boxObject->transform()->SetPosition(c.boxAt);
-        boxObject->transform()->SetEulerAngles(c.boxTurn);
-        boxObject->AddComponent<BoxCollider>()->SetSize(c.boxSize);
         GameObject* ball = GameObject::Create("ball");
-        ball->transform()->SetPosition(c.from);
         ball->AddComponent<SphereCollider>()->SetRadius(0.1f);
         if (c.compound) {
             // A smaller ball on a turned child, inside the first: the body's shape is a compound.
@@ -668,17 +671,8 @@ TEST(PhysicsContactTest, ABallRestsOnABoxAndStopsAtItsWalls) {
             part->transform()->SetLocalEulerAngles(Vector3(0, 0, 30));
             part->AddComponent<SphereCollider>()->SetRadius(0.05f);
         }
-        auto* body = ball->AddComponent<Rigidbody>();
-        body->SetFreezeRotation(true);
-        if (c.velocity != Vector3(0)) {
-            body->SetUseGravity(false);
-            body->SetVelocity(c.velocity);
-        }
-        float reach = c.from.x;
-        for (int frame = 0; frame < 100; ++frame) {
-            app.StepFrames(1);
-            reach = std::max(reach, ball->transform()->position().x);
-        }
+        const float reach = DropOnABox(app, c.boxAt, c.boxSize, c.boxTurn, *ball, c.from, c.velocity);
+        const auto* body = ball->GetComponent<Rigidbody>();
         const Vector3 p = ball->transform()->position();
         const bool thrown = c.velocity != Vector3(0);
         if (c.wantY < 0 && !thrown) {
