@@ -48,7 +48,8 @@ void Drop::Setup() {
 }
 
 template <class T>
-T* Drop::Launch(const engine::Ref<T>& objectTemplate, engine::Vector3 from, std::shared_ptr<CoinSpin> spin) {
+T* Drop::Launch(const engine::AssetRef<T>& objectTemplate, engine::Vector3 from,
+                std::shared_ptr<CoinSpin> spin) {
     const T* source = objectTemplate.get();
     if (!source) return nullptr;
     Runtime* runtime = Runtime::Instance();
@@ -76,7 +77,7 @@ void Drop::DropMoney(engine::Vector3 from, bool golden, int dropObjectCount) {
             --excess;
         }
     }
-    const engine::Ref<DropCoin>& coin = golden ? dropGoldenCoinTemplate : dropCoinTemplate;
+    const engine::AssetRef<DropCoin>& coin = golden ? dropGoldenCoinTemplate : dropCoinTemplate;
     const auto spin = std::make_shared<CoinSpin>();
     for (int i = 0; i < dropObjectCount; ++i)
         if (DropCoin* launched = Launch(coin, from, spin)) {
@@ -111,7 +112,8 @@ void Drop::DropKeys(engine::Vector3 from, int dropObjectCount) {
 }
 
 template <class T>
-const engine::Ref<T>* Drop::TemplateFor(LabItem item, const std::vector<engine::Ref<T>>& templates) {
+const engine::AssetRef<T>* Drop::TemplateFor(LabItem item,
+                                             const std::vector<engine::AssetRef<T>>& templates) {
     const int level = Inventory::Instance()->laboratoryStatus.Value().GetItem(item)._level();
     if (level <= 0) return nullptr;
     if (templates.empty()) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/asset_ref.h"
 #include "engine/assets/fields.h"
 #include "engine/core/ref.h"
 #include "engine/math/vector.h"
@@ -59,15 +60,15 @@ public:
     // Seconds: the longest counter flight among the wave's coins; read it before collecting.
     float WaveDelay() const;
 
-    // Editor-set.
-    engine::Ref<DropCoin> dropCoinTemplate;
-    engine::Ref<DropCoin> dropGoldenCoinTemplate;
-    engine::Ref<DropCoin> dropTokenTemplate;
-    engine::Ref<DropCoin> dropKeyTemplate;
+    // Editor-set. Each template loads at its first drop: most levels drop coins alone.
+    engine::AssetRef<DropCoin> dropCoinTemplate;
+    engine::AssetRef<DropCoin> dropGoldenCoinTemplate;
+    engine::AssetRef<DropCoin> dropTokenTemplate;
+    engine::AssetRef<DropCoin> dropKeyTemplate;
     // Entry i for hero-base level i + 1 of the item.
-    std::vector<engine::Ref<RuntimeFlow::DropHeart>> dropHeartTemplate;
-    std::vector<engine::Ref<RuntimeFlow::DropBerserk>> dropBerserkTemplate;
-    std::vector<engine::Ref<RuntimeFlow::DropWeapon>> dropWeaponTemplate;
+    std::vector<engine::AssetRef<RuntimeFlow::DropHeart>> dropHeartTemplate;
+    std::vector<engine::AssetRef<RuntimeFlow::DropBerserk>> dropBerserkTemplate;
+    std::vector<engine::AssetRef<RuntimeFlow::DropWeapon>> dropWeaponTemplate;
     engine::Vector2Int coinsCountFromEnemyRange{0, 0};  // both ends included
     engine::Vector2Int coinsCountFromEnemyBonusRange{0, 0};
     int maxCashInWorld = 30;
@@ -97,12 +98,12 @@ private:
     // A pooled copy of the template under the game state, placed at `from` and launched; a coin
     // turns with `spin` once landed.
     template <class T>
-    T* Launch(const engine::Ref<T>& objectTemplate, engine::Vector3 from,
+    T* Launch(const engine::AssetRef<T>& objectTemplate, engine::Vector3 from,
               std::shared_ptr<CoinSpin> spin = nullptr);
     // The template for the item's saved level, or null below level 1. A level past the end of
     // the array takes the last template, logged once per item and level.
     template <class T>
-    const engine::Ref<T>* TemplateFor(LabItem item, const std::vector<engine::Ref<T>>& templates);
+    const engine::AssetRef<T>* TemplateFor(LabItem item, const std::vector<engine::AssetRef<T>>& templates);
     void CollectToCounter(std::vector<engine::Ref<DropCoin>>& dropped, bool keys);
 
     std::set<std::pair<LabItem, int>> reportedLevels_;

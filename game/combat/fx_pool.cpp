@@ -13,16 +13,17 @@ void FXPool::Container::Reflect(engine::Fields& f) {
     f("gameObject", gameObject);
     if (engine::ReadContext* ctx = f.reading()) {
         // Without an item the pool's copy would have nothing to play or to hand back.
-        ctx->Defer([this, ctx, at = ctx->Path()] {
-            if (gameObject && !gameObject->GetComponent<FXItem>())
-                ctx->FailAt(at, engine::Format("the effect template of {0} carries no FXItem", type));
+        gameObject.OnLoad([type = type, file = ctx->file(), at = ctx->Path()](engine::GameObject& root) {
+            if (!root.GetComponent<FXItem>())
+                engine::ReadContext(file).FailAt(
+                    at, engine::Format("the effect template of {0} carries no FXItem", type));
         });
     }
 }
 
 void FXPool::Setup() {
-    for (const Container& container : _continers)
-        if (container.gameObject) Pool::Instance()->InitPoolItem(container.gameObject.get(), 0);
+    // Made here, as the scene wakes, so that the pool lives in the scene that holds the effects.
+    Pool::Instance();
 }
 
 FXItem* FXPool::Take(FXType type) {
@@ -32,8 +33,11 @@ FXItem* FXPool::Take(FXType type) {
             found = &container;
             break;
         }
-    if (!found || !found->gameObject) return nullptr;
-    engine::GameObject* copy = Pool::Instance()->Get(found->gameObject.get());
+    if (!found) return nullptr;
+    // The first play loads the template, and a broken one throws here with its load's message.
+    const engine::GameObject* effect = found->gameObject.get();
+    if (!effect) return nullptr;
+    engine::GameObject* copy = Pool::Instance()->Get(effect);
     copy->transform()->SetParent(nullptr, true);
     return copy->GetComponent<FXItem>();
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/assets/asset_ref.h"
 #include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -20,17 +21,18 @@ class FXItem;
 // nothing) when no container has that id.
 class FXPool : public Singleton<FXPool> {
 public:
-    // One registered effect. The template must carry an FXItem (or a kind of it): data without
-    // one is refused when it loads.
+    // One registered effect. Its template loads at the effect's first play (a session plays a
+    // handful of the effects the scene names) and must carry an FXItem (or a kind of it): one
+    // without is refused there, or when the data loads while the whole tree is checked.
     struct Container {
         FXType type = FXType::None;
-        engine::Ref<engine::GameObject> gameObject;
+        engine::AssetRef<engine::GameObject> gameObject;
         void Reflect(engine::Fields& f);
     };
 
     void Reflect(engine::Fields& f) { f("_continers", _continers); }
 
-    // Registers every template with the object pool; no copies are made in advance.
+    // Makes sure the object pool exists; no template is read and no copy made in advance.
     void Setup() override;
 
     // Under `parent` (kept in world placement) at world `position`; the rotation is not set.

@@ -32,6 +32,7 @@ void RegisterDataTypes() {
     Types::Register<TableQuests>("TableQuests");
     // The wave commands' base; its kinds are the game's flow and register there.
     Types::Register<LevelNode>("LevelNode");
+    Types::Register<EnemySkinFile>("EnemySkinFile");
 }
 
 }  // namespace Orvik::Data

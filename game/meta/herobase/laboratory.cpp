@@ -107,20 +107,31 @@ void Laboratory::CheckData(engine::ReadContext& ctx) {
                     at, engine::Format("{0}: WEAPONS has {1} levels above 0; the hero model holds {2} sticks",
                                        table, items[i].progression.size() - 1, kStickCount));
         }
-        const CharacterHeroBase* hero = _characterPfb.get();
-        const engine::Animator* animator = hero ? hero->Animator() : nullptr;
-        const engine::AnimatorController* controller =
-            animator ? animator->runtimeAnimatorController() : nullptr;
-        if (!controller) {
+        if (!_characterPfb) {
             if (!items.empty())
                 ctx.FailAt(at + "._characterPfb", "gives the hero model no animator controller");
             return;
         }
-        for (const auto& [id, settings] : _itemsSettings)
-            if (!controller->FindClip(settings._idleAnimClipName))
-                ctx.FailAt(at + "._itemsSettings",
-                           engine::Format("{0}: the hero model's controller has no clip \"{1}\"", id,
-                                          settings._idleAnimClipName));
+        // Copied: the check may run long after this read, on a copy of the component.
+        std::vector<std::pair<ItemID, std::string>> clips;
+        for (const auto& [id, settings] : _itemsSettings) clips.emplace_back(id, settings._idleAnimClipName);
+        _characterPfb.OnLoad([clips = std::move(clips), needed = !items.empty(), file = ctx.file(),
+                              at](CharacterHeroBase& hero) {
+            const engine::Animator* animator = hero.Animator();
+            const engine::AnimatorController* controller =
+                animator ? animator->runtimeAnimatorController() : nullptr;
+            const engine::ReadContext where(file);
+            if (!controller) {
+                if (needed)
+                    where.FailAt(at + "._characterPfb", "gives the hero model no animator controller");
+                return;
+            }
+            for (const auto& [id, clip] : clips)
+                if (!controller->FindClip(clip))
+                    where.FailAt(
+                        at + "._itemsSettings",
+                        engine::Format("{0}: the hero model's controller has no clip \"{1}\"", id, clip));
+        });
     });
 }
 

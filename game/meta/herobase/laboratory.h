@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/asset_ref.h"
 #include "engine/assets/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -27,7 +28,8 @@ class ReadContext;
 //
 // The table's records stand in id order and _itemsSettings holds one entry per record; the menu
 // scene refuses to load otherwise, as it does for a WEAPONS item with more levels than the hero
-// model has sticks or an idle clip the hero model's controller lacks.
+// model has sticks. The hero model loads when the room first builds it, and is refused there (or
+// by the whole-tree check) when its controller lacks an idle clip.
 class Laboratory : public Singleton<Laboratory> {
 public:
     using ItemID = Orvik::Data::LaboratoryItemData::ItemID;
@@ -84,7 +86,7 @@ public:
     static engine::Vector3 WorldPosToCanvasPos(engine::Vector3 world);
 
     // Editor data.
-    engine::Ref<CharacterHeroBase> _characterPfb;
+    engine::AssetRef<CharacterHeroBase> _characterPfb;
     float _fieldOfView = 75;
     float _showUIDelay = 1;  // seconds from the items to the UI on the first visit
     engine::Ref<engine::Transform> _cameraPoint;
@@ -121,7 +123,7 @@ private:
     bool IsBuilt(ItemID item) const;
     int BuiltCount() const;
     const LaboratoryItemSettings& Settings(ItemID item) const;
-    // The deferred check of the room data against the table and the hero model.
+    // The deferred check of the room data against the table, and of the hero model when it loads.
     void CheckData(engine::ReadContext& ctx);
 };
 

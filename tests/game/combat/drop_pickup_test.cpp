@@ -58,7 +58,7 @@ protected:
 
     // A pooled pickup of the shipped template that lands at the point it is launched from.
     template <class T>
-    T* Launch(const engine::Ref<T>& objectTemplate, Vector3 at = kDrop) {
+    T* Launch(const engine::AssetRef<T>& objectTemplate, Vector3 at = kDrop) {
         T* pickup = Pool::Instance()->Get(objectTemplate->gameObject())->template GetComponent<T>();
         pickup->xDistance = 0;
         pickup->addedXDistance = {0, 0};

@@ -89,6 +89,21 @@ TEST_F(DropTest, TheCapTakesTheOldestCoinsAwayOnlyWhenTheStreetIsNotExactlyFull)
     EXPECT_EQ(drop->cashInWorldCount, 40);
 }
 
+// The manager names every pickup and a level drops a few of them: each template loads at its
+// first drop.
+TEST_F(DropTest, APickupsTemplateLoadsAtItsFirstDrop) {
+    EXPECT_FALSE(drop->dropCoinTemplate.IsLoaded());
+    EXPECT_FALSE(drop->dropHeartTemplate[1].IsLoaded());
+    drop->DropMoney(kKill, false, 2);
+    EXPECT_TRUE(drop->dropCoinTemplate.IsLoaded());
+    EXPECT_FALSE(drop->dropGoldenCoinTemplate.IsLoaded());
+    SetLabLevel(LabItem::HEARTS, 2);
+    drop->DropHeart(kKill);
+    EXPECT_TRUE(drop->dropHeartTemplate[1].IsLoaded());
+    EXPECT_FALSE(drop->dropHeartTemplate[0].IsLoaded());
+    EXPECT_FALSE(drop->dropWeaponTemplate[0].IsLoaded());
+}
+
 TEST_F(DropTest, AnUnsetCountIsDrawnFromTheLocationsRangeWithBothEnds) {
     drop->coinsCountFromEnemyRange = {2, 4};
     drop->coinsCountFromEnemyBonusRange = {6, 6};

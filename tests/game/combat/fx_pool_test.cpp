@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/assets.h"
 #include "engine/assets/engine_types.h"
+#include "engine/assets/instantiate.h"
 #include "engine/core/tags.h"
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
@@ -294,22 +296,35 @@ TEST_F(FXPoolTest, AFadingEffectReturnsFadeTimeAfterItsStopAndPlaysAgainWithItsF
 
 class FXPoolDataTest : public GameFixture {};
 
-TEST_F(FXPoolDataTest, AnEffectTemplateWithoutItsItemIsRefusedWhenTheDataLoads) {
+// The scene names every effect and a session plays a few: each template loads at its effect's
+// first play, and one without its item is refused there, or at once by the whole-tree check.
+TEST_F(FXPoolDataTest, AnEffectTemplateWithoutItsItemIsRefusedAtItsFirstPlayAndByTheTreeCheck) {
     Write("templates/test/plain.json", R"({"type": "GameObject", "name": "Plain",
         "components": [{"type": "ParticleSystem"}]})");
     Write("templates/test/pool.json", R"({"type": "GameObject", "name": "Pool",
         "components": [{"type": "FXPool", "_continers": [
             {"type": "Punch0", "gameObject": "@templates/fx/punch0"},
             {"type": "Dash", "gameObject": "@templates/test/plain"}]}]})");
-    try {
-        engine::Assets::LoadObject("templates/test/pool");
-        FAIL() << "loaded";
-    } catch (const engine::Exception& e) {
-        EXPECT_STREQ(
-            e.what(),
-            "assets/templates/test/pool.json: components[0]._continers[1]: the effect template of Dash "
-            "carries no FXItem");
+    const std::string error =
+        "assets/templates/test/pool.json: components[0]._continers[1]: the effect template of Dash "
+        "carries no FXItem";
+    auto* data = static_cast<GameObject*>(engine::Assets::LoadObject("templates/test/pool"));
+    FXPool* pool = engine::Instantiate(data)->GetComponent<FXPool>();
+    ASSERT_EQ(FXPool::Instance(), pool);
+    EXPECT_FALSE(pool->_continers[1].gameObject.IsLoaded());
+    EXPECT_NE(pool->Play(FXType::Punch0, {0, 0, 0}, engine::QuaternionIdentity), nullptr);
+    EXPECT_FALSE(pool->_continers[1].gameObject.IsLoaded()) << "an effect not played is not read";
+    for (int use = 0; use < 2; ++use) {
+        try {
+            pool->Play(FXType::Dash, {0, 0, 0}, engine::QuaternionIdentity);
+            ADD_FAILURE() << "played";
+        } catch (const engine::Exception& e) {
+            EXPECT_EQ(e.what(), error);
+        }
     }
+
+    engine::Assets::Reset();  // what the plays read would be taken as it is
+    EXPECT_EQ(engine::Assets::CheckFolder("templates/test"), std::vector<std::string>{error});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/assets/assets.h"
 #include "engine/core/exception.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -17,6 +18,7 @@
 #include "game/data/table_superpowers.h"
 #include "game/data/table_talents.h"
 #include "game/services/bundle_purchase_object.h"
+#include "tests/game/core/game_fixture.h"
 #include "tests/support/app_fixture.h"
 
 namespace {
@@ -155,6 +157,34 @@ TEST_F(EnemySkinsTest, AKindWithoutARecordGetsNoSkinAndALogLine) {
     Band(0, 100);
     EXPECT_EQ(table.GetSkin(Kind::Biker, 50, false, false, LocationData::ItemID::LOCATION_1), nullptr);
     EXPECT_TRUE(engine::Log::Contains("TableEnemySkins: no skin record for enemy Biker; it gets no skin"));
+}
+
+class EnemySkinFilesTest : public GameFixture {};
+
+// A kind's record may lie in a file of its own, read at the first lookup of that kind alone; a
+// file holding another kind's skins is refused there.
+TEST_F(EnemySkinFilesTest, AKindsRecordLoadsFromItsOwnFileAtItsFirstLookup) {
+    Write("tables/test_skins/ninja.json", R"({"type": "EnemySkinFile", "itemID": "Ninja", "Settings": [
+        {"hpRange": [0, 10], "defaultSkins": [{"containers": [{"mesh": "m", "material": "ninja"}]}]}]})");
+    Write("tables/test_skins/biker.json", R"({"type": "EnemySkinFile", "itemID": "Ninja", "Settings": []})");
+    Write("tables/test_skins.json", R"({"type": "TableEnemySkins", "items": [{"itemID": "Fighter"}],
+        "files": {"Ninja": "@tables/test_skins/ninja", "Biker": "@tables/test_skins/biker"}})");
+    auto* table = engine::Assets::Load<TableEnemySkins>("tables/test_skins");
+    EXPECT_FALSE(table->files.at(Kind::Ninja).IsLoaded());
+    const auto* skin = table->GetSkin(Kind::Ninja, 5, false, false, LocationData::ItemID::LOCATION_1);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->containers[0].material, "ninja");
+    EXPECT_EQ(&table->GetItem(Kind::Ninja).Settings, &table->files.at(Kind::Ninja)->record.Settings);
+    EXPECT_FALSE(table->files.at(Kind::Biker).IsLoaded());
+    EXPECT_EQ(table->GetItem(Kind::Fighter).itemID, Kind::Fighter);
+    try {
+        table->GetItem(Kind::Biker);
+        ADD_FAILURE() << "loaded";
+    } catch (const engine::Exception& e) {
+        EXPECT_STREQ(e.what(),
+                     "assets/tables/test_skins.json: files.Biker: the file holds the skins of Ninja");
+    }
+    EXPECT_THROW(table->GetItem(Kind::Archer), engine::Exception);
 }
 
 TEST_F(ItemTablesTest, EnemyTablesGiveFactorsByFirstEntryAndSoundsByKind) {

@@ -8,6 +8,8 @@
 
 #include "engine/animation/animator.h"
 #include "engine/assets/scene_files.h"
+#include "engine/core/core.h"
+#include "engine/core/object.h"
 #include "engine/prefs/prefs.h"
 #include "game/combat/character.h"
 #include "game/combat/character_hero_base.h"
@@ -93,7 +95,7 @@ TEST_F(LaboratoryRulesTest, TheFirstTimeIsTheFirstCallOnly) {
     EXPECT_EQ(engine::Prefs::GetInt(Laboratory::kFirstTimeKey), 1);
 }
 
-TEST_F(LaboratoryRulesTest, TheMenuSceneRefusesRoomDataThatDoesNotFitTheTableOrTheHeroModel) {
+TEST_F(LaboratoryRulesTest, TheMenuSceneRefusesRoomDataUnfitForTheTableAndTheHeroModelRefusesItWhenItLoads) {
     const std::string weapons = R"("WEAPONS": {"_idleAnimClipName": "HeroBase_Weapons"})";
     const std::string others = R"("HEARTS": {"_idleAnimClipName": "HeroBase_Hearts"},
         "BERSERK": {"_idleAnimClipName": "HeroBase_Berserk"}, "TOSSABLES": {"_idleAnimClipName": "HeroBase_Tossables"})";
@@ -101,6 +103,7 @@ TEST_F(LaboratoryRulesTest, TheMenuSceneRefusesRoomDataThatDoesNotFitTheTableOrT
         std::string settings;
         std::function<void()> breakTable;
         const char* message;
+        bool atFirstUse = false;  // the hero model's faults show when it loads
     };
     auto& items = table->Items();
     const auto shipped = items;
@@ -109,7 +112,7 @@ TEST_F(LaboratoryRulesTest, TheMenuSceneRefusesRoomDataThatDoesNotFitTheTableOrT
         {others + ", " + weapons, [&] { std::swap(items[1], items[2]); }, "the record at 1 is TOSSABLES"},
         {others + ", " + weapons, [&] { items[3].progression.resize(5); }, "WEAPONS has 4 levels above 0"},
         {others + R"(, "WEAPONS": {"_idleAnimClipName": "Nope"})", [] {},
-         "WEAPONS: the hero model's controller has no clip \"Nope\""},
+         "WEAPONS: the hero model's controller has no clip \"Nope\"", true},
         {others, [] {}, "_itemsSettings: WEAPONS has no entry"},
     };
     for (const Case& c : cases) {
@@ -122,6 +125,14 @@ TEST_F(LaboratoryRulesTest, TheMenuSceneRefusesRoomDataThatDoesNotFitTheTableOrT
                                   c.settings + "}}]}]}");
         try {
             engine::SceneFiles::Check(name);
+            if (c.atFirstUse) {
+                engine::detail::BuildScope dormant;
+                const std::vector<engine::GameObject*> roots = engine::SceneFiles::Build(name);
+                // A copy of the reference outlives the component that read it.
+                const auto model = roots.at(0)->GetComponent<Laboratory>()->_characterPfb;
+                for (engine::GameObject* go : roots) engine::DestroyImmediate(go);
+                model.get();
+            }
             EXPECT_EQ(std::string(c.message), "") << "loaded";
         } catch (const engine::Exception& e) {
             const std::string what = e.what();
