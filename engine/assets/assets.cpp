@@ -284,10 +284,21 @@ std::optional<bool> Assets::TemplateActive(const GameObject& root) {
 }
 
 std::string Assets::DisplayName(std::string_view path) {
-    fs::path root = Root();
-    std::string folder = root.filename().string();
-    if (folder.empty()) folder = root.parent_path().filename().string();
-    return folder + "/" + std::string(path);
+    // The root's last folder, worked out again only when the root changes: every load names its
+    // file for its messages.
+    static std::string root, folder;
+    if (root != Root().native()) {
+        const fs::path& r = Root();
+        root = r.native();
+        folder = r.filename().string();
+        if (folder.empty()) folder = r.parent_path().filename().string();
+    }
+    std::string name;
+    name.reserve(folder.size() + 1 + path.size());
+    name += folder;
+    name += '/';
+    name += path;
+    return name;
 }
 
 const JsonDocument& Assets::Document(std::string_view rawPath) {
