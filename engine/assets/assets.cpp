@@ -1,5 +1,7 @@
 #include "engine/assets/assets.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -35,6 +37,9 @@ struct Database {
     fs::path fallbackRoot;
     fs::path fallbackTree;  // empty: the fallback holds wherever the executable is
     std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries;
+    // The same entries hashed by their own path, for the look-up before every reference's load:
+    // paths share long prefixes, which a tree compares again at every level.
+    std::unordered_map<std::string_view, Entry*> byPath;
     std::unordered_map<const Object*, Entry*> byObject;  // assets and prefab roots
     std::map<std::string, std::unique_ptr<JsonDocument>, std::less<>> documents;
     std::map<std::string, std::function<void(const std::string&)>> kinds;
@@ -73,8 +78,16 @@ std::string Normalise(std::string_view path) {
     return p;
 }
 
-fs::path FileOf(const std::string& path) {
-    return Assets::Root() / (path + ".json");
+// The file of a normalised path, as Root() / (path + ".json") spells it, without splitting paths.
+std::string FileOf(const std::string& path) {
+    const std::string& root = Assets::Root().native();
+    std::string file;
+    file.reserve(root.size() + path.size() + 6);
+    file += root;
+    if (!root.empty() && root.back() != '/') file += '/';
+    file += path;
+    file += ".json";
+    return file;
 }
 
 std::string LastSegment(const std::string& path) {
@@ -86,6 +99,7 @@ void Forget(const std::string& path) {
     Database& d = db();
     auto it = d.entries.find(path);
     if (it == d.entries.end()) return;
+    d.byPath.erase(it->second->path);
     auto entry = std::move(it->second);
     d.entries.erase(it);
     if (entry->asset) d.byObject.erase(entry->asset.get());
@@ -186,8 +200,9 @@ const fs::path& Assets::Root() {
 }
 
 bool Assets::Exists(std::string_view path) {
-    std::error_code ec;
-    return fs::is_regular_file(FileOf(Normalise(path)), ec);
+    // As fs::is_regular_file: links followed, any failure false.
+    struct stat info {};
+    return ::stat(FileOf(Normalise(path)).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 namespace {
@@ -199,7 +214,7 @@ Object* LoadParsed(const std::string& path, const JsonDocument& doc, const std::
     auto owned = std::make_unique<Entry>();
     Entry& entry = *owned;
     entry.path = path;
-    db().entries.emplace(path, std::move(owned));
+    if (db().entries.emplace(path, std::move(owned)).second) db().byPath.emplace(entry.path, &entry);
     // Registered before it is filled, so that files referring to each other find each other.
     try {
         if (type == "GameObject") return LoadTemplate(entry, doc, display);
@@ -212,8 +227,8 @@ Object* LoadParsed(const std::string& path, const JsonDocument& doc, const std::
 
 // The loaded object at the path, or null (a destroyed one is forgotten, to be read again).
 Object* Loaded(const std::string& path) {
-    auto it = db().entries.find(path);
-    if (it == db().entries.end()) return nullptr;
+    auto it = db().byPath.find(path);
+    if (it == db().byPath.end()) return nullptr;
     Object* o = ObjectOf(*it->second);
     if (o && o->IsAlive()) return o;
     Forget(path);
@@ -227,7 +242,7 @@ Object* Assets::LoadObject(std::string_view rawPath) {
     if (Object* o = Loaded(path)) return o;
     const std::string display = DisplayName(path + ".json");
     if (!Exists(path)) throw Exception(display + ": no such asset");
-    return Named(LoadParsed(path, JsonDocument::ParseFile(FileOf(path).string(), display), display), path);
+    return Named(LoadParsed(path, JsonDocument::ParseFile(FileOf(path), display), display), path);
 }
 
 Object* Assets::Named(Object* loaded, const std::string& path) {
@@ -240,6 +255,7 @@ void Assets::Reset() {
     // Entries go one by one: a template's destruction must not find the maps half torn down.
     auto entries = std::move(d.entries);
     d.entries.clear();
+    d.byPath.clear();
     d.byObject.clear();
     d.documents.clear();
     entries.clear();
@@ -268,10 +284,21 @@ std::optional<bool> Assets::TemplateActive(const GameObject& root) {
 }
 
 std::string Assets::DisplayName(std::string_view path) {
-    fs::path root = Root();
-    std::string folder = root.filename().string();
-    if (folder.empty()) folder = root.parent_path().filename().string();
-    return folder + "/" + std::string(path);
+    // The root's last folder, worked out again only when the root changes: every load names its
+    // file for its messages.
+    static std::string root, folder;
+    if (root != Root().native()) {
+        const fs::path& r = Root();
+        root = r.native();
+        folder = r.filename().string();
+        if (folder.empty()) folder = r.parent_path().filename().string();
+    }
+    std::string name;
+    name.reserve(folder.size() + 1 + path.size());
+    name += folder;
+    name += '/';
+    name += path;
+    return name;
 }
 
 const JsonDocument& Assets::Document(std::string_view rawPath) {
@@ -280,14 +307,14 @@ const JsonDocument& Assets::Document(std::string_view rawPath) {
     if (auto it = d.documents.find(path); it != d.documents.end()) return *it->second;
     const std::string display = DisplayName(path + ".json");
     if (!Exists(path)) throw Exception(display + ": no such asset");
-    auto doc = std::make_unique<JsonDocument>(JsonDocument::ParseFile(FileOf(path).string(), display));
+    auto doc = std::make_unique<JsonDocument>(JsonDocument::ParseFile(FileOf(path), display));
     return *d.documents.emplace(path, std::move(doc)).first->second;
 }
 
 std::string Assets::KindOf(std::string_view path) {
     const std::string p = Normalise(path);
     const std::string display = DisplayName(p + ".json");
-    return TypeOf(JsonDocument::ParseFile(FileOf(p).string(), display), display);
+    return TypeOf(JsonDocument::ParseFile(FileOf(p), display), display);
 }
 
 void Assets::RegisterKind(const std::string& kind, std::function<void(const std::string&)> check) {
@@ -374,7 +401,7 @@ std::vector<std::string> Assets::CheckUnder(const std::string& prefix) {
                 }
             }
             const std::string display = DisplayName(path + ".json");
-            JsonDocument doc = JsonDocument::ParseFile(FileOf(path).string(), display);
+            JsonDocument doc = JsonDocument::ParseFile(FileOf(path), display);
             const std::string kind = TypeOf(doc, display);
             if (kind == "Scene") {
                 SceneFiles::Check(path);

@@ -681,7 +681,7 @@ struct Codec<Ref<T>> {
         }
         if (!v.IsString() || (v.GetString()[0] != '@' && v.GetString()[0] != '#'))
             ctx.Expected("a reference (\"@path\", \"#path\" or \"#path:Type\")", v);
-        const std::string text = v.GetString();
+        const std::string& text = v.GetString();
         if (text[0] == '@') {
             Object* o = LoadAssetReference(std::string_view(text).substr(1), ctx);
             T* t = ConvertReference<T>(o);
@@ -717,7 +717,7 @@ struct Codec<Ref<T>> {
     }
     static void Copy(Ref<T>& d, const Ref<T>& s, CopyContext& ctx) {
         T* t = s.get();
-        if (!t || ctx.remap.empty()) {
+        if (!t || ctx.empty()) {
             d = s;
             return;
         }

@@ -1,14 +1,22 @@
 #include "engine/assets/field_context.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "engine/core/exception.h"
 
 namespace engine {
 
 std::string ReadContext::Path() const {
     std::string path;
+    path.reserve(64);
     for (const Part& p : parts_) {
         if (p.index != npos) {
-            path += "[" + std::to_string(p.index) + "]";
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, p.index).ptr;
+            path += '[';
+            path.append(digits, end);
+            path += ']';
         } else {
             if (!path.empty()) path += '.';
             path += p.key;
@@ -30,6 +38,18 @@ void ReadContext::FailAt(const std::string& path, std::string_view message) cons
 
 void ReadContext::Expected(std::string_view what, JsonView got) const {
     Fail("expected " + std::string(what) + ", got " + got.Describe());
+}
+
+Object* CopyContext::Map(Object* original) const {
+    if (pairs_.empty() || !original) return original;
+    if (!sorted_) {
+        std::sort(pairs_.begin(), pairs_.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        sorted_ = true;
+    }
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), original,
+                               [](const auto& pair, const Object* o) { return pair.first < o; });
+    return it != pairs_.end() && it->first == original ? it->second : original;
 }
 
 void ReadContext::RunDeferred() {

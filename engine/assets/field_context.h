@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/json_view.h"
@@ -36,8 +36,9 @@ public:
 
     const std::string& file() const { return file_; }
 
-    // Enters a member or an element for the messages; leave with Pop (or use Step).
-    void Push(std::string_view key) { parts_.push_back({std::string(key), npos}); }
+    // Enters a member or an element for the messages; leave with Pop (or use Step). The key is
+    // not copied: it must outlive the step (a Reflect's literal, a document's key).
+    void Push(std::string_view key) { parts_.push_back({key, npos}); }
     void Push(size_t index) { parts_.push_back({{}, index}); }
     void Pop() { parts_.pop_back(); }
     struct Step {
@@ -64,7 +65,7 @@ public:
 private:
     static constexpr size_t npos = static_cast<size_t>(-1);
     struct Part {
-        std::string key;
+        std::string_view key;
         size_t index;
     };
     std::string file_;
@@ -86,12 +87,20 @@ public:
 // copies; everything else stays shared.
 class CopyContext {
 public:
-    std::unordered_map<const Object*, Object*> remap;
-    Object* Map(Object* original) const {
-        if (remap.empty() || !original) return original;
-        auto it = remap.find(original);
-        return it == remap.end() ? original : it->second;
+    // `copy` stands for `original` from now on; each original is added once.
+    void Add(const Object* original, Object* copy) {
+        pairs_.push_back({original, copy});
+        sorted_ = false;
     }
+    bool empty() const { return pairs_.empty(); }
+    // The copy of `original`, or `original` itself when it was not copied.
+    Object* Map(Object* original) const;
+
+private:
+    // A list sorted on first look-up: a copy adds every pair before its first look-up, and one
+    // sort costs less than a hashed map's allocation per pair.
+    mutable std::vector<std::pair<const Object*, Object*>> pairs_;
+    mutable bool sorted_ = true;
 };
 
 }  // namespace engine

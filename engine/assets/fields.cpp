@@ -38,12 +38,11 @@ public:
         }
         // In a strict read no name repeats, so once every member is read no later field can match
         // one (a field named like a reserved member is looked up all the same).
-        const bool reserved = IsReserved(name);
-        if (ctx_.strict && unread_ == 0 && !reserved) return;
+        if (ctx_.strict && unread_ == 0 && !IsReserved(name)) return;
         auto member = object_.Find(name);
         if (!member) return;
         ++matched_;
-        if (!reserved) --unread_;
+        if (!IsReserved(name)) --unread_;
         ReadContext::Step step(ctx_, name);
         ops.read(*member, value, ctx_);
     }

@@ -33,18 +33,18 @@ GameObject* CloneNode(const GameObject& original, Transform* parent, bool root, 
     to.SetLocalPosition(from.localPosition());
     to.SetLocalRotation(from.localRotation());
     to.SetLocalScale(from.localScale());
-    ctx.remap[&original] = go;
-    ctx.remap[&from] = &to;
+    ctx.Add(&original, go);
+    ctx.Add(&from, &to);
     auto& family = Family<Component>::Get();
     for (auto& c : original.components()) {
         if (c.get() == &from) continue;
         const auto& entry = family.Of(*c);
         if (!entry.make) throw Exception("cannot copy " + entry.name + ": it has no default constructor");
         std::unique_ptr<Component> copy(Family<Component>::Create(entry));
-        if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->enabled())
-            static_cast<Behaviour*>(copy.get())->SetEnabled(false);
+        // Only a behaviour can be off, and the copy has the original's class.
+        if (!c->BehaviourEnabled()) static_cast<Behaviour*>(copy.get())->SetEnabled(false);
         Component* raw = go->AddComponent(std::move(copy));
-        ctx.remap[c.get()] = raw;
+        ctx.Add(c.get(), raw);
         pairs.push_back({c.get(), raw, &entry});
     }
     // A parent inside the original puts the copy's root into the tree being copied: it is
@@ -90,7 +90,7 @@ std::unique_ptr<DataAsset> CloneAsset(const DataAsset& asset) {
     copy->SetName(asset.name() + "(Clone)");
     CopyContext ctx;
     // References to the asset itself (its events' "#" listeners) follow the copy.
-    ctx.remap[&asset] = copy.get();
+    ctx.Add(&asset, copy.get());
     CopyRecord(Family<DataAsset>::Derived(entry, copy.get()), Family<DataAsset>::Derived(entry, &asset),
                entry.size, entry.reflect, ctx);
     return copy;

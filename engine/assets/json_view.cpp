@@ -1,12 +1,15 @@
 #include "engine/assets/json_view.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -88,12 +91,21 @@ std::optional<JsonView> JsonView::Find(std::string_view key) const {
     const JsonNode* end = begin + node_->count;
     // Members are in key order; a short object is quicker to walk.
     if (node_->count <= 8) {
-        for (const JsonNode* m = begin; m != end; ++m)
-            if (std::string_view(*m->key) == key) return JsonView(*m);
+        // Lengths and first bytes rule out most members before a library compare.
+        for (const JsonNode* m = begin; m != end; ++m) {
+            const std::string& k = *m->key;
+            if (k.size() == key.size() &&
+                (key.empty() || (k[0] == key[0] && std::memcmp(k.data(), key.data(), key.size()) == 0)))
+                return JsonView(*m);
+        }
         return std::nullopt;
     }
-    const JsonNode* m = std::lower_bound(
-        begin, end, key, [](const JsonNode& n, std::string_view k) { return std::string_view(*n.key) < k; });
+    const JsonNode* m = std::lower_bound(begin, end, key, [](const JsonNode& n, std::string_view k) {
+        const std::string& own = *n.key;
+        if (!own.empty() && !k.empty() && own[0] != k[0])
+            return static_cast<unsigned char>(own[0]) < static_cast<unsigned char>(k[0]);
+        return std::string_view(own) < k;
+    });
     if (m != end && std::string_view(*m->key) == key) return JsonView(*m);
     return std::nullopt;
 }
@@ -346,8 +358,13 @@ public:
         const auto first = open_.begin() + static_cast<std::ptrdiff_t>(start);
         if (type == JsonView::Type::Object) {
             // In key order, as nlohmann keeps them.
-            std::sort(first, open_.end(),
-                      [](const JsonNode& a, const JsonNode& b) { return *a.key < *b.key; });
+            std::sort(first, open_.end(), [](const JsonNode& a, const JsonNode& b) {
+                // Most keys differ in their first byte: compare that before the library call.
+                const std::string &x = *a.key, &y = *b.key;
+                if (!x.empty() && !y.empty() && x[0] != y[0])
+                    return static_cast<unsigned char>(x[0]) < static_cast<unsigned char>(y[0]);
+                return x < y;
+            });
             for (auto m = first; m != open_.end() && m + 1 != open_.end(); ++m)
                 if (*m->key == *(m + 1)->key) return false;
         }
@@ -478,8 +495,51 @@ private:
     // Bytes a string copies as they are: printable ASCII other than '"' and '\\'.
     static bool Plain(unsigned char c) { return kClass[c] & kPlain; }
 
+    // The next eight bytes of the text, the first in the lowest byte; false when fewer are left
+    // (and on a big-endian machine), where callers go on byte by byte.
+    bool Word(uint64_t& w) const {
+        if constexpr (std::endian::native != std::endian::little) return false;
+        if (end_ - p_ < 8) return false;
+        std::memcpy(&w, p_, 8);
+        return true;
+    }
+    static constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    // The high bit of each byte of `w` below `n`; the lowest one set marks the first such byte.
+    static constexpr uint64_t Below(uint64_t w, unsigned char n) { return (w - kOnes * n) & ~w & kHigh; }
+    static constexpr uint64_t Equal(uint64_t w, unsigned char c) { return Below(w ^ (kOnes * c), 1); }
+
     void SkipSpace() {
-        while (p_ < end_ && (kClass[static_cast<unsigned char>(*p_)] & kSpace)) ++p_;
+        while (p_ < end_ && (kClass[static_cast<unsigned char>(*p_)] & kSpace)) {
+            ++p_;
+            // A lone space (after a colon or a comma) needs no more.
+            if (p_ < end_ && *p_ == ' ') SkipSpaces();
+        }
+    }
+    // Indentation: a run of spaces, eight at a time.
+    void SkipSpaces() {
+        uint64_t w;
+        while (Word(w)) {
+            const uint64_t other = w ^ (kOnes * ' ');
+            if (other) {
+                p_ += std::countr_zero(other) / 8;
+                return;
+            }
+            p_ += 8;
+        }
+    }
+
+    // Past the bytes a string copies as they are, eight at a time while no other is among them.
+    void SkipPlain() {
+        uint64_t w;
+        while (Word(w)) {
+            const uint64_t stop = (Below(w, 0x20) | Equal(w, '"') | Equal(w, '\\') | w) & kHigh;
+            if (stop) {
+                p_ += std::countr_zero(stop) / 8;
+                return;
+            }
+            p_ += 8;
+        }
+        while (p_ < end_ && Plain(static_cast<unsigned char>(*p_))) ++p_;
     }
 
     // One table lookup per byte in the two loops that read most of a file (a space is both).
@@ -585,6 +645,12 @@ private:
         while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
         return p_ != start;
     }
+    // The same, adding the digits to `value` (the caller keeps count of how many fit).
+    bool Digits(uint64_t& value) {
+        const char* start = p_;
+        while (p_ < end_ && *p_ >= '0' && *p_ <= '9') value = value * 10 + static_cast<uint64_t>(*p_++ - '0');
+        return p_ != start;
+    }
 
     // The JSON grammar, then the text's value: an integer that fits stays one (negative ones
     // signed, the rest unsigned), a longer one becomes the nearest double, as nlohmann does.
@@ -593,24 +659,41 @@ private:
         const bool negative = *p_ == '-';
         if (negative) ++p_;
         if (p_ == end_) return false;
+        // The digits as one integer, without the point; exact while there are few enough.
+        uint64_t digits = 0;
+        const char* first = p_;
         if (*p_ == '0') {
             ++p_;
-        } else if (!Digits()) {
+        } else if (!Digits(digits)) {
             return false;
         }
         bool integer = true;
+        size_t fraction = 0;  // digits after the point
         if (p_ < end_ && *p_ == '.') {
             ++p_;
-            if (!Digits()) return false;
+            const char* point = p_;
+            if (!Digits(digits)) return false;
+            fraction = static_cast<size_t>(p_ - point);
             integer = false;
         }
+        const size_t count = static_cast<size_t>(p_ - first) - (integer ? 0 : 1);
+        bool exponent = false;
         if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
             ++p_;
             if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
             if (!Digits()) return false;
             integer = false;
+            exponent = true;
         }
         if (integer) {
+            // Up to 18 digits fit either kind; longer ones go through the library's checks.
+            if (count <= 18) {
+                if (negative)
+                    build_.SetInt(at, -static_cast<int64_t>(digits));
+                else
+                    build_.SetUnsigned(at, digits);
+                return true;
+            }
             if (negative) {
                 int64_t v = 0;
                 if (std::from_chars(start, p_, v).ec == std::errc()) {
@@ -625,6 +708,13 @@ private:
                 }
             }
         }
+        // A decimal of at most 15 digits is an exact integer over an exact power of ten, and one
+        // division of two exact doubles rounds as the nearest double to the text.
+        if (!exponent && count <= 15) {
+            const double v = static_cast<double>(digits) / kTens[fraction];
+            build_.SetDouble(at, negative ? -v : v);
+            return true;
+        }
         double v = 0;
         // Out of range both ways: nlohmann refuses an overflow and keeps an underflow's rounding,
         // which the slow path works out.
@@ -632,6 +722,8 @@ private:
         build_.SetDouble(at, v);
         return true;
     }
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
     int Hex4() {
         if (end_ - p_ < 4) return -1;
@@ -751,8 +843,8 @@ private:
         ++p_;
         while (true) {
             const char* run = p_;
-            while (p_ < end_ && Plain(static_cast<unsigned char>(*p_))) ++p_;
-            out.append(run, p_);
+            SkipPlain();
+            out.append(run, static_cast<size_t>(p_ - run));
             if (p_ == end_) return false;
             const unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '"') {
@@ -823,20 +915,25 @@ JsonDocument JsonDocument::Copy(JsonView value) {
 }
 
 JsonDocument JsonDocument::ParseFile(const std::string& path, const std::string& name) {
-    std::ifstream in(path, std::ios::binary);
+    // C's stdio: a stream object and a path split cost more than reading a small data file does.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!in) throw Exception(name + ": cannot be read");
-    // One read of the whole file into the text, then whatever a growing file added.
-    std::string text;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > 0) {
-        text.resize(size);
-        in.read(text.data(), static_cast<std::streamsize>(size));
-        text.resize(static_cast<size_t>(in.gcount()));
+    // One read at the file's size, into a buffer that is not cleared first, then whatever a
+    // growing file added. What cannot be read (a folder) reads as empty text.
+    struct stat info {};
+    const bool regular = fstat(fileno(in.get()), &info) == 0 && S_ISREG(info.st_mode);
+    size_t capacity = regular && info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 4096;
+    std::unique_ptr<char[]> text(new char[capacity]);
+    size_t length = 0;
+    while (true) {
+        length += std::fread(text.get() + length, 1, capacity - length, in.get());
+        if (length < capacity) break;
+        auto grown = std::unique_ptr<char[]>(new char[capacity * 2]);
+        std::memcpy(grown.get(), text.get(), length);
+        text = std::move(grown);
+        capacity *= 2;
     }
-    char more[4096];
-    while (in.read(more, sizeof more) || in.gcount() > 0) text.append(more, static_cast<size_t>(in.gcount()));
-    return Parse(text, name);
+    return Parse(std::string_view(text.get(), length), name);
 }
 
 }  // namespace engine

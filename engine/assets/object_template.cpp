@@ -242,13 +242,18 @@ void ObjectTemplate::Write(JsonWriter& w, const GameObject& root) {
 
 Object* detail::ResolveOn(GameObject& object, std::string_view path, std::string_view type) {
     if (type.empty()) return &object;
-    for (auto& c : object.components())
-        if (Types::Is(*c, type)) return c.get();
+    // Types::Is for each component, with the named type looked up once.
+    const TypeInfo* named = Types::Find(type);
+    for (auto& c : object.components()) {
+        const TypeInfo* own = Types::Find(typeid(*c));
+        if (own ? own->name == type : TypeName(typeid(*c)) == type) return c.get();
+        if (named && named->isInstance && named->isInstance(*c)) return c.get();
+    }
     throw Exception("\"#" + std::string(path) + "\" has no " + std::string(type));
 }
 
 Object* TemplateScope::Resolve(std::string_view path, std::string_view type) {
-    Transform* t = root_.transform()->Find(std::string(path));
+    Transform* t = root_.transform()->Find(path);
     if (!t) throw Exception("no object at \"#" + std::string(path) + "\"");
     return detail::ResolveOn(*t->gameObject(), path, type);
 }
@@ -260,9 +265,8 @@ Object* SceneScope::Resolve(std::string_view path, std::string_view type) {
         throw Exception("\"#" + std::string(path) + "\": a scene reference starts with a root object's name");
     for (GameObject* root : roots) {
         if (root->name() != first) continue;
-        Transform* t = slash == std::string_view::npos
-                           ? root->transform()
-                           : root->transform()->Find(std::string(path.substr(slash + 1)));
+        Transform* t = slash == std::string_view::npos ? root->transform()
+                                                       : root->transform()->Find(path.substr(slash + 1));
         if (!t) break;
         return detail::ResolveOn(*t->gameObject(), path, type);
     }

@@ -10,8 +10,8 @@ FamilyTable& FamilyTable::ForBase(std::type_index base) {
 }
 
 const FamilyEntry* FamilyTable::Find(std::string_view name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second;
+    auto it = byHashedName_.find(name);
+    return it == byHashedName_.end() ? nullptr : it->second;
 }
 
 const FamilyEntry* FamilyTable::Find(std::type_index type) const {
@@ -20,7 +20,11 @@ const FamilyEntry* FamilyTable::Find(std::type_index type) const {
 }
 
 const FamilyEntry& FamilyTable::OfType(const std::type_info& type) const {
-    if (const FamilyEntry* e = Find(type)) return *e;
+    if (auto it = byRecord_.find(&type); it != byRecord_.end()) return *it->second;
+    if (const FamilyEntry* e = Find(type)) {
+        byRecord_.emplace(&type, e);
+        return *e;
+    }
     throw Exception("type " + TypeName(type) + " is not registered (engine::Types::Register)");
 }
 
@@ -37,6 +41,7 @@ void FamilyTable::Add(const std::string& name, std::type_index type, void* (*mak
     entries_.push_back(std::make_unique<FamilyEntry>(FamilyEntry{name, type, make, derived, reflect, size}));
     FamilyEntry* e = entries_.back().get();
     byName_.emplace(e->name, e);
+    byHashedName_.emplace(e->name, e);
     byType_.emplace(e->type, e);
 }
 

@@ -55,8 +55,15 @@ private:
     const FamilyEntry& OfType(const std::type_info& type) const;
 
     std::vector<std::unique_ptr<FamilyEntry>> entries_;
-    std::map<std::string, FamilyEntry*, std::less<>> byName_;
+    std::map<std::string, FamilyEntry*, std::less<>> byName_;  // in name order, for Names
+    // The same for Find, which every component and record of a file asks: one hash in place of
+    // a dozen string compares. Keys are the entries' own names.
+    std::unordered_map<std::string_view, FamilyEntry*> byHashedName_;
     std::unordered_map<std::type_index, FamilyEntry*> byType_;
+    // OfType's answers by the type record's address, which hashes without reading the type's
+    // name (a type_index hashes the name). A class met through another record is looked up by
+    // name and kept under that address too.
+    mutable std::unordered_map<const std::type_info*, const FamilyEntry*> byRecord_;
 };
 
 // How data makes a "type": "Wait" element of a std::unique_ptr<LevelNode> list, a component by

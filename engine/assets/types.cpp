@@ -18,6 +18,8 @@ struct Registry {
     std::vector<std::unique_ptr<TypeInfo>> types;
     std::map<std::string, TypeInfo*, std::less<>> byName;
     std::unordered_map<std::type_index, TypeInfo*> byType;
+    // Found types by their type record's address, which hashes without reading the name.
+    std::unordered_map<const std::type_info*, TypeInfo*> byRecord;
     std::multimap<std::string, detail::MethodInfo, std::less<>> methods;
     std::set<std::tuple<std::string, std::type_index, std::type_index>> methodKeys;
 };
@@ -101,8 +103,11 @@ const TypeInfo* Types::Find(std::string_view name) {
 
 const TypeInfo* Types::Find(const std::type_info& type) {
     auto& r = registry();
+    if (auto known = r.byRecord.find(&type); known != r.byRecord.end()) return known->second;
     auto it = r.byType.find(std::type_index(type));
-    return it == r.byType.end() ? nullptr : it->second;
+    if (it == r.byType.end()) return nullptr;
+    r.byRecord.emplace(&type, it->second);
+    return it->second;
 }
 
 std::string Types::NameOf(const Object& object) {
@@ -111,7 +116,8 @@ std::string Types::NameOf(const Object& object) {
 }
 
 bool Types::Is(const Object& object, std::string_view name) {
-    if (NameOf(object) == name) return true;
+    const TypeInfo* own = Find(typeid(object));
+    if (own ? own->name == name : TypeName(typeid(object)) == name) return true;
     const TypeInfo* t = Find(name);
     return t && t->isInstance && t->isInstance(object);
 }

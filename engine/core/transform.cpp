@@ -3,7 +3,6 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/matrix.hpp>
-#include <sstream>
 
 #include "engine/core/core.h"
 #include "engine/core/log.h"
@@ -96,11 +95,13 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
     return false;
 }
 
-Transform* Transform::Find(const std::string& path) const {
+Transform* Transform::Find(std::string_view path) const {
     const Transform* current = this;
-    std::stringstream ss(path);
-    std::string part;
-    while (std::getline(ss, part, '/')) {
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
+        // Empty parts ("a//b", a leading or trailing slash) name no step.
         if (part.empty()) continue;
         const Transform* next = nullptr;
         for (auto& child : current->children_)

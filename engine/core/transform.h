@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -39,7 +40,7 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform* ancestor) const;
     // A path of child names separated by '/', relative to this transform.
-    Transform* Find(const std::string& path) const;
+    Transform* Find(std::string_view path) const;
 
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& p) {

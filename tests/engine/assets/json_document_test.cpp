@@ -3,6 +3,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/assets/json_view.h"
 #include "engine/core/exception.h"
@@ -155,6 +156,34 @@ TEST(JsonDocumentTest, WellFormedTextReadsAsNlohmannReadsItKindsIncluded) {
         EXPECT_TRUE(Same(engine::detail::ToNlohmann(JsonDocument::Copy(fast.root()).root()),
                          engine::detail::ToNlohmann(fast.root())))
             << text;
+    }
+}
+
+// The quick parse reads numbers of few digits itself and scans strings and spaces a word at a
+// time: every length and every place of the byte that ends a run must read as nlohmann reads it.
+TEST(JsonDocumentTest, NumbersStringsAndSpacesReadAsNlohmannAtEveryLengthAndOffset) {
+    std::vector<std::string> texts = {
+        "[0.5,10.25,-0.001,0.000000000000001,123456789012345,1234567890.12345,999999999999999.9,"
+        "99999999999999.99,1.0000000000000002,0.1e1,12e-1,-0.0e0,123456789012345678,"
+        "-123456789012345678,1234567890123456789,-1234567890123456789,9999999999999999999,"
+        "0.30000000000000004,123456.7890123456789,100,-100,0]",
+    };
+    const std::string ends[] = {"\\\"", "\\n", "\xC3\xA9", "\xF0\x9F\x98\x80", "\x7F", ""};
+    for (size_t n = 0; n <= 17; ++n) {
+        const std::string run(n, 'a');
+        for (const std::string& end : ends) {
+            texts.push_back("[\"" + run + end + "b\"]");
+            texts.push_back("\"" + run + end + "\"");
+            texts.push_back("{\"" + run + end + "\":" + std::to_string(n) + "}");
+        }
+        const std::string spaces(n, ' ');
+        texts.push_back("[\n" + spaces + "1,\n" + spaces + "\t" + spaces + "2.5" + spaces + "]" + spaces);
+        texts.push_back(spaces + "{" + spaces + "\"k\"" + spaces + ":" + spaces + "\"v\"" + spaces + "}");
+    }
+    for (const std::string& text : texts) {
+        JsonDocument fast;
+        ASSERT_TRUE(engine::detail::ParseWellFormedJson(text, fast)) << text;
+        EXPECT_TRUE(Same(engine::detail::ToNlohmann(fast.root()), nlohmann::json::parse(text))) << text;
     }
 }
 

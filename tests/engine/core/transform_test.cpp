@@ -187,4 +187,22 @@ TEST_F(TransformTest, UnderAParentScaledToNothingWorldPlacementStaysFinite) {
     ExpectNear(child->transform()->localPosition(), {2, 5, 6}, "rescaled");
 }
 
+TEST_F(TransformTest, FindFollowsChildNamesAndPassesOverEmptyParts) {
+    auto* root = MakeObject("root");
+    auto* body = MakeObject("Body", root->transform());
+    auto* head = MakeObject("Head", body->transform());
+    MakeObject("Hea", body->transform());
+    const struct {
+        const char* path;
+        Transform* found;
+    } cases[] = {
+        {"", root->transform()},          {"Body", body->transform()},
+        {"Body/Head", head->transform()}, {"/Body//Head/", head->transform()},
+        {"//", root->transform()},        {"Head", nullptr},
+        {"Body/Head/Eye", nullptr},       {"Body/He", nullptr},
+        {"Body/Head ", nullptr},
+    };
+    for (const auto& c : cases) EXPECT_EQ(root->transform()->Find(c.path), c.found) << '"' << c.path << '"';
+}
+
 }  // namespace
