@@ -68,9 +68,9 @@ struct TweenState {
 };
 static_assert(sizeof(TweenState) == sizeof(uint32_t));
 
-// Tells by one comparison a tween that an update of its kind may take the short way: started,
-// playing forward, its start and play callbacks behind it, writing its value as it is (neither
-// snapping nor held to axes).
+// Tells by one comparison a tween that an update of its kind may plan: started, playing
+// forward, its start and play callbacks behind it, with a built-in ease, writing its value as it
+// is (neither snapping nor held to axes).
 class RunningFlags {
 public:
     explicit RunningFlags(UpdateKind kind) {
@@ -82,6 +82,7 @@ public:
                         .startedUp = true,
                         .startFired = true,
                         .playFired = true,
+                        .hasCustomEase = true,
                         .snapping = true,
                         .axis = static_cast<AxisConstraint>(-1),  // every bit of the field
                         .updateKind = static_cast<UpdateKind>(-1)};

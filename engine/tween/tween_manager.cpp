@@ -293,7 +293,10 @@ void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDelt
         TweenCore& t = *e.t;
         if (t.serial != e.serial || t.parent != kNoTween) continue;
         const double dt = t.state.unscaled ? unscaledDeltaTime : deltaTime;
-        if (running(t.state) && StepRunning(t, dt)) continue;
+        // A custom ease takes the short way too: it runs there as on the long way.
+        detail::TweenState state = t.state;
+        state.hasCustomEase = false;
+        if (running(state) && StepRunning(t, dt)) continue;
         if (t.state.killed || t.state.updateKind != kind) continue;
         Step(t, dt);
     }
