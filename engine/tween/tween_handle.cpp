@@ -108,7 +108,7 @@ Self& TweenHandle<Self>::SetSpeedBased(bool speedBased) {
 template <class Self>
 Self& TweenHandle<Self>::SetUpdate(UpdateKind kind, bool unscaled) {
     if (auto* t = Live()) {
-        t->state.updateKind = kind;
+        TweenManager::Find()->SetUpdateKind(*t, kind);
         t->state.unscaled = unscaled;
     }
     return self();
@@ -175,7 +175,7 @@ Self& TweenHandle<Self>::OnPlay(std::function<void()> callback) {
 
 template <class Self>
 Self& TweenHandle<Self>::OnUpdate(std::function<void()> callback) {
-    if (auto* t = Live()) t->SetOnUpdate(detail::MakeCallback(std::move(callback)));
+    if (auto* t = Live()) TweenManager::Find()->SetOnUpdate(*t, detail::MakeCallback(std::move(callback)));
     return self();
 }
 

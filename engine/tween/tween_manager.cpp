@@ -24,8 +24,6 @@ namespace {
 // Never reset: serials stay unique across Applications, so an old handle never names a new tween.
 uint64_t g_nextSerial = 0;
 
-constexpr size_t kBatch = 32;
-
 // What a float tween's update reads stays in the record's first cache line.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
@@ -63,51 +61,35 @@ int LoopBackward(const TweenCore& t, double elapsed) {
     return std::max(0, static_cast<int>(std::ceil(elapsed / t.duration)) - 1);
 }
 
-// Linear and the quadratic eases, which a tween pass works out itself (EaseAt takes the others).
-// Each is x * (b + a * x): the same steps, so the same bits, as EvaluateEase's own formulas.
 bool QuickEase(Ease ease) {
     return ease == Ease::OutQuad || ease == Ease::Linear || ease == Ease::InQuad;
 }
 
-struct QuickEaseTerms {
-    double a = 0, b = 0;
-};
-
-// The terms of the quick eases by ease number (Unset takes the default ease's), and one bit per
-// ease that has them.
-struct QuickEases {
-    static constexpr int kCount = static_cast<int>(Ease::OutQuad) + 1;
-    static_assert(static_cast<int>(Ease::Linear) < kCount && static_cast<int>(Ease::InQuad) < kCount);
-
-    explicit QuickEases(Ease defaultEase) {
-        terms[static_cast<int>(Ease::Linear)] = {0, 1};
-        terms[static_cast<int>(Ease::InQuad)] = {1, 0};
-        terms[static_cast<int>(Ease::OutQuad)] = {-1, 2};
-        bits = 1u << static_cast<int>(Ease::Linear) | 1u << static_cast<int>(Ease::InQuad) |
-               1u << static_cast<int>(Ease::OutQuad);
-        if (QuickEase(defaultEase)) {
-            terms[static_cast<int>(Ease::Unset)] = terms[static_cast<int>(defaultEase)];
-            bits |= 1u << static_cast<int>(Ease::Unset);
-        }
-    }
-    // Eases run to 35: a shift past the word would be undefined.
-    bool Has(Ease ease) const {
-        const auto e = static_cast<unsigned>(ease);
-        return e < kCount && ((bits >> e) & 1);
-    }
-    // At `elapsed` into a single loop of `duration`, with 0 < elapsed < duration: x lies in
-    // [0, 1], so EvaluateEase's clamp and early returns would change nothing.
-    float Progress(Ease ease, double elapsed, double duration) const {
-        const double x = static_cast<double>(static_cast<float>(elapsed)) / static_cast<float>(duration);
-        const QuickEaseTerms& k = terms[static_cast<int>(ease)];
-        return static_cast<float>(x * (k.b + k.a * x));
-    }
-
-    QuickEaseTerms terms[kCount];
-    uint32_t bits = 0;
-};
+// Above this many loops of its length a clock goes the long way, whose loop count saturates.
+constexpr double kMaxLoopsInline = 1e9;
 
 }  // namespace
+
+TweenManager::QuickEases::QuickEases(Ease defaultEase) {
+    static_assert(static_cast<int>(Ease::Linear) < kCount && static_cast<int>(Ease::InQuad) < kCount);
+    terms[static_cast<int>(Ease::Linear)] = {0, 1};
+    terms[static_cast<int>(Ease::InQuad)] = {1, 0};
+    terms[static_cast<int>(Ease::OutQuad)] = {-1, 2};
+    bits = 1u << static_cast<int>(Ease::Linear) | 1u << static_cast<int>(Ease::InQuad) |
+           1u << static_cast<int>(Ease::OutQuad);
+    if (QuickEase(defaultEase)) {
+        terms[static_cast<int>(Ease::Unset)] = terms[static_cast<int>(defaultEase)];
+        bits |= 1u << static_cast<int>(Ease::Unset);
+    }
+}
+
+// The same steps, so the same bits, as EvaluateEase's own formulas. x lies in [0, 1], so its
+// clamp and early returns would change nothing.
+inline float TweenManager::QuickEases::Progress(Ease ease, double time, double duration) const {
+    const double x = static_cast<double>(static_cast<float>(time)) / static_cast<float>(duration);
+    const Terms& k = terms[static_cast<int>(ease)];
+    return static_cast<float>(x * (k.b + k.a * x));
+}
 
 class TweenManager::Busy {
 public:
@@ -170,6 +152,7 @@ TweenCore& TweenManager::NewRecord(const Object* target) {
         t.target = Ref<Object>(const_cast<Object*>(target));
     }
     order_.push_back({&t, t.serial});
+    kinds_ |= KindBit(t.state.updateKind);
     return t;
 }
 
@@ -189,7 +172,6 @@ TweenId TweenManager::CreateSequence(const Object* target) {
 }
 
 TweenCore* TweenManager::Live(TweenId id) {
-    ++touched_;  // the caller may change it: plans made before no longer hold
     if (id.serial == 0 || id.index >= pool_.size()) return nullptr;
     TweenCore& t = pool_[id.index];
     return t.serial == id.serial && !t.state.killed ? &t : nullptr;
@@ -199,11 +181,34 @@ uint32_t TweenManager::IndexOf(const TweenCore& t) const {
     return t.index;
 }
 
+void TweenManager::SetDefaultEase(Ease ease) {
+    defaultEase_ = ease;
+    quick_ = QuickEases(ease);
+}
+
+void TweenManager::SetOnUpdate(TweenCore& t, TweenCallback callback) {
+    if (busy_ > 0 && t.onUpdate) retired_.push_back(std::move(t.onUpdate));
+    t.SetOnUpdate(std::move(callback));
+}
+
+void TweenManager::SetUpdateKind(TweenCore& t, UpdateKind kind) {
+    t.state.updateKind = kind;
+    kinds_ |= KindBit(kind);
+}
+
 void TweenManager::Collect() {
+    if (!retired_.empty()) {
+        // Their destructors may touch tweens: they find a consistent pool.
+        std::vector<TweenCallback> retired = std::move(retired_);
+        ++busy_;
+        retired.clear();
+        --busy_;
+    }
     if (!dirty_) return;
     dirty_ = false;
     std::vector<uint32_t> dead;
     size_t out = 0;
+    kinds_ = 0;
     for (size_t i = 0; i < order_.size(); ++i) {
         const OrderEntry e = order_[i];
         const TweenCore& t = *e.t;
@@ -213,6 +218,7 @@ void TweenManager::Collect() {
             dead.push_back(t.index);
             continue;
         }
+        kinds_ |= KindBit(t.state.updateKind);
         order_[out++] = e;
     }
     order_.resize(out);
@@ -237,7 +243,7 @@ void TweenManager::Free(uint32_t index) {
 // --- running callbacks -----------------------------------------------------------------------
 
 template <class F>
-bool TweenManager::Run(TweenCore& t, F&& f) {
+[[gnu::always_inline]] inline bool TweenManager::Run(TweenCore& t, F&& f) {
     try {
         f();
         return !t.state.killed;
@@ -276,82 +282,106 @@ void TweenManager::KillCore(TweenCore& t, bool fireKill) {
 // --- the clock -------------------------------------------------------------------------------
 
 void TweenManager::Update(UpdateKind kind, double deltaTime, double unscaledDeltaTime) {
-    ++touched_;  // a pass run from a callback moves the tweens of the pass around it
+    if (!(kinds_ & KindBit(kind))) return;
     Busy busy(*this);
     // Tweens made during this pass join at the next one: they are appended past n, and the list
     // is compacted only once no tween code is on the stack.
     const size_t n = order_.size();
-    // In batches: first the clocks and eases of the running tweens, which the processor can work
-    // out side by side, then each tween's value and callbacks in order. The plans hold while no
-    // callback reaches a tween (a handle, a nested pass, a new default ease) or a target; from
-    // then on the batch's tweens go the long way, which reads everything afresh.
-    Plan plans[kBatch];
     const detail::RunningFlags running(kind);
-    for (size_t first = 0; first < n; first += kBatch) {
-        const size_t count = std::min(kBatch, n - first);
-        const uint64_t touched = touched_;
-        const QuickEases quick(defaultEase_);
-        for (size_t k = 0; k < count; ++k) {
-            const OrderEntry e = order_[first + k];
-            TweenCore& t = *e.t;
-            Plan& plan = plans[k];
-            plan.t = nullptr;
-            if (t.serial != e.serial || t.parent != kNoTween || !running(t.state)) continue;
-            if (PlanRunning(t, t.state.unscaled ? unscaledDeltaTime : deltaTime, quick, plan)) {
-                plan.t = &t;
-                plan.progress = quick.Progress(t.state.ease, plan.elapsed, t.duration);
-            }
-        }
-        for (size_t k = 0; k < count; ++k) {
-            const Plan& plan = plans[k];
-            if (plan.t && touched_ == touched && TargetAlive(*plan.t)) {
-                StepPlanned(*plan.t, plan.elapsed, plan.progress);
-                continue;
-            }
-            const OrderEntry e = order_[first + k];
-            TweenCore& t = *e.t;
-            if (!Listed(e) || t.state.updateKind != kind) continue;
-            Step(t, t.state.unscaled ? unscaledDeltaTime : deltaTime);
-        }
+    for (size_t i = 0; i < n; ++i) {
+        const OrderEntry e = order_[i];
+        TweenCore& t = *e.t;
+        if (t.serial != e.serial || t.parent != kNoTween) continue;
+        const double dt = t.state.unscaled ? unscaledDeltaTime : deltaTime;
+        // A custom ease takes the short way too: it runs there as on the long way.
+        detail::TweenState state = t.state;
+        state.hasCustomEase = false;
+        if (running(state) && StepRunning(t, dt)) continue;
+        if (t.state.killed || t.state.updateKind != kind) continue;
+        Step(t, dt);
     }
 }
 
 void TweenManager::ManualStep(TweenCore& t, double deltaTime, double unscaledDeltaTime) {
     if (t.state.killed || t.parent != kNoTween || t.state.updateKind != UpdateKind::Manual) return;
-    ++touched_;
     Busy busy(*this);
     Step(t, t.state.unscaled ? unscaledDeltaTime : deltaTime);
 }
 
-// Most updates: a started single-loop tween playing forward (the caller checked its flags), past
-// its delay, that neither starts nor ends in this step, with a quick ease. Its next clock, by the
-// same arithmetic as Step and AdvanceTo; false for anything else, which goes the long way.
-template <class Quick>
-inline bool TweenManager::PlanRunning(const TweenCore& t, double dt, const Quick& quick, Plan& plan) const {
-    if (t.loops != 1 || !(t.lane.call || t.plugin) || (t.state.hasDelay && t.delayElapsed < t.delay) ||
-        !TargetAlive(t) || !quick.Has(t.state.ease))
+// Most updates: a started tween playing forward (the caller checked its flags), past its delay,
+// whose step stays inside one loop, away from its ends. Its clock, value and update callback, by
+// the same arithmetic as Step, AdvanceTo and ApplyLoopAt; false, with nothing changed, for
+// anything else, which goes the long way. A single-loop float tween with a quick ease, the most
+// common, is done here; the rest in the two helpers.
+[[gnu::always_inline]] inline bool TweenManager::StepRunning(TweenCore& t, double dt) {
+    // The lane first: a float tween's plugin lies outside the record's first cache line.
+    if (!t.lane.call && !t.plugin) return false;
+    if ((t.state.hasDelay || t.state.hasTarget) &&
+        ((t.state.hasDelay && t.delayElapsed < t.delay) || !TargetAlive(t)))
         return false;
-    // Never below the clock it had: the step is not negative. Both margins hold only for a tween
-    // longer than two of them, so a zero-length one goes the long way too.
-    const double e = t.elapsed + dt * std::max(0.0f, t.timeScale);
-    if (!(e >= kEpsilon && t.duration - e >= kEpsilon)) return false;
-    plan.elapsed = e;
+    // Never below the clock it had: the step is not negative. (In double, the same value.)
+    const double e = t.elapsed + dt * std::max(0.0, static_cast<double>(t.timeScale));
+    if (t.loops != 1) return StepLooping(t, e);
+    // Both margins hold only for a tween longer than two of them, so a zero-length one goes the
+    // long way too.
+    const double d = t.duration;
+    if (!(e >= kEpsilon && d - e >= kEpsilon)) return false;
+    t.state.updated = true;
+    t.state.advanced = true;
+    t.elapsed = e;
+    const Ease ease = t.state.ease;
+    if (!t.lane.call || t.state.hasCustomEase || !quick_.Has(ease)) {
+        ApplyRunning(t, e, 0);
+        return true;
+    }
+    const float p = quick_.Progress(ease, e, d);
+    const detail::FloatLane& lane = t.lane;
+    if (Run(t, [&] { lane.Set(detail::TweenValue<float>::At(lane.start, lane.end, p, 0)); }) &&
+        t.state.hasOnUpdate)
+        FireUpdate(t);
     return true;
 }
 
-// The rest of Step for a planned tween: its clock, its value and its update callback.
-inline void TweenManager::StepPlanned(TweenCore& t, double elapsed, float progress) {
+// A looping tween's clock at `e`: away from every loop's ends by the snapping margin, so
+// snapping leaves it as it is, and in the loop it was already in, so no loop completes.
+bool TweenManager::StepLooping(TweenCore& t, double e) {
+    const double d = t.duration;
+    if (ZeroLength(t) || !(e / d < kMaxLoopsInline) || (!t.infinite() && e >= t.totalDuration()))
+        return false;
+    const int loop = LoopForward(t, e);
+    if (!(std::fabs(e - loop * d) >= kEpsilon && std::fabs(e - (loop + 1) * d) >= kEpsilon) ||
+        LoopForward(t, t.elapsed) != loop)
+        return false;
     t.state.updated = true;
     t.state.advanced = true;
-    t.elapsed = elapsed;
-    if (t.lane.call) {
-        const detail::FloatLane& lane = t.lane;
-        if (!Run(t, [&] { lane.Set(detail::TweenValue<float>::At(lane.start, lane.end, progress, 0)); }))
-            return;
-    } else if (!Run(t, [&] { t.plugin->Apply(t, progress, 0); })) {
-        return;
+    t.elapsed = e;
+    const double local = e - loop * d;
+    const bool mirrored = t.loopType == LoopType::Yoyo && loop % 2 == 1;
+    ApplyRunning(t, mirrored ? d - local : local, t.loopType == LoopType::Incremental ? loop : 0);
+    return true;
+}
+
+// Writes a running tween's value at `time` into its loop, then runs its update callback.
+void TweenManager::ApplyRunning(TweenCore& t, double time, int cycles) {
+    const Ease ease = t.state.ease;
+    bool alive;
+    if (!t.state.hasCustomEase && quick_.Has(ease)) {
+        const float p = quick_.Progress(ease, time, t.duration);
+        if (t.lane.call) {
+            const detail::FloatLane& lane = t.lane;
+            alive = Run(t, [&] { lane.Set(detail::TweenValue<float>::At(lane.start, lane.end, p, cycles)); });
+        } else {
+            alive = Run(t, [&] { t.plugin->Apply(t, p, cycles); });
+        }
+    } else {
+        alive = Run(t, [&] { t.plugin->Apply(t, EaseAt(t, time, t.duration), cycles); });
     }
-    if (t.state.hasOnUpdate) Fire(t, t.onUpdate);
+    if (alive && t.state.hasOnUpdate) FireUpdate(t);
+}
+
+// Called without holding it: a callback replaced meanwhile lives until no tween code runs.
+void TweenManager::FireUpdate(TweenCore& t) {
+    if (const auto* callback = t.onUpdate.get()) Run(t, [&] { (*callback)(); });
 }
 
 void TweenManager::Step(TweenCore& t, double dt) {

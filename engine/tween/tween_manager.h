@@ -33,10 +33,7 @@ public:
 
     // The tween while it lives (not killed), else null.
     detail::TweenCore* Live(detail::TweenId id);
-    detail::TweenCore& At(uint32_t index) {
-        ++touched_;
-        return pool_[index];
-    }
+    detail::TweenCore& At(uint32_t index) { return pool_[index]; }
     uint32_t IndexOf(const detail::TweenCore& t) const;
 
     // One update pass of a kind: every top-level tween of that kind made before the pass began
@@ -72,10 +69,11 @@ public:
     std::vector<detail::TweenId> TweensWithId(const std::string& id);
 
     Ease DefaultEase() const { return defaultEase_; }
-    void SetDefaultEase(Ease ease) {
-        ++touched_;  // the plans of a pass under way used the old one
-        defaultEase_ = ease;
-    }
+    void SetDefaultEase(Ease ease);
+    // Replaces a tween's update callback. One replaced while tween code runs is kept until none
+    // does: it may be the callback running, which an update calls without holding it.
+    void SetOnUpdate(detail::TweenCore& t, detail::TweenCallback callback);
+    void SetUpdateKind(detail::TweenCore& t, UpdateKind kind);
 
     // Live top-level tweens and sequences.
     int ActiveCount() const;
@@ -94,15 +92,10 @@ private:
 
     detail::TweenCore& NewRecord(const Object* target);
     void Step(detail::TweenCore& t, double dt);
-    // A running tween's update worked out ahead of writing it.
-    struct Plan {
-        detail::TweenCore* t;
-        double elapsed;
-        float progress;
-    };
-    template <class Quick>
-    bool PlanRunning(const detail::TweenCore& t, double dt, const Quick& quickEases, Plan& plan) const;
-    void StepPlanned(detail::TweenCore& t, double elapsed, float progress);
+    bool StepRunning(detail::TweenCore& t, double dt);
+    bool StepLooping(detail::TweenCore& t, double elapsed);
+    void ApplyRunning(detail::TweenCore& t, double time, int cycles);
+    void FireUpdate(detail::TweenCore& t);
     void Startup(detail::TweenCore& t);
     void AdvanceTo(detail::TweenCore& t, double elapsed, bool callbacks);
     void AdvanceSequence(detail::TweenCore& s, double elapsed, bool callbacks);
@@ -149,11 +142,35 @@ private:
 
     Pool pool_;
     std::vector<uint32_t> free_;
-    std::vector<OrderEntry> order_;  // creation order; stale entries are dropped by Collect
-    uint64_t touched_ = 0;           // bumped whenever code outside a pass may reach a tween
-    int busy_ = 0;                   // depth of tween code on the stack; records are freed only at 0
-    bool dirty_ = false;             // a tween was killed or nested since the last Collect
+    std::vector<OrderEntry> order_;               // creation order; stale entries are dropped by Collect
+    std::vector<detail::TweenCallback> retired_;  // replaced while tween code ran; freed at 0
+    int busy_ = 0;        // depth of tween code on the stack; records are freed only at 0
+    bool dirty_ = false;  // a tween was killed or nested since the last Collect
     Ease defaultEase_ = Ease::OutQuad;
+    // One bit per update kind that a listed tween may have (a killed or re-kinded one may keep its
+    // bit until Collect): a pass of a kind that none has walks nothing.
+    uint32_t kinds_ = 0;
+    static uint32_t KindBit(UpdateKind kind) { return 1u << static_cast<unsigned>(kind); }
+
+    // Linear and the quadratic eases, which an update works out inline (EaseAt takes the others):
+    // each is x * (b + a * x), indexed by ease number, Unset taking the default ease's terms.
+    struct QuickEases {
+        static constexpr int kCount = static_cast<int>(Ease::OutQuad) + 1;
+        struct Terms {
+            double a = 0, b = 0;
+        };
+        explicit QuickEases(Ease defaultEase);
+        // Eases run to 35: a shift past the word would be undefined.
+        bool Has(Ease ease) const {
+            const auto e = static_cast<unsigned>(ease);
+            return e < kCount && ((bits >> e) & 1);
+        }
+        // At `time` into a loop of `duration`, with 0 < time < duration.
+        float Progress(Ease ease, double time, double duration) const;
+        Terms terms[kCount];
+        uint32_t bits = 0;
+    };
+    QuickEases quick_{Ease::OutQuad};
 };
 
 }  // namespace engine

@@ -635,6 +635,68 @@ TEST_F(TweenTest, ACallbackReachingALaterTweenOfThePassIsSeenByItsStep) {
     }
 }
 
+// An update inside one loop takes a short way; an axis constraint, which changes nothing for a
+// float, sends its twin the long way. Both must write the same bits and run the same callbacks,
+// across loop ends that fall between frames, a time scale, and eases worked out inline or not.
+TEST_F(TweenTest, TheShortWayOfARunningTweenWritesWhatTheLongWayWrites) {
+    struct Case {
+        int loops;
+        LoopType type;
+        std::function<void(Tween&)> ease;
+    };
+    const auto named = [](Ease e) { return [e](Tween& t) { t.SetEase(e); }; };
+    const auto custom = [](Tween& t) { t.SetEase([](float time, float d) { return std::sqrt(time / d); }); };
+    const Case cases[] = {
+        {1, LoopType::Restart, named(Ease::OutQuad)},
+        {1, LoopType::Restart, named(Ease::InOutSine)},
+        {1, LoopType::Restart, custom},
+        {3, LoopType::Restart, named(Ease::Linear)},
+        {4, LoopType::Yoyo, named(Ease::InQuad)},
+        {-1, LoopType::Yoyo, named(Ease::OutBack)},
+        {-1, LoopType::Incremental, named(Ease::Linear)},
+        {3, LoopType::Incremental, custom},
+        {-1, LoopType::Restart, named(Ease::Unset)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("loops " + std::to_string(c.loops) + " type " +
+                     std::to_string(static_cast<int>(c.type)));
+        float shortWay = 0, longWay = 0;
+        int shortEvents = 0, longEvents = 0;
+        auto make = [&](float& v, int& events) {
+            Tween t = Tweens::To([&v] { return v; }, [&v](float x) { v = x; }, 3.0f, 0.37f)
+                          .SetLoops(c.loops, c.type)
+                          .SetTimeScale(1.3f)
+                          .OnUpdate([&events] { ++events; })
+                          .OnStepComplete([&events] { events += 1000; });
+            c.ease(t);
+            return t;
+        };
+        Tween a = make(shortWay, shortEvents);
+        Tween b = make(longWay, longEvents).SetAxisConstraint(engine::AxisConstraint::X);
+        for (int frame = 0; frame < 90; ++frame) {
+            Step();
+            ASSERT_EQ(shortWay, longWay) << "frame " << frame;
+            ASSERT_EQ(shortEvents, longEvents) << "frame " << frame;
+        }
+        a.Kill();
+        b.Kill();
+    }
+}
+
+// The running callback is not held by the update that calls it: replacing it from inside must
+// leave it alive until it returns.
+TEST_F(TweenTest, AnUpdateCallbackMayReplaceItselfWhileItRuns) {
+    std::vector<std::string> seen;
+    Tween t = Value(1, 1);
+    const std::string first = "first, long enough to live on the heap";
+    t.OnUpdate([&, first] {
+        t.OnUpdate([&] { seen.push_back("second"); });
+        seen.push_back(first);  // reads this callback's own capture after the replacement
+    });
+    Step(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{first, "second"}));
+}
+
 TEST_F(TweenTest, ManyTweensAllRunToTheirEnds) {
     std::vector<float> values(700, 0.0f);
     for (size_t i = 0; i < values.size(); ++i) {
